@@ -1,0 +1,43 @@
+# One static library that compiles the JUCE modules once. The modules are linked PRIVATE so that no
+# other target compiles their sources again; their include directories and definitions are
+# re-exported so that our code sees the same configuration.
+function(harvex_add_juce_library name)
+    cmake_parse_arguments(ARG "" "" "DEFINITIONS" ${ARGN})
+    add_library(${name} STATIC)
+    target_link_libraries(${name}
+        PRIVATE
+            juce::juce_audio_utils
+            juce::juce_audio_processors
+            juce::juce_audio_formats
+            juce::juce_audio_devices
+            juce::juce_audio_basics
+            juce::juce_dsp
+            juce::juce_opengl
+            juce::juce_gui_extra
+            juce::juce_gui_basics
+            juce::juce_graphics
+            juce::juce_data_structures
+            juce::juce_events
+            juce::juce_core
+        PUBLIC
+            juce::juce_recommended_config_flags
+            juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+            PkgConfig::HARVEX_CODECS)
+    target_compile_definitions(${name}
+        PUBLIC
+            JUCE_WEB_BROWSER=0
+            JUCE_USE_CURL=0
+            JUCE_DISPLAY_SPLASH_SCREEN=0
+            JUCE_REPORT_APP_USAGE=0
+            JUCE_VST3_CAN_REPLACE_VST2=0
+            JUCE_USE_FLAC=1
+            JUCE_USE_OGGVORBIS=1
+            JUCE_STRICT_REFCOUNTEDPOINTER=1
+            JUCE_MODAL_LOOPS_PERMITTED=1
+            ${ARG_DEFINITIONS}
+        INTERFACE
+            $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+    target_include_directories(${name}
+        INTERFACE
+            $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+endfunction()

@@ -1,0 +1,15 @@
+# HARVEX_SANITIZE: "address,undefined" or "thread". Applied to everything, JUCE included, so that
+# ThreadSanitizer sees every access.
+set(HARVEX_SANITIZE "" CACHE STRING "Sanitizers to build with: address,undefined | thread")
+if(HARVEX_SANITIZE)
+    if(HARVEX_SANITIZE MATCHES "thread" AND HARVEX_SANITIZE MATCHES "address")
+        message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")
+    endif()
+    set(_harvex_san_flags -fsanitize=${HARVEX_SANITIZE} -fno-omit-frame-pointer -g)
+    if(HARVEX_SANITIZE MATCHES "undefined")
+        list(APPEND _harvex_san_flags -fno-sanitize-recover=undefined)
+    endif()
+    add_compile_options(${_harvex_san_flags})
+    add_link_options(-fsanitize=${HARVEX_SANITIZE})
+    message(STATUS "Harvex: building with -fsanitize=${HARVEX_SANITIZE}")
+endif()

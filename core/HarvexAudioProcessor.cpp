@@ -1,0 +1,139 @@
+#include "core/HarvexAudioProcessor.h"
+
+namespace
+{
+    const char* const stateRootTag = "Harvex";
+    const char* const stateVersion = "2.2.0";
+} // namespace
+
+HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      variant (v),
+      manager (this)
+{
+}
+
+HarvexAudioProcessor::~HarvexAudioProcessor() = default;
+
+const juce::String HarvexAudioProcessor::getName() const
+{
+    return variant == harvex::PluginVariant::instrument ? "Harvex 2" : "HarvexAudio 2";
+}
+
+// The VST3 wrapper publishes one program, and a program without a name fails validation.
+const juce::String HarvexAudioProcessor::getProgramName (int)
+{
+    return getName();
+}
+
+bool HarvexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+
+    if (in.isDisabled() || out.isDisabled())
+        return false;
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return in == out;
+}
+
+void HarvexAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+{
+    manager.setSampleRate (sampleRate);
+
+    const auto* input = getBus (true, 0);
+    const auto numInputChannels = input != nullptr ? input->getNumberOfChannels() : 0;
+    const auto window = blockSize > 0 ? (int) (sampleRate * 0.01f / blockSize) : 0;
+    inputLevelMeter.resize (numInputChannels, window);
+}
+
+void HarvexAudioProcessor::releaseResources()
+{
+}
+
+void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    buffer.clear();
+
+    {
+        const juce::ScopedLock sl (keyboardState.getLock());
+        for (const auto meta : midiMessages)
+            keyboardState.processNextMidiEvent (meta.getMessage());
+    }
+
+    // A block before prepareToPlay, or an empty one, moves no clock.
+    const auto rate = getSampleRate();
+    if (numSamples > 0 && rate > 0.0)
+        elapsedSeconds += numSamples / rate;
+}
+
+juce::AudioProcessorEditor* HarvexAudioProcessor::createEditor()
+{
+    return nullptr;
+}
+
+bool HarvexAudioProcessor::hasEditor() const
+{
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> HarvexAudioProcessor::createStateXml()
+{
+    auto xml = std::make_unique<juce::XmlElement> (stateRootTag);
+    xml->setAttribute ("version", stateVersion);
+    return xml;
+}
+
+void HarvexAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml)
+{
+    if (! xml.hasTagName (stateRootTag) && ! isLegacyStateXml (xml))
+        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] ignoring state with root " + xml.getTagName());
+}
+
+void HarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = createStateXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void HarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+        restoreStateFromXml (*xml);
+    else
+        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] host state is not a state document");
+}
+
+void HarvexAudioProcessor::parameterValueChanged (int, float)
+{
+    sendChangeMessage();
+}
+
+void HarvexAudioProcessor::parameterGestureChanged (int, bool)
+{
+}
+
+// No editor of ours carries a drag-and-drop mask yet.
+void HarvexAudioProcessor::setMaskDisabled (bool)
+{
+}
+
+bool HarvexAudioProcessor::isMaskDisabled()
+{
+    return false;
+}
+
+bool isLegacyStateXml (const juce::XmlElement& xml)
+{
+    return xml.getTagName() == "HARVEX";
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/DragAndDropMaskDisabler.h"
+#include "core/HarvexLogger.h"
+#include "core/HarvexManager.h"
+#include "core/LevelMeterSource.h"
+#include "core/MidiKeyboardState.h"
+#include "core/PluginVariant.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/**
+    The object every plug-in wrapper creates for one instance. It owns the hub and wires the host's
+    buffers to the instance's real-time parts in a fixed order; the variant decides its name and
+    whether the track's audio passes through.
+*/
+class HarvexAudioProcessor : public juce::AudioProcessor,
+                             public harvex::DragAndDropMaskDisabler,
+                             public juce::AudioProcessorParameter::Listener,
+                             public juce::ChangeBroadcaster
+{
+public:
+    explicit HarvexAudioProcessor (harvex::PluginVariant variant);
+    ~HarvexAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    //==============================================================================
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override {}
+
+    //==============================================================================
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** The state document that the host's project stores. */
+    std::unique_ptr<juce::XmlElement> createStateXml();
+    void restoreStateFromXml (const juce::XmlElement& xml);
+
+    //==============================================================================
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    void setMaskDisabled (bool disabled) override;
+    bool isMaskDisabled() override;
+
+    //==============================================================================
+    harvex::PluginVariant getVariant() const noexcept { return variant; }
+    harvex::HarvexManager& getManager() noexcept { return manager; }
+    harvex::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
+    harvex::LevelMeterSource& getInputLevelMeter() noexcept { return inputLevelMeter; }
+    const juce::AudioBuffer<float>& getAnalysisBuffer() const noexcept { return analysisBuffer; }
+    double getElapsedSeconds() const noexcept { return elapsedSeconds; }
+
+private:
+    const harvex::PluginVariant variant;
+
+    harvex::HarvexLogger logger;
+    harvex::HarvexManager manager;
+    harvex::MidiKeyboardState keyboardState;
+    double elapsedSeconds = 0.0;
+    harvex::LevelMeterSource inputLevelMeter { 500 };
+    juce::AudioBuffer<float> analysisBuffer { 1, 4096 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexAudioProcessor)
+};
+
+/** True for the root of first-generation state documents. */
+bool isLegacyStateXml (const juce::XmlElement& xml);

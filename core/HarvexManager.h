@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class HarvexAudioProcessor;
+
+namespace harvex
+{
+
+/**
+    The hub of one plug-in instance: it owns every model of the instance and holds the
+    instance-wide values (tempo, ticks per beat, sample rate).
+*/
+class HarvexManager
+{
+public:
+    explicit HarvexManager (HarvexAudioProcessor* processor);
+    ~HarvexManager();
+
+    //==============================================================================
+    HarvexAudioProcessor* getProcessor() const noexcept { return processor; }
+
+    double getSampleRate() const noexcept { return sampleRate; }
+    void setSampleRate (double newSampleRate);
+
+    double getTempo() const noexcept { return tempo; }
+    int getTicksPerBeat() const noexcept { return ticksPerBeat; }
+
+    /** The running time of the audio stream in seconds, as the processor counts it. */
+    double getElapsedSeconds() const noexcept;
+
+private:
+    HarvexAudioProcessor* processor;
+    double tempo = 90.0;
+    int ticksPerBeat = 960;
+    double sampleRate = 44100.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
+};
+
+} // namespace harvex

@@ -1,0 +1,6 @@
+#include "core/HarvexAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new HarvexAudioProcessor (harvex::PluginVariant::audioEffect);
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds in Release and installs both VST3 bundles into ~/.vst3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+build="${HARVEX_BUILD_DIR:-build}"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHARVEX_BUILD_TESTS=OFF
+cmake --build "$build" --parallel "$(nproc)"
+cmake --install "$build"
+echo "Installed Harvex2.vst3 and HarvexAudio2.vst3 into ${HARVEX_VST3_DIR:-$HOME/.vst3}"

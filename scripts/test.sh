@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Sets up if needed, builds, and runs the whole test suite through CTest.
+#   scripts/test.sh                               Release build in build/
+#   scripts/test.sh --sanitize address,undefined  sanitizer build in build-address-undefined/
+#   scripts/test.sh --sanitize thread             ThreadSanitizer build in build-thread/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=""
+ctest_args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --sanitize) sanitize="$2"; shift 2 ;;
+        *) ctest_args+=("$1"); shift ;;
+    esac
+done
+
+bash scripts/setup.sh
+
+if [ -n "$sanitize" ]; then
+    build="build-${sanitize//,/-}"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVEX_SANITIZE="$sanitize"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+else
+    build="${HARVEX_BUILD_DIR:-build}"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" --parallel "$(nproc)"
+
+# Tests that put a window on the desktop run on a private headless X server.
+xvfb_pid=""
+cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+    done
+    Xvfb "$display" -noreset -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY="$display"
+    for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+    # Without a window manager these atoms do not exist, and JUCE aborts with BadAtom.
+    xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
+    xprop -root -f WM_STATE 32c -set WM_STATE 0
+fi
+
+# HOME and the config folder point at a scratch folder so that tests never touch the user's settings.
+scratch="$(mktemp -d)"
+trap 'cleanup; rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
+mkdir -p "$XDG_CONFIG_HOME"
+
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${ctest_args[@]}"

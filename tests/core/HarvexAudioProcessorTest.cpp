@@ -1,0 +1,206 @@
+#include "core/HarvexAudioProcessor.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using harvex::PluginVariant;
+using Set = juce::AudioChannelSet;
+
+namespace
+{
+juce::AudioProcessor::BusesLayout layout (Set in, Set out)
+{
+    juce::AudioProcessor::BusesLayout l;
+    l.inputBuses.add (in);
+    l.outputBuses.add (out);
+    return l;
+}
+
+// As a host does it: the rate and block size first, then prepareToPlay.
+void prepare (juce::AudioProcessor& p, double rate, int blockSize)
+{
+    p.setRateAndBufferSizeDetails (rate, blockSize);
+    p.prepareToPlay (rate, blockSize);
+}
+
+void fill (juce::AudioBuffer<float>& b, float value)
+{
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        juce::FloatVectorOperations::fill (b.getWritePointer (c), value, b.getNumSamples());
+}
+} // namespace
+
+struct LayoutCase
+{
+    Set in, out;
+    bool supported;
+};
+
+class ProcessorLayouts : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P (ProcessorLayouts, AcceptsOnlyMatchingMonoOrStereo)
+{
+    const auto c = GetParam();
+    for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
+    {
+        HarvexAudioProcessor p (variant);
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout (c.in, c.out)), c.supported)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ProcessorLayouts,
+                          testing::Values (LayoutCase { Set::mono(), Set::mono(), true },
+                                           LayoutCase { Set::stereo(), Set::stereo(), true },
+                                           LayoutCase { Set::stereo(), Set::mono(), false },
+                                           LayoutCase { Set::mono(), Set::stereo(), false },
+                                           LayoutCase { Set::disabled(), Set::stereo(), false },
+                                           LayoutCase { Set::stereo(), Set::disabled(), false },
+                                           LayoutCase { Set::create5point1(), Set::create5point1(), false }));
+
+TEST (HarvexAudioProcessor, VariantsDifferInNameOnlyToTheHost)
+{
+    HarvexAudioProcessor instrument (PluginVariant::instrument), effect (PluginVariant::audioEffect);
+    EXPECT_EQ (instrument.getName(), "Harvex 2");
+    EXPECT_EQ (effect.getName(), "HarvexAudio 2");
+
+    for (auto* p : { &instrument, &effect })
+    {
+        EXPECT_TRUE (p->acceptsMidi());
+        EXPECT_TRUE (p->producesMidi());
+        EXPECT_EQ (p->getTailLengthSeconds(), 0.0);
+        EXPECT_EQ (p->getNumPrograms(), 1);
+        EXPECT_EQ (p->getCurrentProgram(), 0);
+        EXPECT_EQ (p->getProgramName (0), p->getName());
+        EXPECT_EQ (p->getBusCount (true), 1);
+        EXPECT_EQ (p->getBusCount (false), 1);
+        EXPECT_EQ (p->getBus (true, 0)->getName(), "Input");
+        EXPECT_EQ (p->getBus (false, 0)->getName(), "Output");
+        EXPECT_EQ (p->getMainBusNumInputChannels(), 2);
+        EXPECT_EQ (p->getAnalysisBuffer().getNumChannels(), 1);
+        EXPECT_EQ (p->getAnalysisBuffer().getNumSamples(), 4096);
+        EXPECT_TRUE (p->getParameters().isEmpty());
+    }
+}
+
+TEST (HarvexAudioProcessor, ProcessorsInstallTheirLogger)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    EXPECT_NE (dynamic_cast<harvex::HarvexLogger*> (juce::Logger::getCurrentLogger()), nullptr);
+}
+
+TEST (HarvexAudioProcessor, OutputIsSilentWithoutDetection)
+{
+    for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
+    {
+        HarvexAudioProcessor p (variant);
+        prepare (p, 48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        fill (buffer, 0.7f);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+        EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+    }
+}
+
+TEST (HarvexAudioProcessor, EmptyOrUnpreparedBlocksMoveNoClock)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    p.processBlock (buffer, midi); // before prepareToPlay
+    EXPECT_EQ (p.getElapsedSeconds(), 0.0);
+    EXPECT_FALSE (std::isnan (p.getElapsedSeconds()));
+
+    prepare (p, 48000.0, 64);
+    juce::AudioBuffer<float> empty (2, 0);
+    p.processBlock (empty, midi);
+    EXPECT_EQ (p.getElapsedSeconds(), 0.0);
+
+    for (int i = 0; i < 750; ++i)
+        p.processBlock (buffer, midi);
+    EXPECT_NEAR (p.getElapsedSeconds(), 1.0, 1e-9);
+    EXPECT_NEAR (p.getManager().getElapsedSeconds(), 1.0, 1e-9);
+    EXPECT_EQ (p.getManager().getSampleRate(), 48000.0);
+}
+
+TEST (HarvexAudioProcessor, OutputMidiReachesTheKeyboardState)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    prepare (p, 44100.0, 128);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0);
+    p.processBlock (buffer, midi);
+    EXPECT_TRUE (p.getKeyboardState().isNoteOn (1, 60));
+
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0), 5);
+    p.processBlock (buffer, midi);
+    EXPECT_FALSE (p.getKeyboardState().isNoteOn (1, 60));
+    EXPECT_EQ (midi.getNumEvents(), 1); // the MIDI goes back to the host
+}
+
+TEST (HarvexAudioProcessor, MeterWindowFollowsRateAndBlockSize)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    prepare (p, 44100.0, 64);
+    EXPECT_EQ (p.getInputLevelMeter().getRmsWindow(), 6);
+    EXPECT_EQ (p.getInputLevelMeter().getNumChannels(), 2);
+    prepare (p, 44100.0, 512); // 0.86 blocks: at least one
+    EXPECT_EQ (p.getInputLevelMeter().getRmsWindow(), 1);
+}
+
+TEST (HarvexAudioProcessor, AudioCallbackAllocatesNothing)
+{
+    for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
+    {
+        HarvexAudioProcessor p (variant);
+        for (int blockSize : { 1, 7, 64, 4096 })
+        {
+            prepare (p, 48000.0, blockSize);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (256);
+            p.processBlock (buffer, midi); // warm-up
+
+            harvex::test::ScopedAllocationCounter counter;
+            for (int i = 0; i < 50; ++i)
+            {
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i % 12, (juce::uint8) 100), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60 + i % 12), blockSize - 1);
+                midi.addEvent (juce::MidiMessage::allNotesOff (2), 0);
+                p.processBlock (buffer, midi);
+            }
+            EXPECT_EQ (counter.getCount(), 0u) << "block size " << blockSize;
+        }
+    }
+}
+
+TEST (HarvexAudioProcessor, StateRoundTripsAndRejectsGarbage)
+{
+    HarvexAudioProcessor a (PluginVariant::instrument), b (PluginVariant::instrument);
+    juce::MemoryBlock chunk;
+    a.getStateInformation (chunk);
+    ASSERT_GT (chunk.getSize(), 0u);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Harvex");
+    EXPECT_TRUE (xml->hasAttribute ("version"));
+
+    b.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    const char garbage[] = "not a state chunk at all";
+    b.setStateInformation (garbage, (int) sizeof (garbage));
+    b.setStateInformation (nullptr, 0);
+    b.setStateInformation (chunk.getData(), 3); // truncated
+}
+
+TEST (HarvexAudioProcessor, LegacyRootIsRecognised)
+{
+    EXPECT_TRUE (isLegacyStateXml (juce::XmlElement ("HARVEX")));
+    EXPECT_FALSE (isLegacyStateXml (juce::XmlElement ("Harvex")));
+    EXPECT_FALSE (isLegacyStateXml (juce::XmlElement ("harvex")));
+}

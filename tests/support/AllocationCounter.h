@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+namespace harvex::test
+{
+
+/** Counts heap allocations made on the calling thread while it lives. */
+class ScopedAllocationCounter
+{
+public:
+    ScopedAllocationCounter();
+    ~ScopedAllocationCounter();
+
+    std::size_t getCount() const noexcept;
+
+private:
+    std::size_t startCount;
+    bool wasCounting;
+};
+
+} // namespace harvex::test
