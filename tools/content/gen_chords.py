@@ -97,6 +97,8 @@ QUOTED_FORMULAS = {
     "sus4 b9 #11": "1 4 5 b9 #11",
     "6 9": "1 3 5 6 9",
     "min11 b13": "1 b3 5 b7 9 11 b13",
+    "9": "1 3 5 b7 9",
+    "maj7": "1 3 5 7",
 }
 
 # Recognition shapes quoted for single entries (in the order the loader makes them).
@@ -112,7 +114,8 @@ QUOTED_VARIANTS = {
 QUOTED_SHAPES = [
     ("0-4-7", "maj"), ("0-3-7", "min"), ("0-2-7", "sus2"), ("0-5-7", "sus4"), ("0-3-6-9", "dim7"),
     ("0-3-9", "min6"), ("0-3-6", "dim"), ("0-3-7-10", "min7"), ("0-4-7-9", "6"), ("0-4-7-9", "maj add 13"),
-    ("0-4-7-11", "maj7"), ("0-7", "5"), ("0-4", "maj(no5)"), ("0-3-7-10-17", "min7 11"), ("0-3-7-10-17", "min11"),
+    ("0-4-7-11", "maj7"), ("0-7", "5"), ("0-4", "maj(no5)"), ("0-3-7-10-17", "min7 11"),
+    ("0-3-7-10-17", "min11"),
 ]
 
 TOKEN_COUNTS = {2: 3, 3: 16, 4: 41, 5: 60, 6: 54, 7: 79, 8: 1}
@@ -399,8 +402,9 @@ def check(entries):
 
     for name, mark in [("maj", "M"), ("min", "m"), ("dim", "o"), ("aug", "+"), ("maj7", "M7"),
                        ("min7 b9", "m7 b9")]:
-        if by_name[name]["notation"]["superscript"] != mark:
-            fail("%s: superscript '%s', expected '%s'" % (name, by_name[name]["notation"]["superscript"], mark))
+        got = by_name[name]["notation"]["superscript"]
+        if got != mark:
+            fail("%s: superscript '%s', expected '%s'" % (name, got, mark))
 
     variants = {e["name"]: variants_of(e["formula"], e["optional"]) for e in entries}
     for name, expected in QUOTED_VARIANTS.items():
