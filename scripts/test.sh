@@ -16,6 +16,8 @@ while [ $# -gt 0 ]; do
 done
 
 bash scripts/setup.sh
+# Lets ccache reuse objects between clones in different folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 if [ -n "$sanitize" ]; then
     build="build-${sanitize//,/-}"
