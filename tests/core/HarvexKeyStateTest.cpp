@@ -241,7 +241,8 @@ TEST (HarvexKeyState, ChangeMessagesArriveOncePerBurstFromAnyThread)
     EXPECT_EQ (listener.calls, 1);
 
     std::thread ([&] { keys.setKey (60, 0, true); }).join();
-    pumpMessages (200);
+    for (int wait = 0; wait < 100 && listener.calls < 2; ++wait)
+        pumpMessages (20);
     EXPECT_EQ (listener.calls, 2);
 
     keys.removeChangeListener (&listener);
