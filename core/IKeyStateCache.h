@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <set>
+#include <vector>
+
+namespace harvex
+{
+
+/**
+    One layer of key facts: one bit per MIDI note, plus the layer's keys as sorted note sets.
+
+    Writes touch only the bits and raise `dirty`, so a writer (the audio thread included) never
+    takes the lock and never allocates. The sets are rebuilt from the bits by the first reader
+    after a change; the lock guards only the sets.
+*/
+class IKeyStateCache
+{
+public:
+    IKeyStateCache();
+    virtual ~IKeyStateCache();
+
+    //==============================================================================
+    /** Empties both sets and puts every note into the off set. */
+    virtual void reset();
+
+    /** The layer's notes that are on (or off), ascending; rebuilds the sets first if a key changed. */
+    virtual std::vector<int> getNotes (bool on);
+
+    virtual bool isOn (int note);
+
+    virtual void setNotes (const std::vector<int>& notes, bool on);
+    virtual void setNote (int note, bool on);
+    virtual void setAll (bool on);
+    virtual void toggleNotes (const std::vector<int>& notes);
+    virtual void toggleNote (int note);
+
+    //==============================================================================
+    virtual bool testBit (int note) = 0;
+    virtual void writeBit (int note, bool on) = 0;
+    virtual void flipBit (int note) = 0;
+
+    virtual void refreshIfDirty();
+
+    static constexpr int numNotes = 128;
+    static bool isValidNote (int note) noexcept { return note >= 0 && note < numNotes; }
+
+protected:
+    std::set<int> onNotes, offNotes;
+    // Starts raised so that the first reader builds the sets from the (all-zero) bits.
+    std::atomic<bool> dirty { true };
+    juce::ReadWriteLock lock;
+
+private:
+    void fillOffSet();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IKeyStateCache)
+};
+
+} // namespace harvex
