@@ -16,11 +16,12 @@ when the answer would depend on which of two types shares a shape. Voicing
 sets must give one clear best scale in the detection ranking.
 
 Uuids live in chordset_uuids.tsv beside this script, keyed by group,
-sub-folder and position. A set without one gets a fresh uuid4 that is appended
-to the file; a committed uuid is never changed or reused.
+sub-folder and position. A committed uuid is never changed or reused; a new
+set gets a fresh uuid4, appended to the file, only when --new-uuids is given.
 
-Usage: python3 tools/content/gen_chordsets.py [--check]
-  --check  build and verify, compare with the committed file, write nothing.
+Usage: python3 tools/content/gen_chordsets.py [--check] [--new-uuids]
+  --check      build and verify, compare with the committed file, write nothing.
+  --new-uuids  give sets that have none a fresh uuid.
 """
 
 import json
@@ -772,20 +773,23 @@ def save_uuids(table, order):
     os.replace(tmp, UUID_FILE)
 
 
-def assign_uuids(groups, check_only):
+def assign_uuids(groups, allow_new):
     table, order = load_uuids()
-    added = 0
+    keys = [s["key"] for sets in groups.values() for s in sets]
+    stale = [k for k in order if k not in set(keys)]
+    check(not stale, "%s names sets the document lacks: %s" % (os.path.basename(UUID_FILE), ", ".join(stale[:5])))
+    missing = [k for k in keys if k not in table]
+    check(not missing or allow_new, "%d sets have no uuid yet (first: %s); run with --new-uuids"
+          % (len(missing), missing[0] if missing else ""))
+    for k in missing:
+        table[k] = str(uuid.uuid4())
+        order.append(k)
     for sets in groups.values():
         for s in sets:
-            if s["key"] not in table:
-                check(not check_only, "set %s has no uuid yet; run without --check" % s["key"])
-                table[s["key"]] = str(uuid.uuid4())
-                order.append(s["key"])
-                added += 1
             s["uuid"] = table[s["key"]]
-    if added:
+    if missing:
         save_uuids(table, order)
-    return added
+    return len(missing)
 
 
 # ---------------------------------------------------------------------------
@@ -813,7 +817,18 @@ def render(groups):
     return text.encode("ascii")
 
 
+# Readings the theory code's tests quote: (pitches, bass first) -> (root, type).
+QUOTED_READINGS = [
+    ([60, 65, 67], (0, "sus4")), ([65, 60, 67], (5, "sus2")), ([60, 64, 67], (0, "maj")),
+    ([64, 67, 60], (0, "maj")), ([69, 60, 64, 67], (9, "min7")), ([62, 65, 71], (11, "dim")),
+    ([60, 63, 66, 69], (0, "dim7")), ([60, 67], (0, "5")),
+]
+
+
 def verify(groups, data, catalogue, scales):
+    for pitches, expected in QUOTED_READINGS:
+        check(catalogue.identify(pitches) == expected, "%s is read as %s, not %s"
+              % (pitches, catalogue.identify(pitches), expected))
     check(list(groups) == [g[0] for g in GROUP_FACTS], "group order")
     index = 1
     all_uuids = set()
@@ -897,7 +912,7 @@ def main(argv):
     catalogue = Catalogue()
     scales = load_scales()
     groups = build(catalogue)
-    added = assign_uuids(groups, check_only)
+    added = assign_uuids(groups, "--new-uuids" in argv[1:] and not check_only)
     data = render(groups)
     verify(groups, data, catalogue, scales)
     voicings = sum(len(s["voicings"]) for sets in groups.values() for s in sets)
