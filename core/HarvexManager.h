@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theory/MusicDatabase.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class HarvexAudioProcessor;
@@ -30,6 +32,9 @@ public:
     double getElapsedSeconds() const noexcept;
 
 private:
+    // First member, so that it is acquired before everything else and released last: the first
+    // hub of a process builds the shared music database, the last one frees it.
+    MusicDatabaseHolder musicDatabase;
     HarvexAudioProcessor* processor;
     double tempo = 90.0;
     int ticksPerBeat = 960;

@@ -1,0 +1,176 @@
+#include "data/ScaleDatabaseLoader.h"
+
+#include "theory/MusicDatabase.h"
+
+#include "HarvexData.h"
+
+namespace harvex
+{
+
+namespace
+{
+void logProblem (const juce::String& text)
+{
+    juce::Logger::writeToLog ("[WARN]MusicDatabase:: " + text);
+}
+
+bool readText (const juce::var& entry, const char* field, juce::String& out)
+{
+    const auto& v = entry[field];
+
+    if (! v.isString())
+        return false;
+
+    out = v.toString();
+    return true;
+}
+
+bool readInt (const juce::var& entry, const char* field, int& out)
+{
+    const auto& v = entry[field];
+
+    if (! (v.isInt() || v.isInt64()))
+        return false;
+
+    out = (int) v;
+    return true;
+}
+
+bool readTextList (const juce::var& entry, const char* field, juce::StringArray& out)
+{
+    const auto* array = entry[field].getArray();
+
+    if (array == nullptr)
+        return false;
+
+    for (const auto& item : *array)
+    {
+        if (! item.isString())
+            return false;
+
+        out.add (item.toString());
+    }
+
+    return true;
+}
+
+bool readUuid (const juce::var& entry, juce::Uuid& out)
+{
+    juce::String text;
+
+    if (! readText (entry, "uuid", text))
+        return false;
+
+    const auto digits = text.removeCharacters ("-");
+
+    if (digits.length() != 32 || ! digits.containsOnly ("0123456789abcdefABCDEF"))
+        return false;
+
+    out = juce::Uuid (digits);
+    return ! out.isNull();
+}
+
+/** The scale type of one document entry, or nullptr (with the reason) when a field is missing or mistyped. */
+ScaleTypePtr makeScaleType (int id, const juce::var& entry, juce::String& problem)
+{
+    juce::String name, style, parent, display;
+    juce::StringArray formula, altNames;
+    int priority = 0, degree = 0;
+    juce::Uuid uuid = juce::Uuid::null();
+
+    if (! entry.isObject())                              problem = "is not an object";
+    else if (! readText (entry, "name", name))           problem = "has no text \"name\"";
+    else if (! readText (entry, "style", style))         problem = "has no text \"style\"";
+    else if (! readTextList (entry, "formula", formula)
+             || formula.isEmpty())                       problem = "has no list of texts \"formula\"";
+    else if (! readTextList (entry, "alt names", altNames)) problem = "has no list of texts \"alt names\"";
+    else if (! readInt (entry, "priority", priority))    problem = "has no integer \"priority\"";
+    else if (! readText (entry, "parent scale", parent)) problem = "has no text \"parent scale\"";
+    else if (! readText (entry, "modDisplayName", display)) problem = "has no text \"modDisplayName\"";
+    else if (! readInt (entry, "degree", degree) || degree < 1) problem = "has no degree from 1";
+    else if (! readUuid (entry, uuid))                   problem = "has no valid \"uuid\"";
+
+    if (problem.isNotEmpty())
+        return {};
+
+    return std::make_shared<const ScaleType> (id, name, formula, priority, altNames, style, degree,
+                                              parent.toLowerCase(), display.toLowerCase(), uuid);
+}
+} // namespace
+
+//==============================================================================
+void buildNoteNameIndex()
+{
+    for (const auto& note : allNotes())
+    {
+        notesByName[note->name] = note;
+        notesByName[note->flatName] = note;
+        notesByName[note->sharpName] = note;
+        notesByPitchClass[note->pitchClass] = note;
+    }
+}
+
+void loadScaleTypesFromJson()
+{
+    loadScaleTypesFromJson (juce::String::fromUTF8 (HarvexData::scales_json, HarvexData::scales_jsonSize));
+}
+
+void loadScaleTypesFromJson (const juce::String& documentText)
+{
+    scaleTypes.clear();
+
+    juce::var document;
+    const auto result = juce::JSON::parse (documentText, document);
+    auto* object = document.getDynamicObject();
+
+    if (result.failed() || object == nullptr)
+    {
+        logProblem ("scales document is not a JSON object, no scale types loaded"
+                    + (result.failed() ? " (" + result.getErrorMessage() + ")" : juce::String()));
+        return;
+    }
+
+    for (const auto& member : object->getProperties())
+    {
+        juce::String problem;
+        // Ids follow the accepted entries, so an id is always the type's position in the list.
+        const auto type = makeScaleType ((int) scaleTypes.size(), member.value, problem);
+
+        if (type == nullptr)
+        {
+            logProblem ("scale entry \"" + member.name.toString() + "\" " + problem + ", skipped");
+            continue;
+        }
+
+        scaleTypes.push_back (type);
+        scaleTypesByName.emplace (type->name, type);
+        modesByParentScale[type->parentScale][type->degree] = type;
+    }
+}
+
+void buildScales()
+{
+    allScales.clear();
+
+    for (const auto& root : allNotes())
+    {
+        for (const auto& type : scaleTypes)
+        {
+            auto scale = std::make_shared<Scale> (root, type);
+            const juce::ScopedLock sl (scale->getLock());
+            const auto typeName = " " + type->name;
+
+            allScales.push_back (scale);
+            scalesById[{ root->uuid, type->uuid }] = scale;
+            scalesByName[root->name + typeName] = scale;
+
+            if (root->isBlack)
+            {
+                scalesByName[root->flatName + typeName] = scale;
+                scalesByName[root->sharpName + typeName] = scale;
+            }
+        }
+    }
+}
+
+} // namespace harvex

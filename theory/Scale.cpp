@@ -1,0 +1,398 @@
+#include "theory/Scale.h"
+
+#include "theory/MusicDatabase.h"
+#include "theory/TheoryTables.h"
+
+namespace harvex
+{
+
+namespace
+{
+int countCharacters (const juce::StringArray& names)
+{
+    int count = 0;
+
+    for (const auto& n : names)
+        count += n.length();
+
+    return count;
+}
+
+juce::String firstCharacterOf (const juce::String& text)
+{
+    return text.substring (0, 1);
+}
+
+const char* numeralForWhiteKey (int remainder)
+{
+    switch (remainder)
+    {
+        case 0:  return "I";
+        case 2:  return "II";
+        case 4:  return "III";
+        case 5:  return "IV";
+        case 7:  return "V";
+        case 9:  return "VI";
+        case 11: return "VII";
+        default: return nullptr;
+    }
+}
+} // namespace
+
+//==============================================================================
+Scale::Scale (NotePtr root, ScaleTypePtr type)
+    : rootNote (std::move (root)), scaleType (std::move (type))
+{
+    const juce::ScopedLock sl (lock);
+    jassert (rootNote != nullptr && scaleType != nullptr);
+
+    for (auto s : scaleType->semitones)
+        notes.push_back (noteSlotForPitchClass ((((rootNote->pitchClass + s) % 12) + 12) % 12));
+
+    if (rootNote->isBlack)
+    {
+        const auto sharpSpelled = spellFromLetter (firstCharacterOf (rootNote->sharpName));
+        const auto flatSpelled = spellFromLetter (firstCharacterOf (rootNote->flatName));
+        const auto sharpWins = countCharacters (sharpSpelled) < countCharacters (flatSpelled);
+
+        preferredRootSpelling = sharpWins ? rootNote->sharpName : rootNote->flatName;
+        alternativeRootSpelling = sharpWins ? rootNote->flatName : rootNote->sharpName;
+    }
+    else
+    {
+        preferredRootSpelling = rootNote->name;
+        alternativeRootSpelling = rootNote->name;
+    }
+
+    spellingLetter = firstCharacterOf (preferredRootSpelling);
+
+    const auto count = std::min ((size_t) scaleType->numerals.size(), notes.size());
+
+    for (size_t i = 0; i < count; ++i)
+        noteByNumeral[scaleType->numerals[(int) i]] = notes[i];
+}
+
+Scale::~Scale() = default;
+
+//==============================================================================
+NotePtr Scale::getRootNote() const
+{
+    const juce::ScopedLock sl (lock);
+    return rootNote;
+}
+
+ScaleTypePtr Scale::getScaleType() const
+{
+    const juce::ScopedLock sl (lock);
+    return scaleType;
+}
+
+std::vector<NotePtr> Scale::getNotes() const
+{
+    const juce::ScopedLock sl (lock);
+    return notes;
+}
+
+juce::String Scale::getRootSpelling() const
+{
+    const juce::ScopedLock sl (lock);
+    return preferredRootSpelling;
+}
+
+juce::String Scale::getAlternativeRootSpelling() const
+{
+    const juce::ScopedLock sl (lock);
+    return alternativeRootSpelling;
+}
+
+juce::String Scale::getSpellingLetter() const
+{
+    const juce::ScopedLock sl (lock);
+    return spellingLetter;
+}
+
+//==============================================================================
+bool Scale::containsNote (const NotePtr& note) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (note == nullptr)
+        return false;
+
+    return std::find (notes.begin(), notes.end(), note) != notes.end();
+}
+
+bool Scale::containsPitchClass (int pitchClass) const
+{
+    return containsNote (noteSlotForPitchClass (pitchClass));
+}
+
+bool Scale::containsAllNotes (const std::vector<NotePtr>& list) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (list.empty())
+        return false;
+
+    for (const auto& n : list)
+        if (! containsNote (n))
+            return false;
+
+    return true;
+}
+
+int Scale::countNotesInScale (const std::vector<int>& pitches) const
+{
+    const juce::ScopedLock sl (lock);
+    int count = 0;
+
+    for (auto p : pitches)
+        if (p >= 0 && containsPitchClass (p % 12))
+            ++count;
+
+    return count;
+}
+
+//==============================================================================
+int Scale::indexOfNote (int pitchClass) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto note = noteSlotForPitchClass (pitchClass);
+
+    if (note == nullptr)
+        return -1;
+
+    const auto it = std::find (notes.begin(), notes.end(), note);
+    return it != notes.end() ? (int) std::distance (notes.begin(), it) : -1;
+}
+
+int Scale::getDegreeOfNote (int pitchClass) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto index = indexOfNote (pitchClass);
+    return index >= 0 ? degreeDigitOf (scaleType->formula[index]) : -1;
+}
+
+juce::String Scale::getRomanNumeralOfNote (int pitchClass) const
+{
+    const auto d = getDegreeOfNote (pitchClass);
+    return d < 1 ? juce::String() : romanNumerals()[(d - 1) % 7];
+}
+
+juce::String Scale::getDegreeNameOfNote (int pitchClass) const
+{
+    const auto d = getDegreeOfNote (pitchClass);
+    return d >= 1 && d <= 7 ? degreeNames()[d - 1] : juce::String();
+}
+
+bool Scale::hasNumeral (const juce::String& numeral) const
+{
+    const juce::ScopedLock sl (lock);
+    return noteByNumeral.find (numeral) != noteByNumeral.end();
+}
+
+NotePtr Scale::getNoteForNumeral (const juce::String& numeral) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto it = noteByNumeral.find (numeral);
+    return it != noteByNumeral.end() ? it->second : NotePtr();
+}
+
+bool Scale::hasDegree (const juce::String& digitText) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto wanted = digitText.getIntValue();
+
+    for (const auto& token : scaleType->formula)
+        if (degreeDigitOf (token) == wanted)
+            return true;
+
+    return false;
+}
+
+bool Scale::hasWhiteKeyDegree (int pitchClass) const
+{
+    return hasDegree (getWhiteKeyDegreeNumber (pitchClass));
+}
+
+juce::String getWhiteKeyDegreeNumber (int pitchClass)
+{
+    if (pitchClass < 0)
+        return {};
+
+    const auto degree = getWhiteKeyDegree (pitchClass % 12);
+    return degree > 0 ? degreeNumbers()[degree - 1] : juce::String();
+}
+
+//==============================================================================
+juce::StringArray Scale::spellFromLetter (const juce::String& letter) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto k = noteLetters().indexOf (letter);
+
+    if (k < 0)
+        return {};
+
+    juce::StringArray letters { letter };
+
+    for (int c = 2; c <= 7; ++c)
+        for (const auto& token : scaleType->formula)
+            if (token.containsChar ((juce::juce_wchar) ('0' + c)))
+                letters.add (noteLetters()[(k + c - 1) % 7]);
+
+    juce::StringArray result;
+    const auto count = std::min ((size_t) letters.size(), notes.size());
+
+    for (size_t i = 0; i < count; ++i)
+        result.add (notes[i] != nullptr ? notes[i]->spellWithLetter (letters[(int) i]) : juce::String());
+
+    return result;
+}
+
+juce::String Scale::getSpelledNoteName (int pitchClass) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto index = indexOfNote (pitchClass);
+
+    if (index < 0)
+        return {};
+
+    return spellFromLetter (spellingLetter)[index];
+}
+
+void Scale::toggleEnharmonicSpelling()
+{
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (! rootNote->isBlack)
+            return;
+
+        std::swap (preferredRootSpelling, alternativeRootSpelling);
+        spellingLetter = firstCharacterOf (preferredRootSpelling);
+    }
+
+    sendChangeMessage();
+}
+
+//==============================================================================
+int Scale::getNoteForWhiteKey (int midiNote) const
+{
+    if (midiNote < 0)
+        return -1;
+
+    const auto* numeral = numeralForWhiteKey (midiNote % 12);
+
+    if (numeral == nullptr)
+        return -1;
+
+    const juce::ScopedLock sl (lock);
+    const auto note = getNoteForNumeral (numeral);
+
+    if (note == nullptr)
+        return -1;
+
+    return 12 * (midiNote / 12) + note->pitchClass + (note->pitchClass < rootNote->pitchClass ? 12 : 0);
+}
+
+int Scale::getNearestScaleNote (int midiNote) const
+{
+    if (midiNote < 0)
+        return -1;
+
+    const juce::ScopedLock sl (lock);
+    auto i = midiNote % 12 - rootNote->pitchClass;
+
+    if (i < 0)
+        i += 12;
+
+    NotePtr target;
+
+    switch (i)
+    {
+        case 0:  target = rootNote; break;
+        case 1:
+        case 2:  target = getNoteForNumeral ("II"); break;
+        case 3:
+        case 4:  target = getNoteForNumeral ("III"); break;
+        case 5:  target = getNoteForNumeral ("IV"); break;
+        case 6:
+        {
+            const auto fourth = getNoteForNumeral ("IV");
+            target = fourth != nullptr && ! fourth->isBlack ? getNoteForNumeral ("V") : fourth;
+            break;
+        }
+        case 7:  target = getNoteForNumeral ("V"); break;
+        case 8:
+        case 9:  target = getNoteForNumeral ("VI"); break;
+        case 10:
+        case 11: target = getNoteForNumeral ("VII"); break;
+        default: break;
+    }
+
+    if (target == nullptr)
+        return -1;
+
+    const auto r = target->pitchClass + 12 * (midiNote / 12);
+    const auto distance = [midiNote] (int candidate) { return std::abs (candidate - midiNote); };
+
+    if (distance (r + 12) < distance (r))
+        return r + 12;
+
+    if (distance (r - 12) < distance (r))
+        return r - 12;
+
+    return r;
+}
+
+//==============================================================================
+std::vector<int> Scale::getScalePitches() const
+{
+    const juce::ScopedLock sl (lock);
+    const auto root = rootNote->pitchClass + 60;
+    std::vector<int> pitches { root };
+
+    for (size_t i = 1; i < scaleType->semitones.size(); ++i)
+        pitches.push_back (root + scaleType->semitones[i]);
+
+    pitches.push_back (root + 12);
+    return pitches;
+}
+
+NotePtr Scale::getTritoneNote() const
+{
+    const juce::ScopedLock sl (lock);
+    return noteSlotForPitchClass ((rootNote->pitchClass + 6) % 12);
+}
+
+bool Scale::isMinor() const
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto& token : scaleType->formula)
+        if (token.contains ("3"))
+            return token == "b3";
+
+    return false;
+}
+
+std::shared_ptr<Scale> Scale::getNextModeScale() const
+{
+    const juce::ScopedLock sl (lock);
+    const auto family = modesByParentScale.find (scaleType->parentScale);
+
+    if (family == modesByParentScale.end() || family->second.empty())
+        return {};
+
+    const auto& modes = family->second;
+    const auto nextDegree = (scaleType->degree % (int) modes.size()) + 1;
+    const auto next = modes.find (nextDegree);
+
+    if (next == modes.end() || next->second == nullptr)
+        return {};
+
+    const auto found = scalesByName.find (rootNote->name + " " + next->second->name);
+    return found != scalesByName.end() ? found->second : ScalePtr();
+}
+
+} // namespace harvex

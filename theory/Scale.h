@@ -1,0 +1,98 @@
+#pragma once
+
+#include "theory/Note.h"
+#include "theory/ScaleType.h"
+
+#include <juce_events/juce_events.h>
+
+#include <map>
+
+namespace harvex
+{
+
+/**
+    A scale type on a root note. The music database builds one for every root and type, and
+    every instance in the process shares those objects; nothing else constructs scales.
+
+    Every operation holds the scale's own re-entrant lock for its whole duration (operations call
+    one another), because scale lock reads scales on the audio thread while the message thread
+    may toggle their spelling. Results are handed out as copies.
+*/
+class Scale : public juce::ChangeBroadcaster
+{
+public:
+    Scale (NotePtr rootNote, ScaleTypePtr scaleType);
+    ~Scale() override;
+
+    //==============================================================================
+    NotePtr getRootNote() const;
+    ScaleTypePtr getScaleType() const;
+    std::vector<NotePtr> getNotes() const;
+    /** How the root is written: "Db" or "C#" for a black key, the name for a white key. */
+    juce::String getRootSpelling() const;
+    juce::String getAlternativeRootSpelling() const;
+    juce::String getSpellingLetter() const;
+
+    /** The lock that guards the scale; hold it to read several things consistently. */
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
+
+    //==============================================================================
+    bool containsNote (const NotePtr& note) const;
+    bool containsPitchClass (int pitchClass) const;
+    /** False for an empty list. */
+    bool containsAllNotes (const std::vector<NotePtr>& notes) const;
+    /** The number of MIDI pitches whose pitch class is in the scale. */
+    int countNotesInScale (const std::vector<int>& pitches) const;
+
+    //==============================================================================
+    int indexOfNote (int pitchClass) const;
+    int getDegreeOfNote (int pitchClass) const;
+    juce::String getRomanNumeralOfNote (int pitchClass) const;
+    juce::String getDegreeNameOfNote (int pitchClass) const;
+    bool hasNumeral (const juce::String& numeral) const;
+    NotePtr getNoteForNumeral (const juce::String& numeral) const;
+    bool hasDegree (const juce::String& digitText) const;
+    bool hasWhiteKeyDegree (int pitchClass) const;
+
+    //==============================================================================
+    /** The note names of the scale spelled from a letter, one per scale note. */
+    juce::StringArray spellFromLetter (const juce::String& letter) const;
+    /** The spelled name of a scale note; empty when the pitch class is not in the scale. */
+    juce::String getSpelledNoteName (int pitchClass) const;
+    /** Swaps a black-key root's two spellings and tells the change listeners; white keys stay. */
+    void toggleEnharmonicSpelling();
+
+    //==============================================================================
+    /** Scale lock: the white keys of an octave play the scale's seven degrees rising from the root. */
+    int getNoteForWhiteKey (int midiNote) const;
+    /** Scale lock: the scale note nearest to a key, or -1. */
+    int getNearestScaleNote (int midiNote) const;
+
+    //==============================================================================
+    /** The MIDI pitches from the root at 60..71 up to and including its octave. */
+    std::vector<int> getScalePitches() const;
+    NotePtr getTritoneNote() const;
+    /** Decided by the first formula token holding a 3: minor when it is exactly "b3". */
+    bool isMinor() const;
+    /** The next mode of the family on the same root; after the last the first. */
+    std::shared_ptr<Scale> getNextModeScale() const;
+
+private:
+    juce::CriticalSection lock;
+    juce::String spellingLetter;
+    juce::String preferredRootSpelling;
+    juce::String alternativeRootSpelling;
+    NotePtr rootNote;
+    ScaleTypePtr scaleType;
+    std::vector<NotePtr> notes;
+    std::map<juce::String, NotePtr> noteByNumeral;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Scale)
+};
+
+using ScalePtr = std::shared_ptr<Scale>;
+
+/** The white-key degree of a pitch class as text ("1" for C .. "7" for B); empty for black keys and negatives. */
+juce::String getWhiteKeyDegreeNumber (int pitchClass);
+
+} // namespace harvex
