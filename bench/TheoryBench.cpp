@@ -51,8 +51,9 @@ BENCHMARK (BM_MusicDatabaseSecondHolder);
 static void BM_ScaleLookupByName (benchmark::State& state)
 {
     MusicDatabaseHolder database;
-    const juce::StringArray names { "C Major scale", "Db Dorian mode", "F#/Gb Minor scale", "B Minor Blues Hexatonic Scale",
-                                    "G# Persian mode 4", "A Harmonic Minor scale", "E Lydian mode", "No such scale" };
+    const juce::StringArray names{
+        "C Major scale",     "Db Dorian mode",         "F#/Gb Minor scale", "B Minor Blues Hexatonic Scale",
+        "G# Persian mode 4", "A Harmonic Minor scale", "E Lydian mode",     "No such scale"};
     int i = 0;
 
     for (auto _ : state)

@@ -9,93 +9,102 @@ namespace harvex
 
 namespace
 {
-void logProblem (const juce::String& text)
-{
-    juce::Logger::writeToLog ("[WARN]MusicDatabase:: " + text);
-}
-
-bool readText (const juce::var& entry, const char* field, juce::String& out)
-{
-    const auto& v = entry[field];
-
-    if (! v.isString())
-        return false;
-
-    out = v.toString();
-    return true;
-}
-
-bool readInt (const juce::var& entry, const char* field, int& out)
-{
-    const auto& v = entry[field];
-
-    if (! (v.isInt() || v.isInt64()))
-        return false;
-
-    out = (int) v;
-    return true;
-}
-
-bool readTextList (const juce::var& entry, const char* field, juce::StringArray& out)
-{
-    const auto* array = entry[field].getArray();
-
-    if (array == nullptr)
-        return false;
-
-    for (const auto& item : *array)
+    void logProblem (const juce::String& text)
     {
-        if (! item.isString())
-            return false;
-
-        out.add (item.toString());
+        juce::Logger::writeToLog ("[WARN]MusicDatabase:: " + text);
     }
 
-    return true;
-}
+    bool readText (const juce::var& entry, const char* field, juce::String& out)
+    {
+        const auto& v = entry[field];
 
-bool readUuid (const juce::var& entry, juce::Uuid& out)
-{
-    juce::String text;
+        if (! v.isString())
+            return false;
 
-    if (! readText (entry, "uuid", text))
-        return false;
+        out = v.toString();
+        return true;
+    }
 
-    const auto digits = text.removeCharacters ("-");
+    bool readInt (const juce::var& entry, const char* field, int& out)
+    {
+        const auto& v = entry[field];
 
-    if (digits.length() != 32 || ! digits.containsOnly ("0123456789abcdefABCDEF"))
-        return false;
+        if (! (v.isInt() || v.isInt64()))
+            return false;
 
-    out = juce::Uuid (digits);
-    return ! out.isNull();
-}
+        out = (int) v;
+        return true;
+    }
 
-/** The scale type of one document entry, or nullptr (with the reason) when a field is missing or mistyped. */
-ScaleTypePtr makeScaleType (int id, const juce::var& entry, juce::String& problem)
-{
-    juce::String name, style, parent, display;
-    juce::StringArray formula, altNames;
-    int priority = 0, degree = 0;
-    juce::Uuid uuid = juce::Uuid::null();
+    bool readTextList (const juce::var& entry, const char* field, juce::StringArray& out)
+    {
+        const auto* array = entry[field].getArray();
 
-    if (! entry.isObject())                              problem = "is not an object";
-    else if (! readText (entry, "name", name))           problem = "has no text \"name\"";
-    else if (! readText (entry, "style", style))         problem = "has no text \"style\"";
-    else if (! readTextList (entry, "formula", formula)
-             || formula.isEmpty())                       problem = "has no list of texts \"formula\"";
-    else if (! readTextList (entry, "alt names", altNames)) problem = "has no list of texts \"alt names\"";
-    else if (! readInt (entry, "priority", priority))    problem = "has no integer \"priority\"";
-    else if (! readText (entry, "parent scale", parent)) problem = "has no text \"parent scale\"";
-    else if (! readText (entry, "modDisplayName", display)) problem = "has no text \"modDisplayName\"";
-    else if (! readInt (entry, "degree", degree) || degree < 1) problem = "has no degree from 1";
-    else if (! readUuid (entry, uuid))                   problem = "has no valid \"uuid\"";
+        if (array == nullptr)
+            return false;
 
-    if (problem.isNotEmpty())
-        return {};
+        for (const auto& item : *array)
+        {
+            if (! item.isString())
+                return false;
 
-    return std::make_shared<const ScaleType> (id, name, formula, priority, altNames, style, degree,
-                                              parent.toLowerCase(), display.toLowerCase(), uuid);
-}
+            out.add (item.toString());
+        }
+
+        return true;
+    }
+
+    bool readUuid (const juce::var& entry, juce::Uuid& out)
+    {
+        juce::String text;
+
+        if (! readText (entry, "uuid", text))
+            return false;
+
+        const auto digits = text.removeCharacters ("-");
+
+        if (digits.length() != 32 || ! digits.containsOnly ("0123456789abcdefABCDEF"))
+            return false;
+
+        out = juce::Uuid (digits);
+        return ! out.isNull();
+    }
+
+    /** The scale type of one document entry, or nullptr (with the reason) when a field is missing or mistyped. */
+    ScaleTypePtr makeScaleType (int id, const juce::var& entry, juce::String& problem)
+    {
+        juce::String name, style, parent, display;
+        juce::StringArray formula, altNames;
+        int priority = 0, degree = 0;
+        juce::Uuid uuid = juce::Uuid::null();
+
+        if (! entry.isObject())
+            problem = "is not an object";
+        else if (! readText (entry, "name", name))
+            problem = "has no text \"name\"";
+        else if (! readText (entry, "style", style))
+            problem = "has no text \"style\"";
+        else if (! readTextList (entry, "formula", formula) || formula.isEmpty())
+            problem = "has no list of texts \"formula\"";
+        else if (! readTextList (entry, "alt names", altNames))
+            problem = "has no list of texts \"alt names\"";
+        else if (! readInt (entry, "priority", priority))
+            problem = "has no integer \"priority\"";
+        else if (! readText (entry, "parent scale", parent))
+            problem = "has no text \"parent scale\"";
+        else if (! readText (entry, "modDisplayName", display))
+            problem = "has no text \"modDisplayName\"";
+        else if (! readInt (entry, "degree", degree) || degree < 1)
+            problem = "has no degree from 1";
+        else if (! readUuid (entry, uuid))
+            problem = "has no valid \"uuid\"";
+
+        if (problem.isNotEmpty())
+            return {};
+
+        return std::make_shared<const ScaleType> (id, name, formula, priority, altNames, style, degree,
+                                                  parent.toLowerCase(), display.toLowerCase(), uuid);
+    }
 } // namespace
 
 //==============================================================================
@@ -125,8 +134,8 @@ void loadScaleTypesFromJson (const juce::String& documentText)
 
     if (result.failed() || object == nullptr)
     {
-        logProblem ("scales document is not a JSON object, no scale types loaded"
-                    + (result.failed() ? " (" + result.getErrorMessage() + ")" : juce::String()));
+        logProblem ("scales document is not a JSON object, no scale types loaded" +
+                    (result.failed() ? " (" + result.getErrorMessage() + ")" : juce::String()));
         return;
     }
 
@@ -161,7 +170,7 @@ void buildScales()
             const auto typeName = " " + type->name;
 
             allScales.push_back (scale);
-            scalesById[{ root->uuid, type->uuid }] = scale;
+            scalesById[{root->uuid, type->uuid}] = scale;
             scalesByName[root->name + typeName] = scale;
 
             if (root->isBlack)

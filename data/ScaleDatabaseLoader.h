@@ -8,7 +8,8 @@ namespace harvex
 /** Fills the note-name index (name, flat and sharp spelling of each note) and the notes by pitch class. */
 void buildNoteNameIndex();
 
-/** Empties the scale-type list and fills it, the types by name and the modes by family from the compiled-in scales document. */
+/** Empties the scale-type list and fills it, the types by name and the modes by family from the compiled-in scales
+ * document. */
 void loadScaleTypesFromJson();
 
 /**

@@ -8,17 +8,17 @@ namespace harvex
 
 namespace
 {
-int toSamplePosition (double position) noexcept
-{
-    // Out-of-range positions clamp rather than overflow the integer.
-    constexpr auto lowest = (double) std::numeric_limits<int>::min();
-    constexpr auto highest = (double) std::numeric_limits<int>::max();
+    int toSamplePosition (double position) noexcept
+    {
+        // Out-of-range positions clamp rather than overflow the integer.
+        constexpr auto lowest = (double) std::numeric_limits<int>::min();
+        constexpr auto highest = (double) std::numeric_limits<int>::max();
 
-    if (std::isnan (position))
-        return 0;
+        if (std::isnan (position))
+            return 0;
 
-    return (int) std::trunc (juce::jlimit (lowest, highest, position));
-}
+        return (int) std::trunc (juce::jlimit (lowest, highest, position));
+    }
 } // namespace
 
 juce::uint8 velocityToMidiByte (float velocity) noexcept
@@ -51,13 +51,20 @@ int clampMidiChannel (int channel) noexcept
 
 //==============================================================================
 MidiNote::MidiNote (int p, float v, double s, double d) noexcept
-    : pitch (p), velocity (v), start (s), end (s + d), duration (d)
+    : pitch (p)
+    , velocity (v)
+    , start (s)
+    , end (s + d)
+    , duration (d)
 {
 }
 
 MidiNote::MidiNote (const MidiNote& other) noexcept
-    : pitch (other.pitch), velocity (other.velocity), start (other.start),
-      end (other.start + other.duration), duration (other.duration)
+    : pitch (other.pitch)
+    , velocity (other.velocity)
+    , start (other.start)
+    , end (other.start + other.duration)
+    , duration (other.duration)
 {
 }
 
@@ -99,8 +106,8 @@ juce::MidiMessage MidiNote::makeNoteOff (int channel) const
     return juce::MidiMessage::noteOff (clampMidiChannel (channel), pitch & 0x7f, velocityToMidiByte (velocity));
 }
 
-juce::MidiBuffer MidiNote::toMidiBuffer (int channel, float timeScale, double offset,
-                                         bool withNoteOn, bool withNoteOff, bool atZeroTime) const
+juce::MidiBuffer MidiNote::toMidiBuffer (int channel, float timeScale, double offset, bool withNoteOn, bool withNoteOff,
+                                         bool atZeroTime) const
 {
     juce::MidiBuffer buffer;
 
@@ -108,7 +115,8 @@ juce::MidiBuffer MidiNote::toMidiBuffer (int channel, float timeScale, double of
     if (! hasMidiPitch())
         return buffer;
 
-    auto positionOf = [&] (double t) { return toSamplePosition ((atZeroTime ? 0.0 : (double) timeScale * t) + offset); };
+    auto positionOf = [&] (double t)
+    { return toSamplePosition ((atZeroTime ? 0.0 : (double) timeScale * t) + offset); };
 
     if (withNoteOn)
         buffer.addEvent (makeNoteOn (channel), positionOf (start));

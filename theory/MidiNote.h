@@ -32,8 +32,8 @@ public:
     //==============================================================================
     /** The note-on and/or note-off of this note at sample positions
         trunc ((atZeroTime ? 0 : timeScale * time) + offset). */
-    juce::MidiBuffer toMidiBuffer (int channel, float timeScale, double offset,
-                                   bool withNoteOn, bool withNoteOff, bool atZeroTime) const;
+    juce::MidiBuffer toMidiBuffer (int channel, float timeScale, double offset, bool withNoteOn, bool withNoteOff,
+                                   bool atZeroTime) const;
 
     /** The note-on at the start and the note-off at the end, matched as a pair. */
     juce::MidiMessageSequence toMidiMessageSequence (int channel, double timeAdjustment) const;

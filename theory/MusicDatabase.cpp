@@ -46,7 +46,7 @@ NotePtr noteSlotForPitchClass (int pitchClass)
 
 ScalePtr getScaleByUuids (const juce::Uuid& rootNoteUuid, const juce::Uuid& scaleTypeUuid)
 {
-    const auto it = scalesById.find ({ rootNoteUuid, scaleTypeUuid });
+    const auto it = scalesById.find ({rootNoteUuid, scaleTypeUuid});
     return it != scalesById.end() ? it->second : ScalePtr();
 }
 

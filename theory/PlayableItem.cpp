@@ -8,22 +8,28 @@ namespace harvex
 
 namespace
 {
-bool isValidNote (int pitch, float velocity) noexcept
-{
-    // The comparisons are false for NaN, so it is rejected too.
-    return pitch >= 0 && pitch <= 127 && velocity >= 0.0f && velocity <= 1.0f;
-}
+    bool isValidNote (int pitch, float velocity) noexcept
+    {
+        // The comparisons are false for NaN, so it is rejected too.
+        return pitch >= 0 && pitch <= 127 && velocity >= 0.0f && velocity <= 1.0f;
+    }
 
-int clampPitch (int pitch) noexcept { return juce::jlimit (0, 127, pitch); }
-float clampVelocity (float v) noexcept { return std::isnan (v) ? 0.0f : juce::jlimit (0.0f, 1.0f, v); }
+    int clampPitch (int pitch) noexcept
+    {
+        return juce::jlimit (0, 127, pitch);
+    }
+    float clampVelocity (float v) noexcept
+    {
+        return std::isnan (v) ? 0.0f : juce::jlimit (0.0f, 1.0f, v);
+    }
 
-void addPairs (PlayableItem& item, const std::vector<int>& pitches, const std::vector<float>& velocities)
-{
-    const auto count = std::min (pitches.size(), velocities.size());
+    void addPairs (PlayableItem& item, const std::vector<int>& pitches, const std::vector<float>& velocities)
+    {
+        const auto count = std::min (pitches.size(), velocities.size());
 
-    for (size_t i = 0; i < count; ++i)
-        item.addNote (pitches[i], velocities[i], 0.0, 500.0);
-}
+        for (size_t i = 0; i < count; ++i)
+            item.addNote (pitches[i], velocities[i], 0.0, 500.0);
+    }
 } // namespace
 
 //==============================================================================

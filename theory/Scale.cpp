@@ -8,40 +8,60 @@ namespace harvex
 
 namespace
 {
-int countCharacters (const juce::StringArray& names)
-{
-    int count = 0;
-
-    for (const auto& n : names)
-        count += n.length();
-
-    return count;
-}
-
-juce::String firstCharacterOf (const juce::String& text)
-{
-    return text.substring (0, 1);
-}
-
-const char* numeralForWhiteKey (int remainder)
-{
-    switch (remainder)
+    int countCharacters (const juce::StringArray& names)
     {
-        case 0:  return "I";
-        case 2:  return "II";
-        case 4:  return "III";
-        case 5:  return "IV";
-        case 7:  return "V";
-        case 9:  return "VI";
-        case 11: return "VII";
-        default: return nullptr;
+        int count = 0;
+
+        for (const auto& n : names)
+            count += n.length();
+
+        return count;
     }
-}
+
+    juce::String firstCharacterOf (const juce::String& text)
+    {
+        return text.substring (0, 1);
+    }
+
+    // The numeral index (I = 0) that a white key selects, or -1 for a black key.
+    int numeralIndexForWhiteKey (int remainder) noexcept
+    {
+        switch (remainder)
+        {
+            case 0:
+                return 0;
+            case 2:
+                return 1;
+            case 4:
+                return 2;
+            case 5:
+                return 3;
+            case 7:
+                return 4;
+            case 9:
+                return 5;
+            case 11:
+                return 6;
+            default:
+                return -1;
+        }
+    }
+
+    enum NumeralIndex
+    {
+        numeralII = 1,
+        numeralIII,
+        numeralIV,
+        numeralV,
+        numeralVI,
+        numeralVII
+    };
 } // namespace
 
 //==============================================================================
 Scale::Scale (NotePtr root, ScaleTypePtr type)
-    : rootNote (std::move (root)), scaleType (std::move (type))
+    : rootNote (std::move (root))
+    , scaleType (std::move (type))
 {
     const juce::ScopedLock sl (lock);
     jassert (rootNote != nullptr && scaleType != nullptr);
@@ -69,7 +89,20 @@ Scale::Scale (NotePtr root, ScaleTypePtr type)
     const auto count = std::min ((size_t) scaleType->numerals.size(), notes.size());
 
     for (size_t i = 0; i < count; ++i)
-        noteByNumeral[scaleType->numerals[(int) i]] = notes[i];
+    {
+        const auto& numeral = scaleType->numerals[(int) i];
+        noteByNumeral[numeral] = notes[i];
+
+        const auto index = romanNumerals().indexOf (numeral);
+
+        if (index >= 0)
+            noteByNumeralIndex[(size_t) index] = notes[i];
+    }
+}
+
+NotePtr Scale::noteForNumeralIndex (int index) const noexcept
+{
+    return index >= 0 && index < 7 ? noteByNumeralIndex[(size_t) index] : NotePtr();
 }
 
 Scale::~Scale() = default;
@@ -233,7 +266,7 @@ juce::StringArray Scale::spellFromLetter (const juce::String& letter) const
     if (k < 0)
         return {};
 
-    juce::StringArray letters { letter };
+    juce::StringArray letters{letter};
 
     for (int c = 2; c <= 7; ++c)
         for (const auto& token : scaleType->formula)
@@ -281,13 +314,13 @@ int Scale::getNoteForWhiteKey (int midiNote) const
     if (midiNote < 0)
         return -1;
 
-    const auto* numeral = numeralForWhiteKey (midiNote % 12);
+    const auto numeralIndex = numeralIndexForWhiteKey (midiNote % 12);
 
-    if (numeral == nullptr)
+    if (numeralIndex < 0)
         return -1;
 
     const juce::ScopedLock sl (lock);
-    const auto note = getNoteForNumeral (numeral);
+    const auto note = noteForNumeralIndex (numeralIndex);
 
     if (note == nullptr)
         return -1;
@@ -310,24 +343,39 @@ int Scale::getNearestScaleNote (int midiNote) const
 
     switch (i)
     {
-        case 0:  target = rootNote; break;
+        case 0:
+            target = rootNote;
+            break;
         case 1:
-        case 2:  target = getNoteForNumeral ("II"); break;
+        case 2:
+            target = noteForNumeralIndex (numeralII);
+            break;
         case 3:
-        case 4:  target = getNoteForNumeral ("III"); break;
-        case 5:  target = getNoteForNumeral ("IV"); break;
+        case 4:
+            target = noteForNumeralIndex (numeralIII);
+            break;
+        case 5:
+            target = noteForNumeralIndex (numeralIV);
+            break;
         case 6:
         {
-            const auto fourth = getNoteForNumeral ("IV");
-            target = fourth != nullptr && ! fourth->isBlack ? getNoteForNumeral ("V") : fourth;
+            const auto fourth = noteForNumeralIndex (numeralIV);
+            target = fourth != nullptr && ! fourth->isBlack ? noteForNumeralIndex (numeralV) : fourth;
             break;
         }
-        case 7:  target = getNoteForNumeral ("V"); break;
+        case 7:
+            target = noteForNumeralIndex (numeralV);
+            break;
         case 8:
-        case 9:  target = getNoteForNumeral ("VI"); break;
+        case 9:
+            target = noteForNumeralIndex (numeralVI);
+            break;
         case 10:
-        case 11: target = getNoteForNumeral ("VII"); break;
-        default: break;
+        case 11:
+            target = noteForNumeralIndex (numeralVII);
+            break;
+        default:
+            break;
     }
 
     if (target == nullptr)
@@ -350,7 +398,7 @@ std::vector<int> Scale::getScalePitches() const
 {
     const juce::ScopedLock sl (lock);
     const auto root = rootNote->pitchClass + 60;
-    std::vector<int> pitches { root };
+    std::vector<int> pitches{root};
 
     for (size_t i = 1; i < scaleType->semitones.size(); ++i)
         pitches.push_back (root + scaleType->semitones[i]);

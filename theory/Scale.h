@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <array>
 #include <map>
 
 namespace harvex
@@ -86,6 +87,11 @@ private:
     ScaleTypePtr scaleType;
     std::vector<NotePtr> notes;
     std::map<juce::String, NotePtr> noteByNumeral;
+    // The same by numeral index (I = 0): scale lock reads it on the audio thread without
+    // building numeral texts, which would allocate.
+    std::array<NotePtr, 7> noteByNumeralIndex;
+
+    NotePtr noteForNumeralIndex (int index) const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Scale)
 };

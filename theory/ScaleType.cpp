@@ -7,46 +7,46 @@ namespace harvex
 
 namespace
 {
-juce::String withCapitalFirst (const juce::String& text)
-{
-    if (text.isEmpty())
-        return text;
-
-    return juce::String::charToString (juce::CharacterFunctions::toUpperCase (text[0])) + text.substring (1);
-}
-
-juce::StringArray numeralsOf (const juce::StringArray& formula)
-{
-    juce::StringArray result;
-
-    for (const auto& token : formula)
+    juce::String withCapitalFirst (const juce::String& text)
     {
-        const auto index = (((degreeDigitOf (token) - 1) % 7) + 7) % 7;
-        result.add (romanNumerals()[index]);
+        if (text.isEmpty())
+            return text;
+
+        return juce::String::charToString (juce::CharacterFunctions::toUpperCase (text[0])) + text.substring (1);
     }
 
-    return result;
-}
+    juce::StringArray numeralsOf (const juce::StringArray& formula)
+    {
+        juce::StringArray result;
+
+        for (const auto& token : formula)
+        {
+            const auto index = (((degreeDigitOf (token) - 1) % 7) + 7) % 7;
+            result.add (romanNumerals()[index]);
+        }
+
+        return result;
+    }
 } // namespace
 
 //==============================================================================
 ScaleType::ScaleType (int i, const juce::String& n, const juce::StringArray& f, int p, const juce::StringArray& alt,
                       const juce::String& s, int d, const juce::String& parent, const juce::String& display,
                       const juce::Uuid& u)
-    : id (i),
-      name (n),
-      formula (f),
-      priority (p),
-      semitones (formulaToIntervals (f)),
-      altNames (alt),
-      style (s),
-      degree (d),
-      parentScale (parent),
-      modDisplayName (display),
-      hasStyle (s != "TBD"),
-      numerals (numeralsOf (f)),
-      uuid (u),
-      modeText (withCapitalFirst (parent) + "  " + ordinalOf (d))
+    : id (i)
+    , name (n)
+    , formula (f)
+    , priority (p)
+    , semitones (formulaToIntervals (f))
+    , altNames (alt)
+    , style (s)
+    , degree (d)
+    , parentScale (parent)
+    , modDisplayName (display)
+    , hasStyle (s != "TBD")
+    , numerals (numeralsOf (f))
+    , uuid (u)
+    , modeText (withCapitalFirst (parent) + "  " + ordinalOf (d))
 {
 }
 
@@ -94,10 +94,17 @@ juce::String ordinalOf (int number)
     {
         switch (number % 10)
         {
-            case 1: suffix = "st"; break;
-            case 2: suffix = "nd"; break;
-            case 3: suffix = "rd"; break;
-            default: break;
+            case 1:
+                suffix = "st";
+                break;
+            case 2:
+                suffix = "nd";
+                break;
+            case 3:
+                suffix = "rd";
+                break;
+            default:
+                break;
         }
     }
 

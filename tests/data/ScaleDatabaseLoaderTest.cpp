@@ -37,9 +37,11 @@ protected:
 
 juce::String entry (const juce::String& name, const juce::String& uuid, const juce::String& extra = {})
 {
-    return "{ \"name\": \"" + name + "\", \"style\": \"Bright\", \"formula\": [\"1\", \"2\", \"3\", \"5\", \"6\"],"
+    return "{ \"name\": \"" + name +
+           "\", \"style\": \"Bright\", \"formula\": [\"1\", \"2\", \"3\", \"5\", \"6\"],"
            " \"alt names\": [], \"priority\": 60, \"parent scale\": \"MAJOR PENTATONIC\","
-           " \"modDisplayName\": \"MAJOR\\nPENTATONIC\", \"degree\": 1, \"uuid\": \"" + uuid + "\"" + extra + " }";
+           " \"modDisplayName\": \"MAJOR\\nPENTATONIC\", \"degree\": 1, \"uuid\": \"" +
+           uuid + "\"" + extra + " }";
 }
 
 const char* const uuidA = "aaaaaaaa-0000-4000-8000-000000000001";
@@ -57,7 +59,7 @@ TEST_F (ScaleDatabaseLoaderTest, ReadsEveryFieldOfAnEntry)
     EXPECT_EQ (type.style, "Bright");
     EXPECT_TRUE (type.hasStyle);
     EXPECT_EQ (type.formula.joinIntoString (" "), "1 2 3 5 6");
-    EXPECT_EQ (type.semitones, (std::vector<int> { 0, 2, 4, 7, 9 }));
+    EXPECT_EQ (type.semitones, (std::vector<int>{0, 2, 4, 7, 9}));
     EXPECT_TRUE (type.altNames.isEmpty());
     EXPECT_EQ (type.priority, 60);
     EXPECT_EQ (type.parentScale, "major pentatonic");
@@ -70,7 +72,7 @@ TEST_F (ScaleDatabaseLoaderTest, ReadsEveryFieldOfAnEntry)
 
 TEST_F (ScaleDatabaseLoaderTest, DocumentThatIsNoObjectLeavesTheTableEmpty)
 {
-    const char* documents[] = { "", "not json", "{ \"a\": ", "[1, 2, 3]", "42", "\"text\"", "null" };
+    const char* documents[] = {"", "not json", "{ \"a\": ", "[1, 2, 3]", "42", "\"text\"", "null"};
 
     for (auto* document : documents)
     {
@@ -107,8 +109,8 @@ TEST_F (ScaleDatabaseLoaderTest, EntryWithAMissingOrMistypedFieldIsSkipped)
         SCOPED_TRACE (bad);
         logger.lines.clear();
 
-        loadScaleTypesFromJson ("{ \"First\": " + entry ("First scale", uuidA) + ", \"Bad\": " + bad
-                                + ", \"Last\": " + entry ("Last scale", uuidB) + " }");
+        loadScaleTypesFromJson ("{ \"First\": " + entry ("First scale", uuidA) + ", \"Bad\": " + bad +
+                                ", \"Last\": " + entry ("Last scale", uuidB) + " }");
 
         ASSERT_EQ (scaleTypes.size(), 2u);
         EXPECT_EQ (scaleTypes[1]->name, "Last scale");

@@ -1,5 +1,5 @@
-#include "core/HarvexManager.h"
 #include "theory/MusicDatabase.h"
+#include "core/HarvexManager.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ ScalePtr scaleNamed (const juce::String& name)
 
 bool tablesAreEmpty()
 {
-    return notesByName.empty() && notesByPitchClass.empty() && scaleTypes.empty() && scaleTypesByName.empty()
-           && modesByParentScale.empty() && allScales.empty() && scalesById.empty() && scalesByName.empty();
+    return notesByName.empty() && notesByPitchClass.empty() && scaleTypes.empty() && scaleTypesByName.empty() &&
+           modesByParentScale.empty() && allScales.empty() && scalesById.empty() && scalesByName.empty();
 }
 
 const juce::Uuid majorTypeUuid ("92345c1c9f7049c7b65fbd1f80e30451");
@@ -55,18 +55,18 @@ TEST (MusicDatabase, LookupByEveryNameForm)
     ASSERT_NE (cSharpMajor, nullptr);
 
     const std::pair<const char*, ScalePtr> cases[] = {
-        { "C# Major scale", cSharpMajor },
-        { "Db Major scale", cSharpMajor },
-        { "C Major scale", allScales[0] },
-        { "A#/Bb Dorian mode", allScales[10 * 67 + 1] },
-        { "Bb Dorian mode", allScales[10 * 67 + 1] },
-        { "A# Dorian mode", allScales[10 * 67 + 1] },
-        { "B# Major scale", nullptr },   // white keys are named by their name only
-        { "Dbb Major scale", nullptr },
-        { "c major scale", nullptr },    // case matters
-        { "C Natural Minor scale", nullptr }, // the member key is no name
-        { "C Ionian mode", nullptr },    // nor is an alternative name
-        { "", nullptr },
+        {"C# Major scale", cSharpMajor},
+        {"Db Major scale", cSharpMajor},
+        {"C Major scale", allScales[0]},
+        {"A#/Bb Dorian mode", allScales[10 * 67 + 1]},
+        {"Bb Dorian mode", allScales[10 * 67 + 1]},
+        {"A# Dorian mode", allScales[10 * 67 + 1]},
+        {"B# Major scale", nullptr}, // white keys are named by their name only
+        {"Dbb Major scale", nullptr},
+        {"c major scale", nullptr},         // case matters
+        {"C Natural Minor scale", nullptr}, // the member key is no name
+        {"C Ionian mode", nullptr},         // nor is an alternative name
+        {"", nullptr},
     };
 
     for (const auto& [text, expected] : cases)
@@ -104,9 +104,9 @@ TEST (MusicDatabase, CatalogueTables)
     EXPECT_EQ (scaleTypes[1]->getModeText(), "Major  2nd");
     EXPECT_EQ (capitaliseFirstLetter (*scaleTypes[21]), "Melodic minor");
 
-    const std::pair<const char*, size_t> families[] = { { "major", 7 },           { "harmonic minor", 7 },
-                                                        { "major pentatonic", 5 }, { "major blues hexatonic", 6 },
-                                                        { "HARMONIC MINOR", 0 },   { "MAJOR", 0 } };
+    const std::pair<const char*, size_t> families[] = {
+        {"major", 7},          {"harmonic minor", 7}, {"major pentatonic", 5}, {"major blues hexatonic", 6},
+        {"HARMONIC MINOR", 0}, {"MAJOR", 0}};
     for (const auto& [family, count] : families)
     {
         const auto it = modesByParentScale.find (family);
@@ -184,8 +184,18 @@ TEST (MusicDatabase, ConcurrentFirstHoldersBuildOnce)
     ScalePtr seen[2];
     std::unique_ptr<MusicDatabaseHolder> holders[2];
 
-    std::thread a ([&] { holders[0] = std::make_unique<MusicDatabaseHolder>(); seen[0] = scaleNamed ("G Major scale"); });
-    std::thread b ([&] { holders[1] = std::make_unique<MusicDatabaseHolder>(); seen[1] = scaleNamed ("G Major scale"); });
+    std::thread a (
+        [&]
+        {
+            holders[0] = std::make_unique<MusicDatabaseHolder>();
+            seen[0] = scaleNamed ("G Major scale");
+        });
+    std::thread b (
+        [&]
+        {
+            holders[1] = std::make_unique<MusicDatabaseHolder>();
+            seen[1] = scaleNamed ("G Major scale");
+        });
     a.join();
     b.join();
 

@@ -1,5 +1,5 @@
-#include "theory/MusicDatabase.h"
 #include "theory/Note.h"
+#include "theory/MusicDatabase.h"
 #include "theory/TheoryTables.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +23,49 @@ struct NameCase
 };
 
 const NameCase nameCases[] = {
-    { "C", 0 },      { "Dbb", 0 },  { "B#", 0 },   { "C#/Db", 1 }, { "Db", 1 },  { "C#", 1 },
-    { "D", 2 },      { "Ebb", 2 },  { "C##", 2 },  { "D#/Eb", 3 }, { "Eb", 3 },  { "D#", 3 },
-    { "E", 4 },      { "Fb", 4 },   { "D##", 4 },  { "F", 5 },     { "Gbb", 5 }, { "E#", 5 },
-    { "F#/Gb", 6 },  { "Gb", 6 },   { "F#", 6 },   { "G", 7 },     { "Abb", 7 }, { "F##", 7 },
-    { "G#/Ab", 8 },  { "Ab", 8 },   { "G#", 8 },   { "A", 9 },     { "Bbb", 9 }, { "G##", 9 },
-    { "A#/Bb", 10 }, { "Bb", 10 },  { "A#", 10 },  { "B", 11 },    { "Cb", 11 }, { "A##", 11 },
+    {"C", 0},
+    {"Dbb", 0},
+    {"B#", 0},
+    {"C#/Db", 1},
+    {"Db", 1},
+    {"C#", 1},
+    {"D", 2},
+    {"Ebb", 2},
+    {"C##", 2},
+    {"D#/Eb", 3},
+    {"Eb", 3},
+    {"D#", 3},
+    {"E", 4},
+    {"Fb", 4},
+    {"D##", 4},
+    {"F", 5},
+    {"Gbb", 5},
+    {"E#", 5},
+    {"F#/Gb", 6},
+    {"Gb", 6},
+    {"F#", 6},
+    {"G", 7},
+    {"Abb", 7},
+    {"F##", 7},
+    {"G#/Ab", 8},
+    {"Ab", 8},
+    {"G#", 8},
+    {"A", 9},
+    {"Bbb", 9},
+    {"G##", 9},
+    {"A#/Bb", 10},
+    {"Bb", 10},
+    {"A#", 10},
+    {"B", 11},
+    {"Cb", 11},
+    {"A##", 11},
     // misses
-    { "H", -1 },     { "c", -1 },   { "", -1 },    { "Db/C#", -1 }, { "Cbb", -1 }, { "C ", -1 },
+    {"H", -1},
+    {"c", -1},
+    {"", -1},
+    {"Db/C#", -1},
+    {"Cbb", -1},
+    {"C ", -1},
 };
 } // namespace
 
@@ -61,7 +96,7 @@ TEST_F (NoteTest, LookupByPitchClass)
     for (int pc = 0; pc < 12; ++pc)
         EXPECT_EQ (getNoteForPitchClass (pc), allNotes()[(size_t) pc]);
 
-    for (auto outside : { -1, 12, 60, -13 })
+    for (auto outside : {-1, 12, 60, -13})
     {
         EXPECT_EQ (getNoteForPitchClass (outside), nullptr);
         EXPECT_EQ (noteSlotForPitchClass (outside), nullptr);
@@ -79,18 +114,18 @@ TEST (Note, FixedIdentifiersAndSpellings)
     };
 
     const Row rows[] = {
-        { "C", "B#", "Dbb", "ad72b5cb-571e-401b-a882-a686c8bdaec6", false },
-        { "C#/Db", "C#", "Db", "d7e9a48f-e82d-4e19-93a4-5123578431ca", true },
-        { "D", "C##", "Ebb", "cea7d06c-355e-4089-8945-b2b5091824f8", false },
-        { "D#/Eb", "D#", "Eb", "43540aa4-26e7-4d4d-81e6-43405d2e4b28", true },
-        { "E", "D##", "Fb", "e9e30a0e-2d8b-43f0-8801-f8ac9e202093", false },
-        { "F", "E#", "Gbb", "2a1ee224-8319-4723-8f15-4e83eb21f3c4", false },
-        { "F#/Gb", "F#", "Gb", "992a4689-fcbe-4823-bc03-b011f4734aa9", true },
-        { "G", "F##", "Abb", "2e88c13b-77fd-4677-a5aa-ab3b891467ed", false },
-        { "G#/Ab", "G#", "Ab", "44ecbf63-c6de-405c-8386-b33b8eb6a115", true },
-        { "A", "G##", "Bbb", "86cbd097-5128-43eb-b077-6bb6bcc9c99d", false },
-        { "A#/Bb", "A#", "Bb", "3fc5a065-7e11-4800-ae45-124b141bccac", true },
-        { "B", "A##", "Cb", "dfd64d32-7927-44aa-8da1-f2a3858a3a1d", false },
+        {"C", "B#", "Dbb", "ad72b5cb-571e-401b-a882-a686c8bdaec6", false},
+        {"C#/Db", "C#", "Db", "d7e9a48f-e82d-4e19-93a4-5123578431ca", true},
+        {"D", "C##", "Ebb", "cea7d06c-355e-4089-8945-b2b5091824f8", false},
+        {"D#/Eb", "D#", "Eb", "43540aa4-26e7-4d4d-81e6-43405d2e4b28", true},
+        {"E", "D##", "Fb", "e9e30a0e-2d8b-43f0-8801-f8ac9e202093", false},
+        {"F", "E#", "Gbb", "2a1ee224-8319-4723-8f15-4e83eb21f3c4", false},
+        {"F#/Gb", "F#", "Gb", "992a4689-fcbe-4823-bc03-b011f4734aa9", true},
+        {"G", "F##", "Abb", "2e88c13b-77fd-4677-a5aa-ab3b891467ed", false},
+        {"G#/Ab", "G#", "Ab", "44ecbf63-c6de-405c-8386-b33b8eb6a115", true},
+        {"A", "G##", "Bbb", "86cbd097-5128-43eb-b077-6bb6bcc9c99d", false},
+        {"A#/Bb", "A#", "Bb", "3fc5a065-7e11-4800-ae45-124b141bccac", true},
+        {"B", "A##", "Cb", "dfd64d32-7927-44aa-8da1-f2a3858a3a1d", false},
     };
 
     ASSERT_EQ (allNotes().size(), 12u);
@@ -117,7 +152,7 @@ TEST (Note, FixedIdentifiersAndSpellings)
 
 TEST (Note, EveryNoteIsPlayableAsOneNote)
 {
-    const std::pair<NotePtr, int> cases[] = { { allNotes()[0], 60 }, { allNotes()[11], 71 }, { silentNote(), 59 } };
+    const std::pair<NotePtr, int> cases[] = {{allNotes()[0], 60}, {allNotes()[11], 71}, {silentNote(), 59}};
 
     for (const auto& [note, pitch] : cases)
     {
@@ -146,8 +181,8 @@ TEST_F (NoteTest, SpellWithLetter)
     };
 
     const Case cases[] = {
-        { 11, "C", "Cb" }, { 0, "B", "B#" }, { 5, "E", "E#" }, { 1, "D", "Db" }, { 1, "C", "C#" },
-        { 4, "F", "Fb" },  { 2, "D", "D" },  { 0, "D", "Dbb" }, { 2, "C", "C##" }, { 0, "X", "" },
+        {11, "C", "Cb"}, {0, "B", "B#"}, {5, "E", "E#"},  {1, "D", "Db"},  {1, "C", "C#"},
+        {4, "F", "Fb"},  {2, "D", "D"},  {0, "D", "Dbb"}, {2, "C", "C##"}, {0, "X", ""},
     };
 
     for (const auto& c : cases)
@@ -156,8 +191,8 @@ TEST_F (NoteTest, SpellWithLetter)
 
 TEST (Note, WhiteKeyDegree)
 {
-    const std::pair<int, int> cases[] = { { 60, 1 }, { 62, 2 }, { 64, 3 }, { 65, 4 }, { 67, 5 }, { 69, 6 },
-                                          { 71, 7 }, { 0, 1 },  { 61, -1 }, { 70, -1 }, { -1, -1 }, { -12, -1 } };
+    const std::pair<int, int> cases[] = {{60, 1}, {62, 2}, {64, 3},  {65, 4},  {67, 5},  {69, 6},
+                                         {71, 7}, {0, 1},  {61, -1}, {70, -1}, {-1, -1}, {-12, -1}};
 
     for (const auto& [pitch, degree] : cases)
         EXPECT_EQ (getWhiteKeyDegree (pitch), degree) << pitch;
@@ -182,6 +217,6 @@ TEST (TheoryTables, TextTables)
     const auto& tones = toneNameBySemitones();
     EXPECT_EQ (tones.size(), 18u);
     EXPECT_EQ (tones.at (9), "6");
-    for (auto missing : { 1, 12, 16, 19 })
+    for (auto missing : {1, 12, 16, 19})
         EXPECT_EQ (tones.count (missing), 0u) << missing;
 }

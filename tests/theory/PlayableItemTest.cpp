@@ -35,9 +35,14 @@ TEST (PlayableItem, AddNoteRejectsPitchesAndVelocitiesOutOfRange)
     };
 
     const Case cases[] = {
-        { 128, 0.5f, false }, { -1, 0.5f, false },  { 60, 1.5f, false }, { 60, -0.01f, false },
-        { 60, std::numeric_limits<float>::quiet_NaN(), false },
-        { 60, 1.0f, true },   { 0, 0.0f, true },    { 127, 0.5f, true },
+        {128, 0.5f, false},
+        {-1, 0.5f, false},
+        {60, 1.5f, false},
+        {60, -0.01f, false},
+        {60, std::numeric_limits<float>::quiet_NaN(), false},
+        {60, 1.0f, true},
+        {0, 0.0f, true},
+        {127, 0.5f, true},
     };
 
     for (const auto& c : cases)
@@ -48,20 +53,20 @@ TEST (PlayableItem, AddNoteRejectsPitchesAndVelocitiesOutOfRange)
 
         // Every other way in applies the same rule.
         EXPECT_EQ (PlayableItem (c.pitch, c.velocity).getNoteCount (true), c.added ? 1 : 0);
-        EXPECT_EQ (PlayableItem (std::vector<int> { c.pitch }, c.velocity).getNoteCount (true), c.added ? 1 : 0);
-        EXPECT_EQ (PlayableItem ({ MidiNote (c.pitch, c.velocity, 10.0, 20.0) }).getNoteCount (true), c.added ? 1 : 0);
+        EXPECT_EQ (PlayableItem (std::vector<int>{c.pitch}, c.velocity).getNoteCount (true), c.added ? 1 : 0);
+        EXPECT_EQ (PlayableItem ({MidiNote (c.pitch, c.velocity, 10.0, 20.0)}).getNoteCount (true), c.added ? 1 : 0);
     }
 }
 
 TEST (PlayableItem, TwoListsPairUpToTheShorterAndSkipInvalidPairs)
 {
-    const PlayableItem item (std::vector<int> { 60, 200, 64, 67 }, std::vector<float> { 0.5f, 0.5f, 2.0f });
-    EXPECT_EQ (item.getPitches (true), std::vector<int> { 60 });
+    const PlayableItem item (std::vector<int>{60, 200, 64, 67}, std::vector<float>{0.5f, 0.5f, 2.0f});
+    EXPECT_EQ (item.getPitches (true), std::vector<int>{60});
 
     PlayableItem other;
-    other.setNotesWithVelocities ({ 48, 52 }, { 0.25f, 1.0f, 0.5f });
-    EXPECT_EQ (other.getPitches (true), (std::vector<int> { 48, 52 }));
-    EXPECT_EQ (other.getVelocities(), (std::vector<float> { 0.25f, 1.0f }));
+    other.setNotesWithVelocities ({48, 52}, {0.25f, 1.0f, 0.5f});
+    EXPECT_EQ (other.getPitches (true), (std::vector<int>{48, 52}));
+    EXPECT_EQ (other.getVelocities(), (std::vector<float>{0.25f, 1.0f}));
 }
 
 TEST (PlayableItem, RemoveNoteTakesTheLastAddedThenTheKey)
@@ -80,9 +85,9 @@ TEST (PlayableItem, RemoveNoteTakesTheLastAddedThenTheKey)
     item.removeNote (60); // absent: nothing happens
     EXPECT_EQ (item.getNoteCount (false), 0);
 
-    PlayableItem chord (std::vector<int> { 60, 60, 64, 67 }, 0.5f);
-    chord.removeNotesOf (PlayableItem (std::vector<int> { 60, 67, 72 }, 0.5f));
-    EXPECT_EQ (chord.getPitches (true), (std::vector<int> { 60, 64 }));
+    PlayableItem chord (std::vector<int>{60, 60, 64, 67}, 0.5f);
+    chord.removeNotesOf (PlayableItem (std::vector<int>{60, 67, 72}, 0.5f));
+    EXPECT_EQ (chord.getPitches (true), (std::vector<int>{60, 64}));
 }
 
 TEST (PlayableItem, TruncateAt)
@@ -112,10 +117,10 @@ TEST (PlayableItem, TruncateAt)
 
 TEST (PlayableItem, Queries)
 {
-    const PlayableItem item (std::vector<int> { 76, 48, 64, 60 }, 0.5f);
-    EXPECT_EQ (item.getPitchesOnePerPitchClass(), (std::vector<int> { 48, 64 }));
+    const PlayableItem item (std::vector<int>{76, 48, 64, 60}, 0.5f);
+    EXPECT_EQ (item.getPitchesOnePerPitchClass(), (std::vector<int>{48, 64}));
 
-    const PlayableItem three (std::vector<int> { 60, 64, 67 }, 0.5f);
+    const PlayableItem three (std::vector<int>{60, 64, 67}, 0.5f);
     const auto none = three.getMidiNoteAt (5);
     EXPECT_EQ (none.pitch, -1);
     EXPECT_EQ (none.getStart(), 0.0);
@@ -125,21 +130,22 @@ TEST (PlayableItem, Queries)
     EXPECT_EQ (three.getMidiNoteAt (-1).pitch, -1);
 
     EXPECT_TRUE (std::isnan (PlayableItem().getAverageVelocity()));
-    EXPECT_FLOAT_EQ (PlayableItem (std::vector<int> { 60, 64 }, std::vector<float> { 0.2f, 0.6f }).getAverageVelocity(), 0.4f);
+    EXPECT_FLOAT_EQ (PlayableItem (std::vector<int>{60, 64}, std::vector<float>{0.2f, 0.6f}).getAverageVelocity(),
+                     0.4f);
 
-    PlayableItem changed (std::vector<int> { 60, 60, 64 }, 0.5f);
-    changed.setVelocities ({ 0.1f, 3.0f });
-    EXPECT_EQ (changed.getVelocities(), (std::vector<float> { 0.1f, 0.1f, 1.0f }));
+    PlayableItem changed (std::vector<int>{60, 60, 64}, 0.5f);
+    changed.setVelocities ({0.1f, 3.0f});
+    EXPECT_EQ (changed.getVelocities(), (std::vector<float>{0.1f, 0.1f, 1.0f}));
 }
 
 TEST (PlayableItem, Properties)
 {
     PlayableItem item;
     item.setProperty ("chordName", "C maj");
-    item.mergeProperties ({ { "chordName", "D min" }, { "source", "x" } });
+    item.mergeProperties ({{"chordName", "D min"}, {"source", "x"}});
     EXPECT_EQ (item.getProperty ("chordName"), "D min");
 
-    item.removeProperties ({ { "source", "whatever" } });
+    item.removeProperties ({{"source", "whatever"}});
     EXPECT_EQ (item.getProperties().size(), 1u);
     EXPECT_EQ (item.getProperty ("source"), "");
 }
@@ -157,12 +163,10 @@ TEST (PlayableItem, MidiBytesAndStoredVelocities)
     };
 
     const Case cases[] = {
-        { 1, 0.5f, 0x90, 64, 64 },       // 63.5: ties to even for MIDI, away from zero when stored
-        { 0, 1.0f, 0x90, 127, 127 },     // channel below 1 acts as 1
-        { -5, 0.0f, 0x90, 0, 0 },
-        { 17, tieAt62, 0x9f, 62, 63 },   // channel above 16 acts as 16
-        { 16, 0.7f, 0x9f, 89, 89 },
-        { 10, 0.25f, 0x99, 32, 32 },     // 31.75
+        {1, 0.5f, 0x90, 64, 64},   // 63.5: ties to even for MIDI, away from zero when stored
+        {0, 1.0f, 0x90, 127, 127}, // channel below 1 acts as 1
+        {-5, 0.0f, 0x90, 0, 0},    {17, tieAt62, 0x9f, 62, 63}, // channel above 16 acts as 16
+        {16, 0.7f, 0x9f, 89, 89},  {10, 0.25f, 0x99, 32, 32},   // 31.75
     };
 
     for (const auto& c : cases)
@@ -178,7 +182,7 @@ TEST (PlayableItem, MidiBytesAndStoredVelocities)
         EXPECT_EQ (messages[0].getRawData()[2], c.midiVelocity);
         EXPECT_EQ (messages[1].getRawData()[0], c.status - 0x10); // note-off on the same channel
         EXPECT_EQ (messages[1].getRawData()[2], c.midiVelocity);  // with the note-on's velocity
-        EXPECT_EQ (positions, (std::vector<int> { 0, 500 }));
+        EXPECT_EQ (positions, (std::vector<int>{0, 500}));
 
         const auto tree = item.toValueTree();
         ASSERT_EQ (tree.getNumChildren(), 1);
@@ -200,18 +204,19 @@ TEST (PlayableItem, MidiPositions)
     };
 
     const Case cases[] = {
-        { 1.0f, 0.0, false, 100, 150 },
-        { 2.5f, 7.9, false, 257, 382 }, // truncated toward zero
-        { 2.5f, 7.9, true, 7, 7 },      // both at the offset
+        {1.0f, 0.0, false, 100, 150},
+        {2.5f, 7.9, false, 257, 382}, // truncated toward zero
+        {2.5f, 7.9, true, 7, 7},      // both at the offset
     };
 
     for (const auto& c : cases)
     {
         std::vector<int> positions;
-        const auto messages = messagesOf (note.toMidiBuffer (1, c.timeScale, c.offset, true, true, c.atZeroTime), &positions);
+        const auto messages =
+            messagesOf (note.toMidiBuffer (1, c.timeScale, c.offset, true, true, c.atZeroTime), &positions);
         ASSERT_EQ (messages.size(), 2u);
         EXPECT_TRUE (messages[0].isNoteOn());
-        EXPECT_EQ (positions, (std::vector<int> { c.onAt, c.offAt }));
+        EXPECT_EQ (positions, (std::vector<int>{c.onAt, c.offAt}));
     }
 
     PlayableItem item;
@@ -220,9 +225,9 @@ TEST (PlayableItem, MidiPositions)
 
     std::vector<int> ons, offs;
     EXPECT_EQ (messagesOf (item.addNoteOnsTo (1, 2.0f, 5.0), &ons).size(), 2u);
-    EXPECT_EQ (ons, (std::vector<int> { 5, 25 }));
+    EXPECT_EQ (ons, (std::vector<int>{5, 25}));
     const auto offMessages = messagesOf (item.addNoteOffsAt (1, 33.7), &offs);
-    EXPECT_EQ (offs, (std::vector<int> { 33, 33 }));
+    EXPECT_EQ (offs, (std::vector<int>{33, 33}));
     EXPECT_TRUE (offMessages[0].isNoteOff());
 }
 
@@ -269,15 +274,22 @@ TEST (PlayableItem, ReadFromXml)
     };
 
     const Case cases[] = {
-        { R"(<PlayableItem><MidiNote number="60" velocity="127"/><MidiNote number="200" velocity="64"/></PlayableItem>)",
-          true, { 60 }, { 1.0f } },
-        { R"(<playableitem><midinote number=" 64x" velocity="+64"/></playableitem>)", true, { 64 }, { 64.0f / 127.0f } },
-        { R"(<PlayableItem><MidiNote number="60" velocity="128"/><MidiNote number="61" velocity="-1"/></PlayableItem>)",
-          true, {}, {} },
-        { R"(<PlayableItem><MidiNote velocity="100"/></PlayableItem>)", true, { 0 }, { 100.0f / 127.0f } }, // missing counts 0
-        { R"(<PlayableItem><Other number="60" velocity="64"/></PlayableItem>)", true, {}, {} },
-        { R"(<PlayableItem/>)", false, {}, {} },
-        { R"(<Chord><MidiNote number="60" velocity="64"/></Chord>)", false, {}, {} },
+        {R"(<PlayableItem><MidiNote number="60" velocity="127"/><MidiNote number="200" velocity="64"/></PlayableItem>)",
+         true,
+         {60},
+         {1.0f}},
+        {R"(<playableitem><midinote number=" 64x" velocity="+64"/></playableitem>)", true, {64}, {64.0f / 127.0f}},
+        {R"(<PlayableItem><MidiNote number="60" velocity="128"/><MidiNote number="61" velocity="-1"/></PlayableItem>)",
+         true,
+         {},
+         {}},
+        {R"(<PlayableItem><MidiNote velocity="100"/></PlayableItem>)",
+         true,
+         {0},
+         {100.0f / 127.0f}}, // missing counts 0
+        {R"(<PlayableItem><Other number="60" velocity="64"/></PlayableItem>)", true, {}, {}},
+        {R"(<PlayableItem/>)", false, {}, {}},
+        {R"(<Chord><MidiNote number="60" velocity="64"/></Chord>)", false, {}, {}},
     };
 
     for (const auto& c : cases)
@@ -302,13 +314,13 @@ TEST (PlayableItem, ReadFromXml)
 
 TEST (PlayableItem, TreeRoundTrip)
 {
-    const PlayableItem item (std::vector<int> { 67, 60, 64 }, std::vector<float> { 0.5f, 1.0f, 0.1f });
+    const PlayableItem item (std::vector<int>{67, 60, 64}, std::vector<float>{0.5f, 1.0f, 0.1f});
     const auto xml = item.toValueTree().createXml();
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "PlayableItem");
 
     const auto back = playableItemFromXml (*xml);
     ASSERT_NE (back, nullptr);
-    EXPECT_EQ (back->getPitches (true), (std::vector<int> { 60, 64, 67 }));
+    EXPECT_EQ (back->getPitches (true), (std::vector<int>{60, 64, 67}));
     EXPECT_EQ (back->getNoteVelocityPairs(), item.getNoteVelocityPairs());
 }

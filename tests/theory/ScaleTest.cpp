@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +52,14 @@ TEST_F (ScaleTest, SpellingOfEnharmonicRoots)
     };
 
     const Case cases[] = {
-        { "C#/Db Major scale", "Db Eb F Gb Ab Bb C", "Db" },          // 12 characters beat 14
-        { "F#/Gb Major scale", "Gb Ab Bb Cb Db Eb F", "Gb" },         // 13 each: flats win the tie
-        { "G#/Ab Minor scale", "G# A# B C# D# E F#", "G#" },          // 12 beat 14
-        { "C Major scale", "C D E F G A B", "C" },
-        { "C Major Blues Hexatonic Scale", "C D Eb E G A", "C" },
-        { "C#/Db Major Blues Hexatonic Scale", "Db Eb Fb F Ab Bb", "Db" },
-        { "C Locrian Diminished scale", "C Db Eb F Gb Ab Bbb", "C" },
-        { "C Lydian mode", "C D E F# G A B", "C" },
+        {"C#/Db Major scale", "Db Eb F Gb Ab Bb C", "Db"},  // 12 characters beat 14
+        {"F#/Gb Major scale", "Gb Ab Bb Cb Db Eb F", "Gb"}, // 13 each: flats win the tie
+        {"G#/Ab Minor scale", "G# A# B C# D# E F#", "G#"},  // 12 beat 14
+        {"C Major scale", "C D E F G A B", "C"},
+        {"C Major Blues Hexatonic Scale", "C D Eb E G A", "C"},
+        {"C#/Db Major Blues Hexatonic Scale", "Db Eb Fb F Ab Bb", "Db"},
+        {"C Locrian Diminished scale", "C Db Eb F Gb Ab Bbb", "C"},
+        {"C Lydian mode", "C D E F# G A B", "C"},
     };
 
     for (const auto& c : cases)
@@ -122,8 +123,8 @@ TEST_F (ScaleTest, NotesNumeralsAndDegrees)
         const char *numeral, *degreeName;
     };
     const Case cases[] = {
-        { 0, 0, 1, "I", "Tonic" }, { 7, 4, 5, "V", "Dominant" }, { 11, 6, 7, "VII", "Leading tone" },
-        { 1, -1, -1, "", "" },     { 12, -1, -1, "", "" },       { -1, -1, -1, "", "" },
+        {0, 0, 1, "I", "Tonic"}, {7, 4, 5, "V", "Dominant"}, {11, 6, 7, "VII", "Leading tone"},
+        {1, -1, -1, "", ""},     {12, -1, -1, "", ""},       {-1, -1, -1, "", ""},
     };
     for (const auto& c : cases)
     {
@@ -150,13 +151,13 @@ TEST_F (ScaleTest, NotesNumeralsAndDegrees)
 TEST_F (ScaleTest, Membership)
 {
     auto& major = get ("C Major scale");
-    EXPECT_EQ (major.countNotesInScale ({ 60, 61, 62 }), 2);
-    EXPECT_EQ (major.countNotesInScale ({ -12, 72, 127, 73 }), 2);
+    EXPECT_EQ (major.countNotesInScale ({60, 61, 62}), 2);
+    EXPECT_EQ (major.countNotesInScale ({-12, 72, 127, 73}), 2);
     EXPECT_TRUE (major.containsPitchClass (4));
     EXPECT_FALSE (major.containsPitchClass (3));
     EXPECT_FALSE (major.containsPitchClass (16));
-    EXPECT_TRUE (major.containsAllNotes ({ allNotes()[0], allNotes()[7] }));
-    EXPECT_FALSE (major.containsAllNotes ({ allNotes()[0], allNotes()[1] }));
+    EXPECT_TRUE (major.containsAllNotes ({allNotes()[0], allNotes()[7]}));
+    EXPECT_FALSE (major.containsAllNotes ({allNotes()[0], allNotes()[1]}));
     EXPECT_FALSE (major.containsAllNotes ({}));
     EXPECT_FALSE (major.containsNote (silentNote()));
     EXPECT_EQ (major.getTritoneNote(), allNotes()[6]);
@@ -171,17 +172,17 @@ TEST_F (ScaleTest, ScaleLock)
     };
 
     const Case cases[] = {
-        { "C Major scale", 66, 67, -1 },             // F is a white key, so the tritone goes to V
-        { "C Lydian mode", 66, 66, -1 },             // its IV is F#
-        { "C Major Pentatonic scale", 65, -1, -1 },  // no IV
-        { "C#/Db Major scale", 71, 72, 72 },         // VII (C) is nearer an octave up
-        { "D Major scale", 60, 61, 62 },
-        { "D Major scale", 71, 71, 73 },
-        { "C Major scale", 61, 62, -1 },
-        { "C Major scale", 0, 0, 0 },
-        { "B Major scale", 60, 61, 71 },             // I (B) on a white C key: raised to stay above the root
-        { "C Major scale", -1, -1, -1 },
-        { "C Major scale", -13, -1, -1 },
+        {"C Major scale", 66, 67, -1},            // F is a white key, so the tritone goes to V
+        {"C Lydian mode", 66, 66, -1},            // its IV is F#
+        {"C Major Pentatonic scale", 65, -1, -1}, // no IV
+        {"C#/Db Major scale", 71, 72, 72},        // VII (C) is nearer an octave up
+        {"D Major scale", 60, 61, 62},
+        {"D Major scale", 71, 71, 73},
+        {"C Major scale", 61, 62, -1},
+        {"C Major scale", 0, 0, 0},
+        {"B Major scale", 60, 61, 71}, // I (B) on a white C key: raised to stay above the root
+        {"C Major scale", -1, -1, -1},
+        {"C Major scale", -13, -1, -1},
     };
 
     for (const auto& c : cases)
@@ -191,37 +192,37 @@ TEST_F (ScaleTest, ScaleLock)
         EXPECT_EQ (scale.getNoteForWhiteKey (c.key), c.whiteKey) << c.scale << " " << c.key;
     }
 
-    for (const auto& name : { "C Major scale", "D Dorian mode", "A#/Bb Minor Pentatonic scale" })
+    for (const auto& name : {"C Major scale", "D Dorian mode", "A#/Bb Minor Pentatonic scale"})
         EXPECT_EQ (get (name).getNoteForWhiteKey (61), -1) << name;
 }
 
 TEST_F (ScaleTest, IsMinorPitchesAndNextMode)
 {
     const std::pair<const char*, bool> minorCases[] = {
-        { "C Minor scale", true },
-        { "C Major Blues Hexatonic Scale", true },  // its first token holding 3 is b3
-        { "C Super-Locrian bb3 scale", false },
-        { "C Egyptian Pentatonic scale", false },   // no 3 at all
-        { "C Major scale", false },
-        { "C Persian mode 5", false },              // #3
+        {"C Minor scale", true},
+        {"C Major Blues Hexatonic Scale", true}, // its first token holding 3 is b3
+        {"C Super-Locrian bb3 scale", false},
+        {"C Egyptian Pentatonic scale", false}, // no 3 at all
+        {"C Major scale", false},
+        {"C Persian mode 5", false}, // #3
     };
     for (const auto& [name, minor] : minorCases)
         EXPECT_EQ (get (name).isMinor(), minor) << name;
 
     const std::pair<const char*, std::vector<int>> pitchCases[] = {
-        { "C Major scale", { 60, 62, 64, 65, 67, 69, 71, 72 } },
-        { "A Minor Pentatonic scale", { 69, 72, 74, 76, 79, 81 } },
-        { "B Locrian mode", { 71, 72, 74, 76, 77, 79, 81, 83 } },
+        {"C Major scale", {60, 62, 64, 65, 67, 69, 71, 72}},
+        {"A Minor Pentatonic scale", {69, 72, 74, 76, 79, 81}},
+        {"B Locrian mode", {71, 72, 74, 76, 77, 79, 81, 83}},
     };
     for (const auto& [name, pitches] : pitchCases)
         EXPECT_EQ (get (name).getScalePitches(), pitches) << name;
 
     const std::pair<const char*, const char*> nextCases[] = {
-        { "C Major scale", "C Dorian mode" },
-        { "C Locrian mode", "C Major scale" },
-        { "C#/Db Minor Pentatonic scale", "C#/Db Major Pentatonic scale" },
-        { "G Minor Blues Hexatonic Scale", "G Major Blues Hexatonic Scale" },
-        { "E Persian mode 3", "E Persian mode 4" },
+        {"C Major scale", "C Dorian mode"},
+        {"C Locrian mode", "C Major scale"},
+        {"C#/Db Minor Pentatonic scale", "C#/Db Major Pentatonic scale"},
+        {"G Minor Blues Hexatonic Scale", "G Major Blues Hexatonic Scale"},
+        {"E Persian mode 3", "E Persian mode 4"},
     };
     for (const auto& [from, to] : nextCases)
         EXPECT_EQ (get (from).getNextModeScale(), scaleNamed (to)) << from;
@@ -229,22 +230,22 @@ TEST_F (ScaleTest, IsMinorPitchesAndNextMode)
 
 TEST (ScaleType, DerivedFields)
 {
-    const ScaleType type (3, "Test scale", { "1", "b3", "#4", "bb7", "x" }, 30, { "Other" }, "TBD", 12,
-                          "harmonic minor", "test", juce::Uuid ("0123456789abcdef0123456789abcdef"));
+    const ScaleType type (3, "Test scale", {"1", "b3", "#4", "bb7", "x"}, 30, {"Other"}, "TBD", 12, "harmonic minor",
+                          "test", juce::Uuid ("0123456789abcdef0123456789abcdef"));
 
-    EXPECT_EQ (type.semitones, (std::vector<int> { 0, 3, 6, 9, 0 }));
+    EXPECT_EQ (type.semitones, (std::vector<int>{0, 3, 6, 9, 0}));
     EXPECT_EQ (type.numerals.joinIntoString (" "), "I III IV VII VII");
     EXPECT_FALSE (type.hasStyle);
     EXPECT_EQ (type.getModeText(), "Harmonic minor  12th");
     EXPECT_EQ (capitaliseFirstLetter (type), "Harmonic minor");
 
-    const std::pair<int, const char*> ordinals[] = { { 1, "1st" },   { 2, "2nd" },   { 3, "3rd" },  { 4, "4th" },
-                                                     { 11, "11th" }, { 12, "12th" }, { 13, "13th" }, { 21, "21st" },
-                                                     { 22, "22nd" }, { 111, "111th" }, { 102, "102nd" } };
+    const std::pair<int, const char*> ordinals[] = {{1, "1st"},   {2, "2nd"},     {3, "3rd"},    {4, "4th"},
+                                                    {11, "11th"}, {12, "12th"},   {13, "13th"},  {21, "21st"},
+                                                    {22, "22nd"}, {111, "111th"}, {102, "102nd"}};
     for (const auto& [n, text] : ordinals)
         EXPECT_EQ (ordinalOf (n), text);
 
-    const std::pair<const char*, int> digits[] = { { "b3", 3 }, { "#4", 4 }, { "bb7", 7 }, { "1", 1 }, { "", 0 } };
+    const std::pair<const char*, int> digits[] = {{"b3", 3}, {"#4", 4}, {"bb7", 7}, {"1", 1}, {"", 0}};
     for (const auto& [token, digit] : digits)
         EXPECT_EQ (degreeDigitOf (token), digit) << token;
 }
@@ -258,10 +259,26 @@ TEST (ScaleType, ToneOrdering)
     };
 
     const Case cases[] = {
-        { "3", "b9", true },  { "b9", "3", false }, { "#11", "13", true }, { "1", "3", true },
-        { "3", "1", false },  { "x", "3", false },  { "3", "x", true },    { "5", "5", false },
+        {"3", "b9", true}, {"b9", "3", false}, {"#11", "13", true}, {"1", "3", true},
+        {"3", "1", false}, {"x", "3", false},  {"3", "x", true},    {"5", "5", false},
     };
 
     for (const auto& c : cases)
         EXPECT_EQ (toneLess (c.a, c.b), c.less) << c.a << " < " << c.b;
+}
+
+TEST_F (ScaleTest, ScaleLockAllocatesNothing)
+{
+    // Scale lock runs on the audio thread.
+    auto& scale = get ("D Major scale");
+    int sum = 0;
+
+    test::ScopedAllocationCounter counter;
+
+    for (int key = 0; key < 128; ++key)
+        sum += scale.getNearestScaleNote (key) + scale.getNoteForWhiteKey (key) +
+               (scale.containsPitchClass (key % 12) ? 1 : 0) + scale.getDegreeOfNote (key % 12);
+
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_NE (sum, 0);
 }
