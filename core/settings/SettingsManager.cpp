@@ -17,11 +17,6 @@ juce::CriticalSection& getInProcessFileLock()
     return lock;
 }
 
-juce::String getLockName (const juce::File& f)
-{
-    return f.getFileName() + "." + juce::String::toHexString (f.getFullPathName().hashCode64());
-}
-
 juce::PropertiesFile::Options getOptionsForCopy()
 {
     // The manager does its own merging save, so the in-memory copy never writes itself.
@@ -77,7 +72,7 @@ SettingsManager::SettingsManager() : SettingsManager (getSettingsFile())
 }
 
 SettingsManager::SettingsManager (const juce::File& settingsFile)
-    : file (settingsFile), processLock (getLockName (settingsFile))
+    : file (settingsFile), processLock (getSettingsLockName (settingsFile))
 {
     for (auto* setting : schema.settings)
         setting->putDefaultInto (defaults);

@@ -19,11 +19,18 @@ std::vector<int> channelNumbers()
     return channels;
 }
 
+// Whole numbers as the manager reads them: "5", "-1", or "1200.0" as a double's text writes it.
 bool isIntegerText (const juce::String& text)
 {
     const auto t = text.trim();
-    const auto digits = t.startsWithChar ('-') || t.startsWithChar ('+') ? t.substring (1) : t;
-    return digits.isNotEmpty() && digits.length() <= 9 && digits.containsOnly ("0123456789");
+    const auto unsignedPart = t.startsWithChar ('-') || t.startsWithChar ('+') ? t.substring (1) : t;
+    const auto digits = unsignedPart.upToFirstOccurrenceOf (".", false, false);
+    const auto fraction = unsignedPart.fromFirstOccurrenceOf (".", false, false);
+
+    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789"))
+        return false;
+
+    return ! unsignedPart.containsChar ('.') || (fraction.isNotEmpty() && fraction.containsOnly ("0"));
 }
 
 bool isNumberText (const juce::String& text)

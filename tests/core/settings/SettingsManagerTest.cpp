@@ -1,0 +1,354 @@
+#include "core/settings/SettingsManager.h"
+#include "core/settings/SettingsPaths.h"
+#include "core/settings/StateDefaultSettings.h"
+
+#include "SettingsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using harvex::test::CapturedLog;
+using harvex::test::pumpMessages;
+using harvex::test::readStoredValues;
+using harvex::test::TemporaryHome;
+using harvex_settings_data::SettingsManager;
+
+TEST (SettingsManager, ReadsDefaultsWithoutFileAndCreatesNone)
+{
+    TemporaryHome home;
+    {
+        SettingsManager settings;
+        EXPECT_EQ (settings.getFile(), home.getSettingsFile());
+        EXPECT_EQ (harvex_settings_data::getSettingsFile(), home.getSettingsFile());
+
+        EXPECT_EQ (settings.getInt ("defaultPlaybackSoundId"), 41);
+        EXPECT_EQ (settings.getString ("defaultFont"), "Saira");
+        EXPECT_EQ (settings.getDouble ("defaultPlaybackChordDuration"), 2.0);
+        EXPECT_TRUE (settings.getBool ("openGLRendering"));
+        EXPECT_EQ (settings.getString ("defaultPlaybackChordDuration"), "2.0");
+        EXPECT_EQ (settings.getString ("defaultBassNotation"), "1");
+        EXPECT_EQ (settings.getString ("noSuchKey"), "");
+
+        auto& schema = settings.getSchema();
+        EXPECT_EQ (schema.soundsFolderPath.getValue (settings),
+                   home.folder.getChildFile ("Documents/Quindle Works/Harvex2/Sounds").getFullPathName());
+        EXPECT_EQ (schema.setsFolderPath.getValue (settings),
+                   home.folder.getChildFile ("Documents/Quindle Works/Harvex2/Sets").getFullPathName());
+
+        ASSERT_EQ (schema.settings.size(), 23u);
+        for (auto* setting : schema.settings)
+            EXPECT_TRUE (setting->isDefault (settings)) << setting->getName();
+
+        pumpMessages (50);
+    }
+    EXPECT_FALSE (home.getSettingsFile().exists());
+    EXPECT_FALSE (home.getSettingsFile().getParentDirectory().exists());
+}
+
+TEST (SettingsManager, StoresValueTextsAsWritten)
+{
+    struct Row
+    {
+        const char* key;
+        juce::var value;
+        const char* text;
+    };
+    const Row rows[] = {
+        { "guide", false, "0" },
+        { "defaultExternalPlayback", true, "1" },
+        { "defaultMidiChannel", 5, "5" },
+        { "defaultPlaybackChordDuration", 0.5, "0.5" },
+        { "defaultFontSizeDiff", -1.0, "-1.0" },
+        { "defaultUiWidth", 1200.0, "1200.0" },
+        { "defaultFont", "Poppins", "Poppins" },
+    };
+
+    TemporaryHome home;
+    {
+        SettingsManager settings;
+        for (const auto& row : rows)
+            settings.setValue (row.key, row.value, false);
+
+        for (const auto& row : rows)
+            EXPECT_EQ (settings.getString (row.key), row.text) << row.key;
+    }
+
+    const auto stored = readStoredValues (home.getSettingsFile());
+    EXPECT_EQ (stored.size(), (int) std::size (rows));
+    for (const auto& row : rows)
+        EXPECT_EQ (stored[row.key], row.text) << row.key;
+}
+
+TEST (SettingsManager, ReadsBoolsByTheirIntegerValue)
+{
+    TemporaryHome home;
+    home.writeSettingsFile (R"(<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="guide" val="true"/>
+  <VALUE name="openGLRendering" val="1"/>
+  <VALUE name="defaultTooltips" val="0"/>
+  <VALUE name="defaultDarkChordItem" val="7"/>
+</PROPERTIES>)");
+
+    SettingsManager settings;
+    EXPECT_FALSE (settings.getBool ("guide"));
+    EXPECT_TRUE (settings.getBool ("openGLRendering"));
+    EXPECT_FALSE (settings.getBool ("defaultTooltips"));
+    EXPECT_TRUE (settings.getBool ("defaultDarkChordItem"));
+    EXPECT_FALSE (settings.getSchema().guide.isDefault (settings));
+}
+
+TEST (SettingsManager, SavesThreeSecondsAfterTheLastChange)
+{
+    TemporaryHome home;
+    SettingsManager settings;
+    const auto file = home.getSettingsFile();
+
+    settings.setValue ("defaultMidiChannel", 5, false);
+    EXPECT_EQ (settings.getInt ("defaultMidiChannel"), 5);
+    pumpMessages (2000);
+    EXPECT_FALSE (file.exists());
+
+    // Writing the same text again is no change and does not restart the wait.
+    settings.setValue ("defaultMidiChannel", 5, false);
+    pumpMessages (1500);
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (settings.hasUnsavedChanges());
+
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PROPERTIES");
+    ASSERT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "VALUE");
+    EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("name"), "defaultMidiChannel");
+    EXPECT_EQ (xml->getChildElement (0)->getStringAttribute ("val"), "5");
+
+    // Each change restarts the wait.
+    settings.setValue ("defaultMidiChannel", 6, false);
+    pumpMessages (2000);
+    settings.setValue ("defaultMidiChannel", 7, false);
+    pumpMessages (2000);
+    EXPECT_EQ (readStoredValues (file)["defaultMidiChannel"], "5");
+    pumpMessages (1500);
+    EXPECT_EQ (readStoredValues (file)["defaultMidiChannel"], "7");
+}
+
+TEST (SettingsManager, ResetWritesTheDefaultText)
+{
+    TemporaryHome home;
+    {
+        SettingsManager settings;
+        auto& width = settings.getSchema().defaultUiWidth;
+        width.setValue (settings, 1400, false);
+        EXPECT_FALSE (width.isDefault (settings));
+
+        width.resetToDefault (settings);
+        EXPECT_TRUE (width.isDefault (settings));
+        EXPECT_EQ (width.getValue (settings), 1000);
+    }
+    EXPECT_EQ (readStoredValues (home.getSettingsFile())["defaultUiWidth"], "1000");
+}
+
+TEST (SettingsManager, NotifiesOnlyWhenAsked)
+{
+    struct Recording : SettingsManager
+    {
+        void settingChanged (const juce::String& name, const juce::var& value) override
+        {
+            changes.add (name + "=" + value.toString());
+        }
+        juce::StringArray changes;
+    };
+
+    TemporaryHome home;
+    Recording settings;
+    settings.setValue ("defaultFont", "Ubuntu", false);
+    settings.setValue ("defaultFont", "Poppins", true);
+    settings.setValue ("", "ignored", true);
+    settings.getSchema().defaultQuantizeMode.resetToDefault (settings);
+    EXPECT_EQ (settings.changes, juce::StringArray ({ "defaultFont=Poppins", "defaultQuantizeMode=1" }));
+    EXPECT_EQ (settings.getString (""), "");
+}
+
+TEST (SettingsManager, TwoManagersOnOneFileKeepEachOthersChanges)
+{
+    TemporaryHome home;
+    home.writeSettingsFile (R"(<PROPERTIES><VALUE name="defaultFont" val="Ubuntu"/>)"
+                            R"(<VALUE name="someoneElsesKey" val="kept"/></PROPERTIES>)");
+    {
+        SettingsManager instance;
+        SettingsManager settingsProgram;
+
+        instance.setValue ("defaultMidiChannel", 9, false);
+        settingsProgram.setValue ("defaultBackgroundColour", "lava", false);
+        settingsProgram.setValue ("defaultFont", "Poppins", false);
+
+        ASSERT_TRUE (settingsProgram.saveNow());
+        ASSERT_TRUE (instance.saveNow());
+
+        // Each copy was read once: neither hears of the other's change.
+        EXPECT_EQ (instance.getString ("defaultBackgroundColour"), "deepgrey");
+        EXPECT_EQ (instance.getString ("defaultFont"), "Ubuntu");
+
+        // A later change of the same key by the instance wins, and only that key is merged.
+        instance.setValue ("defaultUiHeight", 840, false);
+        pumpMessages (3500);
+        EXPECT_FALSE (instance.hasUnsavedChanges());
+    }
+
+    const auto stored = readStoredValues (home.getSettingsFile());
+    EXPECT_EQ (stored["defaultMidiChannel"], "9");
+    EXPECT_EQ (stored["defaultBackgroundColour"], "lava");
+    EXPECT_EQ (stored["defaultFont"], "Poppins");
+    EXPECT_EQ (stored["defaultUiHeight"], "840");
+    EXPECT_EQ (stored["someoneElsesKey"], "kept");
+
+    SettingsManager next;
+    EXPECT_EQ (next.getInt ("defaultMidiChannel"), 9);
+    EXPECT_EQ (next.getString ("defaultBackgroundColour"), "lava");
+
+    // No temporary file is left beside the settings file.
+    EXPECT_EQ (home.getSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST (SettingsManager, BrokenFilesReadAsDefaultsAndStayUntilAChange)
+{
+    const juce::String brokenFiles[] = {
+        "this is not xml at all \x01\x02",
+        R"(<SETTINGS><VALUE name="defaultFont" val="Ubuntu"/></SETTINGS>)",
+        R"(<PROPERTIES><VALUE name="defaultFont" val="Ubuntu"/>)",
+        "",
+    };
+
+    for (const auto& text : brokenFiles)
+    {
+        TemporaryHome home;
+        home.writeSettingsFile (text);
+        {
+            CapturedLog log;
+            SettingsManager settings;
+            EXPECT_EQ (settings.getString ("defaultFont"), "Saira") << text;
+            EXPECT_TRUE (log.contains ("is not a settings file")) << text;
+        }
+        EXPECT_EQ (home.getSettingsFile().loadFileAsString(), text);
+
+        {
+            SettingsManager settings;
+            settings.setValue ("defaultFont", "Poppins", false);
+        }
+        EXPECT_EQ (readStoredValues (home.getSettingsFile())["defaultFont"], "Poppins");
+    }
+}
+
+TEST (SettingsManager, UnusableValuesReadAsDefaults)
+{
+    struct Row
+    {
+        const char* key;
+        const char* stored;
+        const char* reads;
+    };
+    const Row unusable[] = {
+        { "defaultMidiChannel", "banana", nullptr },
+        { "defaultMidiChannel", "17", nullptr },
+        { "defaultMidiChannel", "3x", nullptr },
+        { "defaultUiWidth", "99999", nullptr },
+        { "defaultUiHeight", "100", nullptr },
+        { "defaultPlaybackSoundId", "57", nullptr },
+        { "defaultPlaybackSoundId", "-3", nullptr },
+        { "defaultPlaybackChordDuration", "-2.0", nullptr },
+        { "defaultPlaybackChordDuration", "nan", nullptr },
+        { "defaultPlaybackChordDuration", "1e999", nullptr },
+        { "defaultFontSizeDiff", "4.0", nullptr },
+        { "defaultQuantizeMode", "0", nullptr },
+        { "defaultSustainPedalBehaviour", "3", nullptr },
+        { "defaultGroupPlaybackBehaviour", "1", nullptr },
+        { "soundsFolderPath", "relative/Sounds", nullptr },
+        { "setsFolderPath", "", nullptr },
+    };
+    const Row usable[] = {
+        { "defaultPlaybackSoundId", "9999", "9999" },
+        { "defaultMidiChannel", " 16", " 16" },
+        { "defaultPlaybackChordDuration", "0.5", "0.5" },
+        { "defaultFontSizeDiff", "-1.0", "-1.0" },
+        { "defaultBackgroundColour", "unknown-theme", "unknown-theme" },
+        { "soundsFolderPath", "/srv/sounds", "/srv/sounds" },
+    };
+
+    auto check = [] (const Row& row, bool expectDefault)
+    {
+        TemporaryHome home;
+        auto xml = juce::XmlElement ("PROPERTIES");
+        auto* e = xml.createNewChildElement ("VALUE");
+        e->setAttribute ("name", row.key);
+        e->setAttribute ("val", row.stored);
+        home.writeSettingsFile (xml.toString());
+        {
+            CapturedLog log;
+            SettingsManager settings;
+            juce::PropertySet defaults;
+            for (auto* setting : settings.getSchema().settings)
+                setting->putDefaultInto (defaults);
+
+            const auto expected = row.reads != nullptr ? juce::String (row.reads) : defaults.getValue (row.key);
+            EXPECT_EQ (settings.getString (row.key), expected) << row.key << " " << row.stored;
+            EXPECT_EQ (log.contains (row.key), expectDefault) << row.key << " " << row.stored;
+
+            // Another key's change leaves the stored text alone.
+            settings.setValue ("defaultFont", "Ubuntu", false);
+        }
+        EXPECT_EQ (readStoredValues (home.getSettingsFile())[row.key], row.stored);
+    };
+
+    for (const auto& row : unusable)
+        check (row, true);
+    for (const auto& row : usable)
+        check (row, false);
+}
+
+TEST (SettingsManager, FailedWriteKeepsTheChangeAndSaysSo)
+{
+    TemporaryHome home;
+    // A plain file where the settings folder should be: the folder cannot be made.
+    const auto blocker = home.folder.getChildFile (".config/Quindle Works");
+    blocker.getParentDirectory().createDirectory();
+    ASSERT_TRUE (blocker.replaceWithText ("in the way"));
+
+    CapturedLog log;
+    SettingsManager settings;
+    settings.setValue ("defaultMidiChannel", 4, false);
+    EXPECT_FALSE (settings.saveNow());
+    EXPECT_TRUE (settings.hasUnsavedChanges());
+    EXPECT_EQ (settings.getInt ("defaultMidiChannel"), 4);
+    EXPECT_TRUE (log.contains ("could not write"));
+
+    blocker.deleteFile();
+    EXPECT_TRUE (settings.saveNow());
+    EXPECT_EQ (readStoredValues (home.getSettingsFile())["defaultMidiChannel"], "4");
+}
+
+TEST (SettingsManager, StateDefaultsTableNamesEighteenDistinctSettings)
+{
+    TemporaryHome home;
+    SettingsManager settings;
+    auto& schema = settings.getSchema();
+    const auto rows = harvex_settings_data::getStateDefaultSettings (schema);
+
+    juce::StringArray keys, properties;
+    for (const auto& row : rows)
+    {
+        ASSERT_NE (row.setting, nullptr);
+        keys.addIfNotAlreadyThere (row.setting->getName());
+        properties.addIfNotAlreadyThere (juce::String (row.stateTree) + "." + row.stateProperty);
+    }
+    EXPECT_EQ (keys.size(), 18);
+    EXPECT_EQ (properties.size(), 18);
+    EXPECT_EQ (rows.front().setting, &schema.defaultTooltips);
+    EXPECT_EQ (rows.back().setting, &schema.defaultGroupPlaybackBehaviour);
+
+    settings.setValue ("defaultPlaybackChordDuration", 0.5, false);
+    const auto duration = harvex_settings_data::readSettingValue (schema.defaultPlaybackChordDuration, settings);
+    EXPECT_TRUE (duration.isDouble());
+    EXPECT_EQ ((double) duration, 0.5);
+    EXPECT_TRUE (harvex_settings_data::readSettingValue (schema.defaultBassNotation, settings).isBool());
+    EXPECT_EQ (harvex_settings_data::readSettingValue (schema.defaultFont, settings).toString(), "Saira");
+}

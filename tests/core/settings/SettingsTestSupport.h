@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/settings/SettingsManager.h"
+#include "core/settings/SettingsPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace harvex::test
+{
+
+/** Points HOME and XDG_CONFIG_HOME at a fresh temporary folder for the test's lifetime. */
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("harvex-home-" + juce::Uuid().toString()))
+    {
+        folder.createDirectory();
+        remember ("HOME", oldHome);
+        remember ("XDG_CONFIG_HOME", oldConfigHome);
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        restore ("HOME", oldHome);
+        restore ("XDG_CONFIG_HOME", oldConfigHome);
+        folder.deleteRecursively();
+
+        // The lock file JUCE leaves behind for this test's settings file.
+        for (auto* lockFolder : { "/var/tmp", "/tmp" })
+            juce::File (lockFolder).getChildFile (harvex_settings_data::getSettingsLockName (getSettingsFile())).deleteFile();
+    }
+
+    juce::File getSettingsFile() const { return folder.getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings"); }
+
+    /** Writes the settings file by hand, as another program (or a user's editor) would. */
+    void writeSettingsFile (const juce::String& text) const
+    {
+        getSettingsFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (getSettingsFile().replaceWithText (text));
+    }
+
+    const juce::File folder;
+
+private:
+    struct Saved
+    {
+        bool wasSet = false;
+        std::string value;
+    };
+
+    static void remember (const char* name, Saved& saved)
+    {
+        if (const char* v = std::getenv (name))
+        {
+            saved.wasSet = true;
+            saved.value = v;
+        }
+    }
+
+    static void restore (const char* name, const Saved& saved)
+    {
+        if (saved.wasSet)
+            ::setenv (name, saved.value.c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    Saved oldHome, oldConfigHome;
+};
+
+/** Collects the log lines written while it is installed. */
+struct CapturedLog : juce::Logger
+{
+    CapturedLog() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (previous); }
+
+    void logMessage (const juce::String& m) override { lines.add (m); }
+
+    bool contains (const juce::String& fragment) const
+    {
+        for (const auto& line : lines)
+            if (line.contains (fragment))
+                return true;
+
+        return false;
+    }
+
+    juce::Logger* previous;
+    juce::StringArray lines;
+};
+
+/** The stored "val" texts of the settings file, by key. */
+inline juce::StringPairArray readStoredValues (const juce::File& file)
+{
+    juce::StringPairArray values (false);
+
+    if (auto xml = juce::parseXMLIfTagMatches (file, "PROPERTIES"))
+        for (auto* e : xml->getChildWithTagNameIterator ("VALUE"))
+            values.set (e->getStringAttribute ("name"), e->getStringAttribute ("val"));
+
+    return values;
+}
+
+/** Runs the message loop so that the save timer can fire. */
+inline void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+} // namespace harvex::test
