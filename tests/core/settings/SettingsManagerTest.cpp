@@ -352,3 +352,52 @@ TEST (SettingsManager, StateDefaultsTableNamesEighteenDistinctSettings)
     EXPECT_TRUE (harvex_settings_data::readSettingValue (schema.defaultBassNotation, settings).isBool());
     EXPECT_EQ (harvex_settings_data::readSettingValue (schema.defaultFont, settings).toString(), "Saira");
 }
+
+// Run by the test below in a second process: holds the settings file's lock for a while.
+TEST (SettingsLockHolder, HoldsTheSettingsLock)
+{
+    const auto* lockName = std::getenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK");
+    const auto* readyMarker = std::getenv ("HARVEX_TEST_SETTINGS_LOCK_READY");
+
+    if (lockName == nullptr || readyMarker == nullptr)
+        GTEST_SKIP() << "only run by SettingsManager.SaveWaitsForAnotherProcessHoldingTheLock";
+
+    juce::InterProcessLock lock (lockName);
+    ASSERT_TRUE (lock.enter (5000));
+    ASSERT_TRUE (juce::File (readyMarker).create());
+    juce::Thread::sleep (1000);
+    lock.exit();
+}
+
+TEST (SettingsManager, SaveWaitsForAnotherProcessHoldingTheLock)
+{
+    TemporaryHome home;
+    SettingsManager settings;
+    settings.setValue ("defaultMidiChannel", 3, false);
+
+    const auto marker = home.folder.getChildFile ("lock-held");
+    ::setenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK",
+              harvex_settings_data::getSettingsLockName (home.getSettingsFile()).toRawUTF8(), 1);
+    ::setenv ("HARVEX_TEST_SETTINGS_LOCK_READY", marker.getFullPathName().toRawUTF8(), 1);
+
+    juce::ChildProcess holder;
+    const auto started = holder.start (juce::StringArray {
+        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+        "--gtest_filter=SettingsLockHolder.HoldsTheSettingsLock" });
+    ::unsetenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK");
+    ::unsetenv ("HARVEX_TEST_SETTINGS_LOCK_READY");
+    ASSERT_TRUE (started);
+
+    for (int i = 0; i < 500 && ! marker.exists(); ++i)
+        juce::Thread::sleep (20);
+    ASSERT_TRUE (marker.exists());
+
+    const auto before = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (settings.saveNow());
+    const auto waited = juce::Time::getMillisecondCounterHiRes() - before;
+
+    EXPECT_GT (waited, 500.0);
+    EXPECT_EQ (readStoredValues (home.getSettingsFile())["defaultMidiChannel"], "3");
+    EXPECT_TRUE (holder.waitForProcessToFinish (10000));
+    EXPECT_EQ (holder.getExitCode(), 0u);
+}
