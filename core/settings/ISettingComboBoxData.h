@@ -33,7 +33,10 @@ public:
     std::vector<juce::String> labels;
 
 protected:
-    explicit ISettingComboBoxData (juce::String rowLabel) : name (std::move (rowLabel)) {}
+    explicit ISettingComboBoxData (juce::String rowLabel)
+        : name (std::move (rowLabel))
+    {
+    }
     ~ISettingComboBoxData() = default;
 };
 

@@ -23,10 +23,7 @@ public:
     virtual juce::String getString (const juce::String& name) = 0;
 
     /** Called after a write with notify set. The settings program overrides it to apply its screens. */
-    virtual void settingChanged (const juce::String& name, const juce::var& value)
-    {
-        juce::ignoreUnused (name, value);
-    }
+    virtual void settingChanged (const juce::String& name, const juce::var& value) { juce::ignoreUnused (name, value); }
 };
 
 } // namespace harvex_settings_data

@@ -13,16 +13,13 @@ template <typename T, size_t N>
 class SettingComboBoxDuoData : public ISettingComboBoxData
 {
 public:
-    SettingComboBoxDuoData (juce::String rowLabel,
-                            SettingData<T>* first,
-                            SettingData<T>* second,
-                            const std::array<T, N>& firstChoiceValues,
-                            const std::array<T, N>& secondChoiceValues)
-        : ISettingComboBoxData (std::move (rowLabel)),
-          firstSetting (first),
-          secondSetting (second),
-          firstValues (firstChoiceValues),
-          secondValues (secondChoiceValues)
+    SettingComboBoxDuoData (juce::String rowLabel, SettingData<T>* first, SettingData<T>* second,
+                            const std::array<T, N>& firstChoiceValues, const std::array<T, N>& secondChoiceValues)
+        : ISettingComboBoxData (std::move (rowLabel))
+        , firstSetting (first)
+        , secondSetting (second)
+        , firstValues (firstChoiceValues)
+        , secondValues (secondChoiceValues)
     {
         jassert (firstSetting != nullptr && secondSetting != nullptr);
         labels.reserve (N);
@@ -36,9 +33,8 @@ public:
     //==============================================================================
     bool isSelected (ISettingsManager& manager, int index) override
     {
-        return isInList (index)
-               && firstValues[(size_t) index] == firstSetting->getValue (manager)
-               && secondValues[(size_t) index] == secondSetting->getValue (manager);
+        return isInList (index) && firstValues[(size_t) index] == firstSetting->getValue (manager) &&
+               secondValues[(size_t) index] == secondSetting->getValue (manager);
     }
 
     int getSelectedIndex (ISettingsManager& manager) override

@@ -9,12 +9,10 @@ namespace harvex_settings_data
 class SettingComboBoxOnOrOffData : public SettingComboBoxSimpleData<bool>
 {
 public:
-    SettingComboBoxOnOrOffData (juce::String rowLabel,
-                                SettingData<bool>* settingToEdit,
-                                const juce::String& labelForFalse,
-                                const juce::String& labelForTrue)
-        : SettingComboBoxSimpleData<bool> (std::move (rowLabel), settingToEdit, { false, true },
-                                           { labelForFalse, labelForTrue })
+    SettingComboBoxOnOrOffData (juce::String rowLabel, SettingData<bool>* settingToEdit,
+                                const juce::String& labelForFalse, const juce::String& labelForTrue)
+        : SettingComboBoxSimpleData<bool> (std::move (rowLabel), settingToEdit, {false, true},
+                                           {labelForFalse, labelForTrue})
     {
     }
 };

@@ -13,11 +13,11 @@ template <typename T>
 class SettingComboBoxSimpleData : public ISettingComboBoxData
 {
 public:
-    SettingComboBoxSimpleData (juce::String rowLabel,
-                               SettingData<T>* settingToEdit,
-                               std::vector<T> choiceValues,
+    SettingComboBoxSimpleData (juce::String rowLabel, SettingData<T>* settingToEdit, std::vector<T> choiceValues,
                                std::vector<juce::String> choiceLabels)
-        : ISettingComboBoxData (std::move (rowLabel)), setting (settingToEdit), values (std::move (choiceValues))
+        : ISettingComboBoxData (std::move (rowLabel))
+        , setting (settingToEdit)
+        , values (std::move (choiceValues))
     {
         jassert (setting != nullptr);
         jassert (choiceLabels.size() == values.size());
@@ -26,11 +26,11 @@ public:
 
     /** Each label is the function's text for its value. */
     template <typename U = T, typename = std::enable_if_t<std::is_same_v<U, int>>>
-    SettingComboBoxSimpleData (juce::String rowLabel,
-                               SettingData<T>* settingToEdit,
-                               std::vector<T> choiceValues,
+    SettingComboBoxSimpleData (juce::String rowLabel, SettingData<T>* settingToEdit, std::vector<T> choiceValues,
                                const std::function<juce::String (int)>& labelForValue)
-        : ISettingComboBoxData (std::move (rowLabel)), setting (settingToEdit), values (std::move (choiceValues))
+        : ISettingComboBoxData (std::move (rowLabel))
+        , setting (settingToEdit)
+        , values (std::move (choiceValues))
     {
         jassert (setting != nullptr);
         labels.reserve (values.size());

@@ -12,12 +12,13 @@ template <typename T>
 class SettingData : public ISettingData
 {
 public:
-    static_assert (std::is_same_v<T, juce::String> || std::is_same_v<T, float>
-                       || std::is_same_v<T, int> || std::is_same_v<T, bool>,
+    static_assert (std::is_same_v<T, juce::String> || std::is_same_v<T, float> || std::is_same_v<T, int> ||
+                       std::is_same_v<T, bool>,
                    "settings hold texts, floats, ints or bools");
 
     SettingData (juce::String key, T defaultValueToUse)
-        : name (std::move (key)), defaultValue (std::move (defaultValueToUse))
+        : name (std::move (key))
+        , defaultValue (std::move (defaultValueToUse))
     {
     }
 

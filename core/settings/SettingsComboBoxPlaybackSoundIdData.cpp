@@ -9,26 +9,26 @@ namespace harvex_settings_data
 
 namespace
 {
-struct SoundEntry
-{
-    int priority = 0;
-    int id = 0;
-    juce::String name;
-};
+    struct SoundEntry
+    {
+        int priority = 0;
+        int id = 0;
+        juce::String name;
+    };
 
-const char* const groupOrder[] = { "Piano", "Synth", "Guitar", "Hybrid", "Orchestra", "Bass" };
+    const char* const groupOrder[] = {"Piano", "Synth", "Guitar", "Hybrid", "Orchestra", "Bass"};
 
-juce::String getCatalogueText()
-{
-    return juce::String::fromUTF8 (HarvexData::sounds_json, HarvexData::sounds_jsonSize);
-}
+    juce::String getCatalogueText()
+    {
+        return juce::String::fromUTF8 (HarvexData::sounds_json, HarvexData::sounds_jsonSize);
+    }
 } // namespace
 
 SettingsComboBoxPlaybackSoundIdData::SettingsComboBoxPlaybackSoundIdData (juce::String rowLabel,
                                                                           SettingData<int>* soundIdSetting,
                                                                           SettingData<juce::String>* soundsFolder)
-    : SettingComboBoxSimpleData<int> (std::move (rowLabel), soundIdSetting, {}, std::vector<juce::String> {}),
-      soundsFolderSetting (soundsFolder)
+    : SettingComboBoxSimpleData<int> (std::move (rowLabel), soundIdSetting, {}, std::vector<juce::String>{})
+    , soundsFolderSetting (soundsFolder)
 {
     jassert (soundsFolderSetting != nullptr);
 }
@@ -81,15 +81,14 @@ void SettingsComboBoxPlaybackSoundIdData::loadSounds (ISettingsManager& manager,
             continue;
 
         const juce::String folder = entry["folder"];
-        const auto probe = soundsFolder.getChildFile (folder).getChildFile (entry["filename"].toString()
-                                                                             + getProbeNoteName()
-                                                                             + entry["extension"].toString());
+        const auto probe = soundsFolder.getChildFile (folder).getChildFile (
+            entry["filename"].toString() + getProbeNoteName() + entry["extension"].toString());
 
         // The catalogue is ours, but a name that climbs out of the sounds folder is never followed.
         if (folder.isEmpty() || ! probe.isAChildOf (soundsFolder) || ! probe.existsAsFile())
             continue;
 
-        groups[group].push_back ({ (int) entry["priority"], (int) entry["id"], entry["name"].toString() });
+        groups[group].push_back ({(int) entry["priority"], (int) entry["id"], entry["name"].toString()});
     }
 
     for (const auto* group : groupOrder)
@@ -100,13 +99,14 @@ void SettingsComboBoxPlaybackSoundIdData::loadSounds (ISettingsManager& manager,
             continue;
 
         auto& entries = found->second;
-        std::stable_sort (entries.begin(), entries.end(), [] (const SoundEntry& a, const SoundEntry& b)
-        {
-            if (a.priority != b.priority)
-                return a.priority > b.priority;
+        std::stable_sort (entries.begin(), entries.end(),
+                          [] (const SoundEntry& a, const SoundEntry& b)
+                          {
+                              if (a.priority != b.priority)
+                                  return a.priority > b.priority;
 
-            return a.name.compare (b.name) < 0;
-        });
+                              return a.name.compare (b.name) < 0;
+                          });
 
         menu.addSectionHeader (group);
 

@@ -15,8 +15,7 @@ namespace harvex_settings_data
 class SettingsComboBoxPlaybackSoundIdData : public SettingComboBoxSimpleData<int>
 {
 public:
-    SettingsComboBoxPlaybackSoundIdData (juce::String rowLabel,
-                                         SettingData<int>* soundIdSetting,
+    SettingsComboBoxPlaybackSoundIdData (juce::String rowLabel, SettingData<int>* soundIdSetting,
                                          SettingData<juce::String>* soundsFolder);
 
     ~SettingsComboBoxPlaybackSoundIdData();

@@ -7,72 +7,75 @@ namespace harvex_settings_data
 
 namespace
 {
-// Not long enough to stall the message thread for good when another process hangs holding it.
-constexpr int lockTimeoutMs = 2000;
+    // Not long enough to stall the message thread for good when another process hangs holding it.
+    constexpr int lockTimeoutMs = 2000;
 
-// POSIX file locks belong to the whole process, so managers of one process also take this.
-juce::CriticalSection& getInProcessFileLock()
-{
-    static juce::CriticalSection lock;
-    return lock;
-}
-
-juce::PropertiesFile::Options getOptionsForCopy()
-{
-    // The manager does its own merging save, so the in-memory copy never writes itself.
-    auto options = getSettingsFileOptions();
-    options.doNotSave = true;
-    options.millisecondsBeforeSaving = -1;
-    return options;
-}
-
-juce::PropertiesFile::Options getOptionsForMerge()
-{
-    auto options = getSettingsFileOptions();
-    options.millisecondsBeforeSaving = -1;
-    return options;
-}
-
-void log (const juce::String& message)
-{
-    juce::Logger::writeToLog ("Settings: " + message);
-}
-
-/** Holds the file against other writers: this process's managers and other processes. */
-class ScopedFileLock
-{
-public:
-    ScopedFileLock (juce::InterProcessLock& l, const juce::File& f)
-        : inProcess (getInProcessFileLock()), processLock (l)
+    // POSIX file locks belong to the whole process, so managers of one process also take this.
+    juce::CriticalSection& getInProcessFileLock()
     {
-        locked = processLock.enter (lockTimeoutMs);
-
-        if (! locked)
-            log ("could not lock " + f.getFullPathName() + "; going on without the lock");
+        static juce::CriticalSection lock;
+        return lock;
     }
 
-    ~ScopedFileLock()
+    juce::PropertiesFile::Options getOptionsForCopy()
     {
-        if (locked)
-            processLock.exit();
+        // The manager does its own merging save, so the in-memory copy never writes itself.
+        auto options = getSettingsFileOptions();
+        options.doNotSave = true;
+        options.millisecondsBeforeSaving = -1;
+        return options;
     }
 
-private:
-    const juce::ScopedLock inProcess;
-    juce::InterProcessLock& processLock;
-    bool locked = false;
+    juce::PropertiesFile::Options getOptionsForMerge()
+    {
+        auto options = getSettingsFileOptions();
+        options.millisecondsBeforeSaving = -1;
+        return options;
+    }
 
-    JUCE_DECLARE_NON_COPYABLE (ScopedFileLock)
-};
+    void log (const juce::String& message)
+    {
+        juce::Logger::writeToLog ("Settings: " + message);
+    }
+
+    /** Holds the file against other writers: this process's managers and other processes. */
+    class ScopedFileLock
+    {
+    public:
+        ScopedFileLock (juce::InterProcessLock& l, const juce::File& f)
+            : inProcess (getInProcessFileLock())
+            , processLock (l)
+        {
+            locked = processLock.enter (lockTimeoutMs);
+
+            if (! locked)
+                log ("could not lock " + f.getFullPathName() + "; going on without the lock");
+        }
+
+        ~ScopedFileLock()
+        {
+            if (locked)
+                processLock.exit();
+        }
+
+    private:
+        const juce::ScopedLock inProcess;
+        juce::InterProcessLock& processLock;
+        bool locked = false;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedFileLock)
+    };
 } // namespace
 
 //==============================================================================
-SettingsManager::SettingsManager() : SettingsManager (getSettingsFile())
+SettingsManager::SettingsManager()
+    : SettingsManager (getSettingsFile())
 {
 }
 
 SettingsManager::SettingsManager (const juce::File& settingsFile)
-    : file (settingsFile), processLock (getSettingsLockName (settingsFile))
+    : file (settingsFile)
+    , processLock (getSettingsLockName (settingsFile))
 {
     for (auto* setting : schema.settings)
         setting->putDefaultInto (defaults);

@@ -55,7 +55,10 @@ private:
     class SaveTimer : public juce::Timer
     {
     public:
-        explicit SaveTimer (SettingsManager& m) : owner (m) {}
+        explicit SaveTimer (SettingsManager& m)
+            : owner (m)
+        {
+        }
         void timerCallback() override;
 
     private:
@@ -67,12 +70,12 @@ private:
     bool writeMerged (const juce::StringPairArray& changes);
 
     SettingsSchema schema;
-    juce::PropertySet defaults { false };
+    juce::PropertySet defaults{false};
     const juce::File file;
     juce::InterProcessLock processLock;
     std::unique_ptr<juce::PropertiesFile> properties;
     juce::StringArray changedKeys;
-    SaveTimer saveTimer { *this };
+    SaveTimer saveTimer{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsManager)
 };

@@ -5,15 +5,15 @@ namespace harvex_settings_data
 
 namespace
 {
-const char* const applicationName = "Harvex2";
-const char* const folderName = "Quindle Works/Harvex2";
+    const char* const applicationName = "Harvex2";
+    const char* const folderName = "Quindle Works/Harvex2";
 
-// The common documents folder is /opt on Linux, which users cannot write, so the content
-// folders live under the user's own documents folder.
-juce::File getContentFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (folderName);
-}
+    // The common documents folder is /opt on Linux, which users cannot write, so the content
+    // folders live under the user's own documents folder.
+    juce::File getContentFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (folderName);
+    }
 } // namespace
 
 juce::PropertiesFile::Options getSettingsFileOptions()
@@ -34,15 +34,15 @@ juce::PropertiesFile::Options getSettingsFileOptions()
 
 juce::File getSettingsFile()
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // JUCE would put a named folder straight under the home folder; ours belongs in ~/.config.
     const auto options = getSettingsFileOptions();
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile (options.folderName)
         .getChildFile (options.applicationName + options.filenameSuffix);
-   #else
+#else
     return getSettingsFileOptions().getDefaultFile();
-   #endif
+#endif
 }
 
 juce::String getSettingsLockName (const juce::File& settingsFile)

@@ -19,29 +19,29 @@ struct SettingsSchema
     static bool acceptsStoredText (const juce::String& key, const juce::String& text);
 
     //==============================================================================
-    SettingData<juce::String> currentVersion { "currentVersion", "0.0" };
+    SettingData<juce::String> currentVersion{"currentVersion", "0.0"};
     SettingData<juce::String> soundsFolderPath;
     SettingData<juce::String> setsFolderPath;
-    SettingData<juce::String> defaultBackgroundColour { "defaultBackgroundColour", "deepgrey" };
-    SettingData<juce::String> defaultFont { "defaultFont", "Saira" };
-    SettingData<float> defaultPlaybackChordDuration { "defaultPlaybackChordDuration", 2.0f };
-    SettingData<float> defaultFontSizeDiff { "defaultFontSizeDiff", 0.0f };
-    SettingData<int> defaultQuantizeMode { "defaultQuantizeMode", 1 };
-    SettingData<bool> guide { "guide", true };
-    SettingData<bool> openGLRendering { "openGLRendering", true };
-    SettingData<bool> defaultExternalPlayback { "defaultExternalPlayback", false };
-    SettingData<bool> defaultDarkChordItem { "defaultDarkChordItem", true };
-    SettingData<bool> defaultPlayChordOnChange { "defaultPlayChordOnChange", true };
-    SettingData<bool> defaultBlinkActive { "defaultBlinkActive", true };
-    SettingData<bool> defaultExportMIDIChordMarkers { "defaultExportMIDIChordMarkers", false };
-    SettingData<bool> defaultTooltips { "defaultTooltips", true };
-    SettingData<int> defaultUiWidth { "defaultUiWidth", 1000 };
-    SettingData<int> defaultUiHeight { "defaultUiHeight", 700 };
-    SettingData<int> defaultPlaybackSoundId { "defaultPlaybackSoundId", 41 };
-    SettingData<int> defaultMidiChannel { "defaultMidiChannel", 1 };
-    SettingData<bool> defaultBassNotation { "defaultBassNotation", true };
-    SettingData<int> defaultSustainPedalBehaviour { "defaultSustainPedalBehaviour", 1 };
-    SettingData<int> defaultGroupPlaybackBehaviour { "defaultGroupPlaybackBehaviour", 3 };
+    SettingData<juce::String> defaultBackgroundColour{"defaultBackgroundColour", "deepgrey"};
+    SettingData<juce::String> defaultFont{"defaultFont", "Saira"};
+    SettingData<float> defaultPlaybackChordDuration{"defaultPlaybackChordDuration", 2.0f};
+    SettingData<float> defaultFontSizeDiff{"defaultFontSizeDiff", 0.0f};
+    SettingData<int> defaultQuantizeMode{"defaultQuantizeMode", 1};
+    SettingData<bool> guide{"guide", true};
+    SettingData<bool> openGLRendering{"openGLRendering", true};
+    SettingData<bool> defaultExternalPlayback{"defaultExternalPlayback", false};
+    SettingData<bool> defaultDarkChordItem{"defaultDarkChordItem", true};
+    SettingData<bool> defaultPlayChordOnChange{"defaultPlayChordOnChange", true};
+    SettingData<bool> defaultBlinkActive{"defaultBlinkActive", true};
+    SettingData<bool> defaultExportMIDIChordMarkers{"defaultExportMIDIChordMarkers", false};
+    SettingData<bool> defaultTooltips{"defaultTooltips", true};
+    SettingData<int> defaultUiWidth{"defaultUiWidth", 1000};
+    SettingData<int> defaultUiHeight{"defaultUiHeight", 700};
+    SettingData<int> defaultPlaybackSoundId{"defaultPlaybackSoundId", 41};
+    SettingData<int> defaultMidiChannel{"defaultMidiChannel", 1};
+    SettingData<bool> defaultBassNotation{"defaultBassNotation", true};
+    SettingData<int> defaultSustainPedalBehaviour{"defaultSustainPedalBehaviour", 1};
+    SettingData<int> defaultGroupPlaybackBehaviour{"defaultGroupPlaybackBehaviour", 3};
 
     /** The 23 settings above, in the same order. */
     const std::vector<ISettingData*> settings;

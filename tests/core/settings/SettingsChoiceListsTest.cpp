@@ -30,7 +30,7 @@ std::vector<juce::String> channelLabels()
     return labels;
 }
 
-const std::vector<juce::String> offOn { "OFF", "ON" };
+const std::vector<juce::String> offOn{"OFF", "ON"};
 
 /** A settings manager that records every notified change, in order. */
 struct RecordingSettings : SettingsManager
@@ -72,7 +72,7 @@ std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu)
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
         const auto& item = it.getItem();
-        entries.push_back ({ item.isSectionHeader, item.itemID, item.text });
+        entries.push_back ({item.isSectionHeader, item.itemID, item.text});
         EXPECT_TRUE (item.isSectionHeader || item.isEnabled) << item.text;
         EXPECT_FALSE (item.isTicked) << item.text;
     }
@@ -83,33 +83,33 @@ std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu)
 TEST (SettingsChoiceLists, RowsWithoutASettingsFile)
 {
     const std::vector<RowExpectation> rows = {
-        { "Theme",
-          { "Classic - Blue", "Classic - Deepblue", "Classic - Deepgrey", "Classic - Bronze", "Classic - Grey",
-            "Classic - Purple", "Abstract - Lights", "Abstract - Nature", "Abstract - Lava" },
-          2 },
-        { "Font", { "Ubuntu", "Saira", "Poppins" }, 1 },
-        { "Chord Duration",
-          { "1/2 Beat", "1 Beat", "2 Beats", "3 Beats", "4 Beats", "5 Beats", "6 Beats", "7 Beats", "8 Beats",
-            "16 Beats" },
-          2 },
-        { "Font Size", { "Small", "Default", "Large" }, 1 },
-        { "Play Quantize To", { "Next Beat", "Chord Duration" }, 0 },
-        { "Show Guide On Startup", offOn, 1 },
-        { "Render With OpenGL", offOn, 1 },
-        { "Daw Sync", offOn, 0 },
-        { "Chord Items", { "LIGHT", "DARK" }, 1 },
-        { "Play Chords On Change", offOn, 1 },
-        { "Blink Effect", offOn, 1 },
-        { "Export MIDI Markers", offOn, 0 },
-        { "Tooltips On Mouse Hover", offOn, 1 },
-        { "Show Bass/Inversion", offOn, 1 },
-        { "View Size",
-          { "840 X 588", "1000 X 700", "1200 X 840", "1400 X 980", "1600 X 1120", "1800 X 1260", "2000 X 1400" },
-          1 },
-        { "Midi Channel", channelLabels(), 0 },
-        { "Playback Sound", { "OFF" }, -1 },
-        { "Sustain Pedal CC", { "Consume", "Pass-Through" }, 0 },
-        { "Perform Mode", { "Retrigger", "Follow" }, 0 },
+        {"Theme",
+         {"Classic - Blue", "Classic - Deepblue", "Classic - Deepgrey", "Classic - Bronze", "Classic - Grey",
+          "Classic - Purple", "Abstract - Lights", "Abstract - Nature", "Abstract - Lava"},
+         2},
+        {"Font", {"Ubuntu", "Saira", "Poppins"}, 1},
+        {"Chord Duration",
+         {"1/2 Beat", "1 Beat", "2 Beats", "3 Beats", "4 Beats", "5 Beats", "6 Beats", "7 Beats", "8 Beats",
+          "16 Beats"},
+         2},
+        {"Font Size", {"Small", "Default", "Large"}, 1},
+        {"Play Quantize To", {"Next Beat", "Chord Duration"}, 0},
+        {"Show Guide On Startup", offOn, 1},
+        {"Render With OpenGL", offOn, 1},
+        {"Daw Sync", offOn, 0},
+        {"Chord Items", {"LIGHT", "DARK"}, 1},
+        {"Play Chords On Change", offOn, 1},
+        {"Blink Effect", offOn, 1},
+        {"Export MIDI Markers", offOn, 0},
+        {"Tooltips On Mouse Hover", offOn, 1},
+        {"Show Bass/Inversion", offOn, 1},
+        {"View Size",
+         {"840 X 588", "1000 X 700", "1200 X 840", "1400 X 980", "1600 X 1120", "1800 X 1260", "2000 X 1400"},
+         1},
+        {"Midi Channel", channelLabels(), 0},
+        {"Playback Sound", {"OFF"}, -1},
+        {"Sustain Pedal CC", {"Consume", "Pass-Through"}, 0},
+        {"Perform Mode", {"Retrigger", "Follow"}, 0},
     };
 
     TemporaryHome home;
@@ -127,22 +127,22 @@ TEST (SettingsChoiceLists, RowsWithoutASettingsFile)
         EXPECT_EQ (list->getDefaultIndex(), row.selected) << row.name;
 
         for (int index = -1; index <= (int) row.labels.size(); ++index)
-            EXPECT_EQ (list->isSelected (settings, index), index >= 0 && index == row.selected) << row.name << " " << index;
+            EXPECT_EQ (list->isSelected (settings, index), index >= 0 && index == row.selected)
+                << row.name << " " << index;
     }
 
-    EXPECT_EQ (schema.theme.values,
-               (std::vector<juce::String> { "blue", "deepblue", "deepgrey", "brown", "grey", "purple", "lights",
-                                            "nature", "lava" }));
+    EXPECT_EQ (schema.theme.values, (std::vector<juce::String>{"blue", "deepblue", "deepgrey", "brown", "grey",
+                                                               "purple", "lights", "nature", "lava"}));
     EXPECT_EQ (schema.chordDuration.values,
-               (std::vector<float> { 0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 16.0f }));
-    EXPECT_EQ (schema.fontSize.values, (std::vector<float> { -1.0f, 0.0f, 1.0f }));
-    EXPECT_EQ (schema.playQuantizeTo.values, (std::vector<int> { 1, 2 }));
-    EXPECT_EQ (schema.chordItems.values, (std::vector<bool> { false, true }));
-    EXPECT_EQ (schema.sustainPedalCC.values, (std::vector<int> { 1, 2 }));
-    EXPECT_EQ (schema.performMode.values, (std::vector<int> { 3, 2 }));
+               (std::vector<float>{0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 16.0f}));
+    EXPECT_EQ (schema.fontSize.values, (std::vector<float>{-1.0f, 0.0f, 1.0f}));
+    EXPECT_EQ (schema.playQuantizeTo.values, (std::vector<int>{1, 2}));
+    EXPECT_EQ (schema.chordItems.values, (std::vector<bool>{false, true}));
+    EXPECT_EQ (schema.sustainPedalCC.values, (std::vector<int>{1, 2}));
+    EXPECT_EQ (schema.performMode.values, (std::vector<int>{3, 2}));
     EXPECT_EQ (schema.midiChannel.values.front(), 1);
     EXPECT_EQ (schema.midiChannel.values.back(), 16);
-    EXPECT_EQ (schema.playbackSound.values, (std::vector<int> { 9999 }));
+    EXPECT_EQ (schema.playbackSound.values, (std::vector<int>{9999}));
 
     EXPECT_EQ (schema.soundsLocation.label, "Sounds Location");
     EXPECT_EQ (schema.soundsLocation.setting, &schema.soundsFolderPath);
@@ -165,10 +165,9 @@ TEST (SettingsChoiceLists, SelectWritesTheChoiceValues)
     schema.midiChannel.select (settings, 15);
     schema.theme.select (settings, 8);
 
-    EXPECT_EQ (settings.changes,
-               juce::StringArray ({ "defaultPlaybackChordDuration=16.0", "defaultUiWidth=2000", "defaultUiHeight=1400",
-                                    "defaultDarkChordItem=1", "guide=0", "defaultMidiChannel=16",
-                                    "defaultBackgroundColour=lava" }));
+    EXPECT_EQ (settings.changes, juce::StringArray ({"defaultPlaybackChordDuration=16.0", "defaultUiWidth=2000",
+                                                     "defaultUiHeight=1400", "defaultDarkChordItem=1", "guide=0",
+                                                     "defaultMidiChannel=16", "defaultBackgroundColour=lava"}));
     EXPECT_EQ (settings.getString ("defaultPlaybackChordDuration"), "16.0");
     EXPECT_EQ (schema.viewSize.getSelectedIndex (settings), 6);
     EXPECT_EQ (schema.viewSize.getDefaultIndex(), 1);
@@ -231,8 +230,8 @@ TEST (SettingsChoiceLists, PlaybackSoundWithoutAndWithOneInstalledSound)
     SettingsManager settings;
     auto& sound = settings.getSchema().playbackSound;
 
-    EXPECT_EQ (sound.values, (std::vector<int> { 9999 }));
-    EXPECT_EQ (sound.labels, (std::vector<juce::String> { "OFF" }));
+    EXPECT_EQ (sound.values, (std::vector<int>{9999}));
+    EXPECT_EQ (sound.labels, (std::vector<juce::String>{"OFF"}));
     auto entries = entriesOf (sound.menu);
     ASSERT_EQ (entries.size(), 1u);
     EXPECT_FALSE (entries[0].heading);
@@ -246,8 +245,8 @@ TEST (SettingsChoiceLists, PlaybackSoundWithoutAndWithOneInstalledSound)
     writeFixtureSample (folder.getChildFile ("GrandPiano/GrandPiano-D#3.flac"));
     sound.loadSounds (settings);
 
-    EXPECT_EQ (sound.values, (std::vector<int> { 9999, 41 }));
-    EXPECT_EQ (sound.labels, (std::vector<juce::String> { "OFF", "Felt Piano" }));
+    EXPECT_EQ (sound.values, (std::vector<int>{9999, 41}));
+    EXPECT_EQ (sound.labels, (std::vector<juce::String>{"OFF", "Felt Piano"}));
     entries = entriesOf (sound.menu);
     ASSERT_EQ (entries.size(), 3u);
     EXPECT_EQ (entries[0].id, 1);
@@ -265,7 +264,7 @@ TEST (SettingsChoiceLists, PlaybackSoundWithoutAndWithOneInstalledSound)
     // Pointing the folder elsewhere and loading again starts from scratch.
     settings.setValue ("soundsFolderPath", home.folder.getChildFile ("Nowhere").getFullPathName(), false);
     sound.loadSounds (settings);
-    EXPECT_EQ (sound.values, (std::vector<int> { 9999 }));
+    EXPECT_EQ (sound.values, (std::vector<int>{9999}));
     EXPECT_EQ (entriesOf (sound.menu).size(), 1u);
 }
 
@@ -275,8 +274,8 @@ TEST (SettingsChoiceLists, PlaybackSoundListsTheWholeCatalogueInMenuOrder)
     SettingsManager settings;
     auto& sound = settings.getSchema().playbackSound;
 
-    const auto catalogue = juce::JSON::parse (
-        juce::String::fromUTF8 (HarvexData::sounds_json, HarvexData::sounds_jsonSize));
+    const auto catalogue =
+        juce::JSON::parse (juce::String::fromUTF8 (HarvexData::sounds_json, HarvexData::sounds_jsonSize));
     ASSERT_TRUE (catalogue.isArray());
     ASSERT_EQ (catalogue.size(), 40);
 
@@ -294,24 +293,47 @@ TEST (SettingsChoiceLists, PlaybackSoundListsTheWholeCatalogueInMenuOrder)
     sound.loadSounds (settings);
 
     const std::vector<std::pair<const char*, std::vector<std::pair<int, const char*>>>> expected = {
-        { "Piano", { { 25, "Digital Piano" }, { 35, "Electric Piano" }, { 41, "Felt Piano" }, { 33, "Grand Piano" },
-                     { 32, "Soft Piano" } } },
-        { "Synth", { { 28, "Celestial Existence" }, { 45, "Detroit" }, { 26, "Distance" }, { 14, "Dream On" },
-                     { 11, "Dusty Nostalgia" }, { 24, "Ethereal Wonders" }, { 12, "Heavy Hitter" }, { 23, "Housey" },
-                     { 27, "Marimba" }, { 21, "Old Swells" }, { 39, "Simple FM" }, { 40, "Simple Pulse" },
-                     { 47, "Sine" }, { 13, "Square Saw" }, { 20, "Substantial" }, { 38, "Super Saw" },
-                     { 16, "Wide Pad" } } },
-        { "Guitar", { { 44, "Acoustic Guitar" }, { 30, "Alternative Guitar" }, { 29, "Six Strings" } } },
-        { "Hybrid", { { 46, "Hybrid Keys" }, { 37, "Hybrid Orchestra" }, { 43, "Hybrid Staccato" } } },
-        { "Orchestra", { { 34, "Brass Ensemble" }, { 48, "Choir" }, { 42, "Staccato Strings" },
-                         { 36, "String Ensemble" }, { 31, "Wood Ensemble" } } },
-        { "Bass", { { 49, "Bass Guitar" }, { 55, "Chorus Bass" }, { 50, "FM Bass" }, { 56, "Jazz Bass" },
-                    { 54, "Retro Bass" }, { 52, "Saw Bass" }, { 53, "Tight Bass" } } },
+        {"Piano",
+         {{25, "Digital Piano"}, {35, "Electric Piano"}, {41, "Felt Piano"}, {33, "Grand Piano"}, {32, "Soft Piano"}}},
+        {"Synth",
+         {{28, "Celestial Existence"},
+          {45, "Detroit"},
+          {26, "Distance"},
+          {14, "Dream On"},
+          {11, "Dusty Nostalgia"},
+          {24, "Ethereal Wonders"},
+          {12, "Heavy Hitter"},
+          {23, "Housey"},
+          {27, "Marimba"},
+          {21, "Old Swells"},
+          {39, "Simple FM"},
+          {40, "Simple Pulse"},
+          {47, "Sine"},
+          {13, "Square Saw"},
+          {20, "Substantial"},
+          {38, "Super Saw"},
+          {16, "Wide Pad"}}},
+        {"Guitar", {{44, "Acoustic Guitar"}, {30, "Alternative Guitar"}, {29, "Six Strings"}}},
+        {"Hybrid", {{46, "Hybrid Keys"}, {37, "Hybrid Orchestra"}, {43, "Hybrid Staccato"}}},
+        {"Orchestra",
+         {{34, "Brass Ensemble"},
+          {48, "Choir"},
+          {42, "Staccato Strings"},
+          {36, "String Ensemble"},
+          {31, "Wood Ensemble"}}},
+        {"Bass",
+         {{49, "Bass Guitar"},
+          {55, "Chorus Bass"},
+          {50, "FM Bass"},
+          {56, "Jazz Bass"},
+          {54, "Retro Bass"},
+          {52, "Saw Bass"},
+          {53, "Tight Bass"}}},
     };
 
-    std::vector<int> values { 9999 };
-    std::vector<juce::String> labels { "OFF" };
-    std::vector<juce::String> menuTexts { "OFF" };
+    std::vector<int> values{9999};
+    std::vector<juce::String> labels{"OFF"};
+    std::vector<juce::String> menuTexts{"OFF"};
     for (const auto& [group, sounds] : expected)
     {
         menuTexts.push_back (juce::String ("# ") + group);
@@ -340,7 +362,7 @@ TEST (SettingsChoiceLists, PlaybackSoundCatalogueRules)
     auto& sound = settings.getSchema().playbackSound;
     const auto folder = juce::File (settings.getString ("soundsFolderPath"));
 
-    for (auto name : { "A", "B", "C", "D", "E", "Off", "Up" })
+    for (auto name : {"A", "B", "C", "D", "E", "Off", "Up"})
     {
         folder.getChildFile (name).createDirectory();
         ASSERT_TRUE (folder.getChildFile (name).getChildFile (juce::String (name) + "-C3.flac").create());
@@ -359,14 +381,14 @@ TEST (SettingsChoiceLists, PlaybackSoundCatalogueRules)
         "not an entry"
     ])";
     sound.loadSounds (settings, catalogue);
-    EXPECT_EQ (sound.values, (std::vector<int> { 9999, 4, 3, 2, 1 }));
-    EXPECT_EQ (sound.labels, (std::vector<juce::String> { "OFF", "Pad", "Zed", "Alpha", "beta" }));
+    EXPECT_EQ (sound.values, (std::vector<int>{9999, 4, 3, 2, 1}));
+    EXPECT_EQ (sound.labels, (std::vector<juce::String>{"OFF", "Pad", "Zed", "Alpha", "beta"}));
 
-    for (const auto* broken : { "{ \"id\": 41 }", "not json", "" })
+    for (const auto* broken : {"{ \"id\": 41 }", "not json", ""})
     {
         CapturedLog log;
         sound.loadSounds (settings, broken);
-        EXPECT_EQ (sound.values, (std::vector<int> { 9999 })) << broken;
+        EXPECT_EQ (sound.values, (std::vector<int>{9999})) << broken;
         EXPECT_EQ (entriesOf (sound.menu).size(), 1u) << broken;
         EXPECT_TRUE (log.contains ("catalogue")) << broken;
     }
@@ -374,6 +396,6 @@ TEST (SettingsChoiceLists, PlaybackSoundCatalogueRules)
     CapturedLog log;
     settings.setValue ("soundsFolderPath", "relative/folder", false);
     sound.loadSounds (settings, catalogue);
-    EXPECT_EQ (sound.values, (std::vector<int> { 9999 }));
+    EXPECT_EQ (sound.values, (std::vector<int>{9999}));
     EXPECT_TRUE (log.contains ("not a full path"));
 }

@@ -53,13 +53,13 @@ TEST (SettingsManager, StoresValueTextsAsWritten)
         const char* text;
     };
     const Row rows[] = {
-        { "guide", false, "0" },
-        { "defaultExternalPlayback", true, "1" },
-        { "defaultMidiChannel", 5, "5" },
-        { "defaultPlaybackChordDuration", 0.5, "0.5" },
-        { "defaultFontSizeDiff", -1.0, "-1.0" },
-        { "defaultUiWidth", 1200.0, "1200.0" },
-        { "defaultFont", "Poppins", "Poppins" },
+        {"guide", false, "0"},
+        {"defaultExternalPlayback", true, "1"},
+        {"defaultMidiChannel", 5, "5"},
+        {"defaultPlaybackChordDuration", 0.5, "0.5"},
+        {"defaultFontSizeDiff", -1.0, "-1.0"},
+        {"defaultUiWidth", 1200.0, "1200.0"},
+        {"defaultFont", "Poppins", "Poppins"},
     };
 
     TemporaryHome home;
@@ -165,7 +165,7 @@ TEST (SettingsManager, NotifiesOnlyWhenAsked)
     settings.setValue ("defaultFont", "Poppins", true);
     settings.setValue ("", "ignored", true);
     settings.getSchema().defaultQuantizeMode.resetToDefault (settings);
-    EXPECT_EQ (settings.changes, juce::StringArray ({ "defaultFont=Poppins", "defaultQuantizeMode=1" }));
+    EXPECT_EQ (settings.changes, juce::StringArray ({"defaultFont=Poppins", "defaultQuantizeMode=1"}));
     EXPECT_EQ (settings.getString (""), "");
 }
 
@@ -248,30 +248,30 @@ TEST (SettingsManager, UnusableValuesReadAsDefaults)
         const char* reads;
     };
     const Row unusable[] = {
-        { "defaultMidiChannel", "banana", nullptr },
-        { "defaultMidiChannel", "17", nullptr },
-        { "defaultMidiChannel", "3x", nullptr },
-        { "defaultUiWidth", "99999", nullptr },
-        { "defaultUiHeight", "100", nullptr },
-        { "defaultPlaybackSoundId", "57", nullptr },
-        { "defaultPlaybackSoundId", "-3", nullptr },
-        { "defaultPlaybackChordDuration", "-2.0", nullptr },
-        { "defaultPlaybackChordDuration", "nan", nullptr },
-        { "defaultPlaybackChordDuration", "1e999", nullptr },
-        { "defaultFontSizeDiff", "4.0", nullptr },
-        { "defaultQuantizeMode", "0", nullptr },
-        { "defaultSustainPedalBehaviour", "3", nullptr },
-        { "defaultGroupPlaybackBehaviour", "1", nullptr },
-        { "soundsFolderPath", "relative/Sounds", nullptr },
-        { "setsFolderPath", "", nullptr },
+        {"defaultMidiChannel", "banana", nullptr},
+        {"defaultMidiChannel", "17", nullptr},
+        {"defaultMidiChannel", "3x", nullptr},
+        {"defaultUiWidth", "99999", nullptr},
+        {"defaultUiHeight", "100", nullptr},
+        {"defaultPlaybackSoundId", "57", nullptr},
+        {"defaultPlaybackSoundId", "-3", nullptr},
+        {"defaultPlaybackChordDuration", "-2.0", nullptr},
+        {"defaultPlaybackChordDuration", "nan", nullptr},
+        {"defaultPlaybackChordDuration", "1e999", nullptr},
+        {"defaultFontSizeDiff", "4.0", nullptr},
+        {"defaultQuantizeMode", "0", nullptr},
+        {"defaultSustainPedalBehaviour", "3", nullptr},
+        {"defaultGroupPlaybackBehaviour", "1", nullptr},
+        {"soundsFolderPath", "relative/Sounds", nullptr},
+        {"setsFolderPath", "", nullptr},
     };
     const Row usable[] = {
-        { "defaultPlaybackSoundId", "9999", "9999" },
-        { "defaultMidiChannel", " 16", " 16" },
-        { "defaultPlaybackChordDuration", "0.5", "0.5" },
-        { "defaultFontSizeDiff", "-1.0", "-1.0" },
-        { "defaultBackgroundColour", "unknown-theme", "unknown-theme" },
-        { "soundsFolderPath", "/srv/sounds", "/srv/sounds" },
+        {"defaultPlaybackSoundId", "9999", "9999"},
+        {"defaultMidiChannel", " 16", " 16"},
+        {"defaultPlaybackChordDuration", "0.5", "0.5"},
+        {"defaultFontSizeDiff", "-1.0", "-1.0"},
+        {"defaultBackgroundColour", "unknown-theme", "unknown-theme"},
+        {"soundsFolderPath", "/srv/sounds", "/srv/sounds"},
     };
 
     auto check = [] (const Row& row, bool expectDefault)
@@ -381,9 +381,9 @@ TEST (SettingsManager, SaveWaitsForAnotherProcessHoldingTheLock)
     ::setenv ("HARVEX_TEST_SETTINGS_LOCK_READY", marker.getFullPathName().toRawUTF8(), 1);
 
     juce::ChildProcess holder;
-    const auto started = holder.start (juce::StringArray {
-        juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-        "--gtest_filter=SettingsLockHolder.HoldsTheSettingsLock" });
+    const auto started = holder.start (
+        juce::StringArray{juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                          "--gtest_filter=SettingsLockHolder.HoldsTheSettingsLock"});
     ::unsetenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK");
     ::unsetenv ("HARVEX_TEST_SETTINGS_LOCK_READY");
     ASSERT_TRUE (started);

@@ -15,7 +15,8 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("harvex-home-" + juce::Uuid().toString()))
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                      .getChildFile ("harvex-home-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
         remember ("HOME", oldHome);
@@ -31,11 +32,16 @@ public:
         folder.deleteRecursively();
 
         // The lock file JUCE leaves behind for this test's settings file.
-        for (auto* lockFolder : { "/var/tmp", "/tmp" })
-            juce::File (lockFolder).getChildFile (harvex_settings_data::getSettingsLockName (getSettingsFile())).deleteFile();
+        for (auto* lockFolder : {"/var/tmp", "/tmp"})
+            juce::File (lockFolder)
+                .getChildFile (harvex_settings_data::getSettingsLockName (getSettingsFile()))
+                .deleteFile();
     }
 
-    juce::File getSettingsFile() const { return folder.getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings"); }
+    juce::File getSettingsFile() const
+    {
+        return folder.getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings");
+    }
 
     /** Writes the settings file by hand, as another program (or a user's editor) would. */
     void writeSettingsFile (const juce::String& text) const
@@ -76,7 +82,11 @@ private:
 /** Collects the log lines written while it is installed. */
 struct CapturedLog : juce::Logger
 {
-    CapturedLog() : previous (juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger (this); }
+    CapturedLog()
+        : previous (juce::Logger::getCurrentLogger())
+    {
+        juce::Logger::setCurrentLogger (this);
+    }
     ~CapturedLog() override { juce::Logger::setCurrentLogger (previous); }
 
     void logMessage (const juce::String& m) override { lines.add (m); }
