@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HarvexState.h"
 #include "theory/MusicDatabase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,6 +23,10 @@ public:
     //==============================================================================
     HarvexAudioProcessor* getProcessor() const noexcept { return processor; }
 
+    /** The instance's settings and view state; it lives as long as the hub. */
+    HarvexState& getState() noexcept { return state; }
+    const HarvexState& getState() const noexcept { return state; }
+
     double getSampleRate() const noexcept { return sampleRate; }
     void setSampleRate (double newSampleRate);
 
@@ -36,6 +41,7 @@ private:
     // hub of a process builds the shared music database, the last one frees it.
     MusicDatabaseHolder musicDatabase;
     HarvexAudioProcessor* processor;
+    HarvexState state;
     double tempo = 90.0;
     int ticksPerBeat = 960;
     double sampleRate = 44100.0;
