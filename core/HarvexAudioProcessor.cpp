@@ -1,5 +1,7 @@
 #include "core/HarvexAudioProcessor.h"
 
+#include "core/SharedTexts.h"
+
 namespace
 {
     const char* const stateRootTag = "Harvex";
@@ -13,9 +15,19 @@ HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
       variant (v),
       manager (this)
 {
+    auto& analyser = manager.getState().analyserState;
+    const auto followSource = [this, &analyser]
+    { meterFollowsAudio.store (analyser.analyserSource.get() == harvex::texts::sourceAudio()); };
+
+    followSource();
+    analyserSourceCallback = manager.getState().addPropertyCallback (analyser.analyserSource, followSource);
 }
 
-HarvexAudioProcessor::~HarvexAudioProcessor() = default;
+HarvexAudioProcessor::~HarvexAudioProcessor()
+{
+    auto& state = manager.getState();
+    state.removePropertyCallback (state.analyserState.analyserSource, analyserSourceCallback);
+}
 
 const juce::String HarvexAudioProcessor::getName() const
 {
@@ -50,6 +62,9 @@ void HarvexAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
     const auto numInputChannels = input != nullptr ? input->getNumberOfChannels() : 0;
     const auto window = blockSize > 0 ? (int) (sampleRate * 0.01f / blockSize) : 0;
     inputLevelMeter.resize (numInputChannels, window);
+
+    // Room for the largest block announced, so that the audio callback never allocates it.
+    analysisBuffer.setSize (1, juce::jmax (4096, blockSize), false, false, true);
 }
 
 void HarvexAudioProcessor::releaseResources()
@@ -60,7 +75,14 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     const auto numSamples = buffer.getNumSamples();
 
-    buffer.clear();
+    // A plain read: bool cached values are the ones the audio thread may look at.
+    const bool analysing = manager.getState().analyserState.audioAnalyseRunning.get();
+    if (analysing)
+        mixInputForAnalysis (buffer);
+
+    // The audio effect lets the track's audio through while audio detection listens to it.
+    if (variant == harvex::PluginVariant::instrument || ! analysing)
+        buffer.clear();
 
     {
         const juce::ScopedLock sl (keyboardState.getLock());
@@ -72,6 +94,29 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     const auto rate = getSampleRate();
     if (numSamples > 0 && rate > 0.0)
         elapsedSeconds += numSamples / rate;
+}
+
+void HarvexAudioProcessor::mixInputForAnalysis (const juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    analysisBuffer.setSize (1, numSamples, false, false, true);
+    analysisBuffer.clear();
+
+    // Anything but mono or stereo leaves the analysis input silent.
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), getTotalNumInputChannels());
+    if (numChannels == 1)
+    {
+        analysisBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
+    }
+    else if (numChannels == 2)
+    {
+        analysisBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
+        analysisBuffer.addFrom (0, 0, buffer, 1, 0, numSamples, 1.0f);
+        analysisBuffer.applyGain (0.5f);
+    }
+
+    if (meterFollowsAudio.load (std::memory_order_relaxed))
+        inputLevelMeter.measureBlock (analysisBuffer);
 }
 
 juce::AudioProcessorEditor* HarvexAudioProcessor::createEditor()

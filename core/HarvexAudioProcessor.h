@@ -9,6 +9,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 /**
     The object every plug-in wrapper creates for one instance. It owns the hub and wires the host's
     buffers to the instance's real-time parts in a fixed order; the variant decides its name and
@@ -76,6 +78,13 @@ private:
     double elapsedSeconds = 0.0;
     harvex::LevelMeterSource inputLevelMeter { 500 };
     juce::AudioBuffer<float> analysisBuffer { 1, 4096 };
+
+    // The audio thread must not read a text cached value while the message thread may replace it,
+    // so the meter's source is mirrored here whenever it changes.
+    std::atomic<bool> meterFollowsAudio { false };
+    juce::Uuid analyserSourceCallback;
+
+    void mixInputForAnalysis (const juce::AudioBuffer<float>& buffer);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexAudioProcessor)
 };

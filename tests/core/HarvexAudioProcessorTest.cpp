@@ -89,18 +89,125 @@ TEST (HarvexAudioProcessor, ProcessorsInstallTheirLogger)
     EXPECT_NE (dynamic_cast<harvex::HarvexLogger*> (juce::Logger::getCurrentLogger()), nullptr);
 }
 
-TEST (HarvexAudioProcessor, OutputIsSilentWithoutDetection)
+struct BufferRuleCase
+{
+    PluginVariant variant;
+    bool detecting;
+    bool passesAudio;
+};
+
+class ProcessorBufferRule : public testing::TestWithParam<BufferRuleCase> {};
+
+// Only the audio effect lets the track through, and only while audio detection listens.
+TEST_P (ProcessorBufferRule, ClearsTheHostBufferByVariant)
+{
+    const auto c = GetParam();
+    HarvexAudioProcessor p (c.variant);
+    p.getManager().getState().analyserState.audioAnalyseRunning = c.detecting;
+    prepare (p, 48000.0, 256);
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    fill (buffer, 0.7f);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ (buffer.getMagnitude (ch, 0, 256), c.passesAudio ? 0.7f : 0.0f);
+        EXPECT_EQ (buffer.getSample (ch, 17), c.passesAudio ? 0.7f : 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, ProcessorBufferRule,
+                          testing::Values (BufferRuleCase { PluginVariant::instrument, false, false },
+                                           BufferRuleCase { PluginVariant::instrument, true, false },
+                                           BufferRuleCase { PluginVariant::audioEffect, false, false },
+                                           BufferRuleCase { PluginVariant::audioEffect, true, true }));
+
+TEST (HarvexAudioProcessor, AnalysisBufferHoldsTheMonoMixWhileDetecting)
 {
     for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
     {
         HarvexAudioProcessor p (variant);
-        prepare (p, 48000.0, 256);
-        juce::AudioBuffer<float> buffer (2, 256);
-        fill (buffer, 0.7f);
+        auto& analyser = p.getManager().getState().analyserState;
+        EXPECT_TRUE (analyser.audioAnalyseRunning.get()); // on by default
+        prepare (p, 48000.0, 128);
+
+        juce::AudioBuffer<float> buffer (2, 128);
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (0), 1.0f, 128);
+        buffer.clear (1, 0, 128);
         juce::MidiBuffer midi;
         p.processBlock (buffer, midi);
-        EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+
+        const auto& mono = p.getAnalysisBuffer();
+        ASSERT_EQ (mono.getNumChannels(), 1);
+        ASSERT_EQ (mono.getNumSamples(), 128);
+        for (int i = 0; i < 128; ++i)
+            ASSERT_EQ (mono.getSample (0, i), 0.5f) << i;
+
+        // Off: the analysis input is left as it was.
+        analyser.audioAnalyseRunning = false;
+        juce::AudioBuffer<float> other (2, 64);
+        fill (other, 0.25f);
+        p.processBlock (other, midi);
+        EXPECT_EQ (p.getAnalysisBuffer().getNumSamples(), 128);
+        EXPECT_EQ (p.getAnalysisBuffer().getSample (0, 0), 0.5f);
     }
+}
+
+TEST (HarvexAudioProcessor, MonoInputIsCopiedAsItIs)
+{
+    HarvexAudioProcessor p (PluginVariant::audioEffect);
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (Set::mono());
+    mono.outputBuses.add (Set::mono());
+    ASSERT_TRUE (p.setBusesLayout (mono));
+    prepare (p, 44100.0, 32);
+
+    juce::AudioBuffer<float> buffer (1, 32);
+    fill (buffer, 0.3f);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (p.getAnalysisBuffer().getSample (0, 31), 0.3f);
+    EXPECT_EQ (buffer.getSample (0, 31), 0.3f); // passed through
+}
+
+TEST (HarvexAudioProcessor, InputMeterMovesOnlyWithTheAudioSource)
+{
+    HarvexAudioProcessor p (PluginVariant::audioEffect);
+    auto& analyser = p.getManager().getState().analyserState;
+    prepare (p, 48000.0, 256);
+    auto& meter = p.getInputLevelMeter();
+    meter.checkNewDataFlag();
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 10; ++i)
+    {
+        fill (buffer, 0.8f);
+        p.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (analyser.analyserSource.get(), "midi");
+    EXPECT_EQ (meter.getMaxLevel (0), 0.0f);
+    EXPECT_EQ (meter.getRmsLevel (0), 0.0f);
+    EXPECT_FALSE (meter.checkNewDataFlag());
+
+    analyser.analyserSource = "audio";
+    fill (buffer, 0.8f);
+    p.processBlock (buffer, midi);
+    EXPECT_NEAR (meter.getMaxLevel (0), 0.8f, 1e-6);
+
+    // Detection off: the meter is not fed even with the audio source.
+    analyser.audioAnalyseRunning = false;
+    meter.resize (2, 1);
+    meter.checkNewDataFlag();
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (meter.getMaxLevel (0), 0.0f);
+
+    analyser.audioAnalyseRunning = true;
+    analyser.analyserSource = "midi";
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (meter.getMaxLevel (0), 0.0f);
 }
 
 TEST (HarvexAudioProcessor, EmptyOrUnpreparedBlocksMoveNoClock)
@@ -157,7 +264,8 @@ TEST (HarvexAudioProcessor, AudioCallbackAllocatesNothing)
     for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
     {
         HarvexAudioProcessor p (variant);
-        for (int blockSize : { 1, 7, 64, 4096 })
+        p.getManager().getState().analyserState.analyserSource = "audio"; // every step of the callback
+        for (int blockSize : { 1, 7, 64, 4096, 8192 })
         {
             prepare (p, 48000.0, blockSize);
             juce::AudioBuffer<float> buffer (2, blockSize);

@@ -107,6 +107,39 @@ TEST_P (PluginHost, LoadsRendersAndRoundTripsState)
     restored->releaseResources();
 }
 
+// A fresh instance listens for audio detection, so the audio effect lets the track's audio through
+// and the instrument replaces it with its own (silent) output.
+TEST_P (PluginHost, TrackAudioPassesOnlyThroughTheAudioEffect)
+{
+    const auto v = GetParam();
+    juce::PluginDescription description;
+    auto plugin = load (v, description);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int i = 0; i < 512; ++i)
+        {
+            buffer.setSample (0, i, 1.0f);
+            buffer.setSample (1, i, -0.25f);
+        }
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+
+        const auto expectedLeft = v.isInstrument ? 0.0f : 1.0f;
+        const auto expectedRight = v.isInstrument ? 0.0f : -0.25f;
+        for (int i = 0; i < 512; i += 37)
+        {
+            ASSERT_EQ (buffer.getSample (0, i), expectedLeft) << "block " << block << " sample " << i;
+            ASSERT_EQ (buffer.getSample (1, i), expectedRight) << "block " << block << " sample " << i;
+        }
+    }
+    plugin->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, PluginHost,
                           testing::Values (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" },
                                            Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }),
