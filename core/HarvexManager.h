@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/HarvexState.h"
+#include "core/LatestValueMailbox.h"
 #include "theory/MusicDatabase.h"
+#include "theory/PlayableItem.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,6 +29,10 @@ public:
     HarvexState& getState() noexcept { return state; }
     const HarvexState& getState() const noexcept { return state; }
 
+    /** Where the audio thread posts the item it last played; the message thread writes it into
+        TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
+    LatestValueMailbox<PlayableItem>& getLastPlayedItemMailbox() noexcept { return lastPlayedItemMailbox; }
+
     double getSampleRate() const noexcept { return sampleRate; }
     void setSampleRate (double newSampleRate);
 
@@ -42,6 +48,9 @@ private:
     MusicDatabaseHolder musicDatabase;
     HarvexAudioProcessor* processor;
     HarvexState state;
+    LatestValueMailbox<PlayableItem> lastPlayedItemMailbox {
+        [this] (const PlayableItem* item) { state.triggerState.setLastPlayableItem (item); }
+    };
     double tempo = 90.0;
     int ticksPerBeat = 960;
     double sampleRate = 44100.0;

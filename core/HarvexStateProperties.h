@@ -72,7 +72,8 @@
     P (int, quantizeMode, 1, true)                                                                       \
     P (bool, exportMIDIChordMarkers, false, true)                                                        \
     P (int, sustainPedalBehaviour, 1, true)                                                              \
-    P (int, groupPlaybackBehaviour, 3, true)
+    P (int, groupPlaybackBehaviour, 3, true)                                                             \
+    P (OptionalPlayableItem, lastPlayableItem, OptionalPlayableItem {}, false)
 
 #define HARVEX_STATE_PROPERTIES_MappingState(P)                                                          \
     P (bool, isMapped, false, false)                                                                     \
@@ -159,7 +160,10 @@
     P (int, mediants2SelectedIndex, -1, false)                                                           \
     P (int, mediants3SelectedIndex, -1, false)                                                           \
     P (bool, neoRiemannianTransformKeepVoicing, true, false)                                             \
-    P (bool, neoRiemannianSetNextRowOnClick, false, false)
+    P (bool, neoRiemannianSetNextRowOnClick, false, false)                                               \
+    P (OptionalPlayableItem, neoRiemannian0SelectedChord, OptionalPlayableItem {}, false)                \
+    P (OptionalPlayableItem, neoRiemannian1SelectedChord, OptionalPlayableItem {}, false)                \
+    P (OptionalPlayableItem, neoRiemannian2SelectedChord, OptionalPlayableItem {}, false)
 
 #define HARVEX_STATE_PROPERTIES_MultiSelectModelState(P)                                                 \
     P (bool, isMultiSelect, false, false)                                                                \

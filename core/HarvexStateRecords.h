@@ -5,11 +5,15 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <memory>
+
 // The records of the state: plain structs, each its own tree followed by one cached value per
 // property of its table, bound to that tree with no undo manager. Construction writes nothing.
 
 namespace harvex
 {
+
+class PlayableItem;
 
 namespace stateTreeTypes
 {
@@ -48,6 +52,13 @@ struct AudioState
 struct TriggerState
 {
     HARVEX_STATE_RECORD_BODY (TriggerState)
+
+    /** Holds a deep copy of the item, or the empty value for nullptr; written like any property.
+        Message thread only: the audio thread posts through the hub's mailbox. */
+    void setLastPlayableItem (const PlayableItem* item);
+
+    /** A new copy of the held item, owned by the caller; nullptr when empty. */
+    std::shared_ptr<PlayableItem> getLastPlayableItem() const;
 };
 
 struct MappingState
@@ -103,6 +114,12 @@ struct ProgressionState
 struct ModulationState
 {
     HARVEX_STATE_RECORD_BODY (ModulationState)
+
+    /** Rows 0, 1 and 2 hold a chord each; any other row does nothing. */
+    void setNeoRiemannianSelectedChord (int row, const PlayableItem* item);
+
+    /** A new copy of the row's chord; nullptr when empty or for another row. */
+    std::shared_ptr<PlayableItem> getNeoRiemannianSelectedChord (int row) const;
 };
 
 struct MultiSelectModelState

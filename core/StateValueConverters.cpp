@@ -32,3 +32,13 @@ IntVectorList juce::VariantConverter<IntVectorList>::fromVar (const juce::var& v
 {
     return { harvex::readIntListText (value) };
 }
+
+juce::var juce::VariantConverter<OptionalPlayableItem>::toVar (const OptionalPlayableItem& item)
+{
+    return juce::JSON::toString (item.toObject());
+}
+
+OptionalPlayableItem juce::VariantConverter<OptionalPlayableItem>::fromVar (const juce::var& value)
+{
+    return OptionalPlayableItem::fromObject (juce::JSON::parse (value.toString()));
+}

@@ -2,6 +2,7 @@
 
 #include "core/IntList.h"
 #include "core/IntVectorList.h"
+#include "core/OptionalPlayableItem.h"
 #include "theory/ScaleId.h"
 
 #include <juce_core/juce_core.h>
@@ -42,6 +43,16 @@ struct VariantConverter<IntVectorList>
 {
     static var toVar (const IntVectorList& list);
     static IntVectorList fromVar (const var& value);
+};
+
+template <>
+struct VariantConverter<OptionalPlayableItem>
+{
+    /** The JSON text of OptionalPlayableItem::toObject: a cached value stores text, not the object. */
+    static var toVar (const OptionalPlayableItem& item);
+
+    /** Text that is not JSON, or JSON of another shape, reads as the empty value. */
+    static OptionalPlayableItem fromVar (const var& value);
 };
 
 } // namespace juce

@@ -140,7 +140,7 @@ TEST (HarvexState, EveryPropertyReadsItsDefaultAndFollowsTheWriteRule)
         EXPECT_EQ (changes.count, 2) << key;
     });
 
-    EXPECT_EQ (numProperties, 119);
+    EXPECT_EQ (numProperties, 123);
     EXPECT_EQ (numSettings, 18);
     forEachRecordTree (state, [&] (juce::ValueTree& tree) { EXPECT_EQ (tree.getNumProperties(), 0); });
 }
