@@ -11,6 +11,8 @@
 namespace harvex
 {
 
+class Scale;
+
 /**
     Anything that can be played: timed MIDI notes grouped by pitch, plus free text properties.
 
@@ -83,6 +85,10 @@ public:
     std::vector<std::pair<int, int>> getNoteVelocityPairs() const;
 
     const NoteMap& getNotes() const noexcept { return notes; }
+
+    /** Every scale of the music database, in its order, that holds each pitch class of these notes;
+        all scales for an item without notes. */
+    std::vector<std::shared_ptr<Scale>> findScalesContainingNotes() const;
 
     //==============================================================================
     void setProperty (const juce::String& name, const juce::String& text);

@@ -120,6 +120,30 @@ ScaleTypePtr Scale::getScaleType() const
     return scaleType;
 }
 
+ScaleId Scale::getScaleId() const
+{
+    const juce::ScopedLock sl (lock);
+    return { rootNote->uuid, scaleType->uuid };
+}
+
+juce::String Scale::getName() const
+{
+    const juce::ScopedLock sl (lock);
+    return rootNote->name + " " + scaleType->name;
+}
+
+juce::String Scale::getSharpName() const
+{
+    const juce::ScopedLock sl (lock);
+    return rootNote->sharpName + " " + scaleType->name;
+}
+
+juce::String Scale::getFlatName() const
+{
+    const juce::ScopedLock sl (lock);
+    return rootNote->flatName + " " + scaleType->name;
+}
+
 std::vector<NotePtr> Scale::getNotes() const
 {
     const juce::ScopedLock sl (lock);

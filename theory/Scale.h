@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theory/Note.h"
+#include "theory/ScaleId.h"
 #include "theory/ScaleType.h"
 
 #include <juce_events/juce_events.h>
@@ -33,6 +34,16 @@ public:
     juce::String getRootSpelling() const;
     juce::String getAlternativeRootSpelling() const;
     juce::String getSpellingLetter() const;
+
+    /** The root note's and the scale type's uuids. */
+    ScaleId getScaleId() const;
+
+    /** The root's name, a blank and the type's name: "C#/Db Major scale", the key of scalesByName. */
+    juce::String getName() const;
+    /** The same with the root's sharp spelling ("C# Major scale", "B# Major scale"). */
+    juce::String getSharpName() const;
+    /** The same with the root's flat spelling ("Db Major scale", "Dbb Major scale"). */
+    juce::String getFlatName() const;
 
     /** The lock that guards the scale; hold it to read several things consistently. */
     const juce::CriticalSection& getLock() const noexcept { return lock; }
