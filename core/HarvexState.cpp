@@ -10,7 +10,11 @@ namespace
     // Keeps the depth right even when a subscriber throws.
     struct DispatchScope
     {
-        DispatchScope (int& d) : depth (d) { ++depth; }
+        DispatchScope (int& d)
+            : depth (d)
+        {
+            ++depth;
+        }
         ~DispatchScope() { --depth; }
         int& depth;
     };
@@ -27,12 +31,11 @@ HarvexState::HarvexState()
     : rootTree (juce::Identifier ("HarvexState"))
 {
     // The saved documents list HumanizeState right after VoicingState, unlike the member order.
-    for (auto* child : { &infoState.tree, &displayState.tree, &analyserState.tree, &audioState.tree,
-                         &triggerState.tree, &mappingState.tree, &arpState.tree, &strumState.tree,
-                         &expressionState.tree, &voicingState.tree, &humanizeState.tree, &browserState.tree,
-                         &filterState.tree, &scaleExplorerState.tree, &progressionState.tree,
-                         &modulationState.tree, &multiSelectModelState.tree, &reverbState.tree,
-                         &flutterState.tree })
+    for (auto* child :
+         {&infoState.tree, &displayState.tree, &analyserState.tree, &audioState.tree, &triggerState.tree,
+          &mappingState.tree, &arpState.tree, &strumState.tree, &expressionState.tree, &voicingState.tree,
+          &humanizeState.tree, &browserState.tree, &filterState.tree, &scaleExplorerState.tree, &progressionState.tree,
+          &modulationState.tree, &multiSelectModelState.tree, &reverbState.tree, &flutterState.tree})
         rootTree.appendChild (*child, nullptr);
 
     jassert (rootTree.getNumChildren() == numRecords);
@@ -84,7 +87,7 @@ juce::Uuid HarvexState::addPropertyCallback (const juce::Identifier& treeType, c
     while (callbacks.count (handle) > 0)
         handle = juce::Uuid();
 
-    callbacks[handle] = { std::move (callback), ++callbackSequence, false };
+    callbacks[handle] = {std::move (callback), ++callbackSequence, false};
     return handle;
 }
 
@@ -221,7 +224,9 @@ int HarvexState::getNumPropertyListeners (const juce::Identifier& treeType, cons
         return 0;
 
     auto p = t->second.find (property);
-    return p == t->second.end() ? 0 : (int) std::count_if (p->second.begin(), p->second.end(), [] (auto* l) { return l != nullptr; });
+    return p == t->second.end()
+               ? 0
+               : (int) std::count_if (p->second.begin(), p->second.end(), [] (auto* l) { return l != nullptr; });
 }
 
 int HarvexState::getNumPropertyCallbacks (const juce::Identifier& treeType, const juce::Identifier& property) const
@@ -240,7 +245,9 @@ int HarvexState::getNumPropertyCallbacks (const juce::Identifier& treeType, cons
 int HarvexState::getNumStateListeners (const juce::Identifier& treeType) const
 {
     auto t = stateListeners.find (treeType);
-    return t == stateListeners.end() ? 0 : (int) std::count_if (t->second.begin(), t->second.end(), [] (auto* l) { return l != nullptr; });
+    return t == stateListeners.end()
+               ? 0
+               : (int) std::count_if (t->second.begin(), t->second.end(), [] (auto* l) { return l != nullptr; });
 }
 
 bool HarvexState::hasCallbackEntry (const juce::Identifier& treeType) const

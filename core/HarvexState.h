@@ -169,10 +169,10 @@ template <typename Fn>
 void HarvexState::forEachProperty (Fn&& fn)
 {
 #define HARVEX_STATE_VISIT_PROPERTY(Type, name, defaultValue, isSetting) fn (record.tree, record.name, isSetting);
-#define HARVEX_STATE_VISIT_RECORD(Record, member, treeType)                                              \
-    {                                                                                                    \
-        auto& record = member;                                                                           \
-        HARVEX_STATE_PROPERTIES_##Record (HARVEX_STATE_VISIT_PROPERTY)                                   \
+#define HARVEX_STATE_VISIT_RECORD(Record, member, treeType)                                                            \
+    {                                                                                                                  \
+        auto& record = member;                                                                                         \
+        HARVEX_STATE_PROPERTIES_##Record (HARVEX_STATE_VISIT_PROPERTY)                                                 \
     }
     HARVEX_STATE_RECORDS (HARVEX_STATE_VISIT_RECORD)
 #undef HARVEX_STATE_VISIT_RECORD

@@ -32,17 +32,16 @@ std::shared_ptr<PlayableItem> TriggerState::getLastPlayableItem() const
 
 void ModulationState::setNeoRiemannianSelectedChord (int row, const PlayableItem* item)
 {
-    juce::CachedValue<OptionalPlayableItem>* const rows[] = { &neoRiemannian0SelectedChord, &neoRiemannian1SelectedChord,
-                                                              &neoRiemannian2SelectedChord };
+    juce::CachedValue<OptionalPlayableItem>* const rows[] = {&neoRiemannian0SelectedChord, &neoRiemannian1SelectedChord,
+                                                             &neoRiemannian2SelectedChord};
     if (row >= 0 && row < 3)
         setItem (*rows[row], item);
 }
 
 std::shared_ptr<PlayableItem> ModulationState::getNeoRiemannianSelectedChord (int row) const
 {
-    const juce::CachedValue<OptionalPlayableItem>* const rows[] = { &neoRiemannian0SelectedChord,
-                                                                    &neoRiemannian1SelectedChord,
-                                                                    &neoRiemannian2SelectedChord };
+    const juce::CachedValue<OptionalPlayableItem>* const rows[] = {
+        &neoRiemannian0SelectedChord, &neoRiemannian1SelectedChord, &neoRiemannian2SelectedChord};
     return row >= 0 && row < 3 ? copyOf (*rows[row]) : nullptr;
 }
 

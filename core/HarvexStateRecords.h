@@ -22,11 +22,11 @@ namespace stateTreeTypes
 #undef HARVEX_STATE_TREE_TYPE
 } // namespace stateTreeTypes
 
-#define HARVEX_STATE_MEMBER(Type, name, defaultValue, isSetting)                                         \
-    juce::CachedValue<Type> name { tree, juce::Identifier (#name), nullptr, defaultValue };
+#define HARVEX_STATE_MEMBER(Type, name, defaultValue, isSetting)                                                       \
+    juce::CachedValue<Type> name{tree, juce::Identifier (#name), nullptr, defaultValue};
 
-#define HARVEX_STATE_RECORD_BODY(Record)                                                                 \
-    juce::ValueTree tree { juce::Identifier (stateTreeTypes::Record) };                                  \
+#define HARVEX_STATE_RECORD_BODY(Record)                                                                               \
+    juce::ValueTree tree{juce::Identifier (stateTreeTypes::Record)};                                                   \
     HARVEX_STATE_PROPERTIES_##Record (HARVEX_STATE_MEMBER)
 
 struct InfoState

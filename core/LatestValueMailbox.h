@@ -30,7 +30,10 @@ public:
     /** Called on the message thread with the delivered value, or nullptr for a posted "nothing". */
     using Delivery = std::function<void (const T*)>;
 
-    explicit LatestValueMailbox (Delivery deliveryToUse) : delivery (std::move (deliveryToUse)) {}
+    explicit LatestValueMailbox (Delivery deliveryToUse)
+        : delivery (std::move (deliveryToUse))
+    {
+    }
 
     ~LatestValueMailbox() override { cancelPendingUpdate(); }
 
@@ -67,7 +70,7 @@ private:
 
     struct Slot
     {
-        T value {};
+        T value{};
         bool hasValue = false;
     };
 
@@ -75,9 +78,9 @@ private:
 
     Delivery delivery;
     std::array<Slot, 3> slots;
-    int writeIndex = 0;           // the producer's slot
-    int readIndex = 1;            // the message thread's slot
-    std::atomic<int> middle { 2 }; // the shared slot, with freshBit once the producer has filled it
+    int writeIndex = 0;         // the producer's slot
+    int readIndex = 1;          // the message thread's slot
+    std::atomic<int> middle{2}; // the shared slot, with freshBit once the producer has filled it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LatestValueMailbox)
 };

@@ -30,7 +30,7 @@ juce::var juce::VariantConverter<IntVectorList>::toVar (const IntVectorList& lis
 
 IntVectorList juce::VariantConverter<IntVectorList>::fromVar (const juce::var& value)
 {
-    return { harvex::readIntListText (value) };
+    return {harvex::readIntListText (value)};
 }
 
 juce::var juce::VariantConverter<OptionalPlayableItem>::toVar (const OptionalPlayableItem& item)

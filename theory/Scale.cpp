@@ -123,7 +123,7 @@ ScaleTypePtr Scale::getScaleType() const
 ScaleId Scale::getScaleId() const
 {
     const juce::ScopedLock sl (lock);
-    return { rootNote->uuid, scaleType->uuid };
+    return {rootNote->uuid, scaleType->uuid};
 }
 
 juce::String Scale::getName() const

@@ -13,7 +13,7 @@ namespace
 
 ScaleId makeScaleId (const juce::String& rootNoteUuid, const juce::String& scaleTypeUuid)
 {
-    return { uuidFromText (rootNoteUuid), uuidFromText (scaleTypeUuid) };
+    return {uuidFromText (rootNoteUuid), uuidFromText (scaleTypeUuid)};
 }
 
 ScaleId ScaleId::fromVar (const juce::var& value)
@@ -49,7 +49,7 @@ bool ScaleId::operator!= (const ScaleId& other) const noexcept
     return ! operator== (other);
 }
 
-bool ScaleId::operator< (const ScaleId& other) const noexcept
+bool ScaleId::operator<(const ScaleId& other) const noexcept
 {
     if (rootNoteUuid != other.rootNoteUuid)
         return rootNoteUuid < other.rootNoteUuid;

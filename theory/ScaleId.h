@@ -13,8 +13,8 @@ namespace harvex
 */
 struct ScaleId
 {
-    juce::Uuid rootNoteUuid { juce::Uuid::null() };
-    juce::Uuid scaleTypeUuid { juce::Uuid::null() };
+    juce::Uuid rootNoteUuid{juce::Uuid::null()};
+    juce::Uuid scaleTypeUuid{juce::Uuid::null()};
 
     //==============================================================================
     /** Reads the text form: root digits, a comma, type digits. Any text is accepted; what is not
@@ -30,7 +30,7 @@ struct ScaleId
     bool operator!= (const ScaleId& other) const noexcept;
 
     /** By root, then type, each byte by byte as unsigned values. */
-    bool operator< (const ScaleId& other) const noexcept;
+    bool operator<(const ScaleId& other) const noexcept;
 };
 
 /** Builds an id from two uuid texts, dashed or plain; missing digits leave zero bytes. */

@@ -35,25 +35,25 @@ namespace
         if (textIsNoteName)
         {
             if (root->isBlack)
-                candidates.addArray ({ root->sharpName, root->flatName });
+                candidates.addArray ({root->sharpName, root->flatName});
             else
                 candidates.add (root->name);
         }
         else if (scale.getNotes().size() == 5)
         {
             if (root->isBlack)
-                candidates.addArray ({ root->sharpName + " pentatonic", root->flatName + " pentatonic" });
+                candidates.addArray ({root->sharpName + " pentatonic", root->flatName + " pentatonic"});
             else
                 candidates.add (root->name + " pentatonic");
         }
         else if (root->isBlack)
         {
-            candidates.addArray ({ scale.getSharpName(), scale.getFlatName(), root->sharpName + type->name,
-                                   root->flatName + type->name });
+            candidates.addArray (
+                {scale.getSharpName(), scale.getFlatName(), root->sharpName + type->name, root->flatName + type->name});
         }
         else
         {
-            candidates.addArray ({ scale.getName(), root->name + type->name });
+            candidates.addArray ({scale.getName(), root->name + type->name});
         }
 
         return candidates;
@@ -75,7 +75,7 @@ std::map<int, ScaleTypePtr> getModesOfParentScale (const juce::String& family)
 {
     // The catalogue writes families in upper case and the database keeps them in lower case.
     const auto it = modesByParentScale.find (family.toLowerCase());
-    return it != modesByParentScale.end() ? it->second : std::map<int, ScaleTypePtr> {};
+    return it != modesByParentScale.end() ? it->second : std::map<int, ScaleTypePtr>{};
 }
 
 bool scaleSearchLess (const ScalePtr& a, const ScalePtr& b)
@@ -83,7 +83,8 @@ bool scaleSearchLess (const ScalePtr& a, const ScalePtr& b)
     const auto read = [] (const Scale& s)
     {
         const juce::ScopedLock sl (s.getLock());
-        return std::make_tuple (s.getRootNote()->name.startsWithIgnoreCase ("B"), s.getScaleType()->priority, s.getName());
+        return std::make_tuple (s.getRootNote()->name.startsWithIgnoreCase ("B"), s.getScaleType()->priority,
+                                s.getName());
     };
 
     const auto [aIsB, aPriority, aName] = read (*a);

@@ -28,16 +28,17 @@ TEST (HarvexManager, LastPlayedItemReachesTheStateOnTheMessageThread)
     Counter changes;
     state.addStateListener (&changes, state.triggerState);
 
-    std::thread audio ([&]
-    {
-        PlayableItem item;
-        for (int i = 0; i < 100; ++i)
+    std::thread audio (
+        [&]
         {
-            item.clearNotes();
-            item.addPitches ({ 48 + i % 12, 60 }, 1.0f);
-            manager.getLastPlayedItemMailbox().post (&item);
-        }
-    });
+            PlayableItem item;
+            for (int i = 0; i < 100; ++i)
+            {
+                item.clearNotes();
+                item.addPitches ({48 + i % 12, 60}, 1.0f);
+                manager.getLastPlayedItemMailbox().post (&item);
+            }
+        });
     audio.join();
     EXPECT_EQ (changes.count, 0); // nothing written off the message thread
 
@@ -47,6 +48,6 @@ TEST (HarvexManager, LastPlayedItemReachesTheStateOnTheMessageThread)
     EXPECT_EQ (changes.count, 1);
     EXPECT_TRUE (changes.onMessageThread);
     ASSERT_NE (state.triggerState.getLastPlayableItem(), nullptr);
-    EXPECT_EQ (state.triggerState.getLastPlayableItem()->getPitches (true), (std::vector<int> { 48 + 99 % 12, 60 }));
+    EXPECT_EQ (state.triggerState.getLastPlayableItem()->getPitches (true), (std::vector<int>{48 + 99 % 12, 60}));
     state.removeStateListener (&changes, state.triggerState);
 }

@@ -24,7 +24,11 @@ struct CountingStateListener : HarvexState::StateListener
 
 struct LoggingListener : HarvexState::PropertyListener, HarvexState::StateListener
 {
-    LoggingListener (std::vector<std::string>& l, std::string n) : log (l), name (std::move (n)) {}
+    LoggingListener (std::vector<std::string>& l, std::string n)
+        : log (l)
+        , name (std::move (n))
+    {
+    }
 
     void propertyChanged (const juce::Identifier& property) override
     {
@@ -48,7 +52,9 @@ struct LoggingListener : HarvexState::PropertyListener, HarvexState::StateListen
 // A view that leaves in its destructor, as every subscriber does.
 struct SubscribedView : HarvexState::PropertyListener
 {
-    SubscribedView (HarvexState& s, int& calls) : state (s), callCount (calls)
+    SubscribedView (HarvexState& s, int& calls)
+        : state (s)
+        , callCount (calls)
     {
         state.addPropertyListener (this, state.displayState.uiWidth);
     }
@@ -78,11 +84,11 @@ TEST (HarvexState, FreshStateHasItsChildrenInChildOrderAndNoProperty)
     EXPECT_EQ (state.rootTree.getType().toString(), "HarvexState");
     EXPECT_EQ (state.rootTree.getNumProperties(), 0);
 
-    const juce::StringArray childOrder { "InfoState", "DisplayState", "AnalyserState", "AudioState",
-                                         "TriggerState", "MappingState", "ArpState", "StrumState",
-                                         "ExpressionState", "VoicingState", "HumanizeState", "BrowserState",
-                                         "FilterState", "ScaleExplorerState", "ProgressionState",
-                                         "ModulationState", "MultiSelectModel", "ReverbState", "FlutterState" };
+    const juce::StringArray childOrder{"InfoState",        "DisplayState",       "AnalyserState",    "AudioState",
+                                       "TriggerState",     "MappingState",       "ArpState",         "StrumState",
+                                       "ExpressionState",  "VoicingState",       "HumanizeState",    "BrowserState",
+                                       "FilterState",      "ScaleExplorerState", "ProgressionState", "ModulationState",
+                                       "MultiSelectModel", "ReverbState",        "FlutterState"};
     ASSERT_EQ (state.rootTree.getNumChildren(), childOrder.size());
     EXPECT_EQ (HarvexState::numRecords, 19);
 
@@ -110,35 +116,37 @@ TEST (HarvexState, EveryPropertyReadsItsDefaultAndFollowsTheWriteRule)
     int numProperties = 0, numSettings = 0;
     std::map<juce::String, std::set<juce::String>> identifiers;
 
-    state.forEachProperty ([&] (juce::ValueTree& recordTree, auto& value, bool isSetting)
-    {
-        ++numProperties;
-        numSettings += isSetting ? 1 : 0;
-        const auto key = recordTree.getType().toString() + "." + value.getPropertyID().toString();
-        EXPECT_TRUE (identifiers[recordTree.getType().toString()].insert (value.getPropertyID().toString()).second) << key;
+    state.forEachProperty (
+        [&] (juce::ValueTree& recordTree, auto& value, bool isSetting)
+        {
+            ++numProperties;
+            numSettings += isSetting ? 1 : 0;
+            const auto key = recordTree.getType().toString() + "." + value.getPropertyID().toString();
+            EXPECT_TRUE (identifiers[recordTree.getType().toString()].insert (value.getPropertyID().toString()).second)
+                << key;
 
-        EXPECT_EQ (value.getValueTree(), recordTree) << key;
-        EXPECT_EQ (recordTree.getParent(), state.rootTree) << key;
-        EXPECT_EQ (value.getUndoManager(), nullptr) << key;
-        EXPECT_TRUE (value.isUsingDefault()) << key;
-        EXPECT_TRUE (value.get() == value.getDefault()) << key;
+            EXPECT_EQ (value.getValueTree(), recordTree) << key;
+            EXPECT_EQ (recordTree.getParent(), state.rootTree) << key;
+            EXPECT_EQ (value.getUndoManager(), nullptr) << key;
+            EXPECT_TRUE (value.isUsingDefault()) << key;
+            EXPECT_TRUE (value.get() == value.getDefault()) << key;
 
-        changes.count = 0;
-        value = value.getDefault();
-        EXPECT_FALSE (value.isUsingDefault()) << key;
-        EXPECT_EQ (changes.count, 1) << key;
-        EXPECT_EQ (changes.last, key);
+            changes.count = 0;
+            value = value.getDefault();
+            EXPECT_FALSE (value.isUsingDefault()) << key;
+            EXPECT_EQ (changes.count, 1) << key;
+            EXPECT_EQ (changes.last, key);
 
-        value = value.getDefault();
-        EXPECT_EQ (changes.count, 1) << key;
+            value = value.getDefault();
+            EXPECT_EQ (changes.count, 1) << key;
 
-        value.forceUpdateOfCachedValue(); // the stored form reads back as the value
-        EXPECT_TRUE (value.get() == value.getDefault()) << key;
+            value.forceUpdateOfCachedValue(); // the stored form reads back as the value
+            EXPECT_TRUE (value.get() == value.getDefault()) << key;
 
-        value.resetToDefault();
-        EXPECT_TRUE (value.isUsingDefault()) << key;
-        EXPECT_EQ (changes.count, 2) << key;
-    });
+            value.resetToDefault();
+            EXPECT_TRUE (value.isUsingDefault()) << key;
+            EXPECT_EQ (changes.count, 2) << key;
+        });
 
     EXPECT_EQ (numProperties, 123);
     EXPECT_EQ (numSettings, 18);
@@ -157,8 +165,8 @@ TEST (HarvexState, DefaultsThatDifferBetweenLookalikes)
     EXPECT_EQ (state.browserState.playbackOctave.get(), 3);
     EXPECT_EQ (state.scaleExplorerState.playbackOctave.get(), 2);
     EXPECT_EQ (state.scaleExplorerState.selectedNotePitch.get(), -1);
-    for (auto* index : { &state.modulationState.mediants0SelectedIndex, &state.modulationState.mediants1SelectedIndex,
-                         &state.modulationState.mediants2SelectedIndex, &state.modulationState.mediants3SelectedIndex })
+    for (auto* index : {&state.modulationState.mediants0SelectedIndex, &state.modulationState.mediants1SelectedIndex,
+                        &state.modulationState.mediants2SelectedIndex, &state.modulationState.mediants3SelectedIndex})
         EXPECT_EQ (index->get(), -1);
     EXPECT_EQ (state.reverbState.wetLevel.get(), 0.33f);
     EXPECT_EQ (state.flutterState.lfoOneAmount.get(), 0.424f);
@@ -170,9 +178,9 @@ TEST (HarvexState, DefaultsThatDifferBetweenLookalikes)
     EXPECT_EQ (state.triggerState.playbackSpeedFactor.get(), 2.0f);
 
     state.expressionState.expressionSetUuid = state.expressionState.expressionSetUuid.getDefault();
-    state.displayState.selectedScale = harvex::ScaleId {};
-    state.voicingState.originalChordMidiNotes = IntList { { 60, 64, 67 } };
-    state.progressionState.multiTabs = IntVectorList { { 1, 3 } };
+    state.displayState.selectedScale = harvex::ScaleId{};
+    state.voicingState.originalChordMidiNotes = IntList{{60, 64, 67}};
+    state.progressionState.multiTabs = IntVectorList{{1, 3}};
     EXPECT_EQ (state.expressionState.tree["expressionSetUuid"].toString(), "69a50343283f4a0a8ee85c78739d9f40");
     EXPECT_TRUE (state.displayState.tree["selectedScale"].isString());
     EXPECT_EQ (state.displayState.tree["selectedScale"].toString(), "");
@@ -192,7 +200,7 @@ TEST (HarvexState, ALookalikePropertyInAnotherTreeIsAnotherKey)
     const auto handle = state.addPropertyCallback (state.reverbState.isOn, [&] { ++reverbCalls; });
 
     state.scaleExplorerState.selectedScale = "C Major scale";
-    EXPECT_EQ (log, (std::vector<std::string> { "both:selectedScale" }));
+    EXPECT_EQ (log, (std::vector<std::string>{"both:selectedScale"}));
     EXPECT_TRUE (state.displayState.selectedScale.isUsingDefault());
 
     state.flutterState.isOn = true;
@@ -222,11 +230,13 @@ TEST (HarvexState, DispatchRunsListenersThenCallbacksInHandleOrderThenStateListe
     state.addPropertyListener (&first, state.triggerState.mappedOctave);
     std::vector<juce::Uuid> handles;
     for (int i = 0; i < 5; ++i)
-        handles.push_back (state.addPropertyCallback (state.triggerState.mappedOctave, [&log, &check, &handles, i]
-        {
-            check();
-            log.push_back ("callback:" + handles[(size_t) i].toString().toStdString());
-        }));
+        handles.push_back (state.addPropertyCallback (state.triggerState.mappedOctave,
+                                                      [&log, &check, &handles, i]
+                                                      {
+                                                          check();
+                                                          log.push_back ("callback:" +
+                                                                         handles[(size_t) i].toString().toStdString());
+                                                      }));
     state.addPropertyListener (&second, state.triggerState.mappedOctave);
     state.addPropertyListener (&second, state.triggerState.mappedOctave); // twice: called twice
 
@@ -234,7 +244,7 @@ TEST (HarvexState, DispatchRunsListenersThenCallbacksInHandleOrderThenStateListe
 
     auto sorted = handles;
     std::sort (sorted.begin(), sorted.end());
-    std::vector<std::string> expected { "first:mappedOctave", "second:mappedOctave", "second:mappedOctave" };
+    std::vector<std::string> expected{"first:mappedOctave", "second:mappedOctave", "second:mappedOctave"};
     for (const auto& h : sorted)
         expected.push_back ("callback:" + h.toString().toStdString());
     expected.push_back ("trigger:TriggerState.mappedOctave");
@@ -250,7 +260,7 @@ TEST (HarvexState, DispatchRunsListenersThenCallbacksInHandleOrderThenStateListe
     // A state listener hears every property of its tree, the last played item included.
     log.clear();
     state.triggerState.scaleLock = true;
-    EXPECT_EQ (log, (std::vector<std::string> { "trigger:TriggerState.scaleLock" }));
+    EXPECT_EQ (log, (std::vector<std::string>{"trigger:TriggerState.scaleLock"}));
 
     state.removePropertyListener (&first, state.triggerState.mappedOctave);
     state.removeStateListener (&trigger, state.triggerState);
@@ -267,7 +277,7 @@ TEST (HarvexState, CallbackEntriesGoWithTheirLastCallback)
     EXPECT_NE (a, b);
 
     state.removePropertyCallback (state.displayState.uiWidth, juce::Uuid()); // not registered
-    state.removePropertyCallback (state.displayState.uiHeight, a);          // registered, other key
+    state.removePropertyCallback (state.displayState.uiHeight, a);           // registered, other key
     EXPECT_EQ (state.getNumPropertyCallbacks ("DisplayState", "uiWidth"), 1);
     EXPECT_EQ (state.getNumPropertyCallbacks ("DisplayState", "uiHeight"), 1);
 
@@ -326,14 +336,24 @@ TEST (HarvexState, SubscribersLeavingDuringADispatchAreNotCalledAfterwards)
         state.removePropertyCallback (state.displayState.uiWidth, selfHandle);
         state.removePropertyCallback (state.displayState.uiWidth, otherHandle);
     };
-    selfHandle = state.addPropertyCallback (state.displayState.uiWidth, [&] { ++selfCalls; removeBoth(); });
-    otherHandle = state.addPropertyCallback (state.displayState.uiWidth, [&] { ++otherCalls; removeBoth(); });
+    selfHandle = state.addPropertyCallback (state.displayState.uiWidth,
+                                            [&]
+                                            {
+                                                ++selfCalls;
+                                                removeBoth();
+                                            });
+    otherHandle = state.addPropertyCallback (state.displayState.uiWidth,
+                                             [&]
+                                             {
+                                                 ++otherCalls;
+                                                 removeBoth();
+                                             });
 
     state.displayState.uiWidth = 1100;
 
     EXPECT_EQ (viewCalls, 1);
     EXPECT_EQ (secondViewCalls, 0);
-    EXPECT_EQ (log, (std::vector<std::string> { "closer:uiWidth" }));
+    EXPECT_EQ (log, (std::vector<std::string>{"closer:uiWidth"}));
     EXPECT_EQ (selfCalls + otherCalls, 1);
     EXPECT_FALSE (state.hasCallbackEntry ("DisplayState"));
     EXPECT_EQ (state.getNumStateListeners ("DisplayState"), 0);
@@ -342,7 +362,7 @@ TEST (HarvexState, SubscribersLeavingDuringADispatchAreNotCalledAfterwards)
     closer.onChange = nullptr;
     log.clear();
     state.displayState.uiWidth = 1200;
-    EXPECT_EQ (log, (std::vector<std::string> { "closer:uiWidth", "joiner:uiWidth" }));
+    EXPECT_EQ (log, (std::vector<std::string>{"closer:uiWidth", "joiner:uiWidth"}));
     EXPECT_EQ (viewCalls, 2);
 
     view.reset();
@@ -362,7 +382,7 @@ TEST (HarvexState, AWriteFromInsideACallIsDispatchedBeforeTheOuterGoesOn)
     outer.onChange = [&] { state.arpState.arpPatternId = 5; };
 
     state.arpState.isArpOn = true;
-    EXPECT_EQ (log, (std::vector<std::string> { "outer:isArpOn", "inner:arpPatternId", "trailing:isArpOn" }));
+    EXPECT_EQ (log, (std::vector<std::string>{"outer:isArpOn", "inner:arpPatternId", "trailing:isArpOn"}));
 
     state.removePropertyListener (&outer, state.arpState.isArpOn);
     state.removePropertyListener (&trailing, state.arpState.isArpOn);
@@ -374,7 +394,8 @@ TEST (HarvexState, ResettingIsDispatchedAndReadsTheDefaultInsideTheCall)
     HarvexState state;
     state.voicingState.lowestNote = 48;
     int seen = 0;
-    const auto handle = state.addPropertyCallback (state.voicingState.lowestNote, [&] { seen = state.voicingState.lowestNote; });
+    const auto handle =
+        state.addPropertyCallback (state.voicingState.lowestNote, [&] { seen = state.voicingState.lowestNote; });
     state.voicingState.lowestNote.resetToDefault();
     EXPECT_EQ (seen, 60);
     state.removePropertyCallback (state.voicingState.lowestNote, handle);
@@ -410,7 +431,7 @@ TEST (HarvexState, ChangesInTreesAddedUnderTheRootAreDispatchedByTheirType)
     EXPECT_TRUE (log.empty()); // adding a child is not dispatched
     content.setProperty ("selectedTab", 2, nullptr);
     content.setProperty ("selectedTab", 2, nullptr); // unchanged: not dispatched
-    EXPECT_EQ (log, (std::vector<std::string> { "content:selectedTab" }));
+    EXPECT_EQ (log, (std::vector<std::string>{"content:selectedTab"}));
 
     state.removePropertyListener (&listener, "ProgressionContent", "selectedTab");
 }

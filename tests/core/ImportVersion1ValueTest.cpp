@@ -38,27 +38,28 @@ struct BoolCase
 };
 } // namespace
 
-class ImportVersion1Bool : public testing::TestWithParam<BoolCase> {};
+class ImportVersion1Bool : public testing::TestWithParam<BoolCase>
+{
+};
 
 TEST_P (ImportVersion1Bool, ReadsTheTextRule)
 {
     const auto c = GetParam();
     juce::ValueTree target ("T");
     juce::CachedValue<bool> value (target, "flag", nullptr, ! c.expected);
-    importVersion1Value (legacyTree ({ { "flag", c.stored } }), "Settings", "flag", value);
+    importVersion1Value (legacyTree ({{"flag", c.stored}}), "Settings", "flag", value);
     EXPECT_EQ (value.get(), c.expected) << c.stored.toString();
     EXPECT_TRUE (target.hasProperty ("flag"));
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, ImportVersion1Bool,
-                          testing::Values (BoolCase { "1", true }, BoolCase { "0", false }, BoolCase { "2", true },
-                                           BoolCase { " TRUE ", true }, BoolCase { "yes", true },
-                                           BoolCase { "no", false }, BoolCase { "abc", false },
-                                           BoolCase { juce::var(), false }, BoolCase { true, true }));
+                          testing::Values (BoolCase{"1", true}, BoolCase{"0", false}, BoolCase{"2", true},
+                                           BoolCase{" TRUE ", true}, BoolCase{"yes", true}, BoolCase{"no", false},
+                                           BoolCase{"abc", false}, BoolCase{juce::var(), false}, BoolCase{true, true}));
 
 TEST (ImportVersion1Value, IntsAndTextsAndMissingValues)
 {
-    const auto tree = legacyTree ({ { "width", "1200" }, { "prefix", "42abc" }, { "font", "Saira" }, { "empty", juce::var() } });
+    const auto tree = legacyTree ({{"width", "1200"}, {"prefix", "42abc"}, {"font", "Saira"}, {"empty", juce::var()}});
     juce::ValueTree target ("T");
     juce::CachedValue<int> width (target, "width", nullptr, 1), prefix (target, "prefix", nullptr, 1),
         emptyInt (target, "emptyInt", nullptr, 7);
@@ -79,7 +80,7 @@ TEST (ImportVersion1Value, IntsAndTextsAndMissingValues)
 
 TEST (ImportVersion1Value, MissingSectionOrItemLeavesTheTargetAlone)
 {
-    const auto tree = legacyTree ({ { "width", "1200" } });
+    const auto tree = legacyTree ({{"width", "1200"}});
     juce::ValueTree target ("T");
     juce::CachedValue<int> width (target, "width", nullptr, 5);
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 using harvex::PlayableItem;
 
 namespace
@@ -12,7 +11,7 @@ using Converter = juce::VariantConverter<OptionalPlayableItem>;
 
 PlayableItem cMajor (float velocity)
 {
-    return PlayableItem ({ 60, 64, 67 }, velocity);
+    return PlayableItem ({60, 64, 67}, velocity);
 }
 
 struct ReadCase
@@ -24,10 +23,7 @@ struct ReadCase
 
 struct Counter : harvex::HarvexState::StateListener
 {
-    void stateChanged (const juce::Identifier&, const juce::Identifier&) override
-    {
-        ++count;
-    }
+    void stateChanged (const juce::Identifier&, const juce::Identifier&) override { ++count; }
     int count = 0;
 };
 } // namespace
@@ -57,7 +53,9 @@ TEST (OptionalPlayableItem, StoredFormIsJsonOfPitchesAndVelocities)
     EXPECT_EQ (juce::JSON::parse (Converter::toVar ({}).toString()).getDynamicObject()->getProperties().size(), 0);
 }
 
-class OptionalPlayableItemRead : public testing::TestWithParam<ReadCase> {};
+class OptionalPlayableItemRead : public testing::TestWithParam<ReadCase>
+{
+};
 
 TEST_P (OptionalPlayableItemRead, MalformedTextReadsAsEmpty)
 {
@@ -72,20 +70,20 @@ TEST_P (OptionalPlayableItemRead, MalformedTextReadsAsEmpty)
     EXPECT_EQ (value.get()->getPitches (true), c.pitches);
 }
 
-INSTANTIATE_TEST_SUITE_P (Table, OptionalPlayableItemRead,
-                          testing::Values (ReadCase { "emptyObject", "{}", {} },
-                                           ReadCase { "emptyText", "", {} },
-                                           ReadCase { "notJson", "midiNotes: 60", {} },
-                                           ReadCase { "array", "[60, 64]", {} },
-                                           ReadCase { "onlyNotes", "{\"midiNotes\": [60]}", {} },
-                                           ReadCase { "fraction", "{\"midiNotes\": [60], \"velocities\": [0.5]}", {} },
-                                           ReadCase { "text", "{\"midiNotes\": [\"60\"], \"velocities\": [100]}", {} },
-                                           ReadCase { "notArrays", "{\"midiNotes\": 60, \"velocities\": 100}", {} },
-                                           ReadCase { "pitchOutOfRange", "{\"midiNotes\": [60, 200], \"velocities\": [100, 100]}", { 60 } },
-                                           ReadCase { "hugeNumbers", "{\"midiNotes\": [99999999999, 62], \"velocities\": [1, 99999999999]}", { 62 } },
-                                           ReadCase { "extraVelocities", "{\"midiNotes\": [60], \"velocities\": [100, 20]}", { 60 } },
-                                           ReadCase { "missingVelocities", "{\"midiNotes\": [60, 64], \"velocities\": [100]}", { 60 } }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Table, OptionalPlayableItemRead,
+    testing::Values (ReadCase{"emptyObject", "{}", {}}, ReadCase{"emptyText", "", {}},
+                     ReadCase{"notJson", "midiNotes: 60", {}}, ReadCase{"array", "[60, 64]", {}},
+                     ReadCase{"onlyNotes", "{\"midiNotes\": [60]}", {}},
+                     ReadCase{"fraction", "{\"midiNotes\": [60], \"velocities\": [0.5]}", {}},
+                     ReadCase{"text", "{\"midiNotes\": [\"60\"], \"velocities\": [100]}", {}},
+                     ReadCase{"notArrays", "{\"midiNotes\": 60, \"velocities\": 100}", {}},
+                     ReadCase{"pitchOutOfRange", "{\"midiNotes\": [60, 200], \"velocities\": [100, 100]}", {60}},
+                     ReadCase{
+                         "hugeNumbers", "{\"midiNotes\": [99999999999, 62], \"velocities\": [1, 99999999999]}", {62}},
+                     ReadCase{"extraVelocities", "{\"midiNotes\": [60], \"velocities\": [100, 20]}", {60}},
+                     ReadCase{"missingVelocities", "{\"midiNotes\": [60, 64], \"velocities\": [100]}", {60}}),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (OptionalPlayableItem, EqualityIgnoresTimesAndProperties)
 {
@@ -128,7 +126,8 @@ TEST (TriggerState, LastPlayableItemFollowsTheWriteRule)
     // The empty value into the absent property makes it present, as the text of an empty object.
     trigger.setLastPlayableItem (nullptr);
     EXPECT_EQ (changes.count, 1);
-    EXPECT_EQ (juce::JSON::parse (trigger.tree["lastPlayableItem"].toString()).getDynamicObject()->getProperties().size(), 0);
+    EXPECT_EQ (
+        juce::JSON::parse (trigger.tree["lastPlayableItem"].toString()).getDynamicObject()->getProperties().size(), 0);
 
     auto item = cMajor (1.0f);
     trigger.setLastPlayableItem (&item);
@@ -136,7 +135,7 @@ TEST (TriggerState, LastPlayableItemFollowsTheWriteRule)
 
     // Same pitches and velocities at other times: nothing changes.
     PlayableItem later;
-    for (int p : { 60, 64, 67 })
+    for (int p : {60, 64, 67})
         later.addNote (p, 1.0f, 960.0, 100.0);
     trigger.setLastPlayableItem (&later);
     EXPECT_EQ (changes.count, 2);
@@ -168,7 +167,7 @@ TEST (ModulationState, NeoRiemannianRowsZeroToTwoOnly)
     auto& modulation = state.modulationState;
     const auto item = cMajor (0.8f);
 
-    for (int row : { -1, 3 })
+    for (int row : {-1, 3})
     {
         modulation.setNeoRiemannianSelectedChord (row, &item);
         EXPECT_EQ (modulation.getNeoRiemannianSelectedChord (row), nullptr);
@@ -178,7 +177,7 @@ TEST (ModulationState, NeoRiemannianRowsZeroToTwoOnly)
     modulation.setNeoRiemannianSelectedChord (1, &item);
     EXPECT_EQ (modulation.getNeoRiemannianSelectedChord (0), nullptr);
     ASSERT_NE (modulation.getNeoRiemannianSelectedChord (1), nullptr);
-    EXPECT_EQ (modulation.getNeoRiemannianSelectedChord (1)->getPitches (true), (std::vector<int> { 60, 64, 67 }));
+    EXPECT_EQ (modulation.getNeoRiemannianSelectedChord (1)->getPitches (true), (std::vector<int>{60, 64, 67}));
     EXPECT_TRUE (modulation.tree.hasProperty ("neoRiemannian1SelectedChord"));
     EXPECT_TRUE (modulation.neoRiemannian2SelectedChord.isUsingDefault());
 }

@@ -1,5 +1,5 @@
-#include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
+#include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ TEST_F (ScaleLookups, CMajorHasItsIdAndThreeNames)
     const auto cMajor = getScaleByName ("C Major scale");
     ASSERT_NE (cMajor, nullptr);
     EXPECT_EQ (cMajor->getScaleId().toString(), "ad72b5cb571e401ba882a686c8bdaec6,92345c1c9f7049c7b65fbd1f80e30451");
-    EXPECT_EQ (getScaleById (ScaleId::fromVar ("AD72B5CB-571E-401B-A882-A686C8BDAEC6,92345c1c-9f70-49c7-b65f-bd1f80e30451")), cMajor);
+    EXPECT_EQ (
+        getScaleById (ScaleId::fromVar ("AD72B5CB-571E-401B-A882-A686C8BDAEC6,92345c1c-9f70-49c7-b65f-bd1f80e30451")),
+        cMajor);
     EXPECT_EQ (getScaleById (ScaleId::fromVar ("ad72b5cb571e401ba882a686c8bdaec6")), nullptr);
     EXPECT_EQ (cMajor->getSharpName(), "B# Major scale");
     EXPECT_EQ (cMajor->getFlatName(), "Dbb Major scale");
@@ -170,7 +172,7 @@ TEST_F (ScaleLookups, SearchStartingWithBListsBRootsFirst)
 
 TEST_F (ScaleLookups, ScalesContainingNotes)
 {
-    PlayableItem triad ({ 48, 64, 79 }, 1.0f); // C, E, G in three octaves
+    PlayableItem triad ({48, 64, 79}, 1.0f); // C, E, G in three octaves
     const auto found = names (triad.findScalesContainingNotes());
     EXPECT_TRUE (found.contains ("C Major scale"));
     EXPECT_TRUE (found.contains ("G Major scale"));
@@ -178,9 +180,11 @@ TEST_F (ScaleLookups, ScalesContainingNotes)
 
     EXPECT_EQ (PlayableItem().findScalesContainingNotes().size(), allScales.size());
 
-    const auto withB = names (findScalesContainingAll (triad, { std::make_shared<PlayableItem> (71, 1.0f) }));
+    const auto withB = names (findScalesContainingAll (triad, {std::make_shared<PlayableItem> (71, 1.0f)}));
     EXPECT_TRUE (withB.contains ("C Major scale"));
     EXPECT_FALSE (withB.contains ("F Major scale"));
-    EXPECT_TRUE (names (findScalesContainingAll (triad, { std::make_shared<PlayableItem> (61, 1.0f) })).isEmpty() == false);
-    EXPECT_FALSE (names (findScalesContainingAll (triad, { std::make_shared<PlayableItem> (61, 1.0f) })).contains ("C Major scale"));
+    EXPECT_TRUE (names (findScalesContainingAll (triad, {std::make_shared<PlayableItem> (61, 1.0f)})).isEmpty() ==
+                 false);
+    EXPECT_FALSE (names (findScalesContainingAll (triad, {std::make_shared<PlayableItem> (61, 1.0f)}))
+                      .contains ("C Major scale"));
 }
