@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theory/Chord.h"
+#include "theory/ChordType.h"
 #include "theory/Scale.h"
 
 #include <map>
@@ -55,6 +57,14 @@ extern std::vector<ScalePtr> allScales;
 extern std::map<ScaleUuidKey, ScalePtr> scalesById;
 /** Root name, a blank, type name for every scale; for a black-key root also the flat and sharp forms. */
 extern std::map<juce::String, ScalePtr> scalesByName;
+/** Position = chord-type id, in catalogue order. */
+extern std::vector<ChordTypePtr> chordTypes;
+/** Chord-type names; the first entry of a name wins. */
+extern std::map<juce::String, ChordTypePtr> chordTypesByName;
+/** Chord-type ids; the first entry of an id wins. */
+extern std::map<int, ChordTypePtr> chordTypesById;
+/** The chord of every chord type on a root (by object identity), in catalogue order. */
+extern std::map<NotePtr, std::vector<ConstChordPtr>> chordsByRootNote;
 
 //==============================================================================
 /** The Note of a pitch class 0..11; empty for any other value. */
@@ -71,5 +81,14 @@ ScaleTypePtr getScaleTypeById (int id);
 
 /** The scale type of that exact name; empty when there is none. */
 ScaleTypePtr getScaleTypeByName (const juce::String& name);
+
+/** The chord type of that exact name; empty when there is none. */
+ChordTypePtr getChordTypeByName (const juce::String& name);
+
+/** The chord type of a catalogue id; empty when there is none. */
+ChordTypePtr getChordTypeById (int id);
+
+/** The catalogue chords on a root note; empty for a note the table does not hold. */
+const std::vector<ConstChordPtr>& getChordsOnRootNote (const NotePtr& root);
 
 } // namespace harvex

@@ -1,0 +1,116 @@
+#include "data/ChordDatabaseLoader.h"
+#include "data/ScaleDatabaseLoader.h"
+#include "support/AllocationCounter.h"
+#include "theory/ChordCache.h"
+#include "theory/ChordShapeDictionary.h"
+#include "theory/MusicDatabase.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace harvex;
+
+// A cached chord: the key, the find under the shared lock, the copy handed out and its release.
+static void BM_GetChordByNameHit (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    const std::pair<juce::String, juce::String> names[] = {
+        {"C", "maj"},
+        {"F#/Gb", "min7"},
+        {"A", "13(#9 #11)"},
+        {"D#/Eb", "maj7(sus4) #11"},
+    };
+    size_t i = 0;
+
+    for (auto _ : state)
+    {
+        const auto& [root, type] = names[i++ & 3];
+        benchmark::DoNotOptimize (getChordByName (root, type));
+    }
+
+    {
+        test::ScopedAllocationCounter counter;
+        benchmark::DoNotOptimize (getChordByName (names[0].first, names[0].second));
+        state.counters["allocations"] = (double) counter.getCount();
+    }
+
+    state.counters["target_us"] = 1.0;
+}
+BENCHMARK (BM_GetChordByNameHit);
+
+// Texts that name nothing: an unknown type on a known root, an unknown root, "?".
+static void BM_GetChordByNameMiss (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    const std::pair<juce::String, juce::String> names[] = {
+        {"C", "majj"},
+        {"H", "maj"},
+        {"C", "?"},
+        {"Db", "Ninth"},
+    };
+    size_t i = 0;
+
+    for (auto _ : state)
+    {
+        const auto& [root, type] = names[i++ & 3];
+        benchmark::DoNotOptimize (getChordByName (root, type));
+    }
+}
+BENCHMARK (BM_GetChordByNameMiss);
+
+// The first lookup of a new spelling builds and caches the chord (the cache is reset apart).
+static void BM_GetChordByNameFirstLookup (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize (getChordByName ("Db", "maj9"));
+
+        state.PauseTiming();
+        clearChordCache();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (BM_GetChordByNameFirstLookup);
+
+// The chord half of the database build: the chord types from the document, the 3,048 chords of
+// every type on every root (through the cache) and the shape dictionary.
+static void BM_ChordDatabaseBuild (benchmark::State& state)
+{
+    buildNoteNameIndex();
+
+    for (auto _ : state)
+    {
+        clearChordCache();
+        loadChordTypesFromJson();
+        buildChordsByNote();
+        buildChordShapeDictionary();
+        benchmark::DoNotOptimize (chordsByRootNote.size());
+
+        state.PauseTiming();
+        chordsByRootNote.clear();
+        chordTypesByName.clear();
+        chordTypesById.clear();
+        chordTypes.clear();
+        ChordShapeDictionary::clear();
+        clearChordCache();
+        state.ResumeTiming();
+    }
+
+    notesByName.clear();
+    notesByPitchClass.clear();
+    state.counters["chords"] = 12 * 254;
+    state.counters["target_ms"] = 20;
+}
+BENCHMARK (BM_ChordDatabaseBuild)->Unit (benchmark::kMillisecond);
+
+static void BM_ChordShapeDictionaryLookup (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    const std::vector<int> shapes[] = {{0, 4, 7}, {0, 3, 7, 10}, {0, 2, 4, 5, 7, 9, 11}, {0, 1, 2}};
+    size_t i = 0;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (ChordShapeDictionary::find (shapes[i++ & 3]));
+}
+BENCHMARK (BM_ChordShapeDictionaryLookup);

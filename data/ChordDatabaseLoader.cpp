@@ -1,0 +1,175 @@
+#include "data/ChordDatabaseLoader.h"
+
+#include "theory/Chord.h"
+#include "theory/ChordShapeDictionary.h"
+#include "theory/MusicDatabase.h"
+
+#include "HarvexData.h"
+
+#include <algorithm>
+
+namespace harvex
+{
+
+namespace
+{
+    void logProblem (const juce::String& text)
+    {
+        juce::Logger::writeToLog ("[WARN]MusicDatabase:: " + text);
+    }
+
+    bool readText (const juce::var& object, const char* field, juce::String& out)
+    {
+        const auto& v = object[field];
+
+        if (! v.isString())
+            return false;
+
+        out = v.toString();
+        return true;
+    }
+
+    bool readTextList (const juce::var& object, const char* field, juce::StringArray& out)
+    {
+        const auto* array = object[field].getArray();
+
+        if (array == nullptr)
+            return false;
+
+        for (const auto& item : *array)
+        {
+            if (! item.isString())
+                return false;
+
+            out.add (item.toString());
+        }
+
+        return true;
+    }
+
+    bool readPositions (const juce::var& object, const char* field, int formulaLength, std::vector<int>& out)
+    {
+        const auto* array = object[field].getArray();
+
+        if (array == nullptr)
+            return false;
+
+        for (const auto& item : *array)
+        {
+            if (! (item.isInt() || item.isInt64()))
+                return false;
+
+            const auto p = (int) item;
+
+            if (p < 0 || p >= formulaLength)
+                return false;
+
+            out.push_back (p);
+        }
+
+        return true;
+    }
+
+    /** The chord type of one document entry, or nullptr (with the reason) when a field is missing or mistyped. */
+    ChordTypePtr makeChordType (int id, const juce::var& entry, juce::String& problem)
+    {
+        juce::String name, subscript, superscript;
+        juce::StringArray formula;
+        std::vector<int> optional;
+        const auto& notation = entry["notation"];
+
+        if (! entry.isObject())
+            problem = "is not an object";
+        else if (! readText (entry, "name", name))
+            problem = "has no text \"name\"";
+        else if (! readTextList (entry, "formula", formula) || formula.isEmpty())
+            problem = "has no list of texts \"formula\"";
+        else if (! readPositions (entry, "optional", formula.size(), optional))
+            problem = "has no list of formula positions \"optional\"";
+        else if (! notation.isObject())
+            problem = "has no object \"notation\"";
+        else if (! notation["isMinor"].isBool())
+            problem = "has no flag \"notation\".\"isMinor\"";
+        else if (! readText (notation, "subscript", subscript))
+            problem = "has no text \"notation\".\"subscript\"";
+        else if (! readText (notation, "superscript", superscript))
+            problem = "has no text \"notation\".\"superscript\"";
+
+        if (problem.isNotEmpty())
+            return {};
+
+        return std::make_shared<const ChordType> (id, name, formula, optional, (bool) notation["isMinor"], subscript,
+                                                  superscript);
+    }
+} // namespace
+
+//==============================================================================
+void loadChordTypesFromJson()
+{
+    loadChordTypesFromJson (juce::String::fromUTF8 (HarvexData::chords_json, HarvexData::chords_jsonSize));
+}
+
+void loadChordTypesFromJson (const juce::String& documentText)
+{
+    chordTypes.clear();
+
+    juce::var document;
+    const auto result = juce::JSON::parse (documentText, document);
+    auto* object = document.getDynamicObject();
+
+    if (result.failed() || object == nullptr)
+    {
+        logProblem ("chords document is not a JSON object, no chord types loaded" +
+                    (result.failed() ? " (" + result.getErrorMessage() + ")" : juce::String()));
+        return;
+    }
+
+    for (const auto& member : object->getProperties())
+    {
+        juce::String problem;
+        // Ids follow the accepted entries, so an id is always the type's position in the list.
+        const auto type = makeChordType ((int) chordTypes.size(), member.value, problem);
+
+        if (type == nullptr)
+        {
+            logProblem ("chord entry \"" + member.name.toString() + "\" " + problem + ", skipped");
+            continue;
+        }
+
+        chordTypes.push_back (type);
+        chordTypesByName.emplace (type->name, type);
+        chordTypesById.emplace (type->id, type);
+    }
+}
+
+void buildChordsByNote()
+{
+    chordsByRootNote.clear();
+
+    for (const auto& note : allNotes())
+    {
+        auto& list = chordsByRootNote[note];
+        list.reserve (chordTypes.size());
+
+        for (const auto& type : chordTypes)
+            if (auto chord = getChordByName (note->name, type->name))
+                list.push_back (std::move (chord));
+    }
+}
+
+void buildChordShapeDictionary()
+{
+    std::vector<ChordShapeDictionary::Entry> entries;
+
+    for (const auto& type : chordTypes)
+        for (const auto& shape : type->variants)
+            entries.emplace_back (intervalsToKeyBytes (shape), type->id);
+
+    // Stable, so that of the keys several types share the last type in catalogue order decides.
+    std::stable_sort (entries.begin(), entries.end(),
+                      [] (const auto& a, const auto& b) { return shapeKeyLess (a.first, b.first); });
+
+    ChordShapeDictionary::build (entries);
+}
+
+} // namespace harvex

@@ -1,0 +1,492 @@
+#include "theory/Chord.h"
+
+#include "theory/ChordCache.h"
+#include "theory/ChordIdentification.h"
+#include "theory/MusicDatabase.h"
+#include "theory/Scale.h"
+#include "theory/TheoryTables.h"
+
+#include <algorithm>
+
+namespace harvex
+{
+
+namespace
+{
+    constexpr float defaultVelocity = 0.7f;
+
+    int mod12 (int x)
+    {
+        return ((x % 12) + 12) % 12;
+    }
+
+    bool readsAsPitches (const juce::String& kind)
+    {
+        return kind == voicingKinds::song() || kind == voicingKinds::artist() || kind == voicingKinds::user() ||
+               kind == voicingKinds::voicing();
+    }
+
+    bool addsVoicingTransposition (const juce::String& kind)
+    {
+        return kind == voicingKinds::song() || kind == voicingKinds::artist() || kind == voicingKinds::user();
+    }
+
+    NotePtr movedNote (const NotePtr& note, int semitones)
+    {
+        if (note == nullptr || note->pitchClass < 0)
+            return note;
+
+        return noteSlotForPitchClass (mod12 (note->pitchClass + semitones));
+    }
+
+    juce::String joinedWithBlank (const juce::String& a, const juce::String& b)
+    {
+        juce::String text;
+        text.preallocateBytes (a.getNumBytesAsUTF8() + b.getNumBytesAsUTF8() + 1);
+        text << a << ' ' << b;
+        return text;
+    }
+
+    /** The interval name of a two-note distance: up to an octave directly, beyond it folded into 1..12. */
+    juce::String intervalNameOfDistance (int d)
+    {
+        const auto index = d < 13 ? d : mod12 (d - 13) + 1;
+        return intervalNames()[juce::jlimit (0, intervalNames().size() - 1, index)].toLowerCase();
+    }
+} // namespace
+
+//==============================================================================
+Chord::Chord (NotePtr r, ChordTypePtr t, std::vector<NotePtr> cn, std::vector<NotePtr> vn, VoicingPtr v,
+              std::vector<int> i, int o, int inv, int tr)
+    : root (std::move (r))
+    , type (std::move (t))
+    , chordNotes (std::move (cn))
+    , voicingNotes (std::move (vn))
+    , voicing (std::move (v))
+    , intervals (std::move (i))
+    , inversion (inv)
+    , octave (o)
+    , transposition (tr)
+{
+    rebuildNotes();
+    updateName();
+}
+
+Chord::Chord (const Chord& source)
+    : PlayableItem()
+    , root (source.root)
+    , type (source.type)
+    , chordNotes (source.chordNotes)
+    , voicingNotes (source.voicingNotes)
+    , voicing (source.voicing)
+    , intervals (source.intervals)
+    , inversion (source.inversion)
+    , octave (source.octave)
+    , transposition (source.transposition)
+{
+    rebuildNotes();
+    updateName();
+    setVelocities (source.getVelocities());
+}
+
+Chord::Chord (const Chord& source, PristineCopy)
+    : PlayableItem (source)
+    , root (source.root)
+    , type (source.type)
+    , chordNotes (source.chordNotes)
+    , voicingNotes (source.voicingNotes)
+    , voicing (source.voicing)
+    , intervals (source.intervals)
+    , inversion (source.inversion)
+    , octave (source.octave)
+    , transposition (source.transposition)
+{
+}
+
+std::shared_ptr<Chord> Chord::copyOfPristine (const Chord& source)
+{
+    return std::make_shared<Chord> (source, PristineCopy());
+}
+
+Chord::Chord (NotePtr r, ChordTypePtr t, int o, int inv)
+    : root (std::move (r))
+    , type (std::move (t))
+    , inversion (inv)
+    , octave (o)
+{
+    const auto rootClass = root != nullptr ? root->pitchClass : 0;
+    auto v = std::make_shared<Voicing> (type != nullptr ? type->getSemitones() : std::vector<int>(),
+                                        voicingKinds::chord(), rootClass, 0);
+    intervals = v->intervals;
+    voicing = std::move (v);
+
+    if (root != nullptr)
+    {
+        chordNotes.push_back (root);
+
+        for (size_t k = 1; k < intervals.size(); ++k)
+            if (auto note = noteSlotForPitchClass (mod12 (rootClass + intervals[k])))
+                chordNotes.push_back (std::move (note));
+    }
+
+    voicingNotes = chordNotes;
+    rebuildNotes();
+    updateName();
+}
+
+Chord::Chord (VoicingPtr v, int o, int inv)
+    : voicing (std::move (v))
+    , inversion (inv)
+    , octave (o)
+{
+    chordNotes = chordPitchClassNotes (voicing, false);
+    voicingNotes = chordPitchClassNotes (voicing, true);
+
+    if (voicing != nullptr)
+        intervals = voicing->intervals;
+
+    const auto identified = spellChordPlain (voicing);
+    rebuildNotes();
+    const auto pitches = getPitches (true);
+
+    if (pitches.empty() || voicingNotes.empty())
+        return;
+
+    if (identified != nullptr)
+    {
+        takeRootAndTypeFrom (identified);
+    }
+    else
+    {
+        root = voicingNotes.front();
+        juce::String name ("?");
+
+        if (chordNotes.size() == 1)
+            name = intervalNames()[0].toLowerCase();
+        else if (chordNotes.size() == 2 && pitches.size() >= 2)
+            name = intervalNameOfDistance (pitches[1] - pitches[0]);
+
+        type = std::make_shared<const ChordType> (name, pitches, mod12 (pitches.front()));
+    }
+
+    updateName();
+}
+
+Chord::Chord (const std::shared_ptr<Scale>& scale, VoicingPtr v, int o, int inv)
+    : voicing (std::move (v))
+    , inversion (inv)
+    , octave (o)
+{
+    ChordPtr identified;
+
+    if (voicing == nullptr || readsAsPitches (voicing->kind) || scale == nullptr)
+    {
+        chordNotes = chordPitchClassNotes (voicing, false);
+        voicingNotes = chordPitchClassNotes (voicing, true);
+
+        if (voicing != nullptr)
+            intervals = voicing->intervals;
+
+        identified = spellChordPlain (voicing);
+    }
+    else
+    {
+        chordNotes = spellNotesInScale (voicing, scale, false);
+        voicingNotes = spellNotesInScale (voicing, scale, true);
+
+        {
+            const juce::ScopedLock sl (scale->getLock());
+
+            for (const auto x : voicing->intervals)
+            {
+                const auto [degreeOctave, letter] = pitchToOctaveAndLetter (x);
+                const auto numeral = romanNumerals()[letter - 1];
+
+                if (scale->hasNumeral (numeral))
+                    if (const auto note = scale->getNoteForNumeral (numeral))
+                        intervals.push_back (note->pitchClass + 12 * degreeOctave - voicing->relativePitch);
+            }
+        }
+
+        identified = spellChordInScale (voicing, scale);
+    }
+
+    rebuildNotes();
+
+    if (identified != nullptr)
+    {
+        takeRootAndTypeFrom (identified);
+    }
+    else
+    {
+        const auto pitches = getPitches (true);
+        root = voicingNotes.empty() ? NotePtr() : voicingNotes.front();
+        type = std::make_shared<const ChordType> ("?", pitches, pitches.empty() ? 0 : mod12 (pitches.front()));
+    }
+
+    updateName();
+}
+
+//==============================================================================
+std::vector<int> Chord::getVoicedPitches (int atOctave) const
+{
+    const auto n = (int) intervals.size();
+    std::vector<int> out;
+
+    if (n == 0)
+        return out;
+
+    // An inversion of n or more tones is taken modulo the number of tones.
+    const auto inv = std::abs (inversion) >= n ? inversion % n : inversion;
+
+    if (inv == 0)
+    {
+        out = intervals;
+    }
+    else
+    {
+        auto list = intervals;
+        const auto k = inv < 0 ? inv + n : inv;
+        std::rotate (list.begin(), list.begin() + k, list.end());
+
+        const auto bass = list.front();
+        out.push_back (bass);
+
+        for (size_t i = 1; i < list.size(); ++i)
+        {
+            auto c = list[i];
+
+            if (c < bass)
+                c += 12 * ((bass - c - 1) / 12 + 1);
+
+            while (std::find (out.begin(), out.end(), c) != out.end())
+                c += inv > 0 ? 12 : -12;
+
+            out.push_back (c);
+        }
+
+        if (inv < 0)
+            for (auto& x : out)
+                x -= 12;
+    }
+
+    auto base = 12 * (atOctave + 2);
+
+    if (voicing != nullptr)
+    {
+        if (voicing->kind == voicingKinds::chord())
+        {
+            // The root's pitch class, kept on the side of the untransposed root that the
+            // transposition points to, so the chord sounds exactly that many semitones away.
+            base += mod12 (voicing->relativePitch + intervals.front() - transposition) + transposition;
+        }
+        else if (addsVoicingTransposition (voicing->kind))
+        {
+            base += voicing->transposition % 12;
+        }
+    }
+
+    for (auto& x : out)
+        x += base;
+
+    std::sort (out.begin(), out.end());
+    return out;
+}
+
+void Chord::rebuildNotes()
+{
+    std::sort (intervals.begin(), intervals.end());
+    replaceNotes (getVoicedPitches (octave), defaultVelocity);
+}
+
+void Chord::setVoicing (VoicingPtr newVoicing)
+{
+    voicing = std::move (newVoicing);
+    intervals = voicing != nullptr ? voicing->intervals : std::vector<int>();
+    rebuildNotes();
+}
+
+void Chord::setSemitoneTransposition (int newTransposition)
+{
+    const auto d = newTransposition - transposition;
+    transposition = newTransposition;
+
+    root = movedNote (root, d);
+
+    for (auto& note : chordNotes)
+        note = movedNote (note, d);
+
+    for (auto& note : voicingNotes)
+        note = movedNote (note, d);
+
+    if (voicing != nullptr)
+    {
+        // A fresh voicing: the old one may be shared with copies, the cached chords among them.
+        auto moved = std::make_shared<Voicing> (*voicing);
+
+        if (root != nullptr && root->pitchClass >= 0)
+            moved->relativePitch = root->pitchClass;
+
+        // A "chord" voicing holds the type's tones above its root, which already moved; the
+        // other kinds hold pitches, which move themselves.
+        if (moved->kind != voicingKinds::chord())
+            for (auto& x : moved->intervals)
+                x += d;
+
+        intervals = moved->intervals;
+        voicing = std::move (moved);
+    }
+
+    updateName();
+    rebuildNotes();
+}
+
+void Chord::setOctave (int newOctave)
+{
+    octave = newOctave;
+    rebuildNotes();
+}
+
+void Chord::setInversion (int newInversion)
+{
+    inversion = newInversion;
+    rebuildNotes();
+}
+
+void Chord::setOctaveAndInversion (int newOctave, int newInversion)
+{
+    octave = newOctave;
+    inversion = newInversion;
+    rebuildNotes();
+}
+
+//==============================================================================
+juce::String Chord::getChordName() const
+{
+    return getProperty (chordNameProperty());
+}
+
+bool Chord::isRest() const noexcept
+{
+    return type == restChordType();
+}
+
+const juce::String& Chord::chordNameProperty()
+{
+    static const juce::String name ("chordName");
+    return name;
+}
+
+void Chord::updateName()
+{
+    if (root != nullptr && type != nullptr)
+        setProperty (chordNameProperty(), joinedWithBlank (root->name, type->name));
+}
+
+void Chord::takeRootAndTypeFrom (const std::shared_ptr<Chord>& identified)
+{
+    root = identified->root;
+    type = identified->type;
+}
+
+//==============================================================================
+ChordPtr getChordByName (const juce::String& rootText, const juce::String& typeText)
+{
+    // Unidentified types are never cached.
+    if (typeText == "?")
+        return {};
+
+    const auto key = joinedWithBlank (rootText, typeText);
+    auto& cache = chordCache();
+
+    // Cached chords are built from a root and a type and never changed, so they copy as they are.
+    if (const auto cached = cache.find (key))
+        return Chord::copyOfPristine (*cached);
+
+    const auto root = getNoteByName (rootText);
+
+    if (root == nullptr)
+        return {};
+
+    ConstChordPtr built;
+
+    if (const auto type = getChordTypeByName (typeText))
+    {
+        built = std::make_shared<const Chord> (root, type);
+    }
+    else
+    {
+        const auto& names = intervalNames();
+
+        for (int i = 0; i < names.size(); ++i)
+        {
+            if (names[i].equalsIgnoreCase (typeText))
+            {
+                const auto p = root->pitchClass;
+                const auto adHoc =
+                    std::make_shared<const ChordType> (typeText.toLowerCase(), std::vector<int>{60 + p, 60 + p + i}, p);
+                built = std::make_shared<const Chord> (root, adHoc);
+                break;
+            }
+        }
+    }
+
+    if (built == nullptr)
+        return {};
+
+    return Chord::copyOfPristine (*cache.insert (key, std::move (built)));
+}
+
+ChordPtr getSharedChordByName (const juce::String& chordText)
+{
+    if (const auto cached = chordCache().find (chordText))
+        return Chord::copyOfPristine (*cached);
+
+    const auto blank = chordText.indexOfChar (' ');
+
+    if (blank < 0)
+        return getChordByName (chordText, {});
+
+    return getChordByName (chordText.substring (0, blank), chordText.substring (blank + 1));
+}
+
+ChordPtr makeChordFromPitches (const std::vector<int>& pitches)
+{
+    if (pitches.empty())
+        return {};
+
+    const auto first = pitches.front();
+    const auto a = (first - mod12 (first)) / 12;
+    const auto base = 12 * a;
+
+    std::vector<int> offsets;
+    offsets.reserve (pitches.size());
+
+    for (const auto p : pitches)
+        offsets.push_back (p - base);
+
+    auto chord = std::make_shared<Chord> (std::make_shared<const Voicing> (offsets, voicingKinds::voicing(), base, 0));
+
+    static const char* const sharpNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+    chord->root = getNoteByName (sharpNames[mod12 (first)]);
+    chord->type = std::make_shared<const ChordType> ("?", pitches, mod12 (first));
+    chord->octave = a - 2;
+    chord->rebuildNotes();
+    return chord;
+}
+
+ChordPtr getRestChord()
+{
+    static const ChordPtr rest = []
+    {
+        const std::vector<NotePtr> silent{silentNote()};
+        return std::make_shared<Chord> (
+            silentNote(), restChordType(), silent, silent,
+            std::make_shared<const Voicing> (std::vector<int>(), voicingKinds::rest(), 0, 0), std::vector<int>(), 3, 0,
+            0);
+    }();
+
+    return rest;
+}
+
+} // namespace harvex

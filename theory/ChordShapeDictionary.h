@@ -1,0 +1,57 @@
+#pragma once
+
+#include "theory/ChordType.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harvex
+{
+
+/**
+    The process-wide dictionary from interval key texts ("0-4-7") to chord-type ids with which
+    chords are recognised from their notes. The music database builds it once, from the sorted
+    shape keys of every catalogue type, and empties it on teardown; in between it is read
+    without locks from any thread.
+*/
+class ChordShapeDictionary
+{
+public:
+    /** A key text and the id of the chord type whose shape it is. */
+    using Entry = std::pair<std::string, int>;
+
+    /** Replaces the dictionary. The entries must be sorted by key text; of several equal keys
+        the last one decides the id. Empty keys and negative ids are left out. */
+    static void build (const std::vector<Entry>& sortedEntries);
+
+    /** Empties the dictionary. */
+    static void clear();
+
+    /** The catalogue type stored under the exact key; empty when the key is absent. */
+    static ChordTypePtr lookup (const juce::String& key);
+
+    /** The type of an interval list, through its key text. */
+    static ChordTypePtr find (const std::vector<int>& intervals);
+
+    /** The id stored under the key, or -1. */
+    static int lookupId (const std::string& key);
+
+    /** The number of distinct keys of the last build. */
+    static int getNumKeys();
+
+private:
+    ChordShapeDictionary() = delete;
+};
+
+//==============================================================================
+/** The integers in list order joined by "-": 0, 4, 7 gives "0-4-7"; an empty list gives empty text. */
+juce::String intervalsToKey (const std::vector<int>& intervals);
+
+/** The same as a byte string, for building and looking up the dictionary. */
+std::string intervalsToKeyBytes (const std::vector<int>& intervals);
+
+/** Ascending code-point order of key texts. */
+bool shapeKeyLess (const std::string& a, const std::string& b);
+
+} // namespace harvex
