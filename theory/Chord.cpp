@@ -236,8 +236,8 @@ std::vector<int> Chord::getVoicedPitches (int atOctave) const
     if (n == 0)
         return out;
 
-    // An inversion of n or more tones is taken modulo the number of tones.
-    const auto inv = std::abs (inversion) >= n ? inversion % n : inversion;
+    // An inversion of n or more tones is taken modulo the number of tones (keeping its sign).
+    const auto inv = inversion % n;
 
     if (inv == 0)
     {

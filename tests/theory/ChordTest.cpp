@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace harvex;
 
 namespace
@@ -79,6 +81,7 @@ TEST_F (ChordTest, VoicedPitchesForInversionsAndOctaves)
         {3, 4, {64, 67, 72}},
         {3, -3, {60, 64, 67}},
         {3, -4, {55, 60, 64}},
+        {3, std::numeric_limits<int>::min(), {52, 55, 60}},
     };
 
     auto c = chord ("C", "maj");
