@@ -1,26 +1,420 @@
 #include "core/HarvexManager.h"
 
+#include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
+#include "core/SharedTexts.h"
+#include "core/settings/SoundCatalogue.h"
+#include "core/settings/StateDefaultSettings.h"
+#include "theory/ScaleLookups.h"
+
+#include <algorithm>
+#include <functional>
+#include <type_traits>
 
 namespace harvex
 {
 
+namespace
+{
+    const char* const currentVersionText = "2.2.0";
+
+    // The versions whose users had not yet been shown the guide.
+    const char* const versionsBeforeGuide[] = {"0.0", "1.5b2", "1.5", "1.5.1b1", "1.5.2b1", "1.6b1", "1.7a"};
+
+    constexpr int firstNotificationDelayMs = 100;
+    constexpr int notificationPollMs = 1000;
+
+    void installTranslations()
+    {
+        juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings ("language: French\n"
+                                                                                "countries: fr be mc ch lu\n"
+                                                                                "\n"
+                                                                                "\"DETECT\" = \"Detection\"\n",
+                                                                                true));
+    }
+
+    /** A state property reached by its tree type and name. */
+    struct StateDefault
+    {
+        std::function<void (const juce::var&)> setDefault;
+        std::function<void()> resetToDefault;
+    };
+
+    StateDefault findStateDefault (HarvexState& state, const char* treeType, const char* property)
+    {
+        StateDefault found;
+
+        state.forEachProperty (
+            [&] (juce::ValueTree& tree, auto& cached, bool)
+            {
+                if (found.setDefault != nullptr || tree.getType() != juce::StringRef (treeType) ||
+                    cached.getPropertyID() != juce::StringRef (property))
+                    return;
+
+                using Type = std::decay_t<decltype (cached.get())>;
+                auto* value = &cached;
+                found.setDefault = [value] (const juce::var& v)
+                { value->setDefault (juce::VariantConverter<Type>::fromVar (v)); };
+                found.resetToDefault = [value] { value->resetToDefault(); };
+            });
+
+        return found;
+    }
+} // namespace
+
+//==============================================================================
 HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     : processor (p)
 {
+    // Layer 3 of the key state follows the selected scale; the same callback keeps the copy that
+    // readers off the message thread use.
+    keyState.setScaleCallbackHandle (
+        state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); }));
+
+    installTranslations();
+    upgradeSettings();
+    applyDefaultSettings (true);
+
+    fontSizeCallbackHandle =
+        state.addPropertyCallback (state.displayState.userFontSizeDiff, [this] { applyFontSizeDiff(); });
 }
 
-HarvexManager::~HarvexManager() = default;
+HarvexManager::~HarvexManager()
+{
+    stopTimer (notificationTimerId);
+    state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
+    state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
+    for (auto& [scale, listener] : selectedScaleListeners)
+        scale->removeChangeListener (listener);
+
+    pendingNotifications = {};
+    midiCapture.messages.clear();
+}
+
+//==============================================================================
+bool HarvexManager::isEditingChord()
+{
+    return state.displayState.isEditingChord.get();
+}
+
+bool HarvexManager::isBassNotationShown()
+{
+    return state.displayState.bassNotation.get();
+}
+
+bool HarvexManager::isMapped()
+{
+    return state.mappingState.isMapped.get();
+}
+
+float HarvexManager::getElapsedSeconds()
+{
+    return processor != nullptr ? (float) processor->getElapsedSeconds() : 0.0f;
+}
+
+std::shared_ptr<Scale> HarvexManager::getSelectedScale()
+{
+    // Detection threads must not read the tree, which only the message thread writes.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return getScaleById (state.displayState.selectedScale.get());
+
+    const auto* slot = selectedScaleSlot.load();
+    return slot != nullptr ? *slot : nullptr;
+}
+
+void HarvexManager::beginDetection()
+{
+    suspendArticulations();
+    state.analyserState.isRecording = true;
+}
+
+void HarvexManager::endDetection()
+{
+    restoreArticulations();
+    state.analyserState.isRecording = false;
+}
+
+//==============================================================================
+void HarvexManager::setSelectedScale (std::shared_ptr<Scale> scale)
+{
+    for (auto& [previous, listener] : selectedScaleListeners)
+        previous->removeChangeListener (listener);
+
+    selectedScaleListeners.clear();
+
+    state.displayState.selectedScale = scale != nullptr ? scale->getScaleId() : ScaleId{};
+}
+
+bool HarvexManager::hasSelectedScale()
+{
+    return getSelectedScale() != nullptr;
+}
+
+void HarvexManager::addSelectedScaleListener (juce::ChangeListener* listener)
+{
+    auto scale = getSelectedScale();
+
+    if (listener == nullptr || scale == nullptr)
+        return;
+
+    scale->addChangeListener (listener);
+    selectedScaleListeners.emplace_back (std::move (scale), listener);
+}
+
+void HarvexManager::removeSelectedScaleListener (juce::ChangeListener* listener)
+{
+    selectedScaleListeners.erase (std::remove_if (selectedScaleListeners.begin(), selectedScaleListeners.end(),
+                                                  [listener] (const auto& entry)
+                                                  {
+                                                      if (entry.second != listener)
+                                                          return false;
+
+                                                      entry.first->removeChangeListener (listener);
+                                                      return true;
+                                                  }),
+                                  selectedScaleListeners.end());
+}
+
+void HarvexManager::applyDetectionResults (const std::vector<ScalePtr>& rankedScales)
+{
+    if (rankedScales.empty() || rankedScales.front() == nullptr)
+    {
+        setSelectedScale (nullptr);
+        return;
+    }
+
+    auto& browser = state.browserState;
+
+    if (browser.selectedTargetScaleId.isUsingDefault() || browser.selectedTargetMode.isUsingDefault())
+    {
+        setSelectedScale (rankedScales.front());
+        return;
+    }
+
+    auto& display = state.displayState;
+    display.tree.sendPropertyChangeMessage (display.selectedScale.getPropertyID());
+}
+
+void HarvexManager::followSelectedScale()
+{
+    const auto id = state.displayState.selectedScale.get();
+    const auto found = scalesById.find ({id.rootNoteUuid, id.scaleTypeUuid});
+    const ScalePtr* slot = found != scalesById.end() ? &found->second : nullptr;
+    selectedScaleSlot = slot;
+
+    if (slot == nullptr || *slot == nullptr)
+    {
+        keyState.clearScaleLayer();
+        return;
+    }
+
+    const auto& scale = *slot;
+    juce::Array<int> pitchClasses;
+
+    {
+        const juce::ScopedLock sl (scale->getLock());
+
+        for (const auto& note : scale->getNotes())
+            pitchClasses.add (note->pitchClass);
+    }
+
+    keyState.updateScaleLayer (pitchClasses);
+}
+
+//==============================================================================
+void HarvexManager::suspendScaleLock()
+{
+    auto& scaleLock = state.triggerState.scaleLock;
+    scaleLockWasOn = scaleLock.get();
+
+    if (scaleLockWasOn)
+        scaleLock = false;
+}
+
+void HarvexManager::restoreScaleLock()
+{
+    if (scaleLockWasOn)
+        state.triggerState.scaleLock = true;
+}
+
+juce::CachedValue<bool>& HarvexManager::getSuspendedToggle (size_t index)
+{
+    switch (index)
+    {
+        case 0:
+            return state.voicingState.isVoicingPreviewOn;
+        case 1:
+            return state.humanizeState.isHumanizeOn;
+        case 2:
+            return state.arpState.isArpOn;
+        case 3:
+            return state.strumState.isStrumOn;
+        default:
+            return state.expressionState.isExpressionOn;
+    }
+}
+
+void HarvexManager::suspendArticulations()
+{
+    state.triggerState.scaleLock = false;
+
+    for (size_t i = 0; i < suspendedToggles.size(); ++i)
+    {
+        auto& toggle = getSuspendedToggle (i);
+        suspendedToggles[i] = toggle.get();
+
+        if (suspendedToggles[i])
+            toggle = false;
+    }
+}
+
+void HarvexManager::restoreArticulations()
+{
+    for (size_t i = 0; i < suspendedToggles.size(); ++i)
+        if (suspendedToggles[i])
+            getSuspendedToggle (i) = true;
+}
+
+//==============================================================================
+// The editor's views take these requests; while none is open each one does nothing, or says so
+// in the log.
+
+void HarvexManager::toggleModulationScreen() {}
+
+void HarvexManager::toggleChordPads() {}
+
+void HarvexManager::toggleSideMenu() {}
+
+void HarvexManager::toggleMatrixPanel() {}
+
+void HarvexManager::setChordEditorOpen (bool open)
+{
+    juce::ignoreUnused (open);
+    juce::Logger::writeToLog ("Could not find UI to edit voicing.");
+}
+
+void HarvexManager::closePopup() {}
+
+void HarvexManager::showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode)
+{
+    juce::ignoreUnused (mode);
+    popup.reset();
+    juce::Logger::writeToLog ("Could not find UI to add popup.");
+}
+
+//==============================================================================
+void HarvexManager::addNotification (const juce::String& text)
+{
+    for (const auto& waiting : pendingNotifications)
+        if (waiting.kind == 1 && waiting.text == text)
+            return;
+
+    ++notificationCounter;
+    pendingNotifications.push_back ({text, 1, notificationCounter});
+    startTimer (notificationTimerId, firstNotificationDelayMs);
+}
+
+void HarvexManager::showPendingNotifications()
+{
+    stopTimer (notificationTimerId);
+
+    if (pendingNotifications.empty())
+        return;
+
+    // No desktop view can show them, so the queue waits and looks again.
+    startTimer (notificationTimerId, notificationPollMs);
+}
+
+void HarvexManager::removeNotification (int id)
+{
+    pendingNotifications.erase (std::remove_if (pendingNotifications.begin(), pendingNotifications.end(),
+                                                [id] (const PendingNotification& n) { return n.id == id; }),
+                                pendingNotifications.end());
+    showPendingNotifications();
+}
+
+void HarvexManager::adviseBassSound()
+{
+    const auto bassSounds = harvex_settings_data::getSoundIdsInGroup ("Bass");
+    const auto sound = state.audioState.playbackSoundId.get();
+
+    if (std::find (bassSounds.begin(), bassSounds.end(), sound) == bassSounds.end())
+        addNotification ("Select a Bass sound for optimal results");
+}
+
+//==============================================================================
 void HarvexManager::setSampleRate (double newSampleRate)
 {
-    if (newSampleRate > 0.0 && newSampleRate != sampleRate)
+    if (newSampleRate > 0.0 && newSampleRate != sampleRate.load())
         sampleRate = newSampleRate;
 }
 
-double HarvexManager::getElapsedSeconds() const noexcept
+//==============================================================================
+bool HarvexManager::isVersionBeforeCurrent (const juce::String& version)
 {
-    return processor != nullptr ? processor->getElapsedSeconds() : 0.0;
+    return version.compare (currentVersionText) < 0 || version.containsChar ('a') || version.containsChar ('b');
+}
+
+void HarvexManager::upgradeSettings()
+{
+    auto& schema = getSchema();
+    const auto version = getString (schema.currentVersion.getKey());
+
+    if (! isVersionBeforeCurrent (version))
+        return;
+
+    if (std::find_if (std::begin (versionsBeforeGuide), std::end (versionsBeforeGuide),
+                      [&version] (const char* v) { return version == v; }) != std::end (versionsBeforeGuide))
+        schema.guide.setValue (*this, true, true);
+
+    schema.currentVersion.setValue (*this, juce::String (currentVersionText), true);
+}
+
+void HarvexManager::applyDefaultSettings (bool reset)
+{
+    std::vector<StateDefault> properties;
+
+    for (const auto& row : harvex_settings_data::getStateDefaultSettings (getSchema()))
+    {
+        auto property = findStateDefault (state, row.stateTree, row.stateProperty);
+
+        if (property.setDefault == nullptr)
+        {
+            jassertfalse;
+            juce::Logger::writeToLog (juce::String ("Settings: no state property ") + row.stateTree + "." +
+                                      row.stateProperty);
+            continue;
+        }
+
+        property.setDefault (harvex_settings_data::readSettingValue (*row.setting, *this));
+        properties.push_back (std::move (property));
+    }
+
+    if (reset)
+        for (auto& property : properties)
+            property.resetToDefault();
+}
+
+void HarvexManager::applyFontSizeDiff()
+{
+    setGlobalFontSizeOffset (state.displayState.userFontSizeDiff.get());
+}
+
+//==============================================================================
+void HarvexManager::actionListenerCallback (const juce::String& message)
+{
+    if (message != texts::isRunning() || state.browserState.selectedBrowserTab.get() == "scales")
+        return;
+
+    // The ranked results are read from the detection record that sent the message and handed to
+    // applyDetectionResults; no record reports to this hub yet.
+}
+
+void HarvexManager::timerCallback (int timerID)
+{
+    if (timerID == notificationTimerId)
+        showPendingNotifications();
 }
 
 } // namespace harvex

@@ -1,11 +1,23 @@
 #pragma once
 
+#include "core/HarvexAnalyserManager.h"
+#include "core/HarvexKeyState.h"
 #include "core/HarvexState.h"
 #include "core/LatestValueMailbox.h"
+#include "core/MidiCapture.h"
+#include "core/PendingNotification.h"
+#include "core/settings/SettingsManager.h"
 #include "theory/MusicDatabase.h"
 #include "theory/PlayableItem.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <utility>
+#include <vector>
 
 class HarvexAudioProcessor;
 
@@ -13,14 +25,25 @@ namespace harvex
 {
 
 /**
-    The hub of one plug-in instance: it owns every model of the instance and holds the
-    instance-wide values (tempo, ticks per beat, sample rate).
+    The hub of one plug-in instance: it owns every model of the instance, routes the models'
+    requests to whatever editor is open, queues notifications until an editor can show them, and
+    holds the instance-wide values (tempo, ticks per beat, sample rate). It is also the instance's
+    settings manager, so every model reads the global settings through it.
+
+    Everything here runs on the message thread, except the HarvexAnalyserManager queries, which
+    the detection code may call from any of its threads and which only read.
 */
-class HarvexManager
+class HarvexManager : public juce::ActionListener,
+                      public juce::MultiTimer,
+                      public HarvexAnalyserManager,
+                      public harvex_settings_data::SettingsManager
 {
 public:
     explicit HarvexManager (HarvexAudioProcessor* processor);
-    ~HarvexManager();
+    ~HarvexManager() override;
+
+    /** The timer of the notification queue. */
+    static constexpr int notificationTimerId = 3;
 
     //==============================================================================
     HarvexAudioProcessor* getProcessor() const noexcept { return processor; }
@@ -29,31 +52,133 @@ public:
     HarvexState& getState() noexcept { return state; }
     const HarvexState& getState() const noexcept { return state; }
 
+    HarvexKeyState& getKeyState() noexcept { return keyState; }
+
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
     LatestValueMailbox<PlayableItem>& getLastPlayedItemMailbox() noexcept { return lastPlayedItemMailbox; }
 
-    double getSampleRate() const noexcept { return sampleRate; }
+    //==============================================================================
+    bool isEditingChord() override;
+    bool isBassNotationShown() override;
+    bool isMapped() override;
+    /** The running time of the audio stream in seconds, as the processor counts it. */
+    float getElapsedSeconds() override;
+    std::shared_ptr<Scale> getSelectedScale() override;
+    double getSampleRate() override { return sampleRate.load(); }
+    void beginDetection() override;
+    void endDetection() override;
+
+    //==============================================================================
+    /** Selects the scale (nullptr for none) in DisplayState.selectedScale. */
+    void setSelectedScale (std::shared_ptr<Scale> scale);
+
+    /** DisplayState.selectedScale names a scale of the music database. */
+    bool hasSelectedScale();
+
+    /** Adds a listener to the selected scale's change messages. Scales are shared by every instance
+        of the process, so the hub remembers whom it added: a new selection takes exactly those off
+        the previous scale and leaves other instances' listeners alone. */
+    void addSelectedScaleListener (juce::ChangeListener* listener);
+    void removeSelectedScaleListener (juce::ChangeListener* listener);
+
+    /** Follows the ranked scales of new detection results: none selects no scale; otherwise the
+        first is selected unless a target scale and mode are set, in which case the selection is
+        announced again unchanged. */
+    void applyDetectionResults (const std::vector<ScalePtr>& rankedScales);
+
+    //==============================================================================
+    /** Scale lock off, remembering whether it was on. */
+    void suspendScaleLock();
+    void restoreScaleLock();
+
+    /** Scale lock off (not remembered) and the five performance toggles off, remembering them. */
+    void suspendArticulations();
+    void restoreArticulations();
+
+    //==============================================================================
+    void toggleModulationScreen();
+    void toggleChordPads();
+    void toggleSideMenu();
+    void toggleMatrixPanel();
+    void setChordEditorOpen (bool open);
+    void closePopup();
+
+    /** Hands the popup to the open editor's main view, which then owns it. Without a view the popup
+        is deleted at once. */
+    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode);
+
+    //==============================================================================
+    /** Queues a message for the user; a text already waiting in the queue is dropped. */
+    void addNotification (const juce::String& text);
+
+    /** Timer 3: hands the queue to an editor that can show it, or polls again in 1000 ms. */
+    void showPendingNotifications();
+
+    /** Called when the notification with this id has been shown and closed. */
+    void removeNotification (int id);
+
+    const std::vector<PendingNotification>& getPendingNotifications() const noexcept { return pendingNotifications; }
+    int getNotificationCounter() const noexcept { return notificationCounter; }
+
+    /** Advises picking a bass sound unless the preview sound is one of the catalogue's bass sounds. */
+    void adviseBassSound();
+
+    //==============================================================================
     void setSampleRate (double newSampleRate);
 
     double getTempo() const noexcept { return tempo; }
     int getTicksPerBeat() const noexcept { return ticksPerBeat; }
 
-    /** The running time of the audio stream in seconds, as the processor counts it. */
-    double getElapsedSeconds() const noexcept;
+    MidiCapture& getMidiCapture() noexcept { return midiCapture; }
+
+    /** The editor keeps the scale transform of its main view here. */
+    const juce::AffineTransform& getUiTransform() const noexcept { return uiTransform; }
+    void setUiTransform (const juce::AffineTransform& transform) { uiTransform = transform; }
+
+    //==============================================================================
+    /** Makes the user's defaults of 18 settings the defaults of their state properties; with reset,
+        also removes those properties so that they read the new defaults. */
+    void applyDefaultSettings (bool reset);
+
+    /** The texts of "currentVersion" that predate this release. */
+    static bool isVersionBeforeCurrent (const juce::String& version);
+
+    //==============================================================================
+    void actionListenerCallback (const juce::String& message) override;
+    void timerCallback (int timerID) override;
 
 private:
+    void upgradeSettings();
+    void followSelectedScale();
+    void applyFontSizeDiff();
+    juce::CachedValue<bool>& getSuspendedToggle (size_t index);
+
     // First member, so that it is acquired before everything else and released last: the first
     // hub of a process builds the shared music database, the last one frees it.
     MusicDatabaseHolder musicDatabase;
-    HarvexAudioProcessor* processor;
     HarvexState state;
-    LatestValueMailbox<PlayableItem> lastPlayedItemMailbox {
-        [this] (const PlayableItem* item) { state.triggerState.setLastPlayableItem (item); }
-    };
+    LatestValueMailbox<PlayableItem> lastPlayedItemMailbox{[this] (const PlayableItem* item)
+                                                           { state.triggerState.setLastPlayableItem (item); }};
+    HarvexAudioProcessor* processor;
+    juce::AffineTransform uiTransform;
+    HarvexKeyState keyState{this};
     double tempo = 90.0;
-    int ticksPerBeat = 960;
-    double sampleRate = 44100.0;
+    juce::int32 ticksPerBeat = 960;
+    MidiCapture midiCapture;
+    juce::int32 notificationCounter = 0;
+    std::vector<PendingNotification> pendingNotifications;
+    std::atomic<double> sampleRate{44100.0};
+    bool scaleLockWasOn = false;
+    /** VoicingState.isVoicingPreviewOn, HumanizeState.isHumanizeOn, ArpState.isArpOn,
+        StrumState.isStrumOn, ExpressionState.isExpressionOn, in this order. */
+    std::array<bool, 5> suspendedToggles{};
+    juce::Uuid fontSizeCallbackHandle;
+
+    // The selected scale for readers off the message thread, who must not read the state tree: it
+    // points into the music database's table, which outlives the hub's use of it.
+    std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
+    std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
 };

@@ -1,6 +1,6 @@
 #include "core/settings/SettingsComboBoxPlaybackSoundIdData.h"
 
-#include "HarvexData.h"
+#include "core/settings/SoundCatalogue.h"
 
 #include <algorithm>
 
@@ -17,11 +17,6 @@ namespace
     };
 
     const char* const groupOrder[] = {"Piano", "Synth", "Guitar", "Hybrid", "Orchestra", "Bass"};
-
-    juce::String getCatalogueText()
-    {
-        return juce::String::fromUTF8 (HarvexData::sounds_json, HarvexData::sounds_jsonSize);
-    }
 } // namespace
 
 SettingsComboBoxPlaybackSoundIdData::SettingsComboBoxPlaybackSoundIdData (juce::String rowLabel,
@@ -37,7 +32,7 @@ SettingsComboBoxPlaybackSoundIdData::~SettingsComboBoxPlaybackSoundIdData() = de
 
 void SettingsComboBoxPlaybackSoundIdData::loadSounds (ISettingsManager& manager)
 {
-    loadSounds (manager, getCatalogueText());
+    loadSounds (manager, getSoundCatalogueText());
 }
 
 void SettingsComboBoxPlaybackSoundIdData::loadSounds (ISettingsManager& manager, const juce::String& catalogueJson)

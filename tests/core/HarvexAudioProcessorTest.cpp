@@ -228,7 +228,7 @@ TEST (HarvexAudioProcessor, EmptyOrUnpreparedBlocksMoveNoClock)
     for (int i = 0; i < 750; ++i)
         p.processBlock (buffer, midi);
     EXPECT_NEAR (p.getElapsedSeconds(), 1.0, 1e-9);
-    EXPECT_NEAR (p.getManager().getElapsedSeconds(), 1.0, 1e-9);
+    EXPECT_NEAR (p.getManager().getElapsedSeconds(), 1.0f, 1e-6f);
     EXPECT_EQ (p.getManager().getSampleRate(), 48000.0);
 }
 

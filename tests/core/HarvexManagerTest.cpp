@@ -1,10 +1,19 @@
 #include "core/HarvexManager.h"
+#include "core/GlobalFontSizeOffset.h"
+#include "core/settings/SettingsTestSupport.h"
+#include "core/settings/SoundCatalogue.h"
+#include "core/settings/StateDefaultSettings.h"
+#include "theory/ScaleLookups.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
+using harvex::HarvexManager;
 using harvex::PlayableItem;
+using harvex::test::CapturedLog;
+using harvex::test::TemporaryHome;
 
 namespace
 {
@@ -18,12 +27,45 @@ struct Counter : harvex::HarvexState::StateListener
     int count = 0;
     bool onMessageThread = false;
 };
+
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+
+void pump (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+juce::String settingsFileWith (const juce::StringPairArray& values)
+{
+    juce::String xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n";
+    for (int i = 0; i < values.size(); ++i)
+        xml << "  <VALUE name=\"" << values.getAllKeys()[i] << "\" val=\"" << values.getAllValues()[i] << "\"/>\n";
+    return xml + "</PROPERTIES>\n";
+}
+
+harvex::ScalePtr scaleNamed (const char* name)
+{
+    auto scale = harvex::getScaleByName (name);
+    EXPECT_NE (scale, nullptr) << name;
+    return scale;
+}
+
+class HubTest : public testing::Test
+{
+protected:
+    TemporaryHome home;
+};
 } // namespace
 
+//==============================================================================
 // The audio thread hands the played item over; the message thread writes it into the state.
-TEST (HarvexManager, LastPlayedItemReachesTheStateOnTheMessageThread)
+TEST_F (HubTest, LastPlayedItemReachesTheStateOnTheMessageThread)
 {
-    harvex::HarvexManager manager (nullptr);
+    HarvexManager manager (nullptr);
     auto& state = manager.getState();
     Counter changes;
     state.addStateListener (&changes, state.triggerState);
@@ -43,11 +85,520 @@ TEST (HarvexManager, LastPlayedItemReachesTheStateOnTheMessageThread)
     EXPECT_EQ (changes.count, 0); // nothing written off the message thread
 
     for (int i = 0; i < 200 && changes.count == 0; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        pump (5);
 
     EXPECT_EQ (changes.count, 1);
     EXPECT_TRUE (changes.onMessageThread);
     ASSERT_NE (state.triggerState.getLastPlayableItem(), nullptr);
     EXPECT_EQ (state.triggerState.getLastPlayableItem()->getPitches (true), (std::vector<int>{48 + 99 % 12, 60}));
     state.removeStateListener (&changes, state.triggerState);
+}
+
+// The music database is shared: the first hub builds it, the last one frees it. Leaks show in the
+// sanitizer build and in JUCE's leak detector at exit.
+TEST_F (HubTest, HubsComeAndGoAloneAndTwoAtOnce)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        {
+            HarvexManager one (nullptr);
+            EXPECT_FALSE (harvex::allScales.empty());
+            one.addNotification ("alone");
+            one.getKeyState().setKey (60, 0, true);
+        }
+        EXPECT_TRUE (harvex::allScales.empty());
+
+        {
+            auto first = std::make_unique<HarvexManager> (nullptr);
+            HarvexManager second (nullptr);
+            first->setSelectedScale (scaleNamed ("C Major scale"));
+            second.setSelectedScale (scaleNamed ("D Dorian mode"));
+            first.reset();
+            EXPECT_TRUE (second.hasSelectedScale());
+            pump (20);
+        }
+        EXPECT_TRUE (harvex::allScales.empty());
+    }
+}
+
+//==============================================================================
+TEST_F (HubTest, NotificationQueueDropsTwinsAndCountsIds)
+{
+    HarvexManager hub (nullptr);
+    EXPECT_FALSE (hub.isTimerRunning (HarvexManager::notificationTimerId));
+
+    hub.addNotification ("Max tab num");
+    hub.addNotification ("Max tab num");
+    hub.addNotification ("Bind is active");
+
+    ASSERT_EQ (hub.getPendingNotifications().size(), 2u);
+    EXPECT_EQ (hub.getPendingNotifications()[0].text, "Max tab num");
+    EXPECT_EQ (hub.getPendingNotifications()[0].id, 1);
+    EXPECT_EQ (hub.getPendingNotifications()[0].kind, 1);
+    EXPECT_EQ (hub.getPendingNotifications()[1].id, 2);
+
+    // Once its toast has gone, the same text queues again with the next id.
+    hub.removeNotification (1);
+    hub.addNotification ("Max tab num");
+    ASSERT_EQ (hub.getPendingNotifications().size(), 2u);
+    EXPECT_EQ (hub.getPendingNotifications()[0].text, "Bind is active");
+    EXPECT_EQ (hub.getPendingNotifications()[1].id, 3);
+    EXPECT_EQ (hub.getNotificationCounter(), 3);
+}
+
+TEST_F (HubTest, NotificationsWaitWhileNoEditorIsOpen)
+{
+    HarvexManager hub (nullptr);
+    hub.addNotification ("Select a Bass sound for optimal results");
+    EXPECT_TRUE (hub.isTimerRunning (HarvexManager::notificationTimerId));
+    EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 100);
+
+    pump (300);
+    EXPECT_TRUE (hub.isTimerRunning (HarvexManager::notificationTimerId));
+    EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 1000);
+
+    pump (1200); // a second poll finds no editor either
+    ASSERT_EQ (hub.getPendingNotifications().size(), 1u);
+    EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 1000);
+
+    hub.removeNotification (1);
+    EXPECT_TRUE (hub.getPendingNotifications().empty());
+    EXPECT_FALSE (hub.isTimerRunning (HarvexManager::notificationTimerId));
+}
+
+//==============================================================================
+TEST_F (HubTest, InstallsTheFrenchTable)
+{
+    HarvexManager hub (nullptr);
+    EXPECT_EQ (juce::translate ("DETECT"), "Detection");
+    EXPECT_EQ (juce::translate ("detect"), "Detection");
+    EXPECT_EQ (juce::translate ("Scales"), "Scales");
+    ASSERT_NE (juce::LocalisedStrings::getCurrentMappings(), nullptr);
+    EXPECT_EQ (juce::LocalisedStrings::getCurrentMappings()->getLanguageName(), "French");
+}
+
+//==============================================================================
+struct UpgradeCase
+{
+    const char* stored; // nullptr: no settings file
+    bool guideAfter;
+    const char* versionAfter;
+};
+
+class SettingsUpgrade : public HubTest, public testing::WithParamInterface<UpgradeCase>
+{
+};
+
+TEST_P (SettingsUpgrade, SetsTheGuideAndTheVersion)
+{
+    const auto& c = GetParam();
+    if (c.stored != nullptr)
+    {
+        juce::StringPairArray stored;
+        stored.set ("currentVersion", c.stored);
+        stored.set ("guide", "0");
+        home.writeSettingsFile (settingsFileWith (stored));
+    }
+
+    {
+        HarvexManager hub (nullptr);
+        EXPECT_EQ (hub.getString ("currentVersion"), c.versionAfter);
+        EXPECT_EQ (hub.getBool ("guide"), c.guideAfter);
+    }
+
+    // The writes reach the file when the hub goes.
+    const auto file = harvex::test::readStoredValues (home.getSettingsFile());
+    EXPECT_EQ (file["currentVersion"], c.versionAfter);
+    EXPECT_EQ (file["guide"], c.guideAfter ? "1" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P (Versions, SettingsUpgrade,
+                          testing::Values (UpgradeCase{nullptr, true, "2.2.0"}, UpgradeCase{"0.0", true, "2.2.0"},
+                                           UpgradeCase{"1.5", true, "2.2.0"}, UpgradeCase{"1.5b2", true, "2.2.0"},
+                                           UpgradeCase{"1.7a", true, "2.2.0"}, UpgradeCase{"1.7", false, "2.2.0"},
+                                           UpgradeCase{"2.1.0", false, "2.2.0"}, UpgradeCase{"2.2.0a3", false, "2.2.0"},
+                                           UpgradeCase{"2.2.0", false, "2.2.0"}, UpgradeCase{"3.0", false, "3.0"}));
+
+TEST (HarvexManagerVersions, ComparesTheTexts)
+{
+    EXPECT_TRUE (HarvexManager::isVersionBeforeCurrent ("2.10.0")); // '1' sorts before '2'
+    EXPECT_TRUE (HarvexManager::isVersionBeforeCurrent (""));
+    EXPECT_TRUE (HarvexManager::isVersionBeforeCurrent ("3.0b1"));
+    EXPECT_FALSE (HarvexManager::isVersionBeforeCurrent ("2.2.1"));
+    EXPECT_FALSE (HarvexManager::isVersionBeforeCurrent ("3.0A")); // only lower-case letters count
+}
+
+//==============================================================================
+TEST_F (HubTest, UserDefaultsBecomeTheStateDefaults)
+{
+    juce::StringPairArray stored;
+    stored.set ("defaultTooltips", "0");
+    stored.set ("defaultPlaybackSoundId", "49");
+    stored.set ("defaultPlayChordOnChange", "0");
+    stored.set ("defaultExternalPlayback", "1");
+    stored.set ("defaultBackgroundColour", "lava");
+    stored.set ("defaultUiWidth", "1200");
+    stored.set ("defaultUiHeight", "800");
+    stored.set ("defaultDarkChordItem", "0");
+    stored.set ("defaultFont", "Poppins");
+    stored.set ("defaultBassNotation", "0");
+    stored.set ("defaultPlaybackChordDuration", "4.0");
+    stored.set ("defaultBlinkActive", "0");
+    stored.set ("defaultQuantizeMode", "2");
+    stored.set ("defaultMidiChannel", "5");
+    stored.set ("defaultFontSizeDiff", "1.0");
+    stored.set ("defaultExportMIDIChordMarkers", "1");
+    stored.set ("defaultSustainPedalBehaviour", "2");
+    stored.set ("defaultGroupPlaybackBehaviour", "2");
+    home.writeSettingsFile (settingsFileWith (stored));
+
+    HarvexManager hub (nullptr);
+    auto& state = hub.getState();
+    int checked = 0;
+
+    for (const auto& row : harvex_settings_data::getStateDefaultSettings (hub.getSchema()))
+    {
+        const auto expected = harvex_settings_data::readSettingValue (*row.setting, hub);
+
+        state.forEachProperty (
+            [&] (juce::ValueTree& tree, auto& cached, bool)
+            {
+                if (tree.getType() != juce::StringRef (row.stateTree) ||
+                    cached.getPropertyID() != juce::StringRef (row.stateProperty))
+                    return;
+
+                using Type = std::decay_t<decltype (cached.get())>;
+                ++checked;
+                EXPECT_TRUE (cached.isUsingDefault()) << row.stateProperty;
+                EXPECT_TRUE (juce::VariantConverter<Type>::toVar (cached.get()).equalsWithSameType (expected))
+                    << row.stateTree << "." << row.stateProperty << " reads "
+                    << juce::VariantConverter<Type>::toVar (cached.get()).toString() << ", not " << expected.toString();
+            });
+    }
+
+    EXPECT_EQ (checked, 18);
+}
+
+TEST_F (HubTest, DefaultsWithoutAFileAndLaterDefaults)
+{
+    HarvexManager hub (nullptr);
+    auto& display = hub.getState().displayState;
+
+    // The setting's default, although the state's own default is false.
+    EXPECT_TRUE (display.bassNotation.get());
+    EXPECT_EQ (display.backgroundColour.get(), "deepgrey");
+
+    display.backgroundColour = "forest";
+    hub.setValue ("defaultBackgroundColour", "lava", false);
+    hub.setValue ("defaultUiWidth", 1300, false);
+    hub.applyDefaultSettings (false);
+    EXPECT_EQ (display.backgroundColour.get(), "forest"); // present: kept
+    EXPECT_EQ (display.uiWidth.get(), 1000);              // absent: changes when next reset
+    display.uiWidth.resetToDefault();
+    EXPECT_EQ (display.uiWidth.get(), 1300);
+
+    Counter changes;
+    hub.getState().addStateListener (&changes, display);
+    hub.applyDefaultSettings (true);
+    EXPECT_EQ (display.backgroundColour.get(), "lava");
+    EXPECT_TRUE (display.backgroundColour.isUsingDefault());
+    EXPECT_EQ (changes.count, 1); // only the removal of the one present property
+    hub.getState().removeStateListener (&changes, display);
+}
+
+//==============================================================================
+TEST_F (HubTest, DetectionSwitchesTheTogglesOffAndBack)
+{
+    HarvexManager hub (nullptr);
+    auto& s = hub.getState();
+    s.arpState.isArpOn = true;
+    s.strumState.isStrumOn = true;
+    s.triggerState.scaleLock = true;
+
+    hub.beginDetection();
+    EXPECT_FALSE (s.arpState.isArpOn.get());
+    EXPECT_FALSE (s.strumState.isStrumOn.get());
+    EXPECT_FALSE (s.triggerState.scaleLock.get());
+    EXPECT_TRUE (s.analyserState.isRecording.get());
+
+    hub.endDetection();
+    EXPECT_TRUE (s.arpState.isArpOn.get());
+    EXPECT_TRUE (s.strumState.isStrumOn.get());
+    EXPECT_FALSE (s.voicingState.isVoicingPreviewOn.get());
+    EXPECT_FALSE (s.humanizeState.isHumanizeOn.get());
+    EXPECT_FALSE (s.expressionState.isExpressionOn.get());
+    EXPECT_FALSE (s.triggerState.scaleLock.get()); // not remembered
+    EXPECT_FALSE (s.analyserState.isRecording.get());
+}
+
+TEST_F (HubTest, SuspendAndRestore)
+{
+    HarvexManager hub (nullptr);
+    auto& s = hub.getState();
+
+    s.triggerState.scaleLock = true;
+    hub.suspendScaleLock();
+    EXPECT_FALSE (s.triggerState.scaleLock.get());
+    hub.restoreScaleLock();
+    EXPECT_TRUE (s.triggerState.scaleLock.get());
+
+    s.triggerState.scaleLock = false;
+    hub.suspendScaleLock();
+    s.triggerState.scaleLock = true; // switched on meanwhile: restore does not switch it off
+    hub.restoreScaleLock();
+    EXPECT_TRUE (s.triggerState.scaleLock.get());
+
+    s.voicingState.isVoicingPreviewOn = true;
+    s.humanizeState.isHumanizeOn = true;
+    s.expressionState.isExpressionOn = true;
+    hub.suspendArticulations();
+    EXPECT_FALSE (s.triggerState.scaleLock.get());
+    EXPECT_FALSE (s.voicingState.isVoicingPreviewOn.get());
+    EXPECT_FALSE (s.humanizeState.isHumanizeOn.get());
+    EXPECT_FALSE (s.expressionState.isExpressionOn.get());
+
+    hub.restoreArticulations();
+    EXPECT_TRUE (s.voicingState.isVoicingPreviewOn.get());
+    EXPECT_TRUE (s.humanizeState.isHumanizeOn.get());
+    EXPECT_TRUE (s.expressionState.isExpressionOn.get());
+    EXPECT_FALSE (s.arpState.isArpOn.get());
+    EXPECT_FALSE (s.strumState.isStrumOn.get());
+    EXPECT_FALSE (s.triggerState.scaleLock.get());
+}
+
+//==============================================================================
+TEST_F (HubTest, EditorRequestsWithoutAnEditor)
+{
+    struct Popup : juce::Component
+    {
+        explicit Popup (bool& d)
+            : deleted (d)
+        {
+        }
+        ~Popup() override { deleted = true; }
+        bool& deleted;
+    };
+
+    HarvexManager hub (nullptr);
+    CapturedLog log;
+    bool deleted = false;
+
+    hub.showPopup (std::make_unique<Popup> (deleted), "popup");
+    EXPECT_TRUE (deleted);
+    EXPECT_TRUE (log.lines.contains ("Could not find UI to add popup."));
+
+    hub.setChordEditorOpen (true);
+    EXPECT_TRUE (log.lines.contains ("Could not find UI to edit voicing."));
+
+    hub.toggleModulationScreen();
+    hub.toggleChordPads();
+    hub.toggleSideMenu();
+    hub.toggleMatrixPanel();
+    hub.closePopup();
+    EXPECT_EQ (log.lines.size(), 2);
+}
+
+//==============================================================================
+TEST_F (HubTest, SelectedScaleFollowsIntoTheStateAndLayerThree)
+{
+    HarvexManager hub (nullptr);
+    auto& keys = hub.getKeyState();
+    auto& selected = hub.getState().displayState.selectedScale;
+    EXPECT_FALSE (hub.hasSelectedScale());
+    EXPECT_TRUE (keys.getLayerNotes (harvex::HarvexKeyState::scaleLayer, true).empty());
+
+    const auto cMajor = scaleNamed ("C Major scale");
+    hub.setSelectedScale (cMajor);
+    EXPECT_EQ (selected.get(), cMajor->getScaleId());
+    EXPECT_TRUE (hub.hasSelectedScale());
+    EXPECT_EQ (hub.getSelectedScale(), cMajor);
+
+    const auto notes = keys.getLayerNotes (harvex::HarvexKeyState::scaleLayer, true);
+    EXPECT_EQ (notes.size(), 75u);
+    EXPECT_EQ (notes.front(), 0);
+    EXPECT_EQ (notes[3], 5);
+    EXPECT_EQ (notes.back(), 127);
+    for (auto n : notes)
+        EXPECT_FALSE (juce::MidiMessage::isMidiNoteBlack (n)) << n;
+
+    // Readers off the message thread see the same scale.
+    harvex::ScalePtr seenElsewhere;
+    std::thread ([&] { seenElsewhere = hub.getSelectedScale(); }).join();
+    EXPECT_EQ (seenElsewhere, cMajor);
+
+    hub.setSelectedScale (nullptr);
+    EXPECT_TRUE (selected.get().isNull());
+    EXPECT_EQ (hub.getState().displayState.tree[selected.getPropertyID()].toString(), "");
+    EXPECT_FALSE (hub.hasSelectedScale());
+    EXPECT_TRUE (keys.getLayerNotes (harvex::HarvexKeyState::scaleLayer, true).empty());
+    std::thread ([&] { seenElsewhere = hub.getSelectedScale(); }).join();
+    EXPECT_EQ (seenElsewhere, nullptr);
+
+    // An id that names no scale selects nothing.
+    selected = harvex::makeScaleId ("12345678123456781234567812345678", "12345678123456781234567812345678");
+    EXPECT_FALSE (hub.hasSelectedScale());
+    EXPECT_TRUE (keys.getLayerNotes (harvex::HarvexKeyState::scaleLayer, true).empty());
+}
+
+// Scales are shared by every instance; a new selection takes only this hub's listeners off.
+TEST_F (HubTest, NewSelectionLeavesOtherInstancesListenersAlone)
+{
+    HarvexManager hub (nullptr), other (nullptr);
+    const auto cMajor = scaleNamed ("C Major scale");
+    hub.setSelectedScale (cMajor);
+    other.setSelectedScale (cMajor);
+
+    ChangeCounter mine, theirs, direct;
+    hub.addSelectedScaleListener (&mine);
+    other.addSelectedScaleListener (&theirs);
+    cMajor->addChangeListener (&direct);
+
+    hub.setSelectedScale (scaleNamed ("A Minor scale"));
+    cMajor->sendSynchronousChangeMessage();
+    EXPECT_EQ (mine.count, 0);
+    EXPECT_EQ (theirs.count, 1);
+    EXPECT_EQ (direct.count, 1);
+
+    other.removeSelectedScaleListener (&theirs);
+    cMajor->sendSynchronousChangeMessage();
+    EXPECT_EQ (theirs.count, 1);
+    cMajor->removeChangeListener (&direct);
+}
+
+TEST_F (HubTest, DetectionResultsPickTheSelectedScale)
+{
+    HarvexManager hub (nullptr);
+    auto& s = hub.getState();
+    const auto cMajor = scaleNamed ("C Major scale");
+    const auto aMinor = scaleNamed ("A Minor scale");
+
+    hub.applyDetectionResults ({aMinor, cMajor});
+    EXPECT_EQ (hub.getSelectedScale(), aMinor);
+
+    hub.applyDetectionResults ({});
+    EXPECT_FALSE (hub.hasSelectedScale());
+
+    hub.applyDetectionResults ({nullptr, cMajor});
+    EXPECT_FALSE (hub.hasSelectedScale());
+
+    // With a target scale and mode set, the selection is only announced again.
+    hub.setSelectedScale (cMajor);
+    s.browserState.selectedTargetScaleId = aMinor->getScaleId();
+    s.browserState.selectedTargetMode = "diatonic";
+    int announced = 0;
+    const auto handle = s.addPropertyCallback (s.displayState.selectedScale, [&] { ++announced; });
+    hub.applyDetectionResults ({aMinor});
+    EXPECT_EQ (announced, 1);
+    EXPECT_EQ (hub.getSelectedScale(), cMajor);
+    s.removePropertyCallback (s.displayState.selectedScale, handle);
+}
+
+//==============================================================================
+TEST (SoundCatalogue, BassGroupComesFromTheCatalogue)
+{
+    EXPECT_EQ (harvex_settings_data::getSoundIdsInGroup ("Bass"), (std::vector<int>{49, 50, 52, 53, 54, 55, 56}));
+    EXPECT_TRUE (harvex_settings_data::getSoundIdsInGroup ("Kazoo").empty());
+
+    CapturedLog log;
+    EXPECT_TRUE (harvex_settings_data::getSoundIdsInGroup ("Bass", "{ not json").empty());
+    EXPECT_TRUE (log.contains ("not a list"));
+    EXPECT_EQ (harvex_settings_data::getSoundIdsInGroup (
+                   "Bass", R"([{"id": 7, "group": "Bass"}, {"id": "x", "group": "Bass"}, 3])"),
+               (std::vector<int>{7}));
+}
+
+class BassAdvice : public HubTest, public testing::WithParamInterface<std::pair<int, bool>>
+{
+};
+
+TEST_P (BassAdvice, AdvisesUnlessTheSoundIsABass)
+{
+    HarvexManager hub (nullptr);
+    hub.getState().audioState.playbackSoundId = GetParam().first;
+    hub.adviseBassSound();
+    hub.adviseBassSound();
+
+    if (GetParam().second)
+    {
+        ASSERT_EQ (hub.getPendingNotifications().size(), 1u);
+        EXPECT_EQ (hub.getPendingNotifications()[0].text, "Select a Bass sound for optimal results");
+    }
+    else
+    {
+        EXPECT_TRUE (hub.getPendingNotifications().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Sounds, BassAdvice,
+                          testing::Values (std::pair{51, true}, std::pair{41, true}, std::pair{49, false},
+                                           std::pair{55, false}, std::pair{56, false}, std::pair{0, true}));
+
+//==============================================================================
+TEST_F (HubTest, InstanceValues)
+{
+    HarvexManager hub (nullptr);
+    EXPECT_EQ (hub.getTempo(), 90.0);
+    EXPECT_EQ (hub.getTicksPerBeat(), 960);
+    EXPECT_EQ (hub.getSampleRate(), 44100.0);
+    EXPECT_EQ (hub.getElapsedSeconds(), 0.0f);
+    EXPECT_TRUE (hub.getUiTransform().isIdentity());
+
+    hub.setSampleRate (48000.0);
+    EXPECT_EQ (hub.getSampleRate(), 48000.0);
+    hub.setSampleRate (0.0);
+    hub.setSampleRate (-1.0);
+    EXPECT_EQ (hub.getSampleRate(), 48000.0);
+
+    auto& s = hub.getState();
+    s.displayState.isEditingChord = true;
+    s.mappingState.isMapped = true;
+    EXPECT_TRUE (hub.isEditingChord());
+    EXPECT_TRUE (hub.isMapped());
+    EXPECT_TRUE (hub.isBassNotationShown());
+}
+
+TEST_F (HubTest, MidiCaptureTransitions)
+{
+    HarvexManager hub (nullptr);
+    auto& capture = hub.getMidiCapture();
+    EXPECT_FALSE (capture.isCapturing);
+    EXPECT_FALSE (capture.hasTake);
+    EXPECT_FALSE (capture.dragsCapture);
+
+    capture.messages.add (juce::MidiMessage::noteOn (1, 60, 0.5f));
+    capture.start();
+    EXPECT_TRUE (capture.isCapturing);
+    EXPECT_FALSE (capture.hasTake);
+    EXPECT_TRUE (capture.dragsCapture);
+    EXPECT_TRUE (capture.messages.isEmpty());
+
+    capture.messages.add (juce::MidiMessage::noteOn (1, 62, 0.5f));
+    capture.stop();
+    EXPECT_FALSE (capture.isCapturing);
+    EXPECT_TRUE (capture.hasTake);
+    EXPECT_TRUE (capture.dragsCapture);
+    EXPECT_EQ (capture.messages.size(), 1);
+
+    capture.reset();
+    EXPECT_FALSE (capture.isCapturing);
+    EXPECT_FALSE (capture.hasTake);
+    EXPECT_FALSE (capture.dragsCapture);
+    EXPECT_TRUE (capture.messages.isEmpty());
+}
+
+TEST_F (HubTest, FontSizeDiffSetsTheProcessWideOffset)
+{
+    HarvexManager hub (nullptr);
+    auto& diff = hub.getState().displayState.userFontSizeDiff;
+
+    const std::pair<float, float> cases[] = {
+        {0.5f, 0.5f}, {3.0f, 1.0f}, {-2.0f, -1.0f}, {-1.0f, -1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {0.0f, 0.0f}};
+
+    for (const auto& [value, offset] : cases)
+    {
+        harvex::setGlobalFontSizeOffset (0.25f);
+        diff = value;
+        EXPECT_EQ (harvex::getGlobalFontSizeOffset(), offset) << value;
+    }
 }

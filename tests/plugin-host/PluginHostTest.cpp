@@ -2,6 +2,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -149,5 +150,23 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     const juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+
+    // The plug-ins open the user's settings file, so they get a home folder of their own.
+    const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("harvex-host-home-" + juce::Uuid().toString());
+    home.getChildFile (".config").createDirectory();
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+
+    const auto result = RUN_ALL_TESTS();
+    home.deleteRecursively();
+
+    // The lock file that the settings layer names after the settings file it guards.
+    const auto settingsFile = home.getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings");
+    const auto lockName = settingsFile.getFileName() + "."
+                        + juce::String::toHexString (settingsFile.getFullPathName().hashCode64());
+    for (auto* lockFolder : { "/var/tmp", "/tmp" })
+        juce::File (lockFolder).getChildFile (lockName).deleteFile();
+
+    return result;
 }
