@@ -32,7 +32,9 @@ void fill (juce::AudioBuffer<float>& b, float value)
 
 struct LayoutCase
 {
-    Set in, out;
+    // Functions rather than sets: the table outlives JUCE's leak counters, which would report the sets.
+    Set (*in)();
+    Set (*out)();
     bool supported;
 };
 
@@ -44,19 +46,19 @@ TEST_P (ProcessorLayouts, AcceptsOnlyMatchingMonoOrStereo)
     for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
     {
         HarvexAudioProcessor p (variant);
-        EXPECT_EQ (p.checkBusesLayoutSupported (layout (c.in, c.out)), c.supported)
-            << c.in.getDescription() << " -> " << c.out.getDescription();
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout (c.in(), c.out())), c.supported)
+            << c.in().getDescription() << " -> " << c.out().getDescription();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P (Table, ProcessorLayouts,
-                          testing::Values (LayoutCase { Set::mono(), Set::mono(), true },
-                                           LayoutCase { Set::stereo(), Set::stereo(), true },
-                                           LayoutCase { Set::stereo(), Set::mono(), false },
-                                           LayoutCase { Set::mono(), Set::stereo(), false },
-                                           LayoutCase { Set::disabled(), Set::stereo(), false },
-                                           LayoutCase { Set::stereo(), Set::disabled(), false },
-                                           LayoutCase { Set::create5point1(), Set::create5point1(), false }));
+                          testing::Values (LayoutCase { &Set::mono, &Set::mono, true },
+                                           LayoutCase { &Set::stereo, &Set::stereo, true },
+                                           LayoutCase { &Set::stereo, &Set::mono, false },
+                                           LayoutCase { &Set::mono, &Set::stereo, false },
+                                           LayoutCase { &Set::disabled, &Set::stereo, false },
+                                           LayoutCase { &Set::stereo, &Set::disabled, false },
+                                           LayoutCase { &Set::create5point1, &Set::create5point1, false }));
 
 TEST (HarvexAudioProcessor, VariantsDifferInNameOnlyToTheHost)
 {

@@ -281,7 +281,9 @@ TEST (HarvexKeyState, WritesOffTheMessageThreadAllocateNothing)
     keys.removeChangeListener (&listener);
 }
 
-TEST (HarvexKeyState, WritersOnTwoThreadsNeverLoseEachOthersBits)
+namespace
+{
+void writersOnTwoThreadsNeverLoseEachOthersBits()
 {
     HarvexKeyState keys (nullptr);
     CountingListener listener;
@@ -329,4 +331,16 @@ TEST (HarvexKeyState, WritersOnTwoThreadsNeverLoseEachOthersBits)
     pumpMessages (100);
     EXPECT_GE (listener.calls, 1);
     keys.removeChangeListener (&listener);
+}
+} // namespace
+
+TEST (HarvexKeyState, WritersOnTwoThreadsNeverLoseEachOthersBits)
+{
+    writersOnTwoThreadsNeverLoseEachOthersBits();
+}
+
+// The same under ThreadSanitizer (suite name prefix "Tsan").
+TEST (TsanHarvexKeyState, WritersOnTwoThreadsNeverLoseEachOthersBits)
+{
+    writersOnTwoThreadsNeverLoseEachOthersBits();
 }
