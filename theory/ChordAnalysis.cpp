@@ -33,6 +33,12 @@ namespace
         return names.getReference (juce::jlimit (0, names.size() - 1, index));
     }
 
+    const juce::String& unidentifiedName()
+    {
+        static const juce::String name ("?");
+        return name;
+    }
+
     /** Up to an octave the distance itself, beyond it folded into 1..12 (13 gives 1, 24 gives 12). */
     int intervalIndexOfDistance (int d)
     {
@@ -44,8 +50,9 @@ namespace
         chord.setType (std::make_shared<const ChordType> (name, pitches, rootPitchClass));
     }
 
-    /** The chord that sounds the pitches: a "named" voicing above MIDI 60, built at octave 3. */
-    ChordPtr soundingChord (const std::vector<int>& pitches)
+    /** The chord that sounds the pitches: a "named" voicing above MIDI 60, built at octave 3 by the
+        constructor from a voicing. typeToReplace is set when the chord is left without a type (see below). */
+    ChordPtr soundingChord (const std::vector<NotePtr>& notes, const std::vector<int>& pitches, bool& typeToReplace)
     {
         std::vector<int> intervals;
         intervals.reserve (pitches.size());
@@ -53,8 +60,68 @@ namespace
         for (const auto p : pitches)
             intervals.push_back (p - 60);
 
-        return std::make_shared<Chord> (
-            std::make_shared<const Voicing> (std::move (intervals), voicingKinds::named(), 0, 0), 3, 0);
+        auto voicing = std::make_shared<const Voicing> (std::move (intervals), voicingKinds::named(), 0, 0);
+
+        // When the notes are the pitches' own distinct notes and every pitch sounds, identification
+        // has just found nothing for exactly what the constructor would identify again. The chord is
+        // then put together as the constructor would, without the second identification and without
+        // its placeholder type, which the caller replaces in nearly every case; only the name the
+        // placeholder gives is kept. This keeps the analysis cheap enough for the audio thread.
+        std::vector<NotePtr> voicingNotes;
+        voicingNotes.reserve (pitches.size());
+        auto direct = true;
+
+        for (const auto p : pitches)
+        {
+            if (p < 0 || p > 127)
+            {
+                direct = false;
+                break;
+            }
+
+            voicingNotes.push_back (noteSlotForPitchClass (mod12 (p)));
+        }
+
+        if (direct)
+        {
+            size_t next = 0;
+
+            for (size_t i = 0; i < voicingNotes.size(); ++i)
+            {
+                const auto& n = voicingNotes[i];
+
+                if (std::find (voicingNotes.begin(), voicingNotes.begin() + (std::ptrdiff_t) i, n) !=
+                    voicingNotes.begin() + (std::ptrdiff_t) i)
+                    continue;
+
+                if (next >= notes.size() || notes[next] != n)
+                {
+                    direct = false;
+                    break;
+                }
+
+                ++next;
+            }
+
+            direct = direct && next == notes.size();
+        }
+
+        typeToReplace = direct;
+
+        if (! direct)
+            return std::make_shared<Chord> (std::move (voicing), 3, 0);
+
+        auto root = voicingNotes.front();
+        auto chord = std::make_shared<Chord> (root, ChordTypePtr(), notes, std::move (voicingNotes), voicing,
+                                              voicing->intervals, 3, 0, 0);
+
+        const auto sounding = chord->getPitches (true);
+        const auto& placeholder = notes.size() == 1 ? lowerCaseIntervalName (0)
+                                  : notes.size() == 2
+                                      ? lowerCaseIntervalName (intervalIndexOfDistance (sounding[1] - sounding[0]))
+                                      : unidentifiedName();
+        chord->setProperty (Chord::chordNameProperty(), root->name + " " + placeholder);
+        return chord;
     }
 
     bool isAcceptedTriad (const ChordType& type)
@@ -221,7 +288,8 @@ ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, c
     if (auto catalogueChord = nameChordFromNotes (notes, bass, pitches.front(), pitches))
         return catalogueChord;
 
-    auto chord = soundingChord (pitches);
+    auto typeToReplace = false;
+    auto chord = soundingChord (notes, pitches, typeToReplace);
     const auto first = pitches.front();
 
     if (pitches.size() == 1)
@@ -232,8 +300,8 @@ ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, c
 
     if (pitches.size() == 2)
     {
-        giveAdHocType (*chord, lowerCaseIntervalName (intervalIndexOfDistance (std::abs (pitches[1] - first))),
-                       pitches, mod12 (first));
+        giveAdHocType (*chord, lowerCaseIntervalName (intervalIndexOfDistance (std::abs (pitches[1] - first))), pitches,
+                       mod12 (first));
         return chord;
     }
 
@@ -269,7 +337,15 @@ ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, c
     const auto name = findTriadWithExtensions (distinct, n);
 
     if (name.isNotEmpty())
+    {
         giveAdHocType (*chord, name, pitches, mod12 (first));
+    }
+    else if (typeToReplace)
+    {
+        // What the constructor would have given: "?" of the sounding pitches on the lowest.
+        const auto sounding = chord->getPitches (true);
+        giveAdHocType (*chord, unidentifiedName(), sounding, mod12 (sounding.front()));
+    }
 
     return chord;
 }

@@ -12,6 +12,16 @@ namespace
 {
 using Pitches = std::vector<int>;
 
+juce::String intervalsToText (const Pitches& pitches)
+{
+    juce::StringArray list;
+
+    for (const auto p : pitches)
+        list.add (juce::String (p));
+
+    return list.joinIntoString (" ");
+}
+
 class ChordAnalysisTest : public ::testing::Test
 {
 protected:
@@ -80,6 +90,37 @@ TEST_F (ChordAnalysisTest, NamedFallbackKeepsTheConstructorsName)
     EXPECT_EQ (c->getName (false), "C maj  b9 #11");
     EXPECT_EQ (c->getType()->formula.joinIntoString (" "), "1 3 b5 5 b9");
 
+    // Every fallback is the chord the constructor makes of a "named" voicing above 60, with only
+    // its type replaced (the unidentified one kept as it is).
+    const Pitches sets[] = {
+        {60}, {60, 62}, {60, 72}, {48, 60, 72}, {60, 62, 72}, {60, 61, 62, 63}, {60, 61, 64, 66, 67}};
+
+    for (const auto& pitches : sets)
+    {
+        Pitches intervals;
+
+        for (const auto p : pitches)
+            intervals.push_back (p - 60);
+
+        const Chord made (std::make_shared<const Voicing> (intervals, "named", 0, 0));
+        const auto analysed = analyseChordFromPitches (pitches);
+        const auto what = intervalsToText (pitches);
+        ASSERT_NE (analysed, nullptr) << what;
+
+        EXPECT_EQ (analysed->getRoot(), made.getRoot()) << what;
+        EXPECT_EQ (analysed->getProperties(), made.getProperties()) << what;
+        EXPECT_EQ (analysed->getChordNotes(), made.getChordNotes()) << what;
+        EXPECT_EQ (analysed->getVoicingNotes(), made.getVoicingNotes()) << what;
+        EXPECT_EQ (analysed->getIntervals(), made.getIntervals()) << what;
+        EXPECT_EQ (analysed->getVoicing()->intervals, made.getVoicing()->intervals) << what;
+        EXPECT_EQ (analysed->getPitches (true), made.getPitches (true)) << what;
+        EXPECT_EQ (analysed->getVelocities(), made.getVelocities()) << what;
+        EXPECT_EQ (analysed->getOctave(), made.getOctave()) << what;
+
+        if (made.getType()->name == "?" && analysed->getType()->name == "?")
+            EXPECT_EQ (analysed->getType()->formula, made.getType()->formula) << what;
+    }
+
     // A catalogue chord keeps the octave of its first pitch.
     const auto low = analyseChordFromPitches ({40, 47, 55, 64});
     ASSERT_NE (low, nullptr);
@@ -91,10 +132,19 @@ TEST_F (ChordAnalysisTest, NamedFallbackKeepsTheConstructorsName)
 TEST_F (ChordAnalysisTest, NotesAndBassComeFromThePitches)
 {
     // Only the given notes and bass decide the catalogue reading: C E G with the bass E is C maj.
-    const auto c = analyseChord ({getNoteByName ("E"), getNoteByName ("G"), getNoteByName ("C")},
-                                 getNoteByName ("E"), {64, 67, 72});
+    const auto c = analyseChord ({getNoteByName ("E"), getNoteByName ("G"), getNoteByName ("C")}, getNoteByName ("E"),
+                                 {64, 67, 72});
     ASSERT_NE (c, nullptr);
     EXPECT_EQ (c->getName (true), "C maj / E");
+
+    // Notes that are not the pitches' own take the constructor's way to the same fallback.
+    const auto partial = analyseChord ({getNoteByName ("C")}, getNoteByName ("C"), {60, 61, 62, 63});
+    ASSERT_NE (partial, nullptr);
+    EXPECT_EQ (partial->getName (false), "C ?");
+    EXPECT_EQ (partial->getPitches (true), (Pitches{60, 61, 62, 63}));
+
+    // Pitches outside MIDI name no sound but do no harm.
+    EXPECT_NE (analyseChordFromPitches ({-3, 140, 200}), nullptr);
 
     const auto a = analyseChordFromPitches ({64, 67, 72, 76});
     ASSERT_NE (a, nullptr);
@@ -116,8 +166,8 @@ TEST_F (ChordAnalysisTest, TextbookChordsOnEveryRootInEveryInversion)
     };
 
     const Quality qualities[] = {
-        {"maj", true},  {"min", true},  {"dim", true},      {"maj7", true},
-        {"7", false},   {"min7", false}, {"min7(b5)", false}, {"min maj7", false},
+        {"maj", true}, {"min", true},   {"dim", true},       {"maj7", true},
+        {"7", false},  {"min7", false}, {"min7(b5)", false}, {"min maj7", false},
     };
 
     int checked = 0;
@@ -153,7 +203,8 @@ TEST_F (ChordAnalysisTest, TextbookChordsOnEveryRootInEveryInversion)
                 const auto bass = pitches.front() % 12;
                 const auto readings = identifyChordType (PlayableItem::getNotes (textbook));
                 EXPECT_TRUE (std::any_of (readings.begin(), readings.end(),
-                                          [&] (const ChordPtr& c) { return c->getChordName() == textbook.getChordName(); }))
+                                          [&] (const ChordPtr& c)
+                                          { return c->getChordName() == textbook.getChordName(); }))
                     << what;
                 EXPECT_LE (std::abs (analysed->getRoot()->pitchClass - bass), std::abs (root->pitchClass - bass))
                     << what << " read as " << analysed->getName (true);

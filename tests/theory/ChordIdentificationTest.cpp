@@ -1,5 +1,5 @@
-#include "theory/ChordAnalysis.h"
 #include "theory/ChordIdentification.h"
+#include "theory/ChordAnalysis.h"
 #include "theory/ChordShapeDictionary.h"
 #include "theory/MusicDatabase.h"
 
@@ -139,8 +139,8 @@ TEST_F (ChordIdentificationTest, NoteSetsOfVoicings)
     EXPECT_EQ (noteNames (chordPitchClassNotes (song, false)), "B D");
 
     // A scale without a third degree: the triad's III is dropped.
-    const auto noThird = std::find_if (allScales.begin(), allScales.end(),
-                                       [] (const ScalePtr& s) { return ! s->hasNumeral ("III"); });
+    const auto noThird =
+        std::find_if (allScales.begin(), allScales.end(), [] (const ScalePtr& s) { return ! s->hasNumeral ("III"); });
     ASSERT_NE (noThird, allScales.end());
     const auto triad = std::make_shared<const Voicing> (Pitches{0, 4, 7}, "chord", 0, 0);
     EXPECT_EQ (spellNotesInScale (triad, *noThird, true),
@@ -225,18 +225,36 @@ TEST_F (ChordIdentificationTest, MidiEventsAreGroupedByTheirTiming)
 
     const Row rows[] = {
         {"back to back",
-         sequence ({{0, 60, true}, {0, 64, true}, {0, 67, true}, {480, 60, false}, {480, 64, false}, {480, 67, false},
-                    {480, 62, true}, {480, 65, true}, {480, 69, true}, {960, 62, false}, {960, 65, false},
+         sequence ({{0, 60, true},
+                    {0, 64, true},
+                    {0, 67, true},
+                    {480, 60, false},
+                    {480, 64, false},
+                    {480, 67, false},
+                    {480, 62, true},
+                    {480, 65, true},
+                    {480, 69, true},
+                    {960, 62, false},
+                    {960, 65, false},
                     {960, 69, false}}),
          "C maj, D min"},
         {"with a gap",
-         sequence ({{0, 60, true}, {0, 64, true}, {0, 67, true}, {480, 60, false}, {480, 64, false}, {480, 67, false},
-                    {520, 62, true}, {520, 65, true}, {520, 69, true}, {960, 62, false}, {960, 65, false},
+         sequence ({{0, 60, true},
+                    {0, 64, true},
+                    {0, 67, true},
+                    {480, 60, false},
+                    {480, 64, false},
+                    {480, 67, false},
+                    {520, 62, true},
+                    {520, 65, true},
+                    {520, 69, true},
+                    {960, 62, false},
+                    {960, 65, false},
                     {960, 69, false}}),
          "C maj, D min"},
         {"arpeggio",
-         sequence ({{0, 60, true}, {40, 64, true}, {80, 67, true}, {480, 60, false}, {480, 64, false},
-                    {480, 67, false}}),
+         sequence (
+             {{0, 60, true}, {40, 64, true}, {80, 67, true}, {480, 60, false}, {480, 64, false}, {480, 67, false}}),
          "C maj"},
         {"one held pitch", sequence ({{0, 60, true}, {480, 60, false}}), "notes 1"},
         // Still held at the end of the track: closed after the last event.

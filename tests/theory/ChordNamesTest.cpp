@@ -23,8 +23,9 @@ protected:
 
     ScalePtr scaleSpelling (int pitchClass, const char* spelling)
     {
-        const auto it = std::find_if (allScales.begin(), allScales.end(), [&] (const ScalePtr& s)
-                                      { return s->getSpelledNoteName (pitchClass) == spelling; });
+        const auto it =
+            std::find_if (allScales.begin(), allScales.end(),
+                          [&] (const ScalePtr& s) { return s->getSpelledNoteName (pitchClass) == spelling; });
         EXPECT_NE (it, allScales.end()) << spelling;
         return it != allScales.end() ? *it : ScalePtr();
     }
@@ -79,7 +80,7 @@ TEST_F (ChordNamesTest, NamesSpelledInAScale)
 TEST_F (ChordNamesTest, RootPrefix)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"dbmaj", "Db"}, {"c#", "C#"}, {"Cm", "C"}, {"H7", ""}, {"Cb", "Cb"},
+        {"dbmaj", "Db"}, {"c#", "C#"}, {"Cm", "C"}, {"H7", ""},    {"Cb", "Cb"},
         {"cbm", "Cb"},   {"", ""},     {"b", "B"},  {"Bb7", "Bb"}, {" C", ""},
     };
 
