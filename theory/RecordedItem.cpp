@@ -1,5 +1,7 @@
 #include "theory/RecordedItem.h"
 
+#include "data/ChordElementReaders.h"
+#include "theory/ChordFromXml.h"
 #include "theory/MusicDatabase.h"
 
 namespace harvex
@@ -76,6 +78,33 @@ const juce::String& RecordedItem::kindNotes()
 {
     static const juce::String k ("notes");
     return k;
+}
+
+//==============================================================================
+RecordedItemPtr recordedItemFromXml (const juce::XmlElement& element)
+{
+    if (! element.getTagName().equalsIgnoreCase ("RecordedItem"))
+        return {};
+
+    RecordedItemPtr item;
+
+    for (auto* child : element.getChildIterator())
+    {
+        const auto tag = child->getTagName();
+
+        if (tag.equalsIgnoreCase ("NOTES"))
+        {
+            item = std::make_shared<RecordedItem> (notesFromXml (*child));
+        }
+        else if (tag.equalsIgnoreCase ("CHORD"))
+        {
+            // A chord item takes its notes and name from the chord, so none is made without one.
+            if (auto chord = chordFromXml (*child))
+                item = std::make_shared<RecordedItem> (std::move (chord));
+        }
+    }
+
+    return item;
 }
 
 } // namespace harvex

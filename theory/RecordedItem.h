@@ -52,4 +52,10 @@ private:
 
 using RecordedItemPtr = std::shared_ptr<RecordedItem>;
 
+/** Reads a version-1 "RecordedItem" element (tags in any letter case): each "NOTES" child makes
+    a "notes" item and each "CHORD" child a "chord" item, the last one deciding. No item for
+    another tag or an element with neither; a "CHORD" that gives no chord is passed over, and a
+    "NOTE" that names no note is left out. */
+RecordedItemPtr recordedItemFromXml (const juce::XmlElement& element);
+
 } // namespace harvex
