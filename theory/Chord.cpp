@@ -306,6 +306,12 @@ void Chord::setVoicing (VoicingPtr newVoicing)
     rebuildNotes();
 }
 
+void Chord::setOctaveAndVoicing (int newOctave, VoicingPtr newVoicing)
+{
+    octave = newOctave;
+    setVoicing (std::move (newVoicing));
+}
+
 void Chord::setSemitoneTransposition (int newTransposition)
 {
     const auto d = newTransposition - transposition;
@@ -364,6 +370,40 @@ void Chord::setOctaveAndInversion (int newOctave, int newInversion)
 juce::String Chord::getChordName() const
 {
     return getProperty (chordNameProperty());
+}
+
+juce::String Chord::getName (bool withBass) const
+{
+    return getNameInScale ({}, withBass);
+}
+
+juce::String Chord::getNameInScale (const std::shared_ptr<Scale>& scale, bool withBass) const
+{
+    auto text = joinedWithBlank (getRootNameInScale (scale), type != nullptr ? type->name : juce::String());
+    const auto& noteMap = getNotes();
+
+    // One or two distinct pitches never get a bass part.
+    if (withBass && noteMap.size() >= 3)
+    {
+        const auto bassClass = juce::jlimit (0, 127, noteMap.begin()->first) % 12;
+
+        if (root == nullptr || bassClass != root->pitchClass)
+            text << " / " << getPitchClassNameInScale (bassClass, scale);
+    }
+
+    return text;
+}
+
+juce::String Chord::getRootNameInScale (const std::shared_ptr<Scale>& scale) const
+{
+    if (root == nullptr)
+        return {};
+
+    if (scale == nullptr || ! root->isBlack)
+        return root->name;
+
+    auto spelled = scale->getSpelledNoteName (root->pitchClass);
+    return spelled.isNotEmpty() ? spelled : root->getSharpSpelledName();
 }
 
 bool Chord::isRest() const noexcept
@@ -473,6 +513,24 @@ ChordPtr makeChordFromPitches (const std::vector<int>& pitches)
     chord->octave = a - 2;
     chord->rebuildNotes();
     return chord;
+}
+
+juce::String getPitchClassNameInScale (int pitchClass, const std::shared_ptr<Scale>& scale)
+{
+    const auto note = noteSlotForPitchClass (pitchClass);
+
+    if (note == nullptr)
+        return {};
+
+    if (scale != nullptr)
+    {
+        const juce::ScopedLock sl (scale->getLock());
+
+        if (scale->containsPitchClass (pitchClass))
+            return scale->getSpelledNoteName (pitchClass);
+    }
+
+    return note->getSharpSpelledName();
 }
 
 ChordPtr getRestChord()

@@ -80,6 +80,23 @@ public:
     /** The "chordName" property: root name, a blank, type name. */
     juce::String getChordName() const;
 
+    /** The display name: root text, a blank and the type's name, then " / " and the bass when a
+        chord of three or more distinct pitches has a bass other than its root and withBass is set. */
+    juce::String getName (bool withBass) const;
+
+    /** The display name spelled after a scale; an empty scale gives the plain name. */
+    juce::String getNameInScale (const std::shared_ptr<Scale>& scale, bool withBass) const;
+
+    /** The root's name; a black-key root takes the scale's spelling, or its sharp spelling when
+        the scale lacks it. White keys keep their name. */
+    juce::String getRootNameInScale (const std::shared_ptr<Scale>& scale) const;
+
+    /** Replaces the type; root, notes and the "chordName" property stay. */
+    void setType (ChordTypePtr newType) { type = std::move (newType); }
+
+    /** A new octave and layout with one rebuild of the notes; root, type, note lists and name stay. */
+    void setOctaveAndVoicing (int newOctave, VoicingPtr newVoicing);
+
     /** True when the type is the rest type (by identity). */
     bool isRest() const noexcept;
 
@@ -136,5 +153,9 @@ ChordPtr makeChordFromPitches (const std::vector<int>& pitches);
 
 /** The process-wide rest chord, the same object on every call; never change it. */
 ChordPtr getRestChord();
+
+/** The sharp-spelled name of a pitch class 0..11, or the scale's spelling when the scale holds
+    it; empty for any other value. */
+juce::String getPitchClassNameInScale (int pitchClass, const std::shared_ptr<Scale>& scale);
 
 } // namespace harvex

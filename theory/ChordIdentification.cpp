@@ -1,11 +1,14 @@
 #include "theory/ChordIdentification.h"
 
+#include "theory/ChordAnalysis.h"
 #include "theory/ChordShapeDictionary.h"
 #include "theory/MusicDatabase.h"
 #include "theory/Scale.h"
 #include "theory/TheoryTables.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace harvex
 {
@@ -15,6 +18,11 @@ namespace
     int mod12 (int x)
     {
         return ((x % 12) + 12) % 12;
+    }
+
+    int floorDiv12 (int x)
+    {
+        return (x - mod12 (x)) / 12;
     }
 
     void appendNote (std::vector<NotePtr>& list, const NotePtr& note, bool withRepeats)
@@ -81,29 +89,76 @@ std::vector<NotePtr> spellNotesInScale (const VoicingPtr& voicing, const std::sh
 
 std::vector<ChordPtr> identifyChordType (const std::vector<NotePtr>& notes)
 {
-    std::vector<NotePtr> rotation;
+    std::vector<ChordPtr> found;
+
+    // How often each pitch class occurs: the sorted intervals above a root are then read off in
+    // order, with no list to sort and no key text on the heap.
+    int counts[12] = {};
+    size_t numNotes = 0;
 
     for (const auto& n : notes)
-        if (n != nullptr && n->pitchClass >= 0)
-            rotation.push_back (n);
+    {
+        if (n != nullptr && n->pitchClass >= 0 && n->pitchClass < 12)
+        {
+            ++counts[n->pitchClass];
+            ++numNotes;
+        }
+    }
 
-    std::vector<ChordPtr> found;
-    std::vector<int> intervals;
+    if (numNotes == 0)
+        return found;
+
+    constexpr size_t bufferSize = 128;
+    char buffer[bufferSize];
+    std::string longKey;
 
     // Each rotation proposes its first note as the root: the last note first, the first note last.
-    for (size_t i = 0; i < rotation.size(); ++i)
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it)
     {
-        std::rotate (rotation.rbegin(), rotation.rbegin() + 1, rotation.rend());
-        const auto& root = rotation.front();
+        const auto& root = *it;
 
-        intervals.assign (1, 0);
+        if (root == nullptr || root->pitchClass < 0 || root->pitchClass >= 12)
+            continue;
 
-        for (size_t j = 1; j < rotation.size(); ++j)
-            intervals.push_back (mod12 (rotation[j]->pitchClass - root->pitchClass));
+        // At most three characters per interval ("11-").
+        const auto useBuffer = numNotes * 3 <= bufferSize;
+        char* out = buffer;
+        longKey.clear();
 
-        std::sort (intervals.begin(), intervals.end());
+        for (int offset = 0; offset < 12; ++offset)
+        {
+            for (int k = counts[(root->pitchClass + offset) % 12]; k > 0; --k)
+            {
+                char digits[3];
+                size_t len = 0;
 
-        if (const auto type = ChordShapeDictionary::find (intervals))
+                if (offset >= 10)
+                    digits[len++] = '1';
+
+                digits[len++] = (char) ('0' + offset % 10);
+
+                if (useBuffer)
+                {
+                    if (out != buffer)
+                        *out++ = '-';
+
+                    for (size_t d = 0; d < len; ++d)
+                        *out++ = digits[d];
+                }
+                else
+                {
+                    if (! longKey.empty())
+                        longKey += '-';
+
+                    longKey.append (digits, len);
+                }
+            }
+        }
+
+        const auto id = useBuffer ? ChordShapeDictionary::lookupId (buffer, (size_t) (out - buffer))
+                                  : ChordShapeDictionary::lookupId (longKey);
+
+        if (const auto type = getChordTypeById (id))
             if (auto chord = getChordByName (root->name, type->name))
                 found.push_back (std::move (chord));
     }
@@ -152,6 +207,126 @@ ChordPtr spellChordPlain (const VoicingPtr& voicing)
 ChordPtr spellChordInScale (const VoicingPtr& voicing, const std::shared_ptr<Scale>& scale)
 {
     return chooseFromNotes (spellNotesInScale (voicing, scale, false));
+}
+
+ChordPtr nameChordFromNotes (const std::vector<NotePtr>& notes, const NotePtr& bass, int referencePitch,
+                             const std::vector<int>& pitches)
+{
+    auto chord = chooseIdentifiedChord (identifyChordType (notes), notes.size(), bass);
+
+    if (chord == nullptr)
+        return {};
+
+    const auto octave = floorDiv12 (referencePitch) - 2;
+    const auto base = 12 * (octave + 2);
+
+    std::vector<int> intervals;
+    std::vector<NotePtr> voicingNotes;
+    intervals.reserve (pitches.size());
+    voicingNotes.reserve (pitches.size());
+
+    for (const auto p : pitches)
+    {
+        intervals.push_back (p - base);
+
+        if (auto note = noteSlotForPitchClass (mod12 (p)))
+            voicingNotes.push_back (std::move (note));
+    }
+
+    chord->setOctaveAndVoicing (
+        octave, std::make_shared<const Voicing> (std::move (intervals), voicingKinds::named(), base, 0));
+    chord->setVoicingNotes (std::move (voicingNotes));
+    return chord;
+}
+
+//==============================================================================
+std::vector<NotePtr> notesOfItem (const PlayableItem& item)
+{
+    std::vector<NotePtr> result;
+
+    for (const auto& [pitch, list] : item.getNotes())
+        for (const auto& n : list)
+            if (auto note = noteOfMidiNote (n))
+                result.push_back (std::move (note));
+
+    return result;
+}
+
+NotePtr noteOfMidiNote (const MidiNote& note)
+{
+    return noteSlotForPitchClass (note.getPitchClass());
+}
+
+ChordPtr identifyChordFromNotes (const PlayableItem& item)
+{
+    if (item.getNoteCount (false) < 2)
+        return {};
+
+    const auto pitches = item.getPitches (true);
+    auto chord = analyseChordFromPitches (pitches);
+
+    if (chord != nullptr)
+        chord->setNotesWithVelocities (pitches, item.getVelocities());
+
+    return chord;
+}
+
+RecordedItemPtr recordedItemFromPlayableItem (const PlayableItem& item)
+{
+    const auto keys = item.getNoteCount (false);
+
+    if (keys == 0)
+        return {};
+
+    if (keys == 1)
+        return std::make_shared<RecordedItem> (item);
+
+    if (auto chord = identifyChordFromNotes (item))
+        return std::make_shared<RecordedItem> (std::move (chord));
+
+    return {};
+}
+
+std::vector<RecordedItemPtr> recordedItemsFromMidiEvents (const juce::MidiMessageSequence& events)
+{
+    // Events further apart than this close the chord that is held.
+    constexpr double chordGap = 80.0;
+
+    std::vector<RecordedItemPtr> items;
+    PlayableItem held;
+    int last = -1;
+
+    const auto closeHeld = [&]
+    {
+        if (auto item = recordedItemFromPlayableItem (held))
+            items.push_back (std::move (item));
+    };
+
+    for (const auto* event : events)
+    {
+        if (event == nullptr)
+            continue;
+
+        const auto& message = event->message;
+        const auto t = message.getTimeStamp();
+
+        if (held.getNoteCount (true) > 0 && t - (double) last > chordGap)
+            closeHeld();
+
+        if (message.isNoteOn())
+            held.addNote (message.getNoteNumber(), (float) message.getVelocity() * (1.0f / 127.0f), 0.0, 500.0);
+        else if (message.isNoteOff (true))
+            held.removeNote (message.getNoteNumber());
+
+        if (! std::isnan (t))
+            last = (int) juce::jlimit ((double) std::numeric_limits<int>::min(),
+                                       (double) std::numeric_limits<int>::max(), t);
+    }
+
+    if (held.getNoteCount (true) > 0)
+        closeHeld();
+
+    return items;
 }
 
 } // namespace harvex

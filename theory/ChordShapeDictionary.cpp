@@ -64,9 +64,14 @@ void ChordShapeDictionary::clear()
 
 int ChordShapeDictionary::lookupId (const std::string& key)
 {
+    return lookupId (key.data(), key.size());
+}
+
+int ChordShapeDictionary::lookupId (const char* key, size_t length) noexcept
+{
     dawgdic::ValueType value = -1;
 
-    if (key.empty() || dictionary.size() == 0 || ! dictionary.Find (key.data(), key.size(), &value))
+    if (length == 0 || dictionary.size() == 0 || ! dictionary.Find (key, length, &value))
         return -1;
 
     return value;

@@ -37,6 +37,9 @@ public:
     /** The id stored under the key, or -1. */
     static int lookupId (const std::string& key);
 
+    /** The same for key text held elsewhere; allocates nothing. */
+    static int lookupId (const char* key, size_t length) noexcept;
+
     /** The number of distinct keys of the last build. */
     static int getNumKeys();
 

@@ -43,6 +43,9 @@ public:
     /** The note-off of this note, carrying the same velocity byte as its note-on. */
     juce::MidiMessage makeNoteOff (int channel) const;
 
+    /** The pitch rem 12, keeping its sign: -1 for the default note. */
+    int getPitchClass() const noexcept { return pitch % 12; }
+
     /** Whether this note can be sent as MIDI at all. */
     bool hasMidiPitch() const noexcept { return pitch >= 0 && pitch < 128; }
 

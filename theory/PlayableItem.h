@@ -11,6 +11,7 @@
 namespace harvex
 {
 
+class Note;
 class Scale;
 
 /**
@@ -85,6 +86,9 @@ public:
     std::vector<std::pair<int, int>> getNoteVelocityPairs() const;
 
     const NoteMap& getNotes() const noexcept { return notes; }
+
+    /** The Note of each note's pitch class in pitch order, each Note once, at its first occurrence. */
+    static std::vector<std::shared_ptr<const Note>> getNotes (PlayableItem item);
 
     /** Every scale of the music database, in its order, that holds each pitch class of these notes;
         all scales for an item without notes. */

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "theory/Chord.h"
+
+#include <vector>
+
+namespace harvex
+{
+
+/**
+    Names any set of played or computed MIDI pitches as a chord that sounds exactly those pitches:
+    the catalogue chord when identification finds one; otherwise one pitch is a unison and two
+    are named by their interval; three or more are a triad on the bass with the other notes
+    named as extensions ("maj  b9 #11"), or the unidentified type "?" when no triad stands on it.
+
+    The pitches are ascending with the bass first; notes are the distinct Notes of their pitch
+    classes, bass first, and bass the Note of the first pitch. Empty for no pitches.
+
+    Stateless and lock-free apart from the chord cache that identification reads; runs on the
+    message thread, the audio thread and the detection thread. A call allocates its result chord
+    (its voicing, note map, name and ad hoc type) and the catalogue chords it finds.
+*/
+ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches);
+
+/** analyseChord with the distinct Notes of the pitches' pitch classes in order of first
+    occurrence and the first pitch's Note as the bass. Empty for no pitches. */
+ChordPtr analyseChordFromPitches (const std::vector<int>& pitches);
+
+} // namespace harvex
