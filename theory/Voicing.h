@@ -79,6 +79,18 @@ namespace voicingKinds
         static const juce::String k ("rest");
         return k;
     }
+    /** An extracted layout: offsets from 12 * (octave + 2). */
+    inline const juce::String& extraction()
+    {
+        static const juce::String k ("extraction");
+        return k;
+    }
+    /** A layout made by detection or by applying a voicing shape: offsets from 12 * (octave + 2). */
+    inline const juce::String& detection()
+    {
+        static const juce::String k ("detection");
+        return k;
+    }
 } // namespace voicingKinds
 
 } // namespace harvex

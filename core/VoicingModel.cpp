@@ -1,0 +1,108 @@
+#include "core/VoicingModel.h"
+
+namespace harvex
+{
+
+VoicingModel::VoicingModel (HarvexState& s, SelectedScaleSource source)
+    : state (s)
+    , selectedScale (std::move (source))
+{
+    state.addPropertyListener (this, state.voicingState.originalChordMidiNotes);
+}
+
+VoicingModel::~VoicingModel()
+{
+    state.removePropertyListener (this, state.voicingState.originalChordMidiNotes);
+}
+
+//==============================================================================
+void VoicingModel::propertyChanged (const juce::Identifier& property)
+{
+    if (property != state.voicingState.originalChordMidiNotes.getPropertyID())
+        return;
+
+    const auto notes = state.voicingState.originalChordMidiNotes.get();
+    auto newShape = extractVoicingShapeFromPitches (std::vector<int> (notes.values.begin(), notes.values.end()));
+
+    {
+        const juce::SpinLock::ScopedLockType sl (shapeLock);
+        std::swap (shape, newShape);
+    }
+    // newShape now holds the old shape, freed here outside the lock.
+}
+
+VoicingShape VoicingModel::getShape() const
+{
+    const juce::SpinLock::ScopedLockType sl (shapeLock);
+    return shape;
+}
+
+void VoicingModel::copyShapeInto (VoicingShape& target) const
+{
+    const juce::SpinLock::ScopedLockType sl (shapeLock);
+    target = shape;
+}
+
+bool VoicingModel::hasShape() const
+{
+    const juce::SpinLock::ScopedLockType sl (shapeLock);
+    return ! shape.empty();
+}
+
+//==============================================================================
+std::optional<int> VoicingModel::getKeyCentre() const
+{
+    const auto scale = selectedScale != nullptr ? selectedScale() : nullptr;
+
+    if (scale == nullptr)
+        return std::nullopt;
+
+    const auto root = scale->getRootNote();
+
+    if (root == nullptr || root->pitchClass < 0)
+        return std::nullopt;
+
+    return 60 + root->pitchClass;
+}
+
+void VoicingModel::applyVoicingProfileRange (int profileId)
+{
+    auto& voicing = state.voicingState;
+    const auto keyCentre = getKeyCentre();
+
+    if (profileId == voicingProfileIds::dynamicPlusOneOctave || profileId == voicingProfileIds::dynamicPlusTwoOctaves)
+    {
+        const auto range = dynamicVoicingRange (keyCentre);
+        const auto lift = profileId == voicingProfileIds::dynamicPlusOneOctave ? 12 : 24;
+        voicing.lowestNote = range.lowest;
+        voicing.highestNote = range.highest;
+        voicing.lowestNote = voicing.lowestNote.get() + lift;
+        voicing.highestNote = voicing.highestNote.get() + lift;
+        return;
+    }
+
+    if (const auto range = getVoicingProfileRange (profileId, keyCentre))
+    {
+        voicing.lowestNote = range->lowest;
+        voicing.highestNote = range->highest;
+    }
+}
+
+VoicingSettings VoicingModel::getVoicingSettings() const
+{
+    const auto& voicing = state.voicingState;
+    return {voicing.voicingProfileId.get(), voicing.lowestNote.get(), voicing.highestNote.get(),
+            getKeyCentre().value_or (60)};
+}
+
+std::vector<int> VoicingModel::voiceChord (const ChordPtr& chord, const VoicingShape& withShape) const
+{
+    return voiceChordWithProfile (chord, withShape, getVoicingSettings());
+}
+
+void VoicingModel::voiceChord (const ChordPtr& chord, const VoicingShape& withShape, std::vector<int>& out) const
+{
+    voiceChordWithProfile (chord, withShape, getVoicingSettings(), out);
+}
+
+} // namespace harvex

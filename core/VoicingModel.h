@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/HarvexState.h"
+#include "theory/Scale.h"
+#include "theory/VoicingProfiles.h"
+#include "theory/VoicingShape.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace harvex
+{
+
+/**
+    The voicing of one instance: the current voicing shape, taken from the chord notes last
+    extracted (VoicingState.originalChordMidiNotes), and the profile operations that re-voice chords
+    and store each profile's range.
+
+    The shape is read on the audio thread, where the voicing transform copies it while it plays, and
+    on the message thread. So it has a spin lock of its own that is held only to swap in a new shape
+    or to copy it: a new shape is computed outside the lock, and the old one is freed after it.
+    voiceChord takes no other lock but the selected scale's, and it reads the profile and range as
+    single cached ints, as the audio thread may.
+*/
+class VoicingModel : public HarvexState::PropertyListener
+{
+public:
+    /** Returns the selected scale, or empty when none is selected; called on whichever thread
+        voices a chord, so it must be safe on the audio thread. */
+    using SelectedScaleSource = std::function<std::shared_ptr<Scale>()>;
+
+    /** Registers with the state for VoicingState.originalChordMidiNotes. The state must outlive the model. */
+    VoicingModel (HarvexState& state, SelectedScaleSource selectedScale);
+    ~VoicingModel() override;
+
+    //==============================================================================
+    /** Replaces the shape by the one of the extracted chord notes when they change. */
+    void propertyChanged (const juce::Identifier& property) override;
+
+    /** A copy of the current shape. */
+    VoicingShape getShape() const;
+
+    /** Copies the current shape into one the caller keeps, reusing its storage. */
+    void copyShapeInto (VoicingShape& target) const;
+
+    /** True while the shape has a key, which enables the "Extracted" profile. */
+    bool hasShape() const;
+
+    //==============================================================================
+    /** Stores the profile's range in VoicingState.lowestNote and highestNote (lowest first); for
+        101 and 102 the range of profile 1 first, then both raised by 12 or 24. Message thread. */
+    void applyVoicingProfileRange (int profileId);
+
+    /** The chord's pitches under the stored profile and range; the shape (the caller's copy) is read
+        by the "Extracted" profile only. */
+    std::vector<int> voiceChord (const ChordPtr& chord, const VoicingShape& shape) const;
+
+    /** The same into the caller's list, cleared first: with storage reserved, catalogue chords
+        are voiced without allocating (except by the "Extracted" profile). */
+    void voiceChord (const ChordPtr& chord, const VoicingShape& shape, std::vector<int>& out) const;
+
+    /** The stored profile and range with the current key centre. */
+    VoicingSettings getVoicingSettings() const;
+
+    /** 60 + the selected scale root's pitch class, read under the scale's lock; empty without a scale. */
+    std::optional<int> getKeyCentre() const;
+
+private:
+    HarvexState& state;
+    SelectedScaleSource selectedScale;
+    mutable juce::SpinLock shapeLock;
+    VoicingShape shape;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoicingModel)
+};
+
+} // namespace harvex

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "theory/Chord.h"
+#include "theory/VoicingShape.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace harvex
+{
+
+/** The values of VoicingState.voicingProfileId. */
+namespace voicingProfileIds
+{
+    constexpr int fittedWithBass = 0;
+    constexpr int dynamic = 1;
+    constexpr int fitted = 2;
+    constexpr int dropTwo = 3;
+    constexpr int dropTwoWithBass = 4;
+    constexpr int extracted = 5;
+    constexpr int groupingC1B2 = 7;
+    constexpr int groupingC2B3 = 8;
+    constexpr int groupingC3B4 = 9;
+    constexpr int dynamicPlusOneOctave = 101;
+    constexpr int dynamicPlusTwoOctaves = 102;
+    constexpr int openVoicing = 110;
+    constexpr int openVoicingPlusOneOctave = 111;
+} // namespace voicingProfileIds
+
+/** A profile as the voicing panel offers it. */
+struct VoicingProfileEntry
+{
+    int id;
+    const char* text;
+};
+
+/** The nine profiles of the voicing panel, in its order; the others are only read from stored states. */
+const std::array<VoicingProfileEntry, 9>& voicingPanelProfiles();
+
+/** The pitch range of a voicing profile, both ends included. */
+struct VoicingRange
+{
+    int lowest = 60;
+    int highest = 72;
+
+    bool operator== (const VoicingRange& other) const noexcept
+    {
+        return lowest == other.lowest && highest == other.highest;
+    }
+};
+
+/** The range of profile 1 around a key centre: K - 6 .. K + 6, or 60 .. 71 without a scale. */
+VoicingRange dynamicVoicingRange (std::optional<int> keyCentre);
+
+/** The range a profile stores; nothing for the profiles that leave the stored range as it is.
+    Profiles 101 and 102 are the range of profile 1 raised by 12 and 24. */
+std::optional<VoicingRange> getVoicingProfileRange (int profileId, std::optional<int> keyCentre);
+
+//==============================================================================
+/** A fresh chord standing for the chord's harmony in a plain layout: the catalogue chord of its
+    root and type, or, for an unidentified chord, its pitch classes restacked upward from 24 (each
+    next tone an octave up unless it lies at least five semitones above the one before). Empty when
+    there is none. The caller owns the result. */
+ChordPtr getCanonicalChord (const ChordPtr& chord);
+
+/** Raises a pitch below low by whole octaves until it is >= low, then lowers one above high until
+    it is <= high (so for a range narrower than an octave it may end below low). */
+int fitPitchIntoRange (int pitch, int low, int high);
+
+/** Moves the pitches (ascending) into low .. high by octaves, each onto a value no other pitch
+    took; a pitch with no free octave in the range is dropped. The result is ascending. */
+std::vector<int> spreadPitchesIntoRange (std::vector<int> pitches, int low, int high);
+
+//==============================================================================
+/** What voicing a chord depends on besides the chord: the profile, the stored range and the key
+    centre (60 + the selected scale root's pitch class, 60 without a scale). */
+struct VoicingSettings
+{
+    int profileId = voicingProfileIds::dynamic;
+    int lowestNote = 60;
+    int highestNote = 72;
+    int keyCentre = 60;
+};
+
+/** The chord re-voiced by the profile, into out (cleared first; its storage is reused). The shape is
+    read by the "Extracted" profile only. An empty chord gives nothing; a chord without a canonical
+    layout keeps its own pitches; an unknown profile gives nothing.
+
+    Safe on the audio thread: it takes no lock but the chord cache's read lock (and only for
+    chords outside the catalogue), and with a reserved out it allocates nothing for catalogue
+    chords under every profile except "Extracted". */
+void voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape, const VoicingSettings& settings,
+                            std::vector<int>& out);
+
+/** The same, returning a new list. */
+std::vector<int> voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape,
+                                        const VoicingSettings& settings);
+
+} // namespace harvex

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "theory/Chord.h"
+
+#include <map>
+#include <vector>
+
+namespace harvex
+{
+
+/** How the tones of a chord were laid out: for each interval above the root (0..11), the octaves in
+    which that tone sounded, in ascending pitch order. Octave o covers 12 * o + 24 .. 12 * o + 35,
+    counted from the root, so a tone below the root's pitch class belongs to the root's octave below. */
+using VoicingShape = std::map<int, std::vector<int>>;
+
+//==============================================================================
+/** The shape of the chord's current pitches; empty for a chord without a root. */
+VoicingShape extractVoicingShape (const ChordPtr& chord);
+
+/** The shape of exactly these pitches (the first is the bass), as the chord they make; empty when
+    no chord is identified, as for an empty list. */
+VoicingShape extractVoicingShapeFromPitches (const std::vector<int>& pitches);
+
+/** The chord's tones laid out after the shape, in the order they were placed (not sorted). Each
+    shape tone takes the nearest tone of the chord's canonical layout (at most six semitones below
+    or five above); tones of the chord that no shape tone reached follow at their canonical pitch. */
+std::vector<int> applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape);
+
+/** Changes the chord in place so that it sounds the pitches of applyVoicingShape. The chord must be
+    the caller's own (a copy), never a shared one. */
+void applyVoicingShapeToChord (const ChordPtr& chord, const VoicingShape& shape);
+
+} // namespace harvex
