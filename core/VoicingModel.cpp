@@ -22,7 +22,21 @@ void VoicingModel::propertyChanged (const juce::Identifier& property)
         return;
 
     const auto notes = state.voicingState.originalChordMidiNotes.get();
-    auto newShape = extractVoicingShapeFromPitches (std::vector<int> (notes.values.begin(), notes.values.end()));
+    std::vector<int> pitches;
+    pitches.reserve ((size_t) notes.values.size());
+
+    // A restored document may hold anything here; a number that is no MIDI pitch must not
+    // become the bass that names the chord.
+    for (const auto p : notes.values)
+        if (p >= 0 && p <= 127)
+            pitches.push_back (p);
+
+    if (pitches.size() != (size_t) notes.values.size())
+        juce::Logger::writeToLog ("VoicingModel:: [WARN] ignoring " +
+                                  juce::String (notes.values.size() - (int) pitches.size()) +
+                                  " extracted notes outside 0..127");
+
+    auto newShape = extractVoicingShapeFromPitches (pitches);
 
     {
         const juce::SpinLock::ScopedLockType sl (shapeLock);

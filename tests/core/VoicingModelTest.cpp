@@ -107,6 +107,23 @@ TEST_F (VoicingModelTest, FollowsTheExtractedChordNotes)
     EXPECT_FALSE (model.hasShape());
 }
 
+TEST_F (VoicingModelTest, IgnoresExtractedNumbersThatAreNoPitches)
+{
+    struct CapturingLogger : juce::Logger
+    {
+        void logMessage (const juce::String& message) override { lines.add (message); }
+        juce::StringArray lines;
+    } logger;
+
+    juce::Logger::setCurrentLogger (&logger);
+    state.voicingState.originalChordMidiNotes = intList ({500, 48, 64, 67, 72, 128});
+    juce::Logger::setCurrentLogger (nullptr);
+
+    EXPECT_EQ (model.getShape(), (VoicingShape{{0, {2, 4}}, {4, {3}}, {7, {3}}}));
+    ASSERT_EQ (logger.lines.size(), 1);
+    EXPECT_TRUE (logger.lines[0].contains ("outside 0..127")) << logger.lines[0];
+}
+
 TEST_F (VoicingModelTest, VoicesWithTheStoredProfileAndTheSelectedScale)
 {
     const auto chord = getSharedChordByName ("C maj");
