@@ -64,3 +64,31 @@ static void BM_VoiceChordUnidentified (benchmark::State& state)
     voiceFourNoteChord (state, makeChordFromPitches ({60, 61, 62, 63}));
 }
 BENCHMARK (BM_VoiceChordUnidentified)->Apply (profiles);
+
+// The voicing transform's copy of the model's shape, taken under the shape lock into a shape it keeps.
+static void BM_CopyVoicingShape (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    HarvexState harvexState;
+    VoicingModel model{harvexState, nullptr};
+    IntList notes;
+    notes.values.addArray ({43, 59, 62, 65, 69});
+    harvexState.voicingState.originalChordMidiNotes = notes;
+
+    VoicingShape copy;
+
+    for (auto _ : state)
+    {
+        model.copyShapeInto (copy);
+        benchmark::DoNotOptimize (copy.size());
+    }
+
+    {
+        test::ScopedAllocationCounter counter;
+        model.copyShapeInto (copy);
+        state.counters["allocations"] = (double) counter.getCount();
+    }
+
+    state.counters["keys"] = (double) copy.size();
+}
+BENCHMARK (BM_CopyVoicingShape);

@@ -1,5 +1,7 @@
 #include "core/VoicingModel.h"
 
+#include <algorithm>
+
 namespace harvex
 {
 
@@ -54,6 +56,20 @@ VoicingShape VoicingModel::getShape() const
 void VoicingModel::copyShapeInto (VoicingShape& target) const
 {
     const juce::SpinLock::ScopedLockType sl (shapeLock);
+
+    // The same keys as last time (the steady state while a shape is in use): copy the octave
+    // lists into the storage the target already has.
+    if (target.size() == shape.size() && std::equal (target.begin(), target.end(), shape.begin(),
+                                                     [] (const auto& a, const auto& b) { return a.first == b.first; }))
+    {
+        auto t = target.begin();
+
+        for (const auto& entry : shape)
+            (t++)->second.assign (entry.second.begin(), entry.second.end());
+
+        return;
+    }
+
     target = shape;
 }
 

@@ -41,7 +41,8 @@ public:
     /** A copy of the current shape. */
     VoicingShape getShape() const;
 
-    /** Copies the current shape into one the caller keeps, reusing its storage. */
+    /** Copies the current shape into one the caller keeps, reusing its storage: copying the same
+        shape again allocates nothing unless a list grew. */
     void copyShapeInto (VoicingShape& target) const;
 
     /** True while the shape has a key, which enables the "Extracted" profile. */
@@ -56,8 +57,8 @@ public:
         by the "Extracted" profile only. */
     std::vector<int> voiceChord (const ChordPtr& chord, const VoicingShape& shape) const;
 
-    /** The same into the caller's list, cleared first: with storage reserved, catalogue chords
-        are voiced without allocating (except by the "Extracted" profile). */
+    /** The same into the caller's list, cleared first: with its storage reserved, catalogue and
+        unidentified chords are voiced without allocating. */
     void voiceChord (const ChordPtr& chord, const VoicingShape& shape, std::vector<int>& out) const;
 
     /** The stored profile and range with the current key centre. */

@@ -1,6 +1,7 @@
 #include "theory/VoicingProfiles.h"
 
 #include "theory/MusicDatabase.h"
+#include "theory/TheoryTables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,31 +40,18 @@ namespace
         return juce::CharacterFunctions::getIntValue<int> (p);
     }
 
-    // A canonical layout has at most one tone per MIDI pitch; a fixed buffer keeps the audio thread
-    // free of allocations.
-    constexpr int maxTones = 128;
-
-    struct Layout
-    {
-        std::array<int, maxTones> pitches;
-        std::array<int, maxTones> degrees;
-        int numPitches = 0;
-        int numDegrees = 0;
-        int numChordNotes = 0;
-    };
-
-    void readLayout (const Chord& chord, int semitoneShift, Layout& layout)
+    void readLayout (const Chord& chord, int semitoneShift, CanonicalLayout& layout)
     {
         layout.numPitches = 0;
         layout.numDegrees = 0;
 
         for (const auto& entry : chord.getNotes())
-            if (layout.numPitches < maxTones)
+            if (layout.numPitches < CanonicalLayout::maxTones)
                 layout.pitches[(size_t) layout.numPitches++] = entry.first + semitoneShift;
 
         if (const auto& type = chord.getType())
             for (const auto& token : type->formula)
-                if (layout.numDegrees < maxTones)
+                if (layout.numDegrees < CanonicalLayout::maxTones)
                     layout.degrees[(size_t) layout.numDegrees++] = degreeOfToken (token);
 
         layout.numChordNotes = (int) chord.getChordNotes().size();
@@ -98,32 +86,92 @@ namespace
         return nullptr;
     }
 
-    /** The canonical layout placed at the octave the key centre asks for; false when there is none. */
-    bool getCanonicalLayout (const ChordPtr& chord, int keyPitchClass, Layout& layout)
+    /** What getCanonicalChord makes of an unidentified chord, worked out in place: the restacked
+        pitches of makeChordFromPitches (whose voicing sounds them from 12 * (octave + 2)), the
+        formula of its ad hoc type and one chord note per pitch class. */
+    bool readRestackedLayout (const Chord& chord, std::optional<int> octave, CanonicalLayout& layout)
     {
-        const auto& root = chord->getRoot();
-        const auto m = root != nullptr && root->pitchClass >= 0 ? root->pitchClass : 0;
-        const auto octave = m < keyPitchClass ? 4 : 3;
+        layout.numPitches = 0;
+        layout.numDegrees = 0;
 
-        if (const auto* catalogue = findCatalogueChord (*chord))
+        std::array<bool, 12> hasClass{};
+        auto base = 24;
+        auto previous = -1;
+        auto shift = 0;
+        bool first = true;
+
+        for (const auto& [pitch, list] : chord.getNotes())
         {
-            readLayout (*catalogue, 12 * (octave - catalogue->getOctave()), layout);
-            return layout.numPitches > 0;
+            for (size_t k = 0; k < list.size(); ++k)
+            {
+                const auto d = mod12 (pitch);
+
+                if (d <= previous || std::abs (d - previous) < 5)
+                    base += 12;
+
+                const auto restacked = base + d;
+                previous = d;
+                hasClass[(size_t) d] = true;
+
+                if (first)
+                {
+                    // The chord starts at the octave of its first pitch; a new octave moves every pitch.
+                    const auto startOctave = (restacked - mod12 (restacked)) / 12 - 2;
+                    shift = octave.has_value() ? 12 * (*octave - startOctave) : 0;
+                    first = false;
+                }
+
+                const auto p = restacked + shift;
+
+                // Later pitches only climb, and the note map keeps MIDI pitches only.
+                if (p >= 0 && p <= 127 && layout.numPitches < CanonicalLayout::maxTones)
+                    layout.pitches[(size_t) layout.numPitches++] = p;
+            }
         }
 
-        // A named chord on no note has no canonical chord.
-        if (chord->getType() != nullptr && ! chord->getType()->isUnidentified &&
-            (root == nullptr || root->pitchClass < 0))
+        if (first)
             return false;
 
-        const auto canonical = getCanonicalChord (chord);
+        // The ad hoc formula: the pitch classes by distance above the first, named within the
+        // octave where a name exists, else an octave or two up, those after the others.
+        const auto& names = toneNameBySemitones();
+        std::array<int, 12> later{};
+        int numLater = 0;
+        int numClasses = 0;
+        auto rootClass = -1;
 
-        if (canonical == nullptr)
-            return false;
+        for (const auto& [pitch, list] : chord.getNotes())
+        {
+            if (! list.empty())
+            {
+                rootClass = mod12 (pitch);
+                break;
+            }
+        }
 
-        canonical->setOctave (octave);
-        readLayout (*canonical, 0, layout);
-        return layout.numPitches > 0;
+        for (int step = 0; step < 12; ++step)
+        {
+            const auto c = mod12 (rootClass + step);
+
+            if (! hasClass[(size_t) c])
+                continue;
+
+            ++numClasses;
+            const auto d = c - rootClass;
+
+            if (const auto it = names.find (d); it != names.end())
+                layout.degrees[(size_t) layout.numDegrees++] = degreeOfToken (it->second);
+            else if (const auto up = names.find (d + 12); up != names.end())
+                later[(size_t) numLater++] = degreeOfToken (up->second);
+            else if (const auto twoUp = names.find (d + 24); twoUp != names.end())
+                later[(size_t) numLater++] = degreeOfToken (twoUp->second);
+        }
+
+        for (int i = 0; i < numLater; ++i)
+            layout.degrees[(size_t) layout.numDegrees++] = later[(size_t) i];
+
+        layout.numChordNotes = numClasses;
+        return true;
     }
 
     void appendOwnPitches (const Chord& chord, std::vector<int>& out)
@@ -277,6 +325,42 @@ namespace
 } // namespace
 
 //==============================================================================
+bool getCanonicalLayout (const ChordPtr& chord, std::optional<int> octave, CanonicalLayout& layout)
+{
+    layout.numPitches = layout.numDegrees = layout.numChordNotes = 0;
+
+    if (chord == nullptr)
+        return false;
+
+    if (const auto* catalogue = findCatalogueChord (*chord))
+    {
+        readLayout (*catalogue, octave.has_value() ? 12 * (*octave - catalogue->getOctave()) : 0, layout);
+        return layout.numPitches > 0;
+    }
+
+    const auto& type = chord->getType();
+
+    if (type == nullptr || type->isUnidentified)
+        return readRestackedLayout (*chord, octave, layout) && layout.numPitches > 0;
+
+    // A named chord on no note has no canonical chord.
+    if (chord->getRoot() == nullptr || chord->getRoot()->pitchClass < 0)
+        return false;
+
+    // Types outside the catalogue (interval names) are built, or copied from the cache.
+    const auto canonical = getCanonicalChord (chord);
+
+    if (canonical == nullptr)
+        return false;
+
+    if (octave.has_value())
+        canonical->setOctave (*octave);
+
+    readLayout (*canonical, 0, layout);
+    return layout.numPitches > 0;
+}
+
+//==============================================================================
 const std::array<VoicingProfileEntry, 9>& voicingPanelProfiles()
 {
     static const std::array<VoicingProfileEntry, 9> entries{{
@@ -402,9 +486,11 @@ void voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape, co
     if (chord == nullptr)
         return;
 
-    Layout layout;
+    const auto& root = chord->getRoot();
+    const auto m = root != nullptr && root->pitchClass >= 0 ? root->pitchClass : 0;
+    CanonicalLayout layout;
 
-    if (! getCanonicalLayout (chord, mod12 (settings.keyCentre), layout))
+    if (! getCanonicalLayout (chord, m < mod12 (settings.keyCentre) ? 4 : 3, layout))
     {
         appendOwnPitches (*chord, out);
         return;
@@ -468,11 +554,8 @@ void voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape, co
             break;
 
         case extracted:
-        {
-            const auto placed = applyVoicingShape (chord, shape);
-            out.assign (placed.begin(), placed.end());
+            applyVoicingShape (chord, shape, out);
             break;
-        }
 
         case groupingC1B2:
         case groupingC2B3:

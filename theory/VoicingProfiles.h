@@ -72,6 +72,25 @@ int fitPitchIntoRange (int pitch, int low, int high);
     took; a pitch with no free octave in the range is dropped. The result is ascending. */
 std::vector<int> spreadPitchesIntoRange (std::vector<int> pitches, int low, int high);
 
+/** What the voicing rules read of a chord's canonical chord: its pitches ascending, the degrees
+    of its type's formula tokens (flats and sharps dropped: "b7" is 7, "#11" is 11) and its number
+    of chord notes. */
+struct CanonicalLayout
+{
+    static constexpr int maxTones = 128;
+
+    std::array<int, maxTones> pitches;
+    std::array<int, maxTones> degrees;
+    int numPitches = 0;
+    int numDegrees = 0;
+    int numChordNotes = 0;
+};
+
+/** The layout of getCanonicalChord's chord, moved to an octave (or left where it is built), and
+    false when there is none or it sounds nothing. Catalogue and unidentified chords are read in
+    place without building or locking anything; other named chords go through getCanonicalChord. */
+bool getCanonicalLayout (const ChordPtr& chord, std::optional<int> octave, CanonicalLayout& layout);
+
 //==============================================================================
 /** What voicing a chord depends on besides the chord: the profile, the stored range and the key
     centre (60 + the selected scale root's pitch class, 60 without a scale). */
@@ -87,9 +106,9 @@ struct VoicingSettings
     read by the "Extracted" profile only. An empty chord gives nothing; a chord without a canonical
     layout keeps its own pitches; an unknown profile gives nothing.
 
-    Safe on the audio thread: it takes no lock but the chord cache's read lock (and only for
-    chords outside the catalogue), and with a reserved out it allocates nothing for catalogue
-    chords under every profile except "Extracted". */
+    Safe on the audio thread: for catalogue and unidentified chords it takes no lock and, with out
+    reserved, allocates nothing. Chords of other named types (interval names) are looked up in the
+    chord cache under its read lock and copied. */
 void voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape, const VoicingSettings& settings,
                             std::vector<int>& out);
 

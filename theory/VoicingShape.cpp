@@ -103,45 +103,50 @@ VoicingShape extractVoicingShapeFromPitches (const std::vector<int>& pitches)
     return extractVoicingShape (chord);
 }
 
-std::vector<int> applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape)
+void applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape, std::vector<int>& out)
 {
-    std::vector<int> result;
+    out.clear();
 
     if (chord == nullptr)
-        return result;
+        return;
 
-    const auto canonical = getCanonicalChord (chord);
-    const auto& layout = canonical != nullptr ? *canonical : *chord;
-    const auto pitches = layout.getPitches (true);
+    // The tones to place: the canonical layout where it is built, else the chord's own pitches.
+    CanonicalLayout layout;
+
+    if (! getCanonicalLayout (chord, std::nullopt, layout))
+    {
+        layout.numPitches = 0;
+
+        for (const auto& [pitch, list] : chord->getNotes())
+            for (size_t k = 0; k < list.size() && layout.numPitches < CanonicalLayout::maxTones; ++k)
+                layout.pitches[(size_t) layout.numPitches++] = pitch;
+    }
 
     std::array<bool, 12> isChordClass{};
 
-    for (const auto p : pitches)
-        isChordClass[(size_t) mod12 (p)] = true;
+    for (int i = 0; i < layout.numPitches; ++i)
+        isChordClass[(size_t) mod12 (layout.pitches[(size_t) i])] = true;
 
     const auto r = rootPitchClassOf (*chord);
 
-    // The shape moved onto the root: absolute pitch class -> octaves, a class below the root
-    // belonging to the octave above the root's.
-    std::map<int, std::vector<int>> moved;
+    // The shape moved onto the root: by absolute pitch class, the octaves of that tone, one more
+    // for a class below the root's (it belongs to the root's octave below).
+    std::array<const std::vector<int>*, 12> moved{};
 
     for (const auto& [interval, octaves] : shape)
-    {
-        if (octaves.empty())
-            continue;
-
-        const auto a = mod12 (interval + r);
-        auto& list = moved[a];
-
-        for (const auto o : octaves)
-            list.push_back (a < r ? o + 1 : o);
-    }
+        if (interval >= 0 && interval < 12 && ! octaves.empty())
+            moved[(size_t) mod12 (interval + r)] = &octaves;
 
     static constexpr int offsets[] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6};
-    std::vector<int> used;
+    std::array<bool, 12> used{};
 
-    for (const auto& [a, octaves] : moved)
+    for (int a = 0; a < 12; ++a)
     {
+        if (moved[(size_t) a] == nullptr)
+            continue;
+
+        const auto lift = a < r ? 1 : 0;
+
         for (const auto g : offsets)
         {
             const auto t = a + g;
@@ -153,18 +158,18 @@ std::vector<int> applyVoicingShape (const ChordPtr& chord, const VoicingShape& s
 
             bool placedAll = true;
 
-            for (const auto o : octaves)
+            for (const auto o : *moved[(size_t) a])
             {
-                const auto m = c + 12 * (o + 2 + h);
+                const auto m = c + 12 * (o + lift + 2 + h);
 
-                if (contains (result, m))
+                if (contains (out, m))
                 {
                     placedAll = false;
                     continue;
                 }
 
-                result.push_back (m);
-                used.push_back (c);
+                out.push_back (m);
+                used[(size_t) c] = true;
             }
 
             if (placedAll)
@@ -172,17 +177,24 @@ std::vector<int> applyVoicingShape (const ChordPtr& chord, const VoicingShape& s
         }
     }
 
-    for (const auto p : pitches)
+    for (int i = 0; i < layout.numPitches; ++i)
     {
-        const auto c = mod12 (p);
+        const auto p = layout.pitches[(size_t) i];
+        const auto c = (size_t) mod12 (p);
 
-        if (moved.count (c) > 0 || contains (used, c))
+        if (moved[c] != nullptr || used[c])
             continue;
 
-        result.push_back (p);
-        used.push_back (c);
+        out.push_back (p);
+        used[c] = true;
     }
+}
 
+std::vector<int> applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape)
+{
+    std::vector<int> result;
+    result.reserve (16);
+    applyVoicingShape (chord, shape, result);
     return result;
 }
 

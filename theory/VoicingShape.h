@@ -26,6 +26,10 @@ VoicingShape extractVoicingShapeFromPitches (const std::vector<int>& pitches);
     or five above); tones of the chord that no shape tone reached follow at their canonical pitch. */
 std::vector<int> applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape);
 
+/** The same into the caller's list (cleared first): with its storage reserved, nothing is
+    allocated for catalogue and unidentified chords. Shape keys outside 0..11 are skipped. */
+void applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape, std::vector<int>& out);
+
 /** Changes the chord in place so that it sounds the pitches of applyVoicingShape. The chord must be
     the caller's own (a copy), never a shared one. */
 void applyVoicingShapeToChord (const ChordPtr& chord, const VoicingShape& shape);

@@ -1,4 +1,5 @@
 #include "core/VoicingModel.h"
+#include "support/AllocationCounter.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 
@@ -98,6 +99,17 @@ TEST_F (VoicingModelTest, FollowsTheExtractedChordNotes)
     VoicingShape copy{{5, {1, 2, 3}}};
     model.copyShapeInto (copy);
     EXPECT_EQ (copy, expected);
+
+    // The same keys again: the lists are copied into the storage the copy has, without allocating.
+    state.voicingState.originalChordMidiNotes = intList ({60, 64, 67});
+    {
+        test::ScopedAllocationCounter counter;
+        model.copyShapeInto (copy);
+        EXPECT_EQ (counter.getCount(), 0u);
+    }
+    EXPECT_EQ (copy, (VoicingShape{{0, {3}}, {4, {3}}, {7, {3}}}));
+
+    state.voicingState.originalChordMidiNotes = intList ({48, 64, 67, 72});
 
     // Other properties of the record leave the shape alone; an empty list empties it.
     state.voicingState.voicingProfileId = 5;

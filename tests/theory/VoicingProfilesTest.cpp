@@ -108,45 +108,84 @@ TEST_F (VoicingProfilesTest, ExtractedProfileAppliesTheShape)
     EXPECT_EQ (text (voiceChordWithProfile (chordNamed ("F maj"), shape, {5, 0, 127, 60})), text ({72, 53, 77, 69}));
 }
 
-// Catalogue chords are laid out from the database's table of chords on each root; every one of
-// them must come out as getCanonicalChord's chord at the same octave.
-TEST_F (VoicingProfilesTest, CatalogueLayoutsMatchTheCanonicalChord)
+// The layout is read in place for catalogue and unidentified chords; it must always be what
+// getCanonicalChord's chord holds at the same octave.
+TEST_F (VoicingProfilesTest, CanonicalLayoutIsTheCanonicalChords)
 {
-    for (const auto keyCentre : {60, 66})
+    const auto expectSameLayout = [] (const ChordPtr& chord, std::optional<int> octave, const std::string& what)
+    {
+        const auto canonical = getCanonicalChord (chord);
+        ASSERT_NE (canonical, nullptr) << what;
+
+        if (octave.has_value())
+            canonical->setOctave (*octave);
+
+        Pitches degrees;
+
+        for (const auto& token : canonical->getType()->formula)
+            degrees.push_back (token.trimCharactersAtStart ("b#").getIntValue());
+
+        CanonicalLayout layout;
+        ASSERT_TRUE (getCanonicalLayout (chord, octave, layout)) << what;
+        EXPECT_EQ (text (Pitches (layout.pitches.begin(), layout.pitches.begin() + layout.numPitches)),
+                   text (canonical->getPitches (true)))
+            << what;
+        EXPECT_EQ (text (Pitches (layout.degrees.begin(), layout.degrees.begin() + layout.numDegrees)), text (degrees))
+            << what;
+        EXPECT_EQ (layout.numChordNotes, (int) canonical->getChordNotes().size()) << what;
+    };
+
+    const std::optional<int> octaves[] = {3, 4, std::nullopt};
+
+    for (const auto& octave : octaves)
     {
         for (const auto& note : allNotes())
         {
             for (const auto& type : chordTypes)
             {
                 const auto chord = getChordByName (note->name, type->name);
-                ASSERT_NE (chord, nullptr);
                 chord->setOctaveAndInversion (5, 1);
-
-                const auto canonical = getCanonicalChord (chord);
-                ASSERT_NE (canonical, nullptr);
-                canonical->setOctave (note->pitchClass < keyCentre % 12 ? 4 : 3);
-
-                auto expected = canonical->getPitches (true);
-                expected.insert (expected.begin(), expected.front() - 24);
-
-                EXPECT_EQ (text (voiceChordWithProfile (chord, {}, {0, 0, 127, keyCentre})), text (expected))
-                    << note->name << " " << type->name;
+                expectSameLayout (chord, octave, (note->name + " " + type->name).toStdString());
             }
         }
+
+        // Played notes that name nothing, with repeats, octave doublings and wide spans.
+        juce::Random random (4711);
+
+        for (int n = 0; n < 300; ++n)
+        {
+            Pitches pitches;
+            const auto count = 1 + random.nextInt (9);
+
+            for (int k = 0; k < count; ++k)
+                pitches.push_back (random.nextInt (128));
+
+            std::sort (pitches.begin(), pitches.end());
+            expectSameLayout (makeChordFromPitches (pitches), octave, text (pitches));
+        }
+
+        expectSameLayout (getSharedChordByName ("D maj third"), octave, "an interval chord");
     }
+
+    CanonicalLayout layout;
+    EXPECT_FALSE (getCanonicalLayout (nullptr, 3, layout));
+    EXPECT_FALSE (getCanonicalLayout (getRestChord(), 3, layout));
 }
 
-TEST_F (VoicingProfilesTest, VoicingACatalogueChordAllocatesNothing)
+TEST_F (VoicingProfilesTest, VoicingAllocatesNothingWithReservedStorage)
 {
-    const auto chord = chordNamed ("D min7");
+    const VoicingShape shape{{0, {2, 4}}, {4, {3}}, {7, {3}}};
     std::vector<int> out;
     out.reserve (32);
 
-    for (const auto profile : {0, 1, 2, 3, 4, 6, 7, 8, 9, 101, 102, 110, 111})
+    for (const auto& chord : {chordNamed ("D min7"), makeChordFromPitches ({60, 61, 62, 63})})
     {
-        test::ScopedAllocationCounter counter;
-        voiceChordWithProfile (chord, {}, {profile, 48, 84, 67}, out);
-        EXPECT_EQ (counter.getCount(), 0u) << "profile " << profile;
+        for (const auto profile : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 101, 102, 110, 111})
+        {
+            test::ScopedAllocationCounter counter;
+            voiceChordWithProfile (chord, shape, {profile, 48, 84, 67}, out);
+            EXPECT_EQ (counter.getCount(), 0u) << chord->getChordName() << ", profile " << profile;
+        }
     }
 }
 
