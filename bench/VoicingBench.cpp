@@ -1,6 +1,7 @@
 #include "core/VoicingModel.h"
 #include "support/AllocationCounter.h"
 #include "theory/MusicDatabase.h"
+#include "theory/NeoRiemannian.h"
 #include "theory/ScaleLookups.h"
 
 #include <benchmark/benchmark.h>
@@ -92,3 +93,15 @@ static void BM_CopyVoicingShape (benchmark::State& state)
     state.counters["keys"] = (double) copy.size();
 }
 BENCHMARK (BM_CopyVoicingShape);
+
+// The five neo-Riemannian chords of a seventh chord, with and without its voicing kept.
+static void BM_NeoRiemannianTransforms (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    const auto source = getSharedChordByName ("D min7");
+    const auto keepVoicing = state.range (0) != 0;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (getNeoRiemannianTransforms (source, keepVoicing));
+}
+BENCHMARK (BM_NeoRiemannianTransforms)->Arg (0)->Arg (1);

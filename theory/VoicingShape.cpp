@@ -1,5 +1,6 @@
 #include "theory/VoicingShape.h"
 
+#include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 #include "theory/VoicingProfiles.h"
 
@@ -84,19 +85,9 @@ VoicingShape extractVoicingShape (const ChordPtr& chord)
 
 VoicingShape extractVoicingShapeFromPitches (const std::vector<int>& pitches)
 {
-    // The chord of these pitches with the first as the bass: only its root shapes the result, and
-    // chord analysis roots every set (catalogue chord or not) where this reading of the same
-    // pitches does, so the cheaper reading gives the same shape.
-    std::vector<int> offsets;
-    offsets.reserve (pitches.size());
+    const auto chord = analyseChordFromPitches (pitches);
 
-    for (const auto p : pitches)
-        offsets.push_back (p - 60);
-
-    const auto chord =
-        std::make_shared<Chord> (std::make_shared<const Voicing> (std::move (offsets), voicingKinds::named(), 0, 0));
-
-    if (chord->getRoot() == nullptr || chord->getType() == nullptr)
+    if (chord == nullptr)
         return {};
 
     setVoicedPitches (*chord, pitches, voicingKinds::extraction());
