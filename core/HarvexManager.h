@@ -6,6 +6,7 @@
 #include "core/LatestValueMailbox.h"
 #include "core/MidiCapture.h"
 #include "core/PendingNotification.h"
+#include "core/VoicingModel.h"
 #include "core/settings/SettingsManager.h"
 #include "theory/MusicDatabase.h"
 #include "theory/PlayableItem.h"
@@ -53,6 +54,7 @@ public:
     const HarvexState& getState() const noexcept { return state; }
 
     HarvexKeyState& getKeyState() noexcept { return keyState; }
+    VoicingModel& getVoicingModel() noexcept { return voicingModel; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
@@ -163,6 +165,7 @@ private:
     HarvexAudioProcessor* processor;
     juce::AffineTransform uiTransform;
     HarvexKeyState keyState{this};
+    VoicingModel voicingModel{state, [this] { return getSelectedScale(); }};
     double tempo = 90.0;
     juce::int32 ticksPerBeat = 960;
     MidiCapture midiCapture;

@@ -602,3 +602,14 @@ TEST_F (HubTest, FontSizeDiffSetsTheProcessWideOffset)
         EXPECT_EQ (harvex::getGlobalFontSizeOffset(), offset) << value;
     }
 }
+
+TEST_F (HubTest, VoicingModelFollowsTheHubsState)
+{
+    HarvexManager hub (nullptr);
+    EXPECT_FALSE (hub.getVoicingModel().hasShape());
+
+    IntList notes;
+    notes.values = { 48, 64, 67, 72 };
+    hub.getState().voicingState.originalChordMidiNotes = notes;
+    EXPECT_TRUE (hub.getVoicingModel().hasShape());
+}
