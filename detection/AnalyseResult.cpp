@@ -1,0 +1,199 @@
+#include "detection/AnalyseResult.h"
+
+#include "theory/MusicDatabase.h"
+
+#include <array>
+
+namespace harvex
+{
+
+namespace
+{
+    // The bit of one of the twelve shared notes; scales hold those objects and no other.
+    juce::uint16 bitOfNote (const NotePtr& note)
+    {
+        if (note == nullptr || note->pitchClass < 0 || note->pitchClass > 11)
+            return 0;
+
+        return noteSlotForPitchClass (note->pitchClass) == note ? (juce::uint16) (1u << note->pitchClass) : 0;
+    }
+
+    juce::uint16 bitOfPitchClass (int pitchClass) noexcept
+    {
+        return pitchClass >= 0 && pitchClass < 12 ? (juce::uint16) (1u << pitchClass) : 0;
+    }
+
+    // Position of each pitch class's note name in code-point order, for the last tie-break.
+    const std::array<int, 12>& rootNameRanks()
+    {
+        static const std::array<int, 12> ranks = []
+        {
+            std::array<int, 12> order{};
+            std::array<int, 12> result{};
+
+            for (int i = 0; i < 12; ++i)
+                order[(size_t) i] = i;
+
+            const auto& notes = allNotes();
+            std::sort (order.begin(), order.end(),
+                       [&notes] (int a, int b)
+                       { return notes[(size_t) a]->name.compare (notes[(size_t) b]->name) < 0; });
+
+            for (int i = 0; i < 12; ++i)
+                result[(size_t) order[(size_t) i]] = i;
+
+            return result;
+        }();
+
+        return ranks;
+    }
+} // namespace
+
+//==============================================================================
+AnalyseResult::Material::Material (std::vector<NotePtr> foundNotes, std::vector<ChordPtr> playedChords)
+    : notes (std::move (foundNotes))
+    , chords (std::move (playedChords))
+{
+    noteBits.reserve (notes.size());
+
+    for (const auto& n : notes)
+        noteBits.push_back (bitOfNote (n));
+
+    chordMasks.reserve (chords.size());
+    chordRootBits.reserve (chords.size());
+
+    for (const auto& c : chords)
+    {
+        juce::uint32 mask = 0;
+
+        for (const auto& n : distinctNotesOf (c))
+        {
+            const auto bit = bitOfNote (n);
+            mask |= bit != 0 ? (juce::uint32) bit : outsideAnyScale;
+        }
+
+        chordMasks.push_back (mask);
+        chordRootBits.push_back (c != nullptr ? bitOfNote (c->getRoot()) : (juce::uint16) 0);
+    }
+}
+
+//==============================================================================
+AnalyseResult::AnalyseResult (ScalePtr s, MaterialPtr m)
+    : scale (std::move (s))
+    , material (std::move (m))
+{
+    jassert (scale != nullptr && material != nullptr);
+
+    scaleMask = scale->getPitchClassMask();
+    rootNameRank = rootNameRanks()[(size_t) scale->getRootPitchClass()];
+    priority = scale->getPriority();
+
+    const auto tonicBit = bitOfPitchClass (scale->getRootPitchClass());
+    const auto fifthBit = bitOfPitchClass (scale->getFifthDegreePitchClass());
+
+    rootIsOnlyFoundNote = material->noteBits.size() == 1 && material->noteBits[0] == tonicBit;
+
+    for (auto bit : material->noteBits)
+    {
+        numMatchingNotes += (bit & scaleMask) != 0 ? 1 : 0;
+        tonicNoteFound += bit != 0 && bit == tonicBit ? 1 : 0;
+        fifthNoteFound += bit != 0 && bit == fifthBit ? 1 : 0;
+    }
+
+    for (size_t i = 0; i < material->chordMasks.size(); ++i)
+    {
+        const auto mask = material->chordMasks[i];
+
+        if (mask == 0 || (mask & ~(juce::uint32) scaleMask) != 0)
+            continue;
+
+        ++numChordsInScale;
+        const auto rootBit = material->chordRootBits[i];
+
+        if (rootBit != 0 && rootBit == tonicBit)
+        {
+            ++tonicChords;
+            firstChordOnTonic = firstChordOnTonic || i == 0;
+        }
+
+        if (rootBit != 0 && rootBit == fifthBit)
+            ++fifthChords;
+    }
+}
+
+AnalyseResult::AnalyseResult (ScalePtr s, std::vector<NotePtr> foundNotes, std::vector<ChordPtr> playedChords)
+    : AnalyseResult (std::move (s), std::make_shared<const Material> (std::move (foundNotes), std::move (playedChords)))
+{
+}
+
+bool AnalyseResult::holdsAnyNote (const Scale& s, const Material& m) noexcept
+{
+    const auto mask = s.getPitchClassMask();
+
+    for (auto bit : m.noteBits)
+        if ((bit & mask) != 0)
+            return true;
+
+    return false;
+}
+
+//==============================================================================
+std::vector<NotePtr> AnalyseResult::getMatchingNotes() const
+{
+    std::vector<NotePtr> result;
+
+    for (size_t i = 0; i < material->notes.size(); ++i)
+        if ((material->noteBits[i] & scaleMask) != 0)
+            result.push_back (material->notes[i]);
+
+    return result;
+}
+
+std::vector<ChordPtr> AnalyseResult::getChordsInScale() const
+{
+    std::vector<ChordPtr> result;
+
+    for (size_t i = 0; i < material->chords.size(); ++i)
+    {
+        const auto mask = material->chordMasks[i];
+
+        if (mask != 0 && (mask & ~(juce::uint32) scaleMask) == 0)
+            result.push_back (material->chords[i]);
+    }
+
+    return result;
+}
+
+bool AnalyseResult::isBetter (const AnalyseResult& a, const AnalyseResult& b) noexcept
+{
+    if (a.rootIsOnlyFoundNote != b.rootIsOnlyFoundNote)
+        return a.rootIsOnlyFoundNote;
+
+    if (a.numMatchingNotes != b.numMatchingNotes)
+        return a.numMatchingNotes > b.numMatchingNotes;
+
+    if (a.numChordsInScale != b.numChordsInScale)
+        return a.numChordsInScale > b.numChordsInScale;
+
+    if (a.firstChordOnTonic != b.firstChordOnTonic)
+        return a.firstChordOnTonic;
+
+    if (a.tonicChords != b.tonicChords)
+        return a.tonicChords > b.tonicChords;
+
+    if (a.priority != b.priority)
+        return a.priority > b.priority;
+
+    if (a.tonicNoteFound != b.tonicNoteFound)
+        return a.tonicNoteFound > b.tonicNoteFound;
+
+    if (a.fifthChords != b.fifthChords)
+        return a.fifthChords > b.fifthChords;
+
+    if (a.fifthNoteFound != b.fifthNoteFound)
+        return a.fifthNoteFound > b.fifthNoteFound;
+
+    return a.rootNameRank < b.rootNameRank;
+}
+
+} // namespace harvex
