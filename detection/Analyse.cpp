@@ -124,14 +124,42 @@ void Analyse::rankScales (bool silent)
     const juce::ScopedLock sl (lock);
     const auto material = std::make_shared<const AnalyseResult::Material> (foundNotes, playedChords);
 
-    results.reserve (results.size() + allScales.size());
+    // The results of one ranking live in one block, handed out through pointers that share it:
+    // a ranking runs after every recorded item and makes a result for nearly every scale.
+    auto block = std::make_shared<std::vector<AnalyseResult>>();
+    block->reserve (allScales.size());
 
     for (const auto& scale : allScales)
         if (AnalyseResult::holdsAnyNote (*scale, *material))
-            results.push_back (std::make_shared<const AnalyseResult> (scale, material));
+            block->emplace_back (scale, material);
 
-    std::sort (results.begin(), results.end(),
-               [] (const AnalyseResultPtr& a, const AnalyseResultPtr& b) { return AnalyseResult::isBetter (*a, *b); });
+    results.reserve (results.size() + block->size());
+
+    for (const auto& r : *block)
+        results.emplace_back (block, &r);
+
+    // Sorted by rank alone, without reaching into the results for each comparison.
+    struct Entry
+    {
+        std::pair<juce::uint64, juce::uint64> rank;
+        size_t index;
+    };
+
+    std::vector<Entry> order;
+    order.reserve (results.size());
+
+    for (size_t i = 0; i < results.size(); ++i)
+        order.push_back ({results[i]->getRank(), i});
+
+    std::sort (order.begin(), order.end(), [] (const Entry& a, const Entry& b) { return a.rank > b.rank; });
+
+    std::vector<AnalyseResultPtr> sorted;
+    sorted.reserve (results.size());
+
+    for (const auto& e : order)
+        sorted.push_back (std::move (results[e.index]));
+
+    results = std::move (sorted);
 
     if (! silent)
         sendActionMessage (texts::isRunning());

@@ -85,13 +85,8 @@ AnalyseResult::AnalyseResult (ScalePtr s, MaterialPtr m)
     jassert (scale != nullptr && material != nullptr);
 
     scaleMask = scale->getPitchClassMask();
-    rootNameRank = rootNameRanks()[(size_t) scale->getRootPitchClass()];
-    priority = scale->getPriority();
-
     const auto tonicBit = bitOfPitchClass (scale->getRootPitchClass());
     const auto fifthBit = bitOfPitchClass (scale->getFifthDegreePitchClass());
-
-    rootIsOnlyFoundNote = material->noteBits.size() == 1 && material->noteBits[0] == tonicBit;
 
     for (auto bit : material->noteBits)
     {
@@ -119,6 +114,23 @@ AnalyseResult::AnalyseResult (ScalePtr s, MaterialPtr m)
         if (rootBit != 0 && rootBit == fifthBit)
             ++fifthChords;
     }
+
+    packRank (material->noteBits.size() == 1 && material->noteBits[0] == tonicBit, scale->getPriority(),
+              rootNameRanks()[(size_t) scale->getRootPitchClass()]);
+}
+
+void AnalyseResult::packRank (bool rootIsOnlyFoundNote, int priority, int rootNameRank) noexcept
+{
+    // Counts saturate at 16 bits, far beyond the 500 items a record keeps; catalogue priorities
+    // are small numbers and are limited to 14 bits.
+    const auto count = [] (int n) { return (juce::uint64) juce::jlimit (0, 0xffff, n); };
+    const auto prio = (juce::uint64) (juce::jlimit (-0x2000, 0x1fff, priority) + 0x2000);
+
+    rankHigh = ((juce::uint64) (rootIsOnlyFoundNote ? 1 : 0) << 63) | (count (numMatchingNotes) << 47) |
+               (count (numChordsInScale) << 31) | ((juce::uint64) (firstChordOnTonic ? 1 : 0) << 30) |
+               (count (tonicChords) << 14) | prio;
+    rankLow = (count (tonicNoteFound) << 36) | (count (fifthChords) << 20) | (count (fifthNoteFound) << 4) |
+              (juce::uint64) (15 - rootNameRank);
 }
 
 AnalyseResult::AnalyseResult (ScalePtr s, std::vector<NotePtr> foundNotes, std::vector<ChordPtr> playedChords)
@@ -162,38 +174,6 @@ std::vector<ChordPtr> AnalyseResult::getChordsInScale() const
     }
 
     return result;
-}
-
-bool AnalyseResult::isBetter (const AnalyseResult& a, const AnalyseResult& b) noexcept
-{
-    if (a.rootIsOnlyFoundNote != b.rootIsOnlyFoundNote)
-        return a.rootIsOnlyFoundNote;
-
-    if (a.numMatchingNotes != b.numMatchingNotes)
-        return a.numMatchingNotes > b.numMatchingNotes;
-
-    if (a.numChordsInScale != b.numChordsInScale)
-        return a.numChordsInScale > b.numChordsInScale;
-
-    if (a.firstChordOnTonic != b.firstChordOnTonic)
-        return a.firstChordOnTonic;
-
-    if (a.tonicChords != b.tonicChords)
-        return a.tonicChords > b.tonicChords;
-
-    if (a.priority != b.priority)
-        return a.priority > b.priority;
-
-    if (a.tonicNoteFound != b.tonicNoteFound)
-        return a.tonicNoteFound > b.tonicNoteFound;
-
-    if (a.fifthChords != b.fifthChords)
-        return a.fifthChords > b.fifthChords;
-
-    if (a.fifthNoteFound != b.fifthNoteFound)
-        return a.fifthNoteFound > b.fifthNoteFound;
-
-    return a.rootNameRank < b.rootNameRank;
 }
 
 } // namespace harvex

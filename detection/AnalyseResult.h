@@ -73,7 +73,10 @@ public:
         more matching notes, more chords in the scale, the first chord on the tonic, more tonic
         chords, higher priority, the tonic found, more fifth chords, the fifth found, and last the
         root's name in code-point order. */
-    static bool isBetter (const AnalyseResult& a, const AnalyseResult& b) noexcept;
+    static bool isBetter (const AnalyseResult& a, const AnalyseResult& b) noexcept { return a.getRank() > b.getRank(); }
+
+    /** The ranking criteria packed into two numbers, most significant first: a greater rank is better. */
+    std::pair<juce::uint64, juce::uint64> getRank() const noexcept { return {rankHigh, rankLow}; }
 
     //==============================================================================
     /** How many found notes are the scale's tonic (0 or 1 for distinct notes). */
@@ -93,9 +96,11 @@ private:
     juce::uint16 scaleMask = 0;
     int numMatchingNotes = 0;
     int numChordsInScale = 0;
-    int rootNameRank = 0;
-    int priority = 0;
-    bool rootIsOnlyFoundNote = false;
+    // The ranking criteria packed most significant first, so that ranking compares two numbers.
+    juce::uint64 rankHigh = 0;
+    juce::uint64 rankLow = 0;
+
+    void packRank (bool rootIsOnlyFoundNote, int priority, int rootNameRank) noexcept;
 
     JUCE_LEAK_DETECTOR (AnalyseResult)
 };
