@@ -1,5 +1,6 @@
 #include "theory/Scale.h"
 
+#include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 #include "theory/TheoryTables.h"
 
@@ -562,6 +563,72 @@ StackedChord Scale::stackThirdsOnDegree (const NotePtr& degreeNote, int shape, i
     }
 
     return stacked;
+}
+
+ChordPtr Scale::buildChordOnDegree (const NotePtr& degreeNote, int shape, int octave) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto stacked = stackThirdsOnDegree (degreeNote, shape, octave);
+
+    if (shape < 1 || (int) stacked.notes.size() < shape)
+        return {};
+
+    auto chord = analyseChord (stacked.notes, degreeNote, stacked.pitches);
+
+    if (chord == nullptr)
+        return {};
+
+    if (chord->getPitches (true) != stacked.pitches)
+    {
+        juce::Logger::writeToLog ("This chord is not displayed as a Diatonic Chord");
+
+        const auto base = 12 * octave + 24;
+        std::vector<int> relative;
+
+        for (auto p : stacked.pitches)
+            relative.push_back (p - base);
+
+        chord->setVoicing (std::make_shared<const Voicing> (std::move (relative), voicingKinds::named(), 0, 0));
+
+        // The new voicing is read from the octave it was made for.
+        if (chord->getOctave() != octave)
+            chord->setOctave (octave);
+    }
+
+    return chord;
+}
+
+std::vector<ChordPtr> Scale::getDiatonicChords (int shape, int octave) const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<ChordPtr> result;
+
+    for (const auto& note : notes)
+    {
+        auto chord = buildChordOnDegree (note, shape, octave);
+
+        if (chord == nullptr)
+            continue;
+
+        if (chord->getRoot() != nullptr && chord->getRoot()->pitchClass < rootNote->pitchClass)
+            chord->setOctave (chord->getOctave() + 1);
+
+        result.push_back (std::move (chord));
+    }
+
+    return result;
+}
+
+std::vector<ChordPtr> Scale::getDiatonicTriads (int octave) const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<ChordPtr> result;
+
+    for (const auto& note : notes)
+        if (auto chord = buildChordOnDegree (note, 3, octave))
+            result.push_back (std::move (chord));
+
+    return result;
 }
 
 void Scale::buildChordsOnNotes() const

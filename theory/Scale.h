@@ -111,6 +111,16 @@ public:
         adds nothing; a note outside the scale gives nothing. */
     StackedChord stackThirdsOnDegree (const NotePtr& degreeNote, int shape, int octave) const;
 
+    /** The named chord of the stacked thirds, sounding exactly the stacked pitches; empty when the
+        scale cannot supply every tone or the tones name no chord. */
+    ChordPtr buildChordOnDegree (const NotePtr& degreeNote, int shape, int octave) const;
+
+    /** One chord per scale note that yields one; chords rooted below the scale's root move up an octave. */
+    std::vector<ChordPtr> getDiatonicChords (int shape, int octave) const;
+
+    /** The triads on every scale note that yields one, none moved. */
+    std::vector<ChordPtr> getDiatonicTriads (int octave) const;
+
     /** Fills, once, the catalogue chords on every scale note that lie wholly in the scale (the
         scale's own copies). */
     void buildChordsOnNotes() const;

@@ -67,6 +67,64 @@ TEST_F (ScaleChordsTest, StackedThirdsSkipMissingNumeralsButUseUpTheirStep)
     }
 }
 
+TEST_F (ScaleChordsTest, DiatonicChords)
+{
+    struct Row
+    {
+        const char* scale;
+        int shape; // 0: getDiatonicTriads
+        std::vector<std::pair<const char*, Pitches>> chords;
+    };
+
+    const Row rows[] = {
+        {"C Major scale",
+         0,
+         {{"C maj", {60, 64, 67}},
+          {"D min", {62, 65, 69}},
+          {"E min", {64, 67, 71}},
+          {"F maj", {65, 69, 72}},
+          {"G maj", {67, 71, 74}},
+          {"A min", {69, 72, 76}},
+          {"B dim", {71, 74, 77}}}},
+        // Chords rooted below A move up an octave, so that they all lie above the chord on A.
+        {"A Minor scale",
+         3,
+         {{"A min", {69, 72, 76}},
+          {"B dim", {71, 74, 77}},
+          {"C maj", {72, 76, 79}},
+          {"D min", {74, 77, 81}},
+          {"E min", {76, 79, 83}},
+          {"F maj", {77, 81, 84}},
+          {"G maj", {79, 83, 86}}}},
+        // Triads on A minor's degrees stay where they were stacked.
+        {"A Minor scale", 0, {{"A min", {69, 72, 76}}, {"B dim", {71, 74, 77}}, {"C maj", {60, 64, 67}}}},
+        {"C Major Pentatonic scale", 3, {{"C maj", {60, 64, 67}}, {"A min", {69, 72, 76}}}},
+        {"C Major Pentatonic scale", 4, {{"A min7", {69, 72, 76, 79}}}},
+        {"C Major scale", 4, {{"C maj7", {60, 64, 67, 71}}, {"D min7", {62, 65, 69, 72}}}},
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto s = scale (row.scale);
+        const auto chords = row.shape == 0 ? s->getDiatonicTriads (3) : s->getDiatonicChords (row.shape, 3);
+        const auto label = juce::String (row.scale) + " shape " + juce::String (row.shape);
+
+        if (row.shape == 0 && juce::String (row.scale) == "C Major scale")
+            EXPECT_EQ (chords.size(), 7u) << label;
+
+        if (juce::String (row.scale) == "C Major Pentatonic scale")
+            EXPECT_EQ (chords.size(), row.chords.size()) << label;
+
+        ASSERT_GE (chords.size(), row.chords.size()) << label;
+
+        for (size_t i = 0; i < row.chords.size(); ++i)
+        {
+            EXPECT_EQ (chords[i]->getChordName(), row.chords[i].first) << label << " " << i;
+            EXPECT_EQ (chords[i]->getPitches (true), row.chords[i].second) << label << " " << i;
+        }
+    }
+}
+
 TEST_F (ScaleChordsTest, ContainsChordNeedsEveryDistinctNote)
 {
     const auto cMajor = scale ("C Major scale");
