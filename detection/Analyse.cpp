@@ -1,6 +1,7 @@
 #include "detection/Analyse.h"
 
 #include "core/SharedTexts.h"
+#include "theory/ChordIdentification.h"
 #include "theory/MusicDatabase.h"
 
 #include <algorithm>
@@ -206,6 +207,65 @@ bool Analyse::hasNoNotes() const
 {
     const juce::ScopedLock sl (lock);
     return foundNotes.empty();
+}
+
+//==============================================================================
+juce::ValueTree Analyse::toValueTree() const
+{
+    juce::Logger::writeToLog ("Analyser:: Analyse TO Tree");
+
+    const juce::ScopedLock sl (lock);
+    juce::ValueTree tree ("AnalyseContent");
+
+    for (const auto& item : items)
+        tree.appendChild (item->toValueTree(), nullptr);
+
+    return tree;
+}
+
+void Analyse::fromStateXml (const juce::XmlElement& element)
+{
+    juce::Logger::writeToLog ("Analyser:: Analyse FROM State XML");
+
+    std::vector<const juce::XmlElement*> children;
+
+    for (auto* child : element.getChildWithTagNameIterator ("PlayableItem"))
+        children.push_back (child);
+
+    // Only the last items are kept, so they are read from the end: a damaged state with a huge
+    // number of children costs no more than the items it keeps.
+    std::vector<RecordedItemPtr> read;
+
+    for (auto it = children.rbegin(); it != children.rend() && read.size() < (size_t) maxItems; ++it)
+        if (auto played = playableItemFromXml (**it))
+            if (auto item = recordedItemFromPlayableItem (*played))
+                read.push_back (std::move (item));
+
+    std::reverse (read.begin(), read.end());
+
+    const juce::ScopedLock sl (lock);
+    items = std::move (read);
+}
+
+void Analyse::readLegacyItems (const juce::XmlElement& element)
+{
+    const juce::ScopedLock sl (lock);
+    int taken = 0;
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (taken >= maxItems)
+            break;
+
+        if (auto item = recordedItemFromXml (*child))
+        {
+            items.push_back (std::move (item));
+            ++taken;
+        }
+    }
+
+    trimToLimit();
+    rebuild (true);
 }
 
 } // namespace harvex

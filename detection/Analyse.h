@@ -68,6 +68,18 @@ public:
     bool hasNoItems() const;
     bool hasNoNotes() const;
 
+    //==============================================================================
+    /** The "AnalyseContent" tree: one "PlayableItem" per item, in order (notes only). */
+    juce::ValueTree toValueTree() const;
+
+    /** Replaces the items with those of an "AnalyseContent" element (the last maxItems when
+        there are more); children that give no item are skipped. Nothing is rebuilt or sent. */
+    void fromStateXml (const juce::XmlElement& element);
+
+    /** Appends the items of the "RecordedItem" children of a version-1 "ANALYSE" element, at most
+        maxItems of them, then rebuilds silently. */
+    void readLegacyItems (const juce::XmlElement& element);
+
     /** Held by every operation; hold it to make several calls one step. */
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 

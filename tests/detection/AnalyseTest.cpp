@@ -1,5 +1,6 @@
 #include "detection/Analyse.h"
 #include "core/SharedTexts.h"
+#include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +258,116 @@ TEST_F (AnalyseTest, TellsListenersWhenTheResultsChange)
 
         analyse.removeActionListener (&counter);
     }
+}
+
+namespace
+{
+struct CapturingLogger : juce::Logger
+{
+    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
+    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override { lines.add (message); }
+    juce::StringArray lines;
+};
+
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
+{
+    auto xml = juce::parseXML (text);
+    EXPECT_NE (xml, nullptr) << text;
+    return xml;
+}
+} // namespace
+
+TEST_F (AnalyseTest, StoredContentRoundTrip)
+{
+    // A chord named from played pitches, a chord from the catalogue, a single note played twice.
+    PlayableItem twice;
+    twice.addNote (62, 0.5f, 0.0, 500.0);
+    twice.addNote (62, 0.25f, 100.0, 50.0);
+
+    Analyse source;
+    source.setItems ({chordItem ("C maj"), std::make_shared<RecordedItem> (analyseChordFromPitches ({52, 60, 67, 71})),
+                      std::make_shared<RecordedItem> (twice)},
+                     true, true);
+
+    CapturingLogger logger;
+    const auto tree = source.toValueTree();
+    EXPECT_TRUE (logger.lines.contains ("Analyser:: Analyse TO Tree"));
+    EXPECT_EQ (tree.getType().toString(), "AnalyseContent");
+    ASSERT_EQ (tree.getNumChildren(), 3);
+    EXPECT_EQ (tree.getChild (2).getNumChildren(), 2);
+    EXPECT_EQ ((int) tree.getChild (2).getChild (0).getProperty ("velocity"), 64);
+
+    const auto xml = tree.createXml();
+    Analyse restored;
+    restored.addItem (chordItem ("D maj"), false);
+    restored.fromStateXml (*xml);
+
+    EXPECT_TRUE (logger.lines.contains ("Analyser:: Analyse FROM State XML"));
+    EXPECT_TRUE (logger.lines.contains ("Analyser:: RecordedItem FROM state xml"));
+
+    const auto items = restored.getItems();
+    const auto originals = source.getItems();
+    ASSERT_EQ (items.size(), 3u);
+
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (items[i]->getKind(), originals[i]->getKind()) << i;
+        EXPECT_EQ (items[i]->getPitches (true), originals[i]->getPitches (true)) << i;
+        EXPECT_EQ (items[i]->getProperty ("chordName"), originals[i]->getProperty ("chordName")) << i;
+    }
+
+    EXPECT_TRUE (items[2]->isNotes());
+
+    // Reading changes only the items: the caller rebuilds.
+    EXPECT_TRUE (restored.hasNoNotes());
+    restored.rebuild (true);
+    EXPECT_FALSE (restored.getResults().empty());
+
+    restored.fromStateXml (*parse ("<AnalyseContent><Other/><PlayableItem/></AnalyseContent>"));
+    EXPECT_TRUE (restored.hasNoItems());
+}
+
+TEST_F (AnalyseTest, StoredContentKeepsTheLastFiveHundredItems)
+{
+    juce::String text ("<AnalyseContent>");
+
+    for (int i = 0; i < 520; ++i)
+        text << "<PlayableItem><MidiNote number=\"" << (40 + i % 50) << "\" velocity=\"100\"/></PlayableItem>";
+
+    // The 521st reads its first pitch as 0 and drops the one no key has.
+    text << "<PlayableItem><MidiNote number=\"abc\"/><MidiNote number=\"400\"/></PlayableItem></AnalyseContent>";
+
+    Analyse analyse;
+    analyse.fromStateXml (*parse (text));
+    const auto items = analyse.getItems();
+
+    ASSERT_EQ (items.size(), 500u);
+    EXPECT_EQ (items.front()->getPitches (true), (std::vector<int>{40 + 21}));
+    EXPECT_EQ (items.back()->getPitches (true), (std::vector<int>{0}));
+}
+
+TEST_F (AnalyseTest, LegacyItemsAreAppendedUpToTheLimitAndRebuilt)
+{
+    juce::String text ("<ANALYSE><Other/>");
+
+    for (int i = 0; i < 700; ++i)
+        text << "<RecordedItem><NOTES><NOTE pitch=\"" << (i % 12) << "\"/></NOTES></RecordedItem>";
+
+    text << "</ANALYSE>";
+
+    Analyse analyse;
+    analyse.readLegacyItems (*parse (text));
+
+    EXPECT_EQ (analyse.getItems().size(), 500u);
+    EXPECT_EQ (analyse.getFoundNotes().size(), 12u);
+    EXPECT_FALSE (analyse.getResults().empty());
+
+    Analyse small;
+    small.addItem (chordItem ("C maj"), false);
+    small.readLegacyItems (*parse ("<ANALYSE><RecordedItem><CHORD type=\"?\"/></RecordedItem>"
+                                   "<RecordedItem><NOTES><NOTE pitch=\"2\"/></NOTES></RecordedItem></ANALYSE>"));
+    ASSERT_EQ (small.getItems().size(), 2u);
+    EXPECT_TRUE (small.getItems()[1]->isNotes());
+    EXPECT_EQ (small.getFoundNotes().size(), 4u);
 }
