@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace harvex;
 
 namespace
@@ -370,4 +373,47 @@ TEST_F (AnalyseTest, LegacyItemsAreAppendedUpToTheLimitAndRebuilt)
     ASSERT_EQ (small.getItems().size(), 2u);
     EXPECT_TRUE (small.getItems()[1]->isNotes());
     EXPECT_EQ (small.getFoundNotes().size(), 4u);
+}
+
+// Run under ThreadSanitizer as well: the audio worker records items while the message thread
+// reads the results and saves the items.
+TEST (TsanAnalyse, RecordingWhileReadingAndSaving)
+{
+    MusicDatabaseHolder database;
+    Analyse analyse;
+    std::atomic<int> go{0};
+    const juce::StringArray names{"C maj", "A min", "F maj", "G 7", "E min", "D min7"};
+
+    std::thread recorder (
+        [&]
+        {
+            ++go;
+
+            while (go.load() < 2)
+                std::this_thread::yield();
+
+            for (int i = 0; i < 60; ++i)
+                analyse.addItem (std::make_shared<RecordedItem> (getSharedChordByName (names[i % names.size()])), true);
+        });
+
+    ++go;
+
+    while (go.load() < 2)
+        std::this_thread::yield();
+
+    size_t seen = 0;
+
+    for (int i = 0; i < 60; ++i)
+    {
+        for (const auto& r : analyse.getResults())
+            seen += r->getMatchingNotes().size() + r->getChordsInScale().size();
+
+        seen += (size_t) analyse.toValueTree().getNumChildren();
+    }
+
+    recorder.join();
+
+    EXPECT_GT (seen, 0u);
+    EXPECT_EQ (analyse.getItems().size(), 60u);
+    EXPECT_EQ (analyse.getPlayedChords().size(), 60u);
 }
