@@ -123,20 +123,31 @@ void Analyse::setNotes (std::vector<NotePtr> notes)
 void Analyse::rankScales (bool silent)
 {
     const juce::ScopedLock sl (lock);
-    const auto material = std::make_shared<const AnalyseResult::Material> (foundNotes, playedChords);
 
-    // The results of one ranking live in one block, handed out through pointers that share it:
-    // a ranking runs after every recorded item and makes a result for nearly every scale.
-    auto block = std::make_shared<std::vector<AnalyseResult>>();
-    block->reserve (allScales.size());
+    // The results of one ranking live in one block with the notes and chords they were counted
+    // from, handed out through pointers that share it: a ranking runs after every recorded item
+    // and makes a result for nearly every scale.
+    struct Ranking
+    {
+        Ranking (const std::vector<NotePtr>& notes, const std::vector<ChordPtr>& chords)
+            : material (notes, chords)
+        {
+        }
+
+        const AnalyseResult::Material material;
+        std::vector<AnalyseResult> results;
+    };
+
+    auto block = std::make_shared<Ranking> (foundNotes, playedChords);
+    block->results.reserve (allScales.size());
 
     for (const auto& scale : allScales)
-        if (AnalyseResult::holdsAnyNote (*scale, *material))
-            block->emplace_back (scale, material);
+        if (AnalyseResult::holdsAnyNote (*scale, block->material))
+            block->results.emplace_back (scale, block->material);
 
-    results.reserve (results.size() + block->size());
+    results.reserve (results.size() + block->results.size());
 
-    for (const auto& r : *block)
+    for (const auto& r : block->results)
         results.emplace_back (block, &r);
 
     // Sorted by rank alone, without reaching into the results for each comparison.

@@ -78,11 +78,24 @@ AnalyseResult::Material::Material (std::vector<NotePtr> foundNotes, std::vector<
 }
 
 //==============================================================================
-AnalyseResult::AnalyseResult (ScalePtr s, MaterialPtr m)
+AnalyseResult::AnalyseResult (ScalePtr s, const Material& m)
     : scale (std::move (s))
-    , material (std::move (m))
+    , material (&m)
 {
-    jassert (scale != nullptr && material != nullptr);
+    count();
+}
+
+AnalyseResult::AnalyseResult (ScalePtr s, std::vector<NotePtr> foundNotes, std::vector<ChordPtr> playedChords)
+    : scale (std::move (s))
+    , ownedMaterial (std::make_shared<const Material> (std::move (foundNotes), std::move (playedChords)))
+    , material (ownedMaterial.get())
+{
+    count();
+}
+
+void AnalyseResult::count()
+{
+    jassert (scale != nullptr);
 
     scaleMask = scale->getPitchClassMask();
     const auto tonicBit = bitOfPitchClass (scale->getRootPitchClass());
@@ -131,11 +144,6 @@ void AnalyseResult::packRank (bool rootIsOnlyFoundNote, int priority, int rootNa
                (count (tonicChords) << 14) | prio;
     rankLow = (count (tonicNoteFound) << 36) | (count (fifthChords) << 20) | (count (fifthNoteFound) << 4) |
               (juce::uint64) (15 - rootNameRank);
-}
-
-AnalyseResult::AnalyseResult (ScalePtr s, std::vector<NotePtr> foundNotes, std::vector<ChordPtr> playedChords)
-    : AnalyseResult (std::move (s), std::make_shared<const Material> (std::move (foundNotes), std::move (playedChords)))
-{
 }
 
 bool AnalyseResult::holdsAnyNote (const Scale& s, const Material& m) noexcept

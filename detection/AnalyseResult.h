@@ -46,10 +46,11 @@ public:
 
     using MaterialPtr = std::shared_ptr<const Material>;
 
-    /** The counts of one scale against the material; the scale must hold at least one found note. */
-    AnalyseResult (ScalePtr scale, MaterialPtr material);
+    /** The counts of one scale against the material, which must outlive the result: a ranking
+        keeps it beside its results. The scale must hold at least one found note. */
+    AnalyseResult (ScalePtr scale, const Material& material);
 
-    /** A result made from lists: the matching notes are worked out again from the found notes. */
+    /** A result made from lists, holding its own copy of them. */
     AnalyseResult (ScalePtr scale, std::vector<NotePtr> foundNotes, std::vector<ChordPtr> playedChords);
 
     /** Whether the scale holds at least one found note, so that a ranking makes a result for it. */
@@ -92,7 +93,8 @@ public:
 
 private:
     ScalePtr scale;
-    MaterialPtr material;
+    MaterialPtr ownedMaterial;
+    const Material* material = nullptr;
     juce::uint16 scaleMask = 0;
     int numMatchingNotes = 0;
     int numChordsInScale = 0;
@@ -100,6 +102,7 @@ private:
     juce::uint64 rankHigh = 0;
     juce::uint64 rankLow = 0;
 
+    void count();
     void packRank (bool rootIsOnlyFoundNote, int priority, int rootNameRank) noexcept;
 
     JUCE_LEAK_DETECTOR (AnalyseResult)
