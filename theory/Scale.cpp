@@ -1,7 +1,10 @@
 #include "theory/Scale.h"
 
+#include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 #include "theory/TheoryTables.h"
+
+#include <algorithm>
 
 namespace harvex
 {
@@ -68,6 +71,14 @@ Scale::Scale (NotePtr root, ScaleTypePtr type)
 
     for (auto s : scaleType->semitones)
         notes.push_back (noteSlotForPitchClass ((((rootNote->pitchClass + s) % 12) + 12) % 12));
+
+    for (const auto& n : notes)
+        if (n != nullptr)
+            pitchClassMask = (juce::uint16) (pitchClassMask | (1u << n->pitchClass));
+
+    rootPitchClass = rootNote->pitchClass;
+    fifthDegreePitchClass = notes.size() >= 5 && notes[4] != nullptr ? notes[4]->pitchClass : -1;
+    priority = scaleType->priority;
 
     if (rootNote->isBlack)
     {
@@ -465,6 +476,245 @@ std::shared_ptr<Scale> Scale::getNextModeScale() const
 
     const auto found = scalesByName.find (rootNote->name + " " + next->second->name);
     return found != scalesByName.end() ? found->second : ScalePtr();
+}
+
+//==============================================================================
+std::vector<NotePtr> distinctNotesOf (const ConstChordPtr& chord)
+{
+    std::vector<NotePtr> result;
+
+    if (chord == nullptr)
+        return result;
+
+    for (const auto& n : chord->getChordNotes())
+        if (n != nullptr && std::find (result.begin(), result.end(), n) == result.end())
+            result.push_back (n);
+
+    return result;
+}
+
+namespace
+{
+    int countSharedNotes (const std::vector<NotePtr>& notes, const ConstChordPtr& chord)
+    {
+        int count = 0;
+
+        for (const auto& n : distinctNotesOf (chord))
+            if (std::find (notes.begin(), notes.end(), n) != notes.end())
+                ++count;
+
+        return count;
+    }
+} // namespace
+
+bool moreSharedNotes (const std::vector<NotePtr>& notes, const ConstChordPtr& a, const ConstChordPtr& b)
+{
+    return countSharedNotes (notes, a) > countSharedNotes (notes, b);
+}
+
+bool Scale::containsChord (const ConstChordPtr& chord) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto chordNotes = distinctNotesOf (chord);
+
+    if (chordNotes.empty())
+        return false;
+
+    for (const auto& n : chordNotes)
+        if (! containsNote (n))
+            return false;
+
+    return true;
+}
+
+StackedChord Scale::stackThirdsOnDegree (const NotePtr& degreeNote, int shape, int octave) const
+{
+    const juce::ScopedLock sl (lock);
+    StackedChord stacked;
+
+    if (degreeNote == nullptr)
+        return stacked;
+
+    const auto d = getDegreeOfNote (degreeNote->pitchClass);
+
+    if (d < 1)
+        return stacked;
+
+    auto j = (d - 1) % 7;
+    const auto base = 12 * octave + 24;
+    auto previous = -1;
+
+    for (int step = 0; step < shape; ++step, j += 2)
+    {
+        const auto& numeral = romanNumerals()[j % 7];
+
+        if (! hasNumeral (numeral))
+            continue;
+
+        const auto note = getNoteForNumeral (numeral);
+        auto p = note->pitchClass + base;
+
+        while (p <= previous)
+            p += 12;
+
+        stacked.notes.push_back (note);
+        stacked.pitches.push_back (p);
+        previous = p;
+    }
+
+    return stacked;
+}
+
+ChordPtr Scale::buildChordOnDegree (const NotePtr& degreeNote, int shape, int octave) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto stacked = stackThirdsOnDegree (degreeNote, shape, octave);
+
+    if (shape < 1 || (int) stacked.notes.size() < shape)
+        return {};
+
+    auto chord = analyseChord (stacked.notes, degreeNote, stacked.pitches);
+
+    if (chord == nullptr)
+        return {};
+
+    if (chord->getPitches (true) != stacked.pitches)
+    {
+        juce::Logger::writeToLog ("This chord is not displayed as a Diatonic Chord");
+
+        const auto base = 12 * octave + 24;
+        std::vector<int> relative;
+
+        for (auto p : stacked.pitches)
+            relative.push_back (p - base);
+
+        chord->setVoicing (std::make_shared<const Voicing> (std::move (relative), voicingKinds::named(), 0, 0));
+
+        // The new voicing is read from the octave it was made for.
+        if (chord->getOctave() != octave)
+            chord->setOctave (octave);
+    }
+
+    return chord;
+}
+
+std::vector<ChordPtr> Scale::getDiatonicChords (int shape, int octave) const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<ChordPtr> result;
+
+    for (const auto& note : notes)
+    {
+        auto chord = buildChordOnDegree (note, shape, octave);
+
+        if (chord == nullptr)
+            continue;
+
+        if (chord->getRoot() != nullptr && chord->getRoot()->pitchClass < rootNote->pitchClass)
+            chord->setOctave (chord->getOctave() + 1);
+
+        result.push_back (std::move (chord));
+    }
+
+    return result;
+}
+
+std::vector<ChordPtr> Scale::getDiatonicTriads (int octave) const
+{
+    const juce::ScopedLock sl (lock);
+    std::vector<ChordPtr> result;
+
+    for (const auto& note : notes)
+        if (auto chord = buildChordOnDegree (note, 3, octave))
+            result.push_back (std::move (chord));
+
+    return result;
+}
+
+void Scale::buildChordsOnNotes() const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (chordsBuilt)
+        return;
+
+    for (const auto& note : notes)
+    {
+        if (note == nullptr || chordsOnNote.find (note) != chordsOnNote.end())
+            continue;
+
+        for (const auto& chord : getChordsOnRootNote (note))
+            if (chord != nullptr && containsChord (chord))
+                chordsOnNote[note].push_back (std::make_shared<Chord> (*chord));
+    }
+
+    chordsBuilt = true;
+}
+
+std::vector<ChordPtr> Scale::getChordsOnNote (const NotePtr& note) const
+{
+    const juce::ScopedLock sl (lock);
+    buildChordsOnNotes();
+
+    const auto it = chordsOnNote.find (note);
+    return it != chordsOnNote.end() ? it->second : std::vector<ChordPtr>();
+}
+
+std::vector<ChordPtr> Scale::getChordsOnNumeralSharingNotes (const ConstChordPtr& chord,
+                                                             const juce::String& numeral) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (chord == nullptr || ! containsNote (chord->getRoot()) || ! hasNumeral (numeral))
+        return {};
+
+    const auto shared = distinctNotesOf (chord);
+    const auto needed = shared.size() >= 4 ? 3 : 2;
+    std::vector<std::pair<int, ChordPtr>> kept;
+
+    for (auto& candidate : getChordsOnNote (getNoteForNumeral (numeral)))
+    {
+        const auto count = countSharedNotes (shared, candidate);
+
+        if (count >= needed)
+            kept.emplace_back (count, std::move (candidate));
+    }
+
+    std::stable_sort (kept.begin(), kept.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+
+    std::vector<ChordPtr> result;
+    result.reserve (kept.size());
+
+    for (auto& k : kept)
+        result.push_back (std::move (k.second));
+
+    return result;
+}
+
+std::vector<ChordPtr> Scale::getChordVariations (const ConstChordPtr& chord) const
+{
+    const juce::ScopedLock sl (lock);
+
+    if (chord == nullptr || chord->getRoot() == nullptr)
+        return {};
+
+    const auto d = getDegreeOfNote (chord->getRoot()->pitchClass);
+
+    if (d < 1)
+        return {};
+
+    const auto related = commonToneNumerals().find (romanNumerals()[(d - 1) % 7]);
+
+    if (related == commonToneNumerals().end())
+        return {};
+
+    std::vector<ChordPtr> result;
+
+    for (const auto& numeral : related->second)
+        for (auto& c : getChordsOnNumeralSharingNotes (chord, numeral))
+            result.push_back (std::move (c));
+
+    return result;
 }
 
 } // namespace harvex

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "theory/Chord.h"
 #include "theory/Note.h"
 #include "theory/ScaleId.h"
 #include "theory/ScaleType.h"
+#include "theory/StackedChord.h"
 
 #include <juce_events/juce_events.h>
 
@@ -89,6 +91,52 @@ public:
     /** The next mode of the family on the same root; after the last the first. */
     std::shared_ptr<Scale> getNextModeScale() const;
 
+    //==============================================================================
+    // Facts fixed by the constructor and never changed, so read without the lock: scale lock and
+    // the ranking of detected scales read them for every scale many times over.
+
+    /** Bit p set for every pitch class p of the scale. */
+    juce::uint16 getPitchClassMask() const noexcept { return pitchClassMask; }
+    int getRootPitchClass() const noexcept { return rootPitchClass; }
+    /** The pitch class of the fifth note in scale order; -1 for a scale of fewer than five notes. */
+    int getFifthDegreePitchClass() const noexcept { return fifthDegreePitchClass; }
+    int getPriority() const noexcept { return priority; }
+
+    //==============================================================================
+    /** False for a chord without notes; otherwise whether every distinct note of the chord is a scale note. */
+    bool containsChord (const ConstChordPtr& chord) const;
+
+    /** The scale's own thirds stacked from a degree note, shape tones deep (3 a triad, 4 a seventh,
+        5 a ninth) from octave o at pitch 12 o + 24. A numeral the scale lacks uses up a step and
+        adds nothing; a note outside the scale gives nothing. */
+    StackedChord stackThirdsOnDegree (const NotePtr& degreeNote, int shape, int octave) const;
+
+    /** The named chord of the stacked thirds, sounding exactly the stacked pitches; empty when the
+        scale cannot supply every tone or the tones name no chord. */
+    ChordPtr buildChordOnDegree (const NotePtr& degreeNote, int shape, int octave) const;
+
+    /** One chord per scale note that yields one; chords rooted below the scale's root move up an octave. */
+    std::vector<ChordPtr> getDiatonicChords (int shape, int octave) const;
+
+    /** The triads on every scale note that yields one, none moved. */
+    std::vector<ChordPtr> getDiatonicTriads (int octave) const;
+
+    /** Fills, once, the catalogue chords on every scale note that lie wholly in the scale (the
+        scale's own copies). */
+    void buildChordsOnNotes() const;
+
+    /** The scale's catalogue chords on a note (filled on first use); empty for a note outside it. */
+    std::vector<ChordPtr> getChordsOnNote (const NotePtr& note) const;
+
+    /** The chords on a numeral's note that share at least two of the chord's notes (three when
+        it has four or more), most shared first. Empty when the chord's root is outside the
+        scale or the scale lacks the numeral. */
+    std::vector<ChordPtr> getChordsOnNumeralSharingNotes (const ConstChordPtr& chord,
+                                                          const juce::String& numeral) const;
+
+    /** The chords sharing notes with the chord on the degrees related to its root's degree. */
+    std::vector<ChordPtr> getChordVariations (const ConstChordPtr& chord) const;
+
 private:
     juce::CriticalSection lock;
     juce::String spellingLetter;
@@ -102,12 +150,27 @@ private:
     // building numeral texts, which would allocate.
     std::array<NotePtr, 7> noteByNumeralIndex;
 
+    juce::uint16 pitchClassMask = 0;
+    int rootPitchClass = 0;
+    int fifthDegreePitchClass = -1;
+    int priority = 0;
+
+    // Filled once on first use, under the lock.
+    mutable bool chordsBuilt = false;
+    mutable std::map<NotePtr, std::vector<ChordPtr>> chordsOnNote;
+
     NotePtr noteForNumeralIndex (int index) const noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Scale)
 };
 
 using ScalePtr = std::shared_ptr<Scale>;
+
+/** The distinct notes of a chord in its order; empty for an empty pointer. */
+std::vector<NotePtr> distinctNotesOf (const ConstChordPtr& chord);
+
+/** Whether chord a has more of the given notes than chord b (by object identity). */
+bool moreSharedNotes (const std::vector<NotePtr>& notes, const ConstChordPtr& a, const ConstChordPtr& b);
 
 /** The white-key degree of a pitch class as text ("1" for C .. "7" for B); empty for black keys and negatives. */
 juce::String getWhiteKeyDegreeNumber (int pitchClass);

@@ -1,0 +1,282 @@
+#include "detection/Analyse.h"
+
+#include "core/SharedTexts.h"
+#include "theory/ChordIdentification.h"
+#include "theory/MusicDatabase.h"
+
+#include <algorithm>
+
+namespace harvex
+{
+
+namespace
+{
+    void addOnce (std::vector<NotePtr>& notes, const NotePtr& note)
+    {
+        if (note != nullptr && std::find (notes.begin(), notes.end(), note) == notes.end())
+            notes.push_back (note);
+    }
+} // namespace
+
+Analyse::Analyse() = default;
+
+Analyse::~Analyse() = default;
+
+//==============================================================================
+void Analyse::clear (bool silent)
+{
+    const juce::ScopedLock sl (lock);
+    foundNotes.clear();
+    playedChords.clear();
+    results.clear();
+
+    if (! silent)
+        sendActionMessage (texts::isRunning());
+}
+
+void Analyse::trimToLimit()
+{
+    if (items.size() > (size_t) maxItems)
+        items.erase (items.begin(), items.end() - maxItems);
+}
+
+void Analyse::addItem (RecordedItemPtr item, bool rebuildAfter)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (item == nullptr)
+        return;
+
+    items.push_back (std::move (item));
+    trimToLimit();
+
+    if (rebuildAfter)
+        rebuild (false);
+}
+
+void Analyse::setItems (std::vector<RecordedItemPtr> newItems, bool rebuildAfter, bool trim)
+{
+    const juce::ScopedLock sl (lock);
+    newItems.erase (std::remove (newItems.begin(), newItems.end(), nullptr), newItems.end());
+    items = std::move (newItems);
+
+    if (trim)
+        trimToLimit();
+
+    if (rebuildAfter)
+        rebuild (false);
+}
+
+void Analyse::removeItem (const RecordedItemPtr& item)
+{
+    const juce::ScopedLock sl (lock);
+    items.erase (std::remove (items.begin(), items.end(), item), items.end());
+    rebuild (false);
+}
+
+void Analyse::rebuild (bool silent)
+{
+    const juce::ScopedLock sl (lock);
+    clear (true);
+
+    std::vector<NotePtr> notes;
+    std::vector<ChordPtr> chords;
+
+    for (const auto& item : items)
+    {
+        if (item->isNotes())
+        {
+            for (const auto& n : item->getNoteList())
+                addOnce (notes, n);
+        }
+        else if (item->isChord() && item->getChord() != nullptr)
+        {
+            chords.push_back (item->getChord());
+
+            for (const auto& n : item->getChord()->getChordNotes())
+                addOnce (notes, n);
+        }
+    }
+
+    foundNotes = std::move (notes);
+    setPlayedChords (std::move (chords));
+    rankScales (silent);
+}
+
+void Analyse::setPlayedChords (std::vector<ChordPtr> chords)
+{
+    const juce::ScopedLock sl (lock);
+    playedChords = std::move (chords);
+
+    for (const auto& c : playedChords)
+        if (c != nullptr)
+            for (const auto& n : c->getChordNotes())
+                addOnce (foundNotes, n);
+}
+
+void Analyse::setNotes (std::vector<NotePtr> notes)
+{
+    const juce::ScopedLock sl (lock);
+    foundNotes = std::move (notes);
+}
+
+void Analyse::rankScales (bool silent)
+{
+    const juce::ScopedLock sl (lock);
+
+    // The results of one ranking live in one block with the notes and chords they were counted
+    // from, handed out through pointers that share it: a ranking runs after every recorded item
+    // and makes a result for nearly every scale.
+    struct Ranking
+    {
+        Ranking (const std::vector<NotePtr>& notes, const std::vector<ChordPtr>& chords)
+            : material (notes, chords)
+        {
+        }
+
+        const AnalyseResult::Material material;
+        std::vector<AnalyseResult> results;
+    };
+
+    auto block = std::make_shared<Ranking> (foundNotes, playedChords);
+    block->results.reserve (allScales.size());
+
+    for (const auto& scale : allScales)
+        if (AnalyseResult::holdsAnyNote (*scale, block->material))
+            block->results.emplace_back (scale, block->material);
+
+    results.reserve (results.size() + block->results.size());
+
+    for (const auto& r : block->results)
+        results.emplace_back (block, &r);
+
+    // Sorted by rank alone, without reaching into the results for each comparison.
+    struct Entry
+    {
+        std::pair<juce::uint64, juce::uint64> rank;
+        size_t index;
+    };
+
+    std::vector<Entry> order;
+    order.reserve (results.size());
+
+    for (size_t i = 0; i < results.size(); ++i)
+        order.push_back ({results[i]->getRank(), i});
+
+    std::sort (order.begin(), order.end(), [] (const Entry& a, const Entry& b) { return a.rank > b.rank; });
+
+    std::vector<AnalyseResultPtr> sorted;
+    sorted.reserve (results.size());
+
+    for (const auto& e : order)
+        sorted.push_back (std::move (results[e.index]));
+
+    results = std::move (sorted);
+
+    if (! silent)
+        sendActionMessage (texts::isRunning());
+}
+
+//==============================================================================
+std::vector<RecordedItemPtr> Analyse::getItems() const
+{
+    const juce::ScopedLock sl (lock);
+    return items;
+}
+
+std::vector<AnalyseResultPtr> Analyse::getResults() const
+{
+    const juce::ScopedLock sl (lock);
+    return results;
+}
+
+std::vector<NotePtr> Analyse::getFoundNotes() const
+{
+    const juce::ScopedLock sl (lock);
+    return foundNotes;
+}
+
+std::vector<ChordPtr> Analyse::getPlayedChords() const
+{
+    const juce::ScopedLock sl (lock);
+    return playedChords;
+}
+
+RecordedItemPtr Analyse::getLastItem() const
+{
+    const juce::ScopedLock sl (lock);
+    return items.empty() ? RecordedItemPtr() : items.back();
+}
+
+bool Analyse::hasNoItems() const
+{
+    const juce::ScopedLock sl (lock);
+    return items.empty();
+}
+
+bool Analyse::hasNoNotes() const
+{
+    const juce::ScopedLock sl (lock);
+    return foundNotes.empty();
+}
+
+//==============================================================================
+juce::ValueTree Analyse::toValueTree() const
+{
+    juce::Logger::writeToLog ("Analyser:: Analyse TO Tree");
+
+    const juce::ScopedLock sl (lock);
+    juce::ValueTree tree ("AnalyseContent");
+
+    for (const auto& item : items)
+        tree.appendChild (item->toValueTree(), nullptr);
+
+    return tree;
+}
+
+void Analyse::fromStateXml (const juce::XmlElement& element)
+{
+    juce::Logger::writeToLog ("Analyser:: Analyse FROM State XML");
+
+    std::vector<const juce::XmlElement*> children;
+
+    for (auto* child : element.getChildWithTagNameIterator ("PlayableItem"))
+        children.push_back (child);
+
+    // Only the last items are kept, so they are read from the end: a damaged state with a huge
+    // number of children costs no more than the items it keeps.
+    std::vector<RecordedItemPtr> read;
+
+    for (auto it = children.rbegin(); it != children.rend() && read.size() < (size_t) maxItems; ++it)
+        if (auto played = playableItemFromXml (**it))
+            if (auto item = recordedItemFromPlayableItem (*played))
+                read.push_back (std::move (item));
+
+    std::reverse (read.begin(), read.end());
+
+    const juce::ScopedLock sl (lock);
+    items = std::move (read);
+}
+
+void Analyse::readLegacyItems (const juce::XmlElement& element)
+{
+    const juce::ScopedLock sl (lock);
+    int taken = 0;
+
+    for (auto* child : element.getChildIterator())
+    {
+        if (taken >= maxItems)
+            break;
+
+        if (auto item = recordedItemFromXml (*child))
+        {
+            items.push_back (std::move (item));
+            ++taken;
+        }
+    }
+
+    trimToLimit();
+    rebuild (true);
+}
+
+} // namespace harvex
