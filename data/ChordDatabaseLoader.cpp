@@ -1,5 +1,7 @@
 #include "data/ChordDatabaseLoader.h"
 
+#include "data/JsonFields.h"
+
 #include "theory/Chord.h"
 #include "theory/ChordShapeDictionary.h"
 #include "theory/MusicDatabase.h"
@@ -13,39 +15,8 @@ namespace harvex
 
 namespace
 {
-    void logProblem (const juce::String& text)
-    {
-        juce::Logger::writeToLog ("[WARN]MusicDatabase:: " + text);
-    }
-
-    bool readText (const juce::var& object, const char* field, juce::String& out)
-    {
-        const auto& v = object[field];
-
-        if (! v.isString())
-            return false;
-
-        out = v.toString();
-        return true;
-    }
-
-    bool readTextList (const juce::var& object, const char* field, juce::StringArray& out)
-    {
-        const auto* array = object[field].getArray();
-
-        if (array == nullptr)
-            return false;
-
-        for (const auto& item : *array)
-        {
-            if (! item.isString())
-                return false;
-
-            out.add (item.toString());
-        }
-
-        return true;
-    }
+    using json::readText;
+    using json::readTextList;
 
     bool readPositions (const juce::var& object, const char* field, int formulaLength, std::vector<int>& out)
     {
@@ -113,33 +84,22 @@ void loadChordTypesFromJson (const juce::String& documentText)
 {
     chordTypes.clear();
 
-    juce::var document;
-    const auto result = juce::JSON::parse (documentText, document);
-    auto* object = document.getDynamicObject();
+    json::forEachCatalogueEntry (documentText, "[WARN]MusicDatabase:: ", "chord",
+                                 [] (const juce::Identifier&, const juce::var& entry)
+                                 {
+                                     juce::String problem;
+                                     // Ids follow the accepted entries, so an id is always the type's position.
+                                     const auto type = makeChordType ((int) chordTypes.size(), entry, problem);
 
-    if (result.failed() || object == nullptr)
-    {
-        logProblem ("chords document is not a JSON object, no chord types loaded" +
-                    (result.failed() ? " (" + result.getErrorMessage() + ")" : juce::String()));
-        return;
-    }
+                                     if (type != nullptr)
+                                     {
+                                         chordTypes.push_back (type);
+                                         chordTypesByName.emplace (type->name, type);
+                                         chordTypesById.emplace (type->id, type);
+                                     }
 
-    for (const auto& member : object->getProperties())
-    {
-        juce::String problem;
-        // Ids follow the accepted entries, so an id is always the type's position in the list.
-        const auto type = makeChordType ((int) chordTypes.size(), member.value, problem);
-
-        if (type == nullptr)
-        {
-            logProblem ("chord entry \"" + member.name.toString() + "\" " + problem + ", skipped");
-            continue;
-        }
-
-        chordTypes.push_back (type);
-        chordTypesByName.emplace (type->name, type);
-        chordTypesById.emplace (type->id, type);
-    }
+                                     return problem;
+                                 });
 }
 
 void buildChordsByNote()

@@ -1,5 +1,7 @@
 #include "data/ScaleDatabaseLoader.h"
 
+#include "data/JsonFields.h"
+
 #include "theory/MusicDatabase.h"
 
 #include "HarvexData.h"
@@ -9,66 +11,9 @@ namespace harvex
 
 namespace
 {
-    void logProblem (const juce::String& text)
-    {
-        juce::Logger::writeToLog ("[WARN]MusicDatabase:: " + text);
-    }
-
-    bool readText (const juce::var& entry, const char* field, juce::String& out)
-    {
-        const auto& v = entry[field];
-
-        if (! v.isString())
-            return false;
-
-        out = v.toString();
-        return true;
-    }
-
-    bool readInt (const juce::var& entry, const char* field, int& out)
-    {
-        const auto& v = entry[field];
-
-        if (! (v.isInt() || v.isInt64()))
-            return false;
-
-        out = (int) v;
-        return true;
-    }
-
-    bool readTextList (const juce::var& entry, const char* field, juce::StringArray& out)
-    {
-        const auto* array = entry[field].getArray();
-
-        if (array == nullptr)
-            return false;
-
-        for (const auto& item : *array)
-        {
-            if (! item.isString())
-                return false;
-
-            out.add (item.toString());
-        }
-
-        return true;
-    }
-
-    bool readUuid (const juce::var& entry, juce::Uuid& out)
-    {
-        juce::String text;
-
-        if (! readText (entry, "uuid", text))
-            return false;
-
-        const auto digits = text.removeCharacters ("-");
-
-        if (digits.length() != 32 || ! digits.containsOnly ("0123456789abcdefABCDEF"))
-            return false;
-
-        out = juce::Uuid (digits);
-        return ! out.isNull();
-    }
+    using json::readInt;
+    using json::readText;
+    using json::readTextList;
 
     /** The scale type of one document entry, or nullptr (with the reason) when a field is missing or mistyped. */
     ScaleTypePtr makeScaleType (int id, const juce::var& entry, juce::String& problem)
@@ -96,7 +41,7 @@ namespace
             problem = "has no text \"modDisplayName\"";
         else if (! readInt (entry, "degree", degree) || degree < 1)
             problem = "has no degree from 1";
-        else if (! readUuid (entry, uuid))
+        else if (! json::readUuid (entry, "uuid", uuid))
             problem = "has no valid \"uuid\"";
 
         if (problem.isNotEmpty())
@@ -128,33 +73,22 @@ void loadScaleTypesFromJson (const juce::String& documentText)
 {
     scaleTypes.clear();
 
-    juce::var document;
-    const auto result = juce::JSON::parse (documentText, document);
-    auto* object = document.getDynamicObject();
+    json::forEachCatalogueEntry (documentText, "[WARN]MusicDatabase:: ", "scale",
+                                 [] (const juce::Identifier&, const juce::var& entry)
+                                 {
+                                     juce::String problem;
+                                     // Ids follow the accepted entries, so an id is always the type's position.
+                                     const auto type = makeScaleType ((int) scaleTypes.size(), entry, problem);
 
-    if (result.failed() || object == nullptr)
-    {
-        logProblem ("scales document is not a JSON object, no scale types loaded" +
-                    (result.failed() ? " (" + result.getErrorMessage() + ")" : juce::String()));
-        return;
-    }
+                                     if (type != nullptr)
+                                     {
+                                         scaleTypes.push_back (type);
+                                         scaleTypesByName.emplace (type->name, type);
+                                         modesByParentScale[type->parentScale][type->degree] = type;
+                                     }
 
-    for (const auto& member : object->getProperties())
-    {
-        juce::String problem;
-        // Ids follow the accepted entries, so an id is always the type's position in the list.
-        const auto type = makeScaleType ((int) scaleTypes.size(), member.value, problem);
-
-        if (type == nullptr)
-        {
-            logProblem ("scale entry \"" + member.name.toString() + "\" " + problem + ", skipped");
-            continue;
-        }
-
-        scaleTypes.push_back (type);
-        scaleTypesByName.emplace (type->name, type);
-        modesByParentScale[type->parentScale][type->degree] = type;
-    }
+                                     return problem;
+                                 });
 }
 
 void buildScales()
