@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 using namespace harvex;
 
 namespace
@@ -28,15 +30,7 @@ const char* const fullChord = R"(
   <INTERVALS note0="7" note1="0" note2="4"/>
 </CHORD>)";
 
-juce::String noteNames (const std::vector<NotePtr>& list)
-{
-    juce::StringArray names;
-
-    for (const auto& n : list)
-        names.add (n != nullptr ? n->name : "null");
-
-    return names.joinIntoString (" ");
-}
+using harvex::test::noteNames;
 
 class ChordFromXmlTest : public ::testing::Test
 {

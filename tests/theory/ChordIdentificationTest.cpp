@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 #include <algorithm>
 
 using namespace harvex;
@@ -23,15 +25,7 @@ std::vector<NotePtr> notes (std::initializer_list<const char*> names)
     return list;
 }
 
-juce::String noteNames (const std::vector<NotePtr>& list)
-{
-    juce::StringArray names;
-
-    for (const auto& n : list)
-        names.add (n != nullptr ? n->name : "null");
-
-    return names.joinIntoString (" ");
-}
+using harvex::test::noteNames;
 
 juce::String chordNames (const std::vector<ChordPtr>& chords)
 {

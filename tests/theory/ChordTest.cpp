@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 #include <limits>
 
 using namespace harvex;
@@ -13,15 +15,7 @@ namespace
 {
 using Pitches = std::vector<int>;
 
-juce::String noteNames (const std::vector<NotePtr>& notes)
-{
-    juce::StringArray names;
-
-    for (const auto& n : notes)
-        names.add (n != nullptr ? n->name : "null");
-
-    return names.joinIntoString (" ");
-}
+using harvex::test::noteNames;
 
 VoicingPtr voicing (Pitches intervals, const char* kind, int relativePitch = 0, int transposition = 0)
 {

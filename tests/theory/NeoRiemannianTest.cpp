@@ -4,21 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 using namespace harvex;
 
 namespace
 {
 using Pitches = std::vector<int>;
 
-std::string text (const Pitches& pitches)
-{
-    juce::StringArray parts;
-
-    for (const auto p : pitches)
-        parts.add (juce::String (p));
-
-    return parts.joinIntoString (" ").toStdString();
-}
+using harvex::test::text;
 
 /** Root pitch class, type and pitches, e.g. "9 min: 57 60 64". */
 std::string describe (const ChordPtr& chord)

@@ -3,21 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 using namespace harvex;
 
 namespace
 {
 using Pitches = std::vector<int>;
 
-juce::String noteNames (const std::vector<NotePtr>& notes)
-{
-    juce::StringArray names;
-
-    for (const auto& n : notes)
-        names.add (n != nullptr ? n->name : "null");
-
-    return names.joinIntoString (" ");
-}
+using harvex::test::noteNames;
 
 class RecordedItemTest : public ::testing::Test
 {

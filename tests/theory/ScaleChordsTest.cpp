@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 #include <atomic>
 #include <thread>
 
@@ -12,15 +14,7 @@ namespace
 {
 using Pitches = std::vector<int>;
 
-juce::String noteNames (const std::vector<NotePtr>& notes)
-{
-    juce::StringArray names;
-
-    for (const auto& n : notes)
-        names.add (n != nullptr ? n->name : "null");
-
-    return names.joinIntoString (" ");
-}
+using harvex::test::noteNames;
 
 class ScaleChordsTest : public ::testing::Test
 {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 #include <limits>
 
 using namespace harvex;
@@ -20,15 +22,7 @@ ChordPtr chordNamed (const char* name)
     return getSharedChordByName (name);
 }
 
-std::string text (const Pitches& pitches)
-{
-    juce::StringArray parts;
-
-    for (const auto p : pitches)
-        parts.add (juce::String (p));
-
-    return parts.joinIntoString (" ").toStdString();
-}
+using harvex::test::text;
 
 class VoicingProfilesTest : public ::testing::Test
 {

@@ -3,21 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TheoryText.h"
+
 using namespace harvex;
 
 namespace
 {
 using Pitches = std::vector<int>;
 
-std::string text (const Pitches& pitches)
-{
-    juce::StringArray parts;
-
-    for (const auto p : pitches)
-        parts.add (juce::String (p));
-
-    return parts.joinIntoString (" ").toStdString();
-}
+using harvex::test::text;
 
 std::string text (const VoicingShape& shape)
 {
