@@ -1,0 +1,39 @@
+#include "data/ExpressionLibrary.h"
+#include "theory/MusicDatabase.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace harvex;
+
+// The content library's first load: every phrase of the compiled-in archive read into the tables,
+// each with its scale chosen. The emptying between runs is not timed.
+static void BM_ExpressionArchiveLoad (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+
+    for (auto _ : state)
+    {
+        loadExpressions();
+        benchmark::DoNotOptimize (expressionSetsById.size());
+
+        state.PauseTiming();
+        clearExpressions();
+        state.ResumeTiming();
+    }
+
+    state.counters["phrases"] = 562;
+}
+BENCHMARK (BM_ExpressionArchiveLoad)->Unit (benchmark::kMillisecond);
+
+static void BM_ExpressionLookupByUuid (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    loadExpressions();
+    const auto uuid = expressionSetsById.rbegin()->second->uuid;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (getExpressionSetByUuid (uuid));
+
+    clearExpressions();
+}
+BENCHMARK (BM_ExpressionLookupByUuid);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "data/ExpressionSet.h"
+#include "theory/Scale.h"
+
+#include <map>
+#include <vector>
+
+// The expression library: the phrases of the compiled-in archive in three process-wide tables.
+// The content library fills them once per process (clearExpressions, then loadExpressions, on the
+// message thread while no instance reads them) and empties them when it is freed. In between they
+// are only read, without a lock, from the message thread and the audio thread; lookups never insert.
+
+namespace harvex
+{
+
+//==============================================================================
+/** Uuid -> set id, ordered by the uuid's 16 bytes. */
+extern std::map<juce::Uuid, int> expressionIdByUuid;
+/** Set id (1, 2, ... in archive order) -> set. The ids are the catalogue menus' item ids. */
+extern std::map<int, ConstExpressionSetPtr> expressionSetsById;
+/** Name key (folder-subfolder-name) -> set. */
+extern std::map<juce::String, ConstExpressionSetPtr> expressionSetsByName;
+
+//==============================================================================
+/** Reads the compiled-in phrase archive into the tables. */
+void loadExpressions();
+
+/**
+    Reads a phrase archive (a zip file in memory) into the tables. An archive that does not open
+    or lacks its index loads nothing; a phrase that is missing, does not parse, lacks a member or
+    breaks the timing rules is skipped and takes no id. Each problem is logged.
+*/
+void loadExpressions (const void* archiveData, size_t archiveSize);
+
+/** Empties the three tables. The catalogue menus keep what they hold. */
+void clearExpressions();
+
+/** clearExpressions, then loadExpressions. */
+void reloadExpressions();
+
+//==============================================================================
+/** The set of a uuid; empty when there is none. */
+ConstExpressionSetPtr getExpressionSetByUuid (const juce::Uuid& uuid);
+
+/** The set of a menu item id; empty when there is none. */
+ConstExpressionSetPtr getExpressionSetById (int id);
+
+/** The set of an exact, case-sensitive name key; empty when there is none. */
+ConstExpressionSetPtr getExpressionSetByName (const juce::String& nameKey);
+
+/** A new set holding copies of every field of the given one; empty for an empty pointer. */
+ExpressionSetPtr copyExpressionSet (const ConstExpressionSetPtr& set);
+
+//==============================================================================
+/**
+    The scale a phrase is written in, from the scales that fit its notes, best first: among the
+    first 11, C Major scale or A Minor scale, whichever ranks higher, else the best one. A set
+    named in the bass scale table takes the scale the table gives it instead. An empty ranking
+    gives the all-zero id, whatever the name.
+*/
+ScaleId choosePhraseScale (const std::vector<ScalePtr>& rankedScales, const juce::String& setName);
+
+/** The full scale name the bass scale table gives a set name ("Jazz 7": "C Minor scale"); empty
+    for a name the table does not hold. */
+juce::String getBassScaleName (const juce::String& setName);
+
+} // namespace harvex

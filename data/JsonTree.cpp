@@ -1,0 +1,466 @@
+#include "data/JsonTree.h"
+
+#include <cstring>
+#include <limits>
+
+namespace harvex
+{
+
+namespace
+{
+    constexpr int maxDepth = 64;
+
+    int hexValue (char c) noexcept
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+} // namespace
+
+bool JsonTree::parse (const char* text, size_t size)
+{
+    nodes.clear();
+    strings.clear();
+    error.clear();
+    begin = pos = text;
+    end = text != nullptr ? text + size : text;
+
+    const auto top = parseValue (0);
+
+    if (top >= 0)
+    {
+        skipWhitespace();
+
+        if (pos == end)
+            return true;
+
+        fail ("text after the document");
+    }
+
+    nodes.clear();
+    strings.clear();
+    return false;
+}
+
+int JsonTree::fail (const char* what)
+{
+    if (error.isEmpty())
+        error = juce::String (what) + " at byte " + juce::String ((juce::int64) (pos - begin));
+
+    return -1;
+}
+
+void JsonTree::skipWhitespace() noexcept
+{
+    while (pos < end && (*pos == ' ' || *pos == '\n' || *pos == '\r' || *pos == '\t'))
+        ++pos;
+}
+
+int JsonTree::parseValue (int depth)
+{
+    skipWhitespace();
+
+    if (pos == end)
+        return fail ("unexpected end");
+
+    const auto c = *pos;
+
+    if (c == '{')
+        return parseContainer (Kind::object, depth);
+
+    if (c == '[')
+        return parseContainer (Kind::array, depth);
+
+    Node node;
+
+    if (c == '"')
+    {
+        node.kind = Kind::string;
+
+        if (! parseString (node.textStart, node.textLength))
+            return -1;
+    }
+    else if (c == '-' || (c >= '0' && c <= '9'))
+    {
+        if (! parseNumber (node))
+            return -1;
+    }
+    else if (c == 't' || c == 'f')
+    {
+        node.kind = Kind::boolean;
+        node.integer = c == 't' ? 1 : 0;
+
+        if (! parseLiteral (c == 't' ? "true" : "false"))
+            return -1;
+    }
+    else if (c == 'n')
+    {
+        if (! parseLiteral ("null"))
+            return -1;
+    }
+    else
+    {
+        return fail ("unexpected character");
+    }
+
+    nodes.push_back (node);
+    return (int) nodes.size() - 1;
+}
+
+int JsonTree::parseContainer (Kind kind, int depth)
+{
+    if (depth >= maxDepth)
+        return fail ("nesting too deep");
+
+    const auto close = kind == Kind::object ? '}' : ']';
+    const auto index = (int) nodes.size();
+    nodes.push_back ({});
+    nodes.back().kind = kind;
+    ++pos;
+
+    skipWhitespace();
+
+    if (pos < end && *pos == close)
+    {
+        ++pos;
+        return index;
+    }
+
+    int previous = -1;
+
+    for (;;)
+    {
+        size_t keyStart = 0, keyLength = 0;
+
+        if (kind == Kind::object)
+        {
+            skipWhitespace();
+
+            if (pos == end || *pos != '"')
+                return fail ("expected a member name");
+
+            if (! parseString (keyStart, keyLength))
+                return -1;
+
+            skipWhitespace();
+
+            if (pos == end || *pos != ':')
+                return fail ("expected ':'");
+
+            ++pos;
+        }
+
+        const auto child = parseValue (depth + 1);
+
+        if (child < 0)
+            return -1;
+
+        auto& childNode = nodes[(size_t) child];
+        childNode.keyStart = keyStart;
+        childNode.keyLength = keyLength;
+
+        if (previous < 0)
+            nodes[(size_t) index].firstChild = child;
+        else
+            nodes[(size_t) previous].nextSibling = child;
+
+        previous = child;
+        ++nodes[(size_t) index].count;
+
+        skipWhitespace();
+
+        if (pos == end)
+            return fail ("unexpected end");
+
+        if (*pos == ',')
+        {
+            ++pos;
+            continue;
+        }
+
+        if (*pos == close)
+        {
+            ++pos;
+            return index;
+        }
+
+        return fail ("expected ',' or the end of a container");
+    }
+}
+
+bool JsonTree::parseString (size_t& start, size_t& length)
+{
+    ++pos; // the opening quote
+    start = strings.size();
+    bool hasNonAscii = false;
+
+    for (;;)
+    {
+        // Plain runs go in one piece.
+        const auto* run = pos;
+
+        while (pos < end && *pos != '"' && *pos != '\\' && (unsigned char) *pos >= 0x20 && (unsigned char) *pos < 0x80)
+            ++pos;
+
+        strings.append (run, (size_t) (pos - run));
+
+        if (pos == end)
+            return fail ("unterminated string") >= 0;
+
+        const auto c = (unsigned char) *pos++;
+
+        if (c == '"')
+            break;
+
+        if (c < 0x20)
+            return fail ("control character in a string") >= 0;
+
+        if (c != '\\')
+        {
+            hasNonAscii = hasNonAscii || c >= 0x80;
+            strings.push_back ((char) c);
+            continue;
+        }
+
+        if (pos == end)
+            return fail ("unterminated string") >= 0;
+
+        switch (*pos++)
+        {
+            case '"':
+                strings.push_back ('"');
+                break;
+            case '\\':
+                strings.push_back ('\\');
+                break;
+            case '/':
+                strings.push_back ('/');
+                break;
+            case 'b':
+                strings.push_back ('\b');
+                break;
+            case 'f':
+                strings.push_back ('\f');
+                break;
+            case 'n':
+                strings.push_back ('\n');
+                break;
+            case 'r':
+                strings.push_back ('\r');
+                break;
+            case 't':
+                strings.push_back ('\t');
+                break;
+            case 'u':
+            {
+                const auto readHex = [this] (juce::uint32& out)
+                {
+                    if (end - pos < 4)
+                        return false;
+
+                    out = 0;
+
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        const auto v = hexValue (*pos++);
+
+                        if (v < 0)
+                            return false;
+
+                        out = (out << 4) | (juce::uint32) v;
+                    }
+
+                    return true;
+                };
+
+                juce::uint32 code = 0;
+
+                if (! readHex (code))
+                    return fail ("bad \\u escape") >= 0;
+
+                if (code >= 0xd800 && code < 0xdc00)
+                {
+                    juce::uint32 low = 0;
+
+                    if (end - pos < 2 || pos[0] != '\\' || pos[1] != 'u')
+                        return fail ("lone surrogate") >= 0;
+
+                    pos += 2;
+
+                    if (! readHex (low) || low < 0xdc00 || low >= 0xe000)
+                        return fail ("lone surrogate") >= 0;
+
+                    code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+                }
+                else if (code >= 0xdc00 && code < 0xe000)
+                {
+                    return fail ("lone surrogate") >= 0;
+                }
+
+                if (! appendCodePoint (code))
+                    return false;
+
+                break;
+            }
+            default:
+                return fail ("bad escape") >= 0;
+        }
+    }
+
+    length = strings.size() - start;
+
+    if (hasNonAscii && ! juce::CharPointer_UTF8::isValidString (strings.data() + start, (int) length))
+        return fail ("invalid UTF-8") >= 0;
+
+    return true;
+}
+
+bool JsonTree::appendCodePoint (juce::uint32 c)
+{
+    if (c == 0)
+        return fail ("NUL in a string") >= 0;
+
+    if (c < 0x80)
+    {
+        strings.push_back ((char) c);
+    }
+    else if (c < 0x800)
+    {
+        strings.push_back ((char) (0xc0 | (c >> 6)));
+        strings.push_back ((char) (0x80 | (c & 0x3f)));
+    }
+    else if (c < 0x10000)
+    {
+        strings.push_back ((char) (0xe0 | (c >> 12)));
+        strings.push_back ((char) (0x80 | ((c >> 6) & 0x3f)));
+        strings.push_back ((char) (0x80 | (c & 0x3f)));
+    }
+    else
+    {
+        strings.push_back ((char) (0xf0 | (c >> 18)));
+        strings.push_back ((char) (0x80 | ((c >> 12) & 0x3f)));
+        strings.push_back ((char) (0x80 | ((c >> 6) & 0x3f)));
+        strings.push_back ((char) (0x80 | (c & 0x3f)));
+    }
+
+    return true;
+}
+
+bool JsonTree::parseNumber (Node& node)
+{
+    const auto isDigit = [this] { return pos < end && *pos >= '0' && *pos <= '9'; };
+    const bool negative = *pos == '-';
+
+    if (negative)
+        ++pos;
+
+    if (! isDigit())
+        return fail ("bad number") >= 0;
+
+    // Accumulated as a negative value, which holds the 64-bit minimum too.
+    juce::int64 value = 0;
+    bool fits = true;
+    const bool leadingZero = *pos == '0';
+    const auto* digitsStart = pos;
+
+    while (isDigit())
+    {
+        const auto digit = *pos++ - '0';
+
+        if (value < (std::numeric_limits<juce::int64>::min() + digit) / 10)
+            fits = false;
+        else
+            value = value * 10 - digit;
+    }
+
+    if (leadingZero && pos - digitsStart > 1)
+        return fail ("bad number") >= 0;
+
+    bool integral = true;
+
+    if (pos < end && *pos == '.')
+    {
+        ++pos;
+        integral = false;
+
+        if (! isDigit())
+            return fail ("bad number") >= 0;
+
+        while (isDigit())
+            ++pos;
+    }
+
+    if (pos < end && (*pos == 'e' || *pos == 'E'))
+    {
+        ++pos;
+        integral = false;
+
+        if (pos < end && (*pos == '+' || *pos == '-'))
+            ++pos;
+
+        if (! isDigit())
+            return fail ("bad number") >= 0;
+
+        while (isDigit())
+            ++pos;
+    }
+
+    if (! negative && value == std::numeric_limits<juce::int64>::min())
+        fits = false;
+
+    node.kind = integral && fits ? Kind::integer : Kind::number;
+    node.integer = node.kind == Kind::integer ? (negative ? value : -value) : 0;
+    return true;
+}
+
+bool JsonTree::parseLiteral (const char* word)
+{
+    const auto length = std::strlen (word);
+
+    if ((size_t) (end - pos) < length || std::memcmp (pos, word, length) != 0)
+        return fail ("unexpected character") >= 0;
+
+    pos += length;
+    return true;
+}
+
+//==============================================================================
+int JsonTree::member (int node, std::string_view name) const noexcept
+{
+    if (! isObject (node))
+        return -1;
+
+    int found = -1;
+
+    for (auto child = firstChild (node); child >= 0; child = nextSibling (child))
+        if (keyOf (nodes[(size_t) child]) == name)
+            found = child;
+
+    return found;
+}
+
+int JsonTree::memberAt (int node, int position) const noexcept
+{
+    if (! isObject (node) || position < 0)
+        return -1;
+
+    auto child = firstChild (node);
+
+    for (int i = 0; i < position && child >= 0; ++i)
+        child = nextSibling (child);
+
+    return child;
+}
+
+juce::String JsonTree::text (int node) const
+{
+    const auto& n = nodes[(size_t) node];
+    return juce::String::fromUTF8 (strings.data() + n.textStart, (int) n.textLength);
+}
+
+} // namespace harvex

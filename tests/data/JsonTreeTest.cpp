@@ -1,0 +1,128 @@
+#include "data/JsonTree.h"
+
+#include <gtest/gtest.h>
+
+using namespace harvex;
+
+namespace
+{
+bool parses (JsonTree& tree, const std::string& text)
+{
+    return tree.parse (text.data(), text.size());
+}
+} // namespace
+
+TEST (JsonTree, ReadsObjectsArraysAndScalarsInOrder)
+{
+    JsonTree tree;
+    ASSERT_TRUE (parses (tree, " { \"a\" : [1, -2, 3.5, 1e3, true, false, null, \"x\"], \"b\": {}, \"c\": [] }\r\n"));
+
+    const auto root = tree.root();
+    ASSERT_TRUE (tree.isObject (root));
+    EXPECT_EQ (tree.size (root), 3);
+    EXPECT_EQ (tree.key (tree.memberAt (root, 1)), "b");
+    EXPECT_EQ (tree.memberAt (root, 3), -1);
+
+    const auto a = tree.member (root, "a");
+    ASSERT_TRUE (tree.isArray (a));
+    EXPECT_EQ (tree.size (a), 8);
+
+    std::vector<JsonTree::Kind> kinds;
+
+    for (auto e = tree.firstChild (a); e >= 0; e = tree.nextSibling (e))
+        kinds.push_back (tree.kind (e));
+
+    using K = JsonTree::Kind;
+    EXPECT_EQ (kinds, (std::vector<K>{K::integer, K::integer, K::number, K::number, K::boolean, K::boolean, K::null,
+                                      K::string}));
+    EXPECT_EQ (tree.integer (tree.nextSibling (tree.firstChild (a))), -2);
+    EXPECT_EQ (tree.size (tree.member (root, "b")), 0);
+    EXPECT_EQ (tree.firstChild (tree.member (root, "c")), -1);
+    EXPECT_EQ (tree.member (root, "missing"), -1);
+    EXPECT_EQ (tree.member (a, "a"), -1); // not an object
+}
+
+TEST (JsonTree, DecodesEscapesAndKeepsTheLastOfARepeatedName)
+{
+    JsonTree tree;
+    ASSERT_TRUE (parses (tree, R"({"s": "a\"b\\c\/d\n\u00e9\ud83c\udfb5", "k": 1, "k": 2})"));
+
+    EXPECT_EQ (tree.text (tree.member (tree.root(), "s")),
+               juce::String::fromUTF8 ("a\"b\\c/d\n\xc3\xa9\xf0\x9f\x8e\xb5"));
+    EXPECT_EQ (tree.integer (tree.member (tree.root(), "k")), 2);
+}
+
+TEST (JsonTree, IntegersAreThoseWithoutFractionThatFitSixtyFourBits)
+{
+    struct Row
+    {
+        const char* text;
+        bool integer;
+        juce::int64 value;
+    };
+
+    for (const auto& row : {Row{"0", true, 0}, Row{"-0", true, 0},
+                            Row{"9223372036854775807", true, std::numeric_limits<juce::int64>::max()},
+                            Row{"-9223372036854775808", true, std::numeric_limits<juce::int64>::min()},
+                            Row{"9223372036854775808", false, 0}, Row{"-9223372036854775809", false, 0},
+                            Row{"480.0", false, 0}, Row{"48E1", false, 0}})
+    {
+        JsonTree tree;
+        ASSERT_TRUE (parses (tree, row.text)) << row.text;
+        EXPECT_EQ (tree.isInteger (tree.root()), row.integer) << row.text;
+
+        if (row.integer)
+            EXPECT_EQ (tree.integer (tree.root()), row.value) << row.text;
+    }
+}
+
+TEST (JsonTree, RefusesWhatIsNotStrictJson)
+{
+    for (const auto* text : {"",
+                             "   ",
+                             "{",
+                             "{\"a\" 1}",
+                             "{\"a\": 1,}",
+                             "[1 2]",
+                             "[1,]",
+                             "{a: 1}",
+                             "'x'",
+                             "01",
+                             "-",
+                             "1.",
+                             "1e",
+                             "tru",
+                             "nul",
+                             "\"abc",
+                             "\"a\tb\"",
+                             "\"\\x\"",
+                             "\"\\u12g4\"",
+                             "\"\\ud800\"",
+                             "\"\\udc00\"",
+                             "\"\\u0000\"",
+                             "{} {}",
+                             "[1] x",
+                             "\"\xc3\x28\"",
+                             "\"\xff\""})
+    {
+        JsonTree tree;
+        EXPECT_FALSE (parses (tree, text)) << text;
+        EXPECT_EQ (tree.root(), -1) << text;
+        EXPECT_TRUE (tree.getError().isNotEmpty()) << text;
+    }
+
+    JsonTree tree;
+    EXPECT_FALSE (tree.parse (nullptr, 0));
+}
+
+TEST (JsonTree, NestingIsLimitedAndATreeIsReusable)
+{
+    JsonTree tree;
+    EXPECT_TRUE (parses (tree, std::string (64, '[') + std::string (64, ']')));
+    EXPECT_FALSE (parses (tree, std::string (65, '[') + std::string (65, ']')));
+    EXPECT_FALSE (parses (tree, std::string (100000, '[')));
+
+    ASSERT_TRUE (parses (tree, "{\"n\": 7}"));
+    EXPECT_EQ (tree.integer (tree.member (tree.root(), "n")), 7);
+    EXPECT_TRUE (tree.getError().isEmpty());
+}
