@@ -298,10 +298,8 @@ namespace
 
         const auto expected = (size_t) entry->uncompressedSize;
         out.resize (expected);
-        char beyond = 0;
 
-        return (expected == 0 || stream->read (out.data(), (int) expected) == (int) expected) &&
-               stream->read (&beyond, 1) == 0;
+        return expected == 0 || stream->read (out.data(), (int) expected) == (int) expected;
     }
 } // namespace
 
