@@ -45,9 +45,24 @@ namespace
         return categories;
     }
 
-    /** The process-wide menus. Built lazily, so they go before JUCE's own statics at exit. */
+    const std::vector<const char*>& categoryKeys()
+    {
+        static const std::vector<const char*> keys{"grooves", "phrases", "rhythms", "bass", "melody"};
+        return keys;
+    }
+
+    /**
+        The process-wide menus. The category menus are made in the constructor: the menus' leak
+        counter then exists before this object and outlives it at exit.
+    */
     struct CatalogueMenus
     {
+        CatalogueMenus()
+        {
+            for (const auto* key : categoryKeys())
+                categoryMenus[key];
+        }
+
         /** Folder, then sub-folder. */
         std::map<juce::String, std::map<juce::String, juce::PopupMenu>> subfolderMenus;
         std::map<juce::String, juce::PopupMenu> melodyMenus;
@@ -59,12 +74,6 @@ namespace
     {
         static CatalogueMenus catalogue;
         return catalogue;
-    }
-
-    const std::vector<const char*>& categoryKeys()
-    {
-        static const std::vector<const char*> keys{"grooves", "phrases", "rhythms", "bass", "melody"};
-        return keys;
     }
 
     /** The same items with a header before each run of items that share a time signature. */
@@ -148,8 +157,10 @@ void buildExpressionCatalogue()
 
     for (auto& [folder, subfolders] : catalogue.subfolderMenus)
     {
-        auto& menu = subfolders[otherTimeSignature];
-        menu = withTimeSignatureHeaders (menu);
+        const auto other = subfolders.find (otherTimeSignature);
+
+        if (other != subfolders.end())
+            other->second = withTimeSignatureHeaders (other->second);
     }
 
     for (const auto& category : listedCategories())
