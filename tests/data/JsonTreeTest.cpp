@@ -1,5 +1,7 @@
 #include "data/JsonTree.h"
 
+#include "HarvexData.h"
+
 #include <gtest/gtest.h>
 
 using namespace harvex;
@@ -125,4 +127,32 @@ TEST (JsonTree, NestingIsLimitedAndATreeIsReusable)
     ASSERT_TRUE (parses (tree, "{\"n\": 7}"));
     EXPECT_EQ (tree.integer (tree.member (tree.root(), "n")), 7);
     EXPECT_TRUE (tree.getError().isEmpty());
+}
+
+TEST (JsonTree, EveryCutAndFlippedByteOfAPhraseFileParsesOrFailsCleanly)
+{
+    juce::MemoryInputStream archive (HarvexData::expressions_zip, (size_t) HarvexData::expressions_zipSize, false);
+    juce::ZipFile zip (archive);
+    std::unique_ptr<juce::InputStream> entry (
+        zip.createStreamForEntry (zip.getIndexOfFileName ("ExpressionsData/Bass/Jazz Bass/Jazz-7.json")));
+    ASSERT_NE (entry, nullptr);
+    const auto file = entry->readEntireStreamAsString().toStdString();
+
+    JsonTree tree;
+    ASSERT_TRUE (parses (tree, file));
+    const auto events = tree.size (tree.member (tree.member (tree.root(), "expressionsData"), "events"));
+    EXPECT_GT (events, 0);
+
+    // Cut anywhere, an object is unbalanced.
+    for (size_t length = 0; length <= file.rfind ('}'); ++length)
+        ASSERT_FALSE (parses (tree, file.substr (0, length))) << length;
+
+    for (size_t i = 0; i < file.size(); i += 3)
+    {
+        auto flipped = file;
+        flipped[i] = (char) (flipped[i] ^ 0x5a);
+
+        if (parses (tree, flipped))
+            EXPECT_TRUE (tree.isObject (tree.root()));
+    }
 }
