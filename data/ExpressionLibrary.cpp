@@ -1,6 +1,7 @@
 #include "data/ExpressionLibrary.h"
 
 #include "data/JsonTree.h"
+#include "detection/Analyse.h"
 
 #include "theory/MusicDatabase.h"
 #include "theory/Note.h"
@@ -27,6 +28,9 @@ juce::String ExpressionSet::getNameKey() const
 namespace
 {
     const char* const indexEntryName = "ExpressionsData/expressions.json";
+
+    /** How far down the ranking the phrase scale looks for C major and A minor. */
+    constexpr size_t rankedScalesConsidered = 11;
 
     void logProblem (const juce::String& text)
     {
@@ -242,7 +246,8 @@ namespace
         }
     };
 
-    /** The scales that fit a set of pitch classes, best first; only the first few are kept. */
+    /** The scales that fit a set of pitch classes, best first, as a scratch detection record ranks
+        them; only the first ones are kept. */
     std::vector<ScalePtr> rankScalesOfPitchClasses (int pitchClassMask)
     {
         std::vector<NotePtr> notes;
@@ -252,8 +257,24 @@ namespace
                 if (auto note = getNoteForPitchClass (pc))
                     notes.push_back (note);
 
-        juce::ignoreUnused (notes);
-        return {};
+        if (notes.empty())
+            return {};
+
+        Analyse analyse;
+        analyse.setNotes (std::move (notes));
+        analyse.rankScales (true);
+
+        std::vector<ScalePtr> ranked;
+
+        for (const auto& result : analyse.getResults())
+        {
+            if (ranked.size() == rankedScalesConsidered)
+                break;
+
+            ranked.push_back (result->getScale());
+        }
+
+        return ranked;
     }
 
     /** Ranks each distinct pitch-class set once per load: most phrases share the notes of a few scales. */
@@ -341,7 +362,7 @@ ScaleId choosePhraseScale (const std::vector<ScalePtr>& rankedScales, const juce
                scale->getRootNote()->name == root && scale->getScaleType()->name == typeName;
     };
 
-    const auto considered = juce::jmin ((size_t) 11, rankedScales.size());
+    const auto considered = juce::jmin (rankedScalesConsidered, rankedScales.size());
     std::optional<size_t> c, a;
 
     for (size_t i = 0; i < considered; ++i)

@@ -1,4 +1,5 @@
 #include "data/ExpressionLibrary.h"
+#include "detection/Analyse.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 
@@ -263,6 +264,30 @@ TEST_F (ExpressionLibraryTest, NameKeysAreExactAndLookupsNeverInsert)
     EXPECT_EQ (expressionSetsById.size(), 562u);
 }
 
+TEST_F (ExpressionLibraryTest, BassSetsOfTheTableCarryItsScale)
+{
+    loadExpressions();
+
+    const auto jazz7 = getExpressionSetByName ("Bass-Jazz Bass-Jazz 7");
+    ASSERT_NE (jazz7, nullptr);
+    EXPECT_EQ (jazz7->scaleId, scaleIdNamed ("C Minor scale"));
+
+    int inTable = 0;
+
+    for (const auto& set : setsOfFolder ("Bass"))
+    {
+        const auto scaleName = getBassScaleName (set->name);
+
+        if (scaleName.isEmpty())
+            continue;
+
+        ++inTable;
+        EXPECT_EQ (set->scaleId, scaleIdNamed (scaleName)) << set->name;
+    }
+
+    EXPECT_EQ (inTable, 62);
+}
+
 TEST_F (ExpressionLibraryTest, BassScaleTable)
 {
     struct Row
@@ -499,4 +524,74 @@ TEST_F (ExpressionLibraryTest, CorruptedCompressedBytesSkipOnlyTheirPhrases)
 
     for (const auto& [id, set] : expressionSetsById)
         EXPECT_EQ (id, expectedId++);
+}
+
+TEST_F (ExpressionLibraryTest, PhraseScaleComesFromTheRankingOfItsNotes)
+{
+    const auto withNotes = [] (const juce::String& name, const juce::String& uuid, juce::Array<juce::var> notes)
+    {
+        auto phrase = makePhrase (name, uuid);
+        metaOf (phrase).setProperty ("allNotesNumber", notes);
+        phrase["expressionsData"]["events"].getArray()->clear();
+        return phrase;
+    };
+
+    auto jazz7 = withNotes ("Jazz 7", "0a1b2c3d-0000-4000-8000-000000000013", {60, 62, 64, 65, 67, 69, 71});
+    jazz7.getDynamicObject()->setProperty ("folder", "Bass");
+    jazz7.getDynamicObject()->setProperty ("subfolder", "Jazz Bass");
+    auto silentJazz7 = withNotes ("Jazz 7", "0a1b2c3d-0000-4000-8000-000000000014", {});
+    silentJazz7.getDynamicObject()->setProperty ("folder", "Bass");
+    silentJazz7.getDynamicObject()->setProperty ("subfolder", "Other");
+
+    const auto path = [] (const juce::String& name) { return "ExpressionsData/Grooves/Adagio/" + name + ".json"; };
+    const auto archive = makeArchive ({
+        {"ExpressionsData/expressions.json",
+         "{ \"Grooves\": [ \"Adagio/White.json\", \"Adagio/Triad.json\", \"Adagio/Flats.json\" ],"
+         " \"Bass\": [ \"Jazz Bass/Jazz-7.json\", \"Other/Jazz-7.json\" ] }"},
+        {path ("White"), juce::JSON::toString (withNotes ("White", "0a1b2c3d-0000-4000-8000-000000000010",
+                                                          {60, 62, 64, 65, 67, 69, 71, 72}))},
+        {path ("Triad"),
+         juce::JSON::toString (withNotes ("Triad", "0a1b2c3d-0000-4000-8000-000000000011", {48, 64, 67}))},
+        {path ("Flats"), juce::JSON::toString (withNotes ("Flats", "0a1b2c3d-0000-4000-8000-000000000012", {63, 70}))},
+        {"ExpressionsData/Bass/Jazz Bass/Jazz-7.json", juce::JSON::toString (jazz7)},
+        {"ExpressionsData/Bass/Other/Jazz-7.json", juce::JSON::toString (silentJazz7)},
+    });
+
+    loadExpressions (archive.getData(), archive.getSize());
+    ASSERT_EQ (expressionSetsById.size(), 5u) << logger.lines.joinIntoString ("\n");
+
+    // What a scratch detection record ranks first of C major and A minor, else first at all.
+    const auto expected = [] (std::vector<int> pitchClasses)
+    {
+        std::vector<NotePtr> notes;
+
+        for (auto pc : pitchClasses)
+            notes.push_back (getNoteForPitchClass (pc));
+
+        Analyse analyse;
+        analyse.setNotes (notes);
+        analyse.rankScales (true);
+        const auto results = analyse.getResults();
+
+        for (size_t i = 0; i < results.size() && i < 11; ++i)
+        {
+            const auto name = results[i]->getScale()->getName();
+
+            if (name == "C Major scale" || name == "A Minor scale")
+                return results[i]->getScale()->getScaleId();
+        }
+
+        return results.front()->getScale()->getScaleId();
+    };
+
+    const auto white = getExpressionSetById (1)->scaleId;
+    EXPECT_TRUE (white == scaleIdNamed ("C Major scale") || white == scaleIdNamed ("A Minor scale"));
+    EXPECT_EQ (white, expected ({0, 2, 4, 5, 7, 9, 11}));
+    EXPECT_EQ (getExpressionSetById (2)->scaleId, expected ({0, 4, 7}));
+    EXPECT_EQ (getExpressionSetById (3)->scaleId, expected ({3, 10}));
+    EXPECT_FALSE (getExpressionSetById (3)->scaleId.isNull());
+
+    // The bass table wins over the analysis, but a phrase without notes has no scale at all.
+    EXPECT_EQ (getExpressionSetByName ("Bass-Jazz Bass-Jazz 7")->scaleId, scaleIdNamed ("C Minor scale"));
+    EXPECT_TRUE (getExpressionSetByName ("Bass-Other-Jazz 7")->scaleId.isNull());
 }
