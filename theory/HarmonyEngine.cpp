@@ -104,7 +104,8 @@ namespace
     {
     public:
         TemplateReader (const std::vector<ChordPtr>& sourceTriads, const std::vector<ChordPtr>& destinationTriads)
-            : source (sourceTriads), destination (destinationTriads)
+            : source (sourceTriads)
+            , destination (destinationTriads)
         {
         }
 
@@ -291,12 +292,12 @@ HarmonyEngine::HarmonyEngine (HarvexState& stateToUse, SelectedScaleFunction sel
     auto& explorer = state.scaleExplorerState;
     auto& modulation = state.modulationState;
 
-    playbackOctaveHandle = state.addPropertyCallback (explorer.playbackOctave,
-                                                      [this] { playbackOctave = state.scaleExplorerState.playbackOctave.get(); });
-    triadNumHandle = state.addPropertyCallback (modulation.triadNum,
-                                                [this] { triadNum = state.modulationState.triadNum.get(); });
-    suggestionNumHandle = state.addPropertyCallback (modulation.suggestionNum,
-                                                     [this] { suggestionNum = state.modulationState.suggestionNum.get(); });
+    playbackOctaveHandle = state.addPropertyCallback (
+        explorer.playbackOctave, [this] { playbackOctave = state.scaleExplorerState.playbackOctave.get(); });
+    triadNumHandle =
+        state.addPropertyCallback (modulation.triadNum, [this] { triadNum = state.modulationState.triadNum.get(); });
+    suggestionNumHandle = state.addPropertyCallback (modulation.suggestionNum, [this]
+                                                     { suggestionNum = state.modulationState.suggestionNum.get(); });
     destinationHandle = state.addPropertyCallback (modulation.destinationScaleId,
                                                    [this]
                                                    {
@@ -408,11 +409,19 @@ std::vector<HarmonyEngine::Path> HarmonyEngine::buildModulationPaths (const Scal
 
     if (from != nullptr && to != nullptr)
     {
-        // The pivots stay at the explorer's octave whatever the octave asked for.
-        const auto pivots = getPivotChords (from, to);
         const auto sourceTriads = triadsAtOctave (*from, octave);
-        const auto destinationOctave =
-            octaveWithinTritone (octave, from->getRootPitchClass(), to->getRootPitchClass());
+
+        // The pivots stay at the explorer's octave whatever the octave asked for; at that octave
+        // they are the source triads that lie in the destination, so those are not built twice.
+        std::vector<ChordPtr> pivots;
+
+        if (octave == playbackOctave.load())
+            std::copy_if (sourceTriads.begin(), sourceTriads.end(), std::back_inserter (pivots),
+                          [&to] (const ChordPtr& triad) { return to->containsChord (triad); });
+        else
+            pivots = getPivotChords (from, to);
+
+        const auto destinationOctave = octaveWithinTritone (octave, from->getRootPitchClass(), to->getRootPitchClass());
         const auto destinationTriads = triadsAtOctave (*to, destinationOctave);
 
         switch (pivots.size())

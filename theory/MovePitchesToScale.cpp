@@ -38,8 +38,7 @@ std::vector<int> movePitchesToScale (const std::vector<int>& pitches, const Scal
     const auto source = readTypeAndRoot (*from);
     const auto destination = readTypeAndRoot (*to);
 
-    if (source.type == nullptr || source.root == nullptr || destination.type == nullptr
-        || destination.root == nullptr)
+    if (source.type == nullptr || source.root == nullptr || destination.type == nullptr || destination.root == nullptr)
         return sortedDistinct (pitches);
 
     const auto sourceOnC = getScaleByName ("C " + source.type->name);

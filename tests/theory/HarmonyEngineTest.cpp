@@ -1,5 +1,5 @@
-#include "core/HarvexState.h"
 #include "theory/HarmonyEngine.h"
+#include "core/HarvexState.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 
@@ -75,7 +75,7 @@ protected:
     HarvexState state;
     ScalePtr selected;
     TabOfChords tab;
-    HarmonyEngine engine {state, [this] { return selected; }, &tab};
+    HarmonyEngine engine{state, [this] { return selected; }, &tab};
 };
 } // namespace
 
@@ -132,12 +132,12 @@ TEST_F (HarmonyEngineTest, CurrentAndDestinationScaleChordsFollowTheState)
     const auto chords = engine.getDestinationScaleChords();
     ASSERT_EQ (chords.size(), 7u);
     EXPECT_EQ (namesOf (chords), "A min, B dim, C maj, D min, E min, F maj, G maj");
-    EXPECT_EQ (chords[0]->getPitches (true), (Pitches {57, 60, 64}));
-    EXPECT_EQ (chords[2]->getPitches (true), (Pitches {60, 64, 67}));
+    EXPECT_EQ (chords[0]->getPitches (true), (Pitches{57, 60, 64}));
+    EXPECT_EQ (chords[2]->getPitches (true), (Pitches{60, 64, 67}));
 
     // F# at the tritone stays at the same octave.
     state.modulationState.destinationScaleId = scale ("F#/Gb Major scale")->getScaleId();
-    EXPECT_EQ (engine.getDestinationScaleChords().front()->getPitches (true), (Pitches {66, 70, 73}));
+    EXPECT_EQ (engine.getDestinationScaleChords().front()->getPitches (true), (Pitches{66, 70, 73}));
 }
 
 //==============================================================================
@@ -173,8 +173,8 @@ TEST_F (HarmonyEngineTest, PathwaysForEachKindOfPair)
         EXPECT_EQ (paths.size(), row.numPaths) << row.to;
 
         const auto expected = juce::StringArray::fromTokens (row.paths, ";", {});
-        const std::vector<HarmonyEngine::Path> firstPaths (paths.begin(),
-                                                           paths.begin() + std::min ((size_t) expected.size(), paths.size()));
+        const std::vector<HarmonyEngine::Path> firstPaths (
+            paths.begin(), paths.begin() + std::min ((size_t) expected.size(), paths.size()));
         EXPECT_EQ (namesOf (firstPaths), juce::String (row.paths)) << row.to;
     }
 }
@@ -184,17 +184,17 @@ TEST_F (HarmonyEngineTest, PathwayChordsLieWithinATritoneOfTheSourceRoot)
     // A Major's triads start an octave lower; those rooted on D and E go back up one.
     const auto toA = engine.getModulationPaths (scale ("C Major scale"), scale ("A Major scale"), 3);
     ASSERT_EQ (toA.front().size(), 4u);
-    EXPECT_EQ (toA.front()[0]->getPitches (true), (Pitches {64, 67, 71}));
-    EXPECT_EQ (toA.front()[1]->getPitches (true), (Pitches {57, 61, 64}));
-    EXPECT_EQ (toA.front()[2]->getPitches (true), (Pitches {62, 66, 69}));
-    EXPECT_EQ (toA.front()[3]->getPitches (true), (Pitches {64, 68, 71, 74}));
+    EXPECT_EQ (toA.front()[0]->getPitches (true), (Pitches{64, 67, 71}));
+    EXPECT_EQ (toA.front()[1]->getPitches (true), (Pitches{57, 61, 64}));
+    EXPECT_EQ (toA.front()[2]->getPitches (true), (Pitches{62, 66, 69}));
+    EXPECT_EQ (toA.front()[3]->getPitches (true), (Pitches{64, 68, 71, 74}));
 
     // The tritone goes up: F# at the same octave, C# above it.
     const auto toFSharp = engine.getModulationPaths (scale ("C Major scale"), scale ("F#/Gb Major scale"), 3);
     ASSERT_EQ (toFSharp.front().size(), 4u);
-    EXPECT_EQ (toFSharp.front()[0]->getPitches (true), (Pitches {62, 66, 69}));
-    EXPECT_EQ (toFSharp.front()[1]->getPitches (true), (Pitches {71, 75, 78}));
-    EXPECT_EQ (toFSharp.front()[3]->getPitches (true), (Pitches {73, 77, 80, 83}));
+    EXPECT_EQ (toFSharp.front()[0]->getPitches (true), (Pitches{62, 66, 69}));
+    EXPECT_EQ (toFSharp.front()[1]->getPitches (true), (Pitches{71, 75, 78}));
+    EXPECT_EQ (toFSharp.front()[3]->getPitches (true), (Pitches{73, 77, 80, 83}));
 }
 
 TEST_F (HarmonyEngineTest, PairsWithoutPathwayGiveOneEmptyPath)
@@ -206,9 +206,9 @@ TEST_F (HarmonyEngineTest, PairsWithoutPathwayGiveOneEmptyPath)
     };
 
     const Row rows[] = {
-        {"C Major scale", "C Phrygian b4 scale"}, // one pivot
-        {"C Major scale", "C Phrygian mode"},     // no pivot, a type without templates
-        {"C Major scale", "D Dorian mode"},       // every triad shared, a destination without templates
+        {"C Major scale", "C Phrygian b4 scale"},      // one pivot
+        {"C Major scale", "C Phrygian mode"},          // no pivot, a type without templates
+        {"C Major scale", "D Dorian mode"},            // every triad shared, a destination without templates
         {"C Major Pentatonic scale", "C Minor scale"}, // no pivot, a source without templates
     };
 
@@ -251,7 +251,7 @@ TEST_F (HarmonyEngineTest, SuggestionNumberStepsThroughThePathsAndIsStoredInRang
     };
 
     // -1 widened to 64 bits and read unsigned is 2^64 - 1, a multiple of 3.
-    for (const auto& row : {Row {5, 2}, Row {1, 1}, Row {3, 0}, Row {-1, 0}})
+    for (const auto& row : {Row{5, 2}, Row{1, 1}, Row{3, 0}, Row{-1, 0}})
     {
         state.modulationState.suggestionNum = row.stored;
         EXPECT_EQ (engine.getNextModulationPath (from, to, 3), paths[row.index]) << row.stored;
@@ -274,11 +274,12 @@ TEST_F (HarmonyEngineTest, OffTheMessageThreadThePathIsReadButTheStateIsNotWritt
 
     HarmonyEngine::Path path;
     bool has = false;
-    std::thread audio ([&]
-                       {
-                           path = engine.getNextModulationPath (from, to, 3);
-                           has = engine.hasModulationPaths (from, to, 3);
-                       });
+    std::thread audio (
+        [&]
+        {
+            path = engine.getNextModulationPath (from, to, 3);
+            has = engine.hasModulationPaths (from, to, 3);
+        });
     audio.join();
 
     EXPECT_EQ (path, paths[2]);
@@ -307,7 +308,7 @@ TEST_F (HarmonyEngineTest, PathsAreCachedPerPairAndOctave)
     const auto higher = engine.getModulationPaths (from, to, 4);
     ASSERT_EQ (higher.size(), 2u);
     EXPECT_NE (higher[0][2], first[0][2]);
-    EXPECT_EQ (higher[0][2]->getPitches (true), (Pitches {81, 85, 88}));
+    EXPECT_EQ (higher[0][2]->getPitches (true), (Pitches{81, 85, 88}));
     EXPECT_EQ (higher[0][0]->getPitches (true), first[0][0]->getPitches (true));
 
     EXPECT_EQ (HarmonyEngine::makePathKey (*from, *scale ("A Minor scale"), 3), "C Major scale,A Minor scale,3");
@@ -322,7 +323,7 @@ TEST_F (HarmonyEngineTest, MediantsLieAThirdAboveAndBelowTheRoot)
     for (const auto& c : ofC)
         EXPECT_EQ (c->getOctave(), 3);
 
-    EXPECT_EQ (ofC[0]->getPitches (true), (Pitches {68, 71, 75}));
+    EXPECT_EQ (ofC[0]->getPitches (true), (Pitches{68, 71, 75}));
 
     // A's mediants are rooted on 5, 6, 0 and 1, all below 9, so they move up an octave.
     const auto ofA = engine.getMediants (chord ("A maj"), 3);
@@ -336,7 +337,7 @@ TEST_F (HarmonyEngineTest, MediantsLieAThirdAboveAndBelowTheRoot)
     const auto atTwo = engine.getMediants (chord ("C maj"), 2);
     ASSERT_EQ (atTwo.size(), 8u);
     EXPECT_NE (atTwo[0], ofC[0]);
-    EXPECT_EQ (atTwo[0]->getPitches (true), (Pitches {56, 59, 63}));
+    EXPECT_EQ (atTwo[0]->getPitches (true), (Pitches{56, 59, 63}));
 
     EXPECT_TRUE (engine.getMediants (nullptr, 3).empty());
 }
@@ -364,7 +365,7 @@ TEST_F (HarmonyEngineTest, SecondaryChordsOfNotesBelowTheRootMoveUpOnceMore)
     EXPECT_EQ (seconds[1]->getOctave(), 4);
     // C: D dim of C Minor at octave 3, then up one for C below A.
     EXPECT_EQ (seconds[2]->getOctave(), 4);
-    EXPECT_EQ (seconds[2]->getPitches (true), (Pitches {74, 77, 80}));
+    EXPECT_EQ (seconds[2]->getPitches (true), (Pitches{74, 77, 80}));
 }
 
 TEST_F (HarmonyEngineTest, SecondaryChordsSkipNotesWhoseScaleHasNoChordThere)
@@ -413,7 +414,7 @@ TEST_F (HarmonyEngineTest, ProgressionMovesIntoAnotherScaleKeepingRests)
     ASSERT_EQ (moved.size(), 3u);
     ASSERT_NE (moved[0], nullptr);
     EXPECT_EQ (moved[0]->getName (false), "A min");
-    EXPECT_EQ (moved[0]->getPitches (true), (Pitches {57, 60, 64}));
+    EXPECT_EQ (moved[0]->getPitches (true), (Pitches{57, 60, 64}));
     EXPECT_EQ (moved[1], rest) << "the same rest object";
     ASSERT_NE (moved[2], nullptr);
     EXPECT_EQ (moved[2]->getName (false), "E min7");
@@ -425,7 +426,7 @@ TEST_F (HarmonyEngineTest, ProgressionMovesIntoAnotherScaleKeepingRests)
     const auto merged = engine.remapProgressionToScale (scale ("C Major scale"), scale ("C Minor scale"));
     ASSERT_EQ (merged.size(), 1u);
     ASSERT_NE (merged[0], nullptr);
-    EXPECT_EQ (merged[0]->getPitches (true), (Pitches {63, 67}));
+    EXPECT_EQ (merged[0]->getPitches (true), (Pitches{63, 67}));
     ASSERT_EQ (merged[0]->getVelocities().size(), 2u);
     EXPECT_FLOAT_EQ (merged[0]->getVelocities()[0], 0.1f);
     EXPECT_FLOAT_EQ (merged[0]->getVelocities()[1], 0.2f);
