@@ -448,12 +448,9 @@ std::vector<HarmonyEngine::Path> HarmonyEngine::buildModulationPaths (const Scal
     return paths;
 }
 
-std::vector<HarmonyEngine::Path> HarmonyEngine::getModulationPaths (const ScalePtr& from, const ScalePtr& to,
+const std::vector<HarmonyEngine::Path>& HarmonyEngine::cachedPaths (const ScalePtr& from, const ScalePtr& to,
                                                                     int octave)
 {
-    if (from == nullptr || to == nullptr)
-        return {};
-
     const auto key = makePathKey (*from, *to, octave);
 
     {
@@ -465,18 +462,31 @@ std::vector<HarmonyEngine::Path> HarmonyEngine::getModulationPaths (const ScaleP
     }
 
     // Built outside the lock, so that the other thread never waits for a build; when both build
-    // the same key, the first one stored is the one every caller sees.
+    // the same key, the first one stored is the one every caller sees. A stored list is never
+    // changed or removed, so it may be read after the lock is released.
     auto built = buildModulationPaths (from, to, octave);
 
     const juce::ScopedLock sl (lock);
     return pathsCache.emplace (key, std::move (built)).first->second;
 }
 
+std::vector<HarmonyEngine::Path> HarmonyEngine::getModulationPaths (const ScalePtr& from, const ScalePtr& to,
+                                                                    int octave)
+{
+    if (from == nullptr || to == nullptr)
+        return {};
+
+    return cachedPaths (from, to, octave);
+}
+
 HarmonyEngine::Path HarmonyEngine::getNextModulationPath (const ScalePtr& from, const ScalePtr& to, int octave)
 {
-    const auto paths = getModulationPaths (from, to, octave);
+    // A missing scale gives no list: nothing to step through and nothing to store.
+    if (from == nullptr || to == nullptr)
+        return {};
 
-    // A missing scale gives no list; nothing to step through and nothing to store.
+    const auto& paths = cachedPaths (from, to, octave);
+
     if (paths.empty())
         return {};
 

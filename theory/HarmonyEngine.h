@@ -116,6 +116,7 @@ public:
 private:
     juce::uint32 now() const;
     ScalePtr getDestinationScale() const;
+    const std::vector<Path>& cachedPaths (const ScalePtr& from, const ScalePtr& to, int octave);
     std::vector<ChordPtr> secondaryChords (const ScalePtr& scale, int shape, int octave, size_t position);
 
     HarvexState& state;
