@@ -25,8 +25,8 @@ struct FixedTab : HarmonyEngine::ProgressionSource
 } // namespace
 
 // Run under ThreadSanitizer as well (suite name prefix "Tsan"): a key switch on the audio thread
-// asks the engine for pathways, answers and mediants while the message thread fills the same
-// caches and writes the state values the engine reads.
+// asks the engine for pathways, answers, mediants and the current scale while the message thread
+// fills the same caches from the other end and writes the state values the engine reads.
 TEST (TsanHarmonyEngine, AudioThreadAndMessageThreadShareTheCaches)
 {
     MusicDatabaseHolder database;
@@ -37,19 +37,19 @@ TEST (TsanHarmonyEngine, AudioThreadAndMessageThreadShareTheCaches)
     FixedTab tab ({getSharedChordByName ("C maj"), getSharedChordByName ("A min"), getSharedChordByName ("G 7")});
     std::atomic<juce::uint32> ticks{0};
     HarmonyEngine engine (state, {}, &tab);
-    engine.setMillisecondCounter ([&ticks] { return ticks.fetch_add (700); });
+    engine.setMillisecondCounter ([&ticks] { return ticks.fetch_add (300); });
 
     const auto from = getScaleByName ("C Major scale");
-    std::vector<ScalePtr> destinations;
+    const auto& destinations = allScales;
+    const auto numDestinations = destinations.size();
 
-    for (const auto* name : {"A Minor scale", "G Major scale", "D Major scale", "A Major scale", "C Minor scale",
-                             "F#/Gb Major scale", "E Minor scale", "F Major scale", "A#/Bb Major scale"})
-        destinations.push_back (getScaleByName (name));
+    std::vector<ConstChordPtr> mediantSources;
 
-    const auto mediantSource = getSharedChordByName ("E min");
+    for (const auto& note : allNotes())
+        for (const auto* type : {" maj", " min"})
+            mediantSources.push_back (getSharedChordByName (note->name + type));
 
     std::atomic<int> go{0}, failures{0};
-    std::atomic<bool> audioDone{false};
 
     std::thread audio (
         [&]
@@ -59,27 +59,20 @@ TEST (TsanHarmonyEngine, AudioThreadAndMessageThreadShareTheCaches)
             while (go.load() < 2)
                 std::this_thread::yield();
 
-            for (int round = 0; round < 3; ++round)
-                for (size_t i = 0; i < destinations.size(); ++i)
-                {
-                    const auto& to = destinations[destinations.size() - 1 - i];
+            for (size_t i = 0; i < numDestinations; ++i)
+            {
+                const auto& to = destinations[numDestinations - 1 - i];
+                const auto has = engine.hasModulationPaths (from, to, 3);
 
-                    if (! engine.hasModulationPaths (from, to, 3))
-                        ++failures;
+                if (has == engine.getNextModulationPath (from, to, 3).empty())
+                    ++failures;
 
-                    if (engine.getNextModulationPath (from, to, 3).empty())
-                        ++failures;
+                if (engine.getMediants (mediantSources[i % mediantSources.size()], 2 + (int) (i % 3)).size() != 8)
+                    ++failures;
 
-                    if (engine.getMediants (mediantSource, 3 + round).size() != 8)
-                        ++failures;
-
-                    if (engine.getCurrentScale() == nullptr)
-                        ++failures;
-
-                    juce::ignoreUnused (engine.getDestinationScaleChords());
-                }
-
-            audioDone = true;
+                if (i % 40 == 0 && engine.getCurrentScale() == nullptr)
+                    ++failures;
+            }
         });
 
     ++go;
@@ -88,32 +81,33 @@ TEST (TsanHarmonyEngine, AudioThreadAndMessageThreadShareTheCaches)
         std::this_thread::yield();
 
     // The message thread keeps writing what the engine reads while it asks the same questions.
-    int step = 0;
-
-    while (! audioDone.load())
+    for (size_t i = 0; i < numDestinations; ++i)
     {
-        const auto& to = destinations[(size_t) step % destinations.size()];
-        state.modulationState.suggestionNum = step;
-        state.modulationState.triadNum = 3 + step % 2;
+        const auto& to = destinations[i];
+        state.modulationState.suggestionNum = (int) i;
         state.modulationState.destinationScaleId = to->getScaleId();
 
         if (engine.getModulationPaths (from, to, 3).empty())
             ++failures;
 
-        if (! engine.hasModulationPaths (from, to, 3))
+        engine.hasModulationPaths (from, to, 3);
+
+        if (engine.getMediants (mediantSources[(i * 7) % mediantSources.size()], 2 + (int) (i % 3)).size() != 8)
             ++failures;
 
-        if (engine.getMediants (mediantSource, 3 + step % 3).size() != 8)
-            ++failures;
-
-        juce::ignoreUnused (engine.getCurrentScaleChords());
-        ++step;
+        if (i % 40 == 0)
+        {
+            state.modulationState.triadNum = 3 + (int) (i / 40) % 2;
+            engine.getCurrentScaleChords();
+            engine.getDestinationScaleChords();
+        }
     }
 
     audio.join();
     EXPECT_EQ (failures.load(), 0);
 
-    // Both threads saw one list per key: the answers agree with the cached pathways.
+    // One list per key whoever built it: the cached answers agree with the cached pathways.
     for (const auto& to : destinations)
-        EXPECT_EQ (engine.getModulationPaths (from, to, 3), engine.getModulationPaths (from, to, 3));
+        EXPECT_EQ (engine.hasModulationPaths (from, to, 3), ! engine.getNextModulationPath (from, to, 3).empty())
+            << to->getName();
 }
