@@ -162,6 +162,8 @@ TEST_F (HarmonyEngineTest, PathwaysForEachKindOfPair)
         {"A Major scale", 2, "E min, A maj, D maj, E 7; E min, A maj, B maj, E 7"},
         {"C Minor scale", 2, "A min, G#/Ab maj, A#/Bb maj, G min; G#/Ab maj, D#/Eb maj, F min, G min7"},
         {"F#/Gb Major scale", 1, "D maj, B maj, G#/Ab min, C#/Db 7"},
+        {"E Major scale", 2, "F maj, C maj, A maj, B maj; C maj, E maj, A maj, B maj"},
+        {"B Major scale", 1, "A min, D maj, E maj, F#/Gb maj"},
         {"C Major scale", 2, "F maj, E min, F maj, G maj; A min, C maj, D min, G maj"},
     };
 
