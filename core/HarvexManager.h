@@ -7,6 +7,7 @@
 #include "core/MidiCapture.h"
 #include "core/PendingNotification.h"
 #include "core/VoicingModel.h"
+#include "theory/HarmonyEngine.h"
 #include "core/settings/SettingsManager.h"
 #include "theory/MusicDatabase.h"
 #include "theory/PlayableItem.h"
@@ -55,6 +56,7 @@ public:
 
     HarvexKeyState& getKeyState() noexcept { return keyState; }
     VoicingModel& getVoicingModel() noexcept { return voicingModel; }
+    HarmonyEngine& getHarmonyEngine() noexcept { return harmonyEngine; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
@@ -166,6 +168,8 @@ private:
     juce::AffineTransform uiTransform;
     HarvexKeyState keyState{this};
     VoicingModel voicingModel{state, [this] { return getSelectedScale(); }};
+    // The progression joins as its source once the progression model exists.
+    HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, nullptr};
     double tempo = 90.0;
     juce::int32 ticksPerBeat = 960;
     MidiCapture midiCapture;

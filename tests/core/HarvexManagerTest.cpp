@@ -613,3 +613,12 @@ TEST_F (HubTest, VoicingModelFollowsTheHubsState)
     hub.getState().voicingState.originalChordMidiNotes = notes;
     EXPECT_TRUE (hub.getVoicingModel().hasShape());
 }
+
+TEST_F (HubTest, HarmonyEngineFollowsTheSelectedScale)
+{
+    HarvexManager hub (nullptr);
+    EXPECT_EQ (hub.getHarmonyEngine().getCurrentScale()->getName(), "C Major scale");
+
+    hub.setSelectedScale (harvex::getScaleByName ("A Minor scale"));
+    EXPECT_EQ (hub.getHarmonyEngine().getCurrentScale()->getName(), "A Minor scale");
+}
