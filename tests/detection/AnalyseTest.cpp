@@ -382,6 +382,7 @@ TEST (TsanAnalyse, RecordingWhileReadingAndSaving)
     MusicDatabaseHolder database;
     Analyse analyse;
     std::atomic<int> go{0};
+    std::atomic<bool> recorded{false};
     const juce::StringArray names{"C maj", "A min", "F maj", "G 7", "E min", "D min7"};
 
     std::thread recorder (
@@ -394,6 +395,8 @@ TEST (TsanAnalyse, RecordingWhileReadingAndSaving)
 
             for (int i = 0; i < 60; ++i)
                 analyse.addItem (std::make_shared<RecordedItem> (getSharedChordByName (names[i % names.size()])), true);
+
+            recorded = true;
         });
 
     ++go;
@@ -403,8 +406,11 @@ TEST (TsanAnalyse, RecordingWhileReadingAndSaving)
 
     size_t seen = 0;
 
-    for (int i = 0; i < 60; ++i)
+    // Reads until the recorder is done, then once more, so that the last read always sees results.
+    for (bool last = false; ! last;)
     {
+        last = recorded.load();
+
         for (const auto& r : analyse.getResults())
             seen += r->getMatchingNotes().size() + r->getChordsInScale().size();
 
