@@ -1,0 +1,201 @@
+#include "data/ChordSetLoader.h"
+
+#include "core/settings/SettingsPaths.h"
+#include "core/settings/SettingsSchema.h"
+#include "data/ContentLibrary.h"
+#include "data/UserChordSets.h"
+
+#include "HarvexData.h"
+
+namespace harvex
+{
+
+namespace
+{
+    const char* const voicingsGroup = "Voicings";
+    const char* const songSetsGroup = "Song Sets";
+    const char* const artistSetsGroup = "Artist Sets";
+    const char* const communityGroup = "Community";
+
+    std::vector<int> readIntervals (const juce::var& voicing)
+    {
+        std::vector<int> intervals;
+
+        if (const auto* values = voicing["intervals"].getArray())
+            for (const auto& v : *values)
+                intervals.push_back ((int) v);
+
+        return intervals;
+    }
+
+    ScaleId findScaleOfChords (const std::vector<ChordPtr>& chords)
+    {
+        juce::ignoreUnused (chords);
+        return {};
+    }
+
+    void fileSet (const juce::String& group, const ChordSetPtr& set)
+    {
+        const auto index = (int) set->index;
+
+        if (group == songSetsGroup)
+        {
+            songSets.emplace (index, set);
+            songSetsByUuid.emplace (set->uuid, index);
+        }
+        else if (group == artistSetsGroup || group == communityGroup)
+        {
+            artistSets.emplace (index, set);
+            artistSetsByUuid.emplace (set->uuid, index);
+        }
+        else if (group == voicingsGroup)
+        {
+            voicingSets.emplace (index, set);
+            voicingSetScales.emplace (index, findScaleOfChords (makeChordsOfSet (set, 3)));
+            voicingSetsByUuid.emplace (set->uuid, index);
+        }
+    }
+
+    ChordSetPtr findIn (const std::map<juce::Uuid, int>& byUuid, const std::map<int, ChordSetPtr>& sets,
+                        const juce::Uuid& uuid)
+    {
+        const auto index = byUuid.find (uuid);
+
+        if (index == byUuid.end())
+            return {};
+
+        const auto set = sets.find (index->second);
+        return set != sets.end() ? set->second : ChordSetPtr();
+    }
+} // namespace
+
+//==============================================================================
+void loadChordSets()
+{
+    loadChordSets (getSetsFolderFromSettings());
+}
+
+void loadChordSets (const juce::File& setsFolder)
+{
+    loadChordSetsFromJson();
+    loadUserChordSets (setsFolder);
+}
+
+void loadChordSetsFromJson()
+{
+    loadChordSetsFromJson (juce::String::fromUTF8 (HarvexData::chordsets_json, HarvexData::chordsets_jsonSize));
+}
+
+void loadChordSetsFromJson (const juce::String& documentText)
+{
+    clearChordSets();
+
+    const auto document = juce::JSON::parse (documentText);
+    auto* groups = document.getDynamicObject();
+
+    if (groups == nullptr)
+    {
+        juce::Logger::writeToLog ("[WARN]ContentLibrary:: chord-set document is not a JSON object; no built-in sets");
+        return;
+    }
+
+    int nextIndex = 1;
+
+    for (const auto& group : groups->getProperties())
+    {
+        const auto groupName = group.name.toString();
+        const auto* sets = group.value.getArray();
+
+        if (sets == nullptr)
+            continue;
+
+        for (const auto& entry : *sets)
+        {
+            const auto type = entry["type"].toString();
+            std::vector<VoicingPtr> voicings;
+
+            if (const auto* entryVoicings = entry["voicings"].getArray())
+            {
+                for (const auto& v : *entryVoicings)
+                {
+                    auto intervals = readIntervals (v);
+
+                    if (! intervals.empty())
+                        voicings.push_back (std::make_shared<const Voicing> (std::move (intervals), type, 0, 0));
+                }
+            }
+
+            if (voicings.empty())
+                continue;
+
+            const auto set = std::make_shared<ChordSet> (
+                entry["name"].toString(), std::move (voicings), groupName, entry["subfolder"].toString(),
+                juce::Uuid (entry["uuid"].toString().removeCharacters ("-")), nextIndex, type,
+                entry["category"].toString(), entry["source"].toString(), juce::String());
+
+            fileSet (groupName, set);
+            ++nextIndex;
+        }
+    }
+}
+
+void clearChordSets()
+{
+    songSets.clear();
+    artistSets.clear();
+    voicingSets.clear();
+    voicingSetScales.clear();
+    userSets.clear();
+    songSetsByUuid.clear();
+    artistSetsByUuid.clear();
+    voicingSetsByUuid.clear();
+    userSetsByUuid.clear();
+}
+
+ChordSetPtr getChordSetByUuid (const juce::Uuid& uuid)
+{
+    if (auto set = findIn (songSetsByUuid, songSets, uuid))
+        return set;
+
+    if (auto set = findIn (artistSetsByUuid, artistSets, uuid))
+        return set;
+
+    return findIn (userSetsByUuid, userSets, uuid);
+}
+
+std::vector<ChordPtr> makeChordsOfSet (const std::shared_ptr<const ChordSet>& set, int octave)
+{
+    std::vector<ChordPtr> chords;
+
+    if (set == nullptr)
+        return chords;
+
+    chords.reserve (set->voicings.size());
+
+    for (const auto& voicing : set->voicings)
+        chords.push_back (std::make_shared<Chord> (voicing, octave, 0));
+
+    return chords;
+}
+
+juce::File getSetsFolderFromSettings()
+{
+    using namespace harvex_settings_data;
+
+    const auto settingsFile = getSettingsFile();
+
+    if (settingsFile.existsAsFile())
+    {
+        auto options = getSettingsFileOptions();
+        options.doNotSave = true;
+        const juce::PropertiesFile settings (settingsFile, options);
+        const auto path = settings.getValue ("setsFolderPath");
+
+        if (path.isNotEmpty() && SettingsSchema::acceptsStoredText ("setsFolderPath", path))
+            return juce::File (path);
+    }
+
+    return getDefaultSetsFolder();
+}
+
+} // namespace harvex

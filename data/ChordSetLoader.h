@@ -1,0 +1,44 @@
+#pragma once
+
+#include "theory/Chord.h"
+#include "theory/ChordSet.h"
+#include "theory/Scale.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace harvex
+{
+
+/** Rebuilds every chord-set table: the built-in sets, then the sets folder that the global setting
+    "setsFolderPath" names at this moment. Message thread. */
+void loadChordSets();
+
+/** The same with the sets folder given. */
+void loadChordSets (const juce::File& setsFolder);
+
+/** Empties every chord-set table and loads the compiled-in chord-set document. */
+void loadChordSetsFromJson();
+
+/**
+    The same from the text of a chord-set document. A text that does not parse into an object
+    leaves the tables empty (logged). Sets are numbered from 1 in document order; a voicing
+    without intervals is dropped, and a set left without voicings takes no index.
+*/
+void loadChordSetsFromJson (const juce::String& documentText);
+
+/** Empties the song, artist, voicing, voicing-scale and user tables and the four uuid indexes. */
+void clearChordSets();
+
+/** The song, artist or user set of that uuid (the table's own object), or empty. Voicing sets are not found here. */
+ChordSetPtr getChordSetByUuid (const juce::Uuid& uuid);
+
+/** One chord per voicing of the set, in order, at the octave and inversion 0. */
+std::vector<ChordPtr> makeChordsOfSet (const std::shared_ptr<const ChordSet>& set, int octave);
+
+/** The folder that "setsFolderPath" names in the settings file; the default sets folder when the
+    file has no usable value. */
+juce::File getSetsFolderFromSettings();
+
+} // namespace harvex

@@ -1,0 +1,41 @@
+#include "data/ContentLibrary.h"
+
+#include "data/ChordSetLoader.h"
+
+namespace harvex
+{
+
+std::map<int, ChordSetPtr> songSets;
+std::map<int, ChordSetPtr> artistSets;
+std::map<int, ChordSetPtr> voicingSets;
+std::map<int, ScaleId> voicingSetScales;
+std::map<int, ChordSetPtr> userSets;
+std::map<juce::Uuid, int> songSetsByUuid;
+std::map<juce::Uuid, int> artistSetsByUuid;
+std::map<juce::Uuid, int> voicingSetsByUuid;
+std::map<juce::Uuid, int> userSetsByUuid;
+
+//==============================================================================
+ContentLibrary::ContentLibrary()
+{
+    loadContentLibrary();
+}
+
+ContentLibrary::~ContentLibrary()
+{
+    clearContentLibrary();
+}
+
+void loadContentLibrary()
+{
+    loadChordSets();
+    loadTunings();
+}
+
+void clearContentLibrary()
+{
+    clearChordSets();
+    clearTunings();
+}
+
+} // namespace harvex

@@ -1,0 +1,409 @@
+#include "data/UserChordSets.h"
+
+#include "data/ContentLibrary.h"
+#include "data/VoicingElementReaders.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace harvex
+{
+
+namespace
+{
+    const char* const chordSetTag = "CHORDSET";
+    const char* const stateTag = "Harvex";
+    const int firstUserSetIndex = 10000;
+
+    void logProblem (const juce::String& text)
+    {
+        juce::Logger::writeToLog ("[WARN]ContentLibrary:: " + text);
+    }
+
+    /** The path with every link resolved; empty when it cannot be resolved. */
+    juce::String resolvedPath (const juce::File& file)
+    {
+#if JUCE_WINDOWS
+        return file.getLinkedTarget().getFullPathName();
+#else
+        std::unique_ptr<char, decltype (&std::free)> resolved (::realpath (file.getFullPathName().toRawUTF8(), nullptr),
+                                                               &std::free);
+        return resolved != nullptr ? juce::String::fromUTF8 (resolved.get()) : juce::String();
+#endif
+    }
+
+    bool liesInside (const juce::String& path, const juce::String& folderPath)
+    {
+        return path.startsWith (folderPath + juce::File::getSeparatorString());
+    }
+
+    /**
+        The "*.xml" files below the folder in natural order of their paths. Linked folders are not
+        entered and a linked file whose target lies outside the folder is left out, so the scan
+        never reads or writes elsewhere; a file reached twice through links inside the folder
+        counts once, under its first path.
+    */
+    std::vector<juce::File> listSetFiles (const juce::File& folder, bool logSkips)
+    {
+        std::vector<juce::File> files;
+        const auto folderPath = resolvedPath (folder);
+
+        if (folderPath.isEmpty() || ! folder.isDirectory())
+            return files;
+
+        std::vector<std::pair<juce::String, juce::String>> found; // listed path, resolved path
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*.xml", juce::File::findFiles,
+                                                                juce::File::FollowSymlinks::no))
+        {
+            const auto file = entry.getFile();
+            const auto target = resolvedPath (file);
+
+            if (target.isEmpty() || ! liesInside (target, folderPath))
+            {
+                if (logSkips)
+                    logProblem ("skipped " + file.getFullPathName() + " :: it links outside the sets folder");
+
+                continue;
+            }
+
+            found.emplace_back (file.getFullPathName(), target);
+        }
+
+        std::sort (found.begin(), found.end(),
+                   [] (const auto& a, const auto& b) { return a.first.compareNatural (b.first) < 0; });
+
+        std::set<juce::String> seen;
+
+        for (const auto& [path, target] : found)
+            if (seen.insert (target).second)
+                files.emplace_back (path);
+
+        return files;
+    }
+
+    /** The document element, or nullptr for a file that is not well-formed XML. JUCE gives back a
+        root whose start tag was cut off as if it were whole; such a file is damaged (every
+        well-formed document ends in '>'), and rewriting it would hide that. */
+    std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file)
+    {
+        const auto text = file.loadFileAsString();
+
+        if (! text.trimEnd().endsWithChar ('>'))
+            return nullptr;
+
+        juce::XmlDocument document (text);
+        auto element = document.getDocumentElement();
+        return document.getLastParseError().isEmpty() ? std::move (element) : nullptr;
+    }
+
+    bool isChordSetRoot (const juce::XmlElement& element)
+    {
+        return element.getTagName().equalsIgnoreCase (chordSetTag);
+    }
+
+    bool isVersion2 (const juce::XmlElement& element)
+    {
+        return element.getStringAttribute ("version") == "2";
+    }
+
+    /** Five groups of 8, 4, 4, 4 and 12 hexadecimal digits; the third group starts with 4 and the
+        fourth with 8, 9, A or B. Either case. */
+    bool isWellFormedUuidText (const juce::String& text)
+    {
+        if (text.length() != 36)
+            return false;
+
+        for (int i = 0; i < 36; ++i)
+        {
+            const auto c = text[i];
+
+            if (i == 8 || i == 13 || i == 18 || i == 23)
+            {
+                if (c != '-')
+                    return false;
+            }
+            else if (juce::CharacterFunctions::getHexDigitValue (c) < 0)
+            {
+                return false;
+            }
+        }
+
+        return text[14] == '4' && juce::String ("89abAB").containsChar (text[19]);
+    }
+
+    juce::Uuid uuidOfText (const juce::String& text)
+    {
+        return juce::Uuid (text.removeCharacters ("-"));
+    }
+
+    /**
+        Writes the whole document to a temporary file beside the target and renames it over the
+        target, so the target holds either its old content or the new one. The temporary name
+        does not end in ".xml": a write cut short never shows up in a scan.
+    */
+    bool writeDocument (const juce::XmlElement& document, const juce::File& target)
+    {
+        juce::MemoryOutputStream text;
+        document.writeTo (text, {});
+
+        const auto temp = target.getParentDirectory().getNonexistentChildFile (
+            "." + target.getFileNameWithoutExtension() + ".writing", ".tmp", false);
+        bool written = false;
+
+        {
+            juce::FileOutputStream out (temp);
+
+            if (out.openedOk())
+            {
+                out.write (text.getData(), text.getDataSize());
+                out.flush();
+                written = out.getStatus().wasOk();
+            }
+        }
+
+        // A full disk can cut a write short without an error from the stream.
+        written = written && temp.getSize() == (juce::int64) text.getDataSize();
+
+#if JUCE_WINDOWS
+        written = written && temp.moveFileTo (target);
+#else
+        // rename() replaces the target in one step; File::moveFileTo deletes it first.
+        written =
+            written && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+#endif
+
+        if (! written)
+        {
+            temp.deleteFile();
+            logProblem ("could not write " + target.getFullPathName() + "; the file keeps its old content");
+        }
+
+        return written;
+    }
+
+    /** The set name of a version-1 document made into a file name that stays in its folder. */
+    juce::String legalSetName (const juce::String& name)
+    {
+        return juce::File::createLegalFileName (name.trim()).trimCharactersAtStart (". ").trimCharactersAtEnd (". ");
+    }
+
+    /** True when the file now holds a version-2 chord set with that uuid. */
+    bool readsBackAs (const juce::File& file, const juce::String& uuidText)
+    {
+        const auto written = parseDocument (file);
+        return written != nullptr && isChordSetRoot (*written) && isVersion2 (*written) &&
+               written->getStringAttribute ("uuid") == uuidText;
+    }
+
+    void scanVersion2File (std::unique_ptr<juce::XmlElement> document, const juce::File& file,
+                           const juce::String& subfolder, int setIndex)
+    {
+        const auto uuidText = document->getStringAttribute ("uuid");
+        const auto wellFormed = document->hasAttribute ("uuid") && isWellFormedUuidText (uuidText);
+
+        if (! wellFormed || userSetsByUuid.count (uuidOfText (uuidText)) != 0)
+        {
+            document->setAttribute ("uuid", juce::Uuid().toDashedString());
+            writeDocument (*document, file);
+        }
+
+        readUserChordSet (std::move (document), subfolder, file.getFileNameWithoutExtension(), setIndex);
+    }
+
+    /** False when the document has no name and is left alone. */
+    bool scanVersion1File (std::unique_ptr<juce::XmlElement> document, const juce::File& file,
+                           const juce::String& subfolder, int setIndex)
+    {
+        const auto givenName = document->getStringAttribute ("name");
+
+        if (givenName.isEmpty())
+            return false;
+
+        const auto folder = file.getParentDirectory();
+        auto name = legalSetName (givenName);
+
+        if (name.isEmpty())
+            name = file.getFileNameWithoutExtension();
+
+        auto converted = convertChordSetXml (std::move (document));
+
+        if (name == file.getFileNameWithoutExtension())
+        {
+            writeDocument (*converted, file);
+        }
+        else
+        {
+            auto target = folder.getChildFile (name + ".xml");
+
+            if (target.exists())
+                target = folder.getNonexistentChildFile (name, ".xml", false);
+
+            // A legal file name has no separator, so this holds; it guards the delete below.
+            if (target.getParentDirectory() != folder)
+            {
+                logProblem ("kept " + file.getFullPathName() + " :: its set name " + givenName.quoted() +
+                            " does not make a file name in its folder");
+                return true;
+            }
+
+            name = target.getFileNameWithoutExtension();
+
+            if (writeDocument (*converted, target) && readsBackAs (target, converted->getStringAttribute ("uuid")))
+            {
+                if (! file.deleteFile())
+                    logProblem ("converted " + file.getFullPathName() + " to " + target.getFileName() +
+                                " but could not delete the old file");
+            }
+            else
+            {
+                logProblem ("kept the version-1 file " + file.getFullPathName() +
+                            " :: its converted form did not write");
+            }
+        }
+
+        readUserChordSet (std::move (converted), subfolder, name, setIndex);
+        return true;
+    }
+} // namespace
+
+//==============================================================================
+void loadUserChordSets (const juce::File& setsFolder)
+{
+    userSets.clear();
+    userSetsByUuid.clear();
+
+    if (setsFolder == juce::File())
+    {
+        logProblem ("no sets folder given; no user sets");
+        return;
+    }
+
+    if (! setsFolder.isDirectory() && ! setsFolder.createDirectory().wasOk())
+        logProblem ("could not create the sets folder " + setsFolder.getFullPathName());
+
+    auto nextIndex = firstUserSetIndex;
+
+    for (const auto& file : listSetFiles (setsFolder, true))
+    {
+        auto document = parseDocument (file);
+
+        if (document == nullptr)
+        {
+            logProblem ("skipped " + file.getFullPathName() + " :: not a readable XML document");
+            continue;
+        }
+
+        if (! isChordSetRoot (*document))
+        {
+            if (! document->getTagName().equalsIgnoreCase (stateTag))
+                logProblem ("skipped " + file.getFullPathName() + " :: its root is " + document->getTagName() +
+                            ", not " + chordSetTag);
+
+            continue;
+        }
+
+        const auto subfolder = file.getParentDirectory().getRelativePathFrom (setsFolder);
+
+        if (isVersion2 (*document))
+        {
+            scanVersion2File (std::move (document), file, subfolder, nextIndex++);
+        }
+        else if (scanVersion1File (std::move (document), file, subfolder, nextIndex))
+        {
+            ++nextIndex;
+        }
+    }
+}
+
+void readUserChordSet (std::unique_ptr<juce::XmlElement> document, const juce::String& subfolder,
+                       const juce::String& name, int setIndex)
+{
+    if (document == nullptr || ! isChordSetRoot (*document) || ! document->hasAttribute ("version") ||
+        ! document->hasAttribute ("uuid") || ! isVersion2 (*document) || name.isEmpty())
+        return;
+
+    std::vector<VoicingPtr> voicings;
+
+    for (auto* chord : document->getChildIterator())
+    {
+        if (! chord->getTagName().equalsIgnoreCase ("CHORD"))
+            continue;
+
+        std::vector<int> pitches;
+
+        for (auto* note : chord->getChildIterator())
+        {
+            if (! note->getTagName().equalsIgnoreCase ("NOTE"))
+                continue;
+
+            const auto midi = integerAttribute (*note, "MIDI", 0);
+
+            if (midi >= 0 && midi <= 127)
+                pitches.push_back (midi - 60);
+        }
+
+        if (! pitches.empty())
+            voicings.push_back (std::make_shared<const Voicing> (std::move (pitches), voicingKinds::user(), 0, 0));
+    }
+
+    if (voicings.empty())
+        return;
+
+    const auto uuid = uuidOfText (document->getStringAttribute ("uuid"));
+    auto set = std::make_shared<ChordSet> (name, std::move (voicings), "User Sets", subfolder, uuid, setIndex, "user",
+                                           "User", "User", name + ".xml");
+    userSets.emplace (setIndex, std::move (set));
+    userSetsByUuid.emplace (uuid, setIndex);
+}
+
+std::unique_ptr<juce::XmlElement> convertChordSetXml (std::unique_ptr<juce::XmlElement> document)
+{
+    auto converted = std::make_unique<juce::XmlElement> (chordSetTag);
+    converted->setAttribute ("version", "2");
+    converted->setAttribute ("uuid", juce::Uuid().toDashedString());
+
+    if (document == nullptr)
+        return converted;
+
+    for (auto* voicings : document->getChildIterator())
+    {
+        if (! voicings->getTagName().equalsIgnoreCase ("VOICINGS"))
+            continue;
+
+        for (auto* intervals : voicings->getChildIterator())
+        {
+            if (! intervals->getTagName().equalsIgnoreCase ("INTERVALS"))
+                continue;
+
+            auto* chord = converted->createNewChildElement ("CHORD");
+
+            for (const auto v : intervalsFromXml (*intervals))
+                chord->createNewChildElement ("NOTE")->setAttribute ("MIDI", v + 60);
+        }
+    }
+
+    return converted;
+}
+
+std::pair<int, int> countUserSetFiles (const juce::File& setsFolder)
+{
+    std::pair<int, int> counts{0, 0};
+
+    for (const auto& file : listSetFiles (setsFolder, false))
+    {
+        if (const auto document = parseDocument (file))
+        {
+            if (document->getTagName().equalsIgnoreCase (stateTag))
+                ++counts.first;
+            else if (isChordSetRoot (*document))
+                ++counts.second;
+        }
+    }
+
+    return counts;
+}
+
+} // namespace harvex
