@@ -1,0 +1,278 @@
+#include "data/ContentLibrary.h"
+#include "core/settings/SettingsTestSupport.h"
+#include "data/ChordSetLoader.h"
+#include "data/UserChordSets.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace harvex;
+
+namespace
+{
+juce::Uuid uuidOf (const char* text)
+{
+    return juce::Uuid (juce::String (text).removeCharacters ("-"));
+}
+
+std::vector<int> keysOf (const std::map<int, ChordSetPtr>& table)
+{
+    std::vector<int> keys;
+    for (const auto& [k, v] : table)
+        keys.push_back (k);
+    return keys;
+}
+
+std::vector<int> range (int first, int last)
+{
+    std::vector<int> r;
+    for (int i = first; i <= last; ++i)
+        r.push_back (i);
+    return r;
+}
+
+/** Holds the music database and loads the built-in sets into the process tables. */
+class BuiltInChordSets : public ::testing::Test
+{
+protected:
+    void TearDown() override { clearChordSets(); }
+
+    MusicDatabaseHolder database;
+};
+
+/** A home folder of its own, so that the library reads and creates its sets folder there. */
+class ContentLibraryHolders : public ::testing::Test
+{
+protected:
+    test::TemporaryHome home;
+};
+} // namespace
+
+TEST_F (BuiltInChordSets, GroupsTakeTheirIndexRanges)
+{
+    loadChordSetsFromJson();
+
+    EXPECT_EQ (keysOf (voicingSets), range (1, 14));
+    EXPECT_EQ (keysOf (songSets), range (15, 247));
+    EXPECT_EQ (keysOf (artistSets), range (248, 546));
+    EXPECT_TRUE (userSets.empty());
+    EXPECT_EQ (voicingSetScales.size(), 14u);
+    EXPECT_EQ (songSetsByUuid.size(), 233u);
+    EXPECT_EQ (artistSetsByUuid.size(), 299u);
+    EXPECT_EQ (voicingSetsByUuid.size(), 14u);
+
+    const struct
+    {
+        const std::map<int, ChordSetPtr>& table;
+        int first, last;
+        const char *folder, *type, *category;
+    } groups[] = {
+        {voicingSets, 1, 14, "Voicings", "voicing", "Default"},
+        {songSets, 15, 247, "Song Sets", "song", "Default"},
+        {artistSets, 248, 516, "Artist Sets", "artist", "Artist"},
+        {artistSets, 517, 546, "Community", "community", "Default"},
+    };
+
+    std::set<juce::Uuid> uuids;
+
+    for (const auto& g : groups)
+    {
+        for (int i = g.first; i <= g.last; ++i)
+        {
+            const auto& set = g.table.at (i);
+            EXPECT_EQ (set->index, i);
+            EXPECT_EQ (set->folder, g.folder) << i;
+            EXPECT_EQ (set->type, g.type) << i;
+            EXPECT_EQ (set->category, g.category) << i;
+            EXPECT_TRUE (set->fileName.isEmpty());
+            EXPECT_EQ (set->getTransposition(), 0);
+            EXPECT_FALSE (set->voicings.empty());
+            EXPECT_FALSE (set->uuid.isNull());
+            uuids.insert (set->uuid);
+
+            for (const auto& v : set->voicings)
+            {
+                EXPECT_EQ (v->kind, g.type);
+                EXPECT_EQ (v->relativePitch, 0);
+                EXPECT_EQ (v->transposition, 0);
+                EXPECT_FALSE (v->intervals.empty());
+            }
+        }
+    }
+
+    EXPECT_EQ (uuids.size(), 546u);
+    EXPECT_EQ (artistSets.at (248)->source, artistSets.at (248)->subfolder);
+    EXPECT_EQ (songSets.at (15)->source, "Harvex");
+    EXPECT_TRUE (voicingSets.at (1)->subfolder.isEmpty());
+}
+
+TEST_F (BuiltInChordSets, RebuildKeepsIndexesAndUuidsAndHeldSetsStayUsable)
+{
+    loadChordSetsFromJson();
+    std::map<int, juce::Uuid> first;
+    for (const auto* table : {&voicingSets, &songSets, &artistSets})
+        for (const auto& [i, s] : *table)
+            first[i] = s->uuid;
+
+    const auto held = songSets.at (15);
+    const auto heldName = held->name;
+
+    loadChordSets (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("harvex-no-sets-" + juce::Uuid().toString()));
+    std::map<int, juce::Uuid> second;
+    for (const auto* table : {&voicingSets, &songSets, &artistSets})
+        for (const auto& [i, s] : *table)
+            second[i] = s->uuid;
+
+    EXPECT_EQ (first, second);
+    EXPECT_NE (songSets.at (15), held);
+    EXPECT_EQ (held->name, heldName);
+    EXPECT_EQ (makeChordsOfSet (held, 3).size(), held->voicings.size());
+}
+
+TEST_F (BuiltInChordSets, LookupByUuid)
+{
+    loadChordSetsFromJson();
+
+    for (const auto* table : {&songSets, &artistSets})
+        for (const auto& [i, s] : *table)
+            ASSERT_EQ (getChordSetByUuid (s->uuid), s) << i;
+
+    for (const auto& [i, s] : voicingSets)
+        EXPECT_EQ (getChordSetByUuid (s->uuid), nullptr) << i;
+
+    EXPECT_EQ (getChordSetByUuid (juce::Uuid()), nullptr);
+    EXPECT_EQ (getChordSetByUuid (juce::Uuid::null()), nullptr);
+}
+
+TEST_F (BuiltInChordSets, ChordsOfASetFollowItsVoicings)
+{
+    loadChordSetsFromJson();
+    const auto& set = voicingSets.at (1);
+    const auto chords = makeChordsOfSet (set, 3);
+    ASSERT_EQ (chords.size(), set->voicings.size());
+
+    for (size_t i = 0; i < chords.size(); ++i)
+    {
+        EXPECT_EQ (chords[i]->getVoicing(), set->voicings[i]);
+        EXPECT_EQ (chords[i]->getOctave(), 3);
+        EXPECT_EQ (chords[i]->getInversion(), 0);
+        ASSERT_NE (chords[i]->getType(), nullptr);
+        EXPECT_NE (chords[i]->getType()->name, "?") << i;
+    }
+
+    EXPECT_TRUE (makeChordsOfSet (nullptr, 3).empty());
+}
+
+TEST_F (BuiltInChordSets, DocumentEdgeCases)
+{
+    const auto set = [] (const char* type, const char* uuid, const char* voicings)
+    {
+        return juce::String ("{\"name\":\"n\",\"type\":\"") + type +
+               "\",\"category\":\"Default\",\"source\":\"Harvex\"," +
+               "\"folder\":\"x\",\"subfolder\":\"s\",\"voicings\":" + voicings + ",\"uuid\":\"" + uuid + "\"}";
+    };
+
+    const auto* a = "11111111-1111-4111-8111-111111111111";
+    const auto* b = "22222222-2222-4222-8222-222222222222";
+    const auto* c = "33333333-3333-4333-8333-333333333333";
+    const auto* d = "44444444-4444-4444-8444-444444444444";
+
+    // A set whose every voicing is empty takes no index; a set of another group takes one and is filed nowhere.
+    loadChordSetsFromJson ("{\"Song Sets\":[" + set ("song", a, "[{\"intervals\":[]}]") + "," +
+                           set ("song", b, "[{\"intervals\":[]},{\"intervals\":[0,4,7]}]") + "]," + "\"Elsewhere\":[" +
+                           set ("song", c, "[{\"intervals\":[0]}]") + "]," + "\"Community\":[" +
+                           set ("community", d, "[{\"intervals\":[0,3,7]}]") + "]}");
+
+    ASSERT_EQ (keysOf (songSets), std::vector<int>{1});
+    EXPECT_EQ (songSets.at (1)->uuid, uuidOf (b));
+    EXPECT_EQ (songSets.at (1)->voicings.size(), 1u);
+    EXPECT_EQ (keysOf (artistSets), std::vector<int>{3});
+    EXPECT_EQ (artistSets.at (3)->folder, "Community");
+    EXPECT_EQ (getChordSetByUuid (uuidOf (c)), nullptr);
+
+    loadChordSetsFromJson ("[1, 2]");
+    EXPECT_TRUE (songSets.empty());
+    EXPECT_TRUE (artistSets.empty());
+}
+
+TEST_F (ContentLibraryHolders, SecondHolderSharesAndLastHolderFrees)
+{
+    {
+        ContentLibraryHolder first;
+        EXPECT_EQ (songSets.size(), 233u);
+        EXPECT_EQ (tunings.size(), 34u);
+        EXPECT_FALSE (allScales.empty());
+        const auto held = songSets.at (15);
+
+        {
+            ContentLibraryHolder second;
+            EXPECT_EQ (&first.get(), &second.get());
+            EXPECT_EQ (songSets.at (15), held);
+        }
+
+        EXPECT_EQ (songSets.size(), 233u);
+    }
+
+    EXPECT_TRUE (songSets.empty());
+    EXPECT_TRUE (artistSets.empty());
+    EXPECT_TRUE (voicingSets.empty());
+    EXPECT_TRUE (voicingSetScales.empty());
+    EXPECT_TRUE (songSetsByUuid.empty());
+    EXPECT_TRUE (tunings.empty());
+    // The library held the database; with the last library gone, it went too.
+    EXPECT_TRUE (allScales.empty());
+
+    ContentLibraryHolder again;
+    EXPECT_EQ (songSets.size(), 233u);
+    EXPECT_EQ (artistSets.size(), 299u);
+    EXPECT_EQ (tunings.size(), 34u);
+}
+
+TEST_F (ContentLibraryHolders, UserSetsComeFromTheFolderTheSettingsName)
+{
+    {
+        // No setting: the default folder under the documents folder is created and holds nothing.
+        ContentLibraryHolder library;
+        EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isDirectory());
+        EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isAChildOf (home.folder));
+        EXPECT_TRUE (userSets.empty());
+    }
+
+    const auto folder = home.folder.getChildFile ("My Sets");
+    folder.getChildFile ("Mine.xml").create();
+    folder.getChildFile ("Mine.xml")
+        .replaceWithText (R"(<CHORDSET version="2" uuid="0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80">)"
+                          R"(<CHORD><NOTE MIDI="60"/><NOTE MIDI="64"/></CHORD></CHORDSET>)");
+    home.writeSettingsFile ("<PROPERTIES>\n  <VALUE name=\"setsFolderPath\" val=\"" + folder.getFullPathName() +
+                            "\"/>\n</PROPERTIES>\n");
+
+    ContentLibraryHolder library;
+    ASSERT_EQ (userSets.size(), 1u);
+    EXPECT_EQ (userSets.at (10000)->name, "Mine");
+    EXPECT_EQ (getChordSetByUuid (uuidOf ("0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80")), userSets.at (10000));
+
+    // A rescan of another folder replaces only the user sets.
+    const auto held = songSets.at (15);
+    loadUserChordSets (home.folder.getChildFile ("Empty"));
+    EXPECT_TRUE (userSets.empty());
+    EXPECT_TRUE (userSetsByUuid.empty());
+    EXPECT_EQ (songSets.at (15), held);
+}
+
+// Two instances constructed at once on two threads: one load, and neither returns before it is done.
+TEST (TsanContentLibrary, ConcurrentFirstHoldersLoadOnce)
+{
+    test::TemporaryHome home;
+    std::unique_ptr<ContentLibraryHolder> holders[2];
+    std::thread other ([&] { holders[1] = std::make_unique<ContentLibraryHolder>(); });
+    holders[0] = std::make_unique<ContentLibraryHolder>();
+    EXPECT_EQ (songSets.size(), 233u);
+    other.join();
+
+    EXPECT_EQ (&holders[0]->get(), &holders[1]->get());
+    EXPECT_EQ (songSets.size(), 233u);
+    EXPECT_EQ (artistSets.size(), 299u);
+    EXPECT_EQ (tunings.size(), 34u);
+}
