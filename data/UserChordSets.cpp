@@ -1,7 +1,7 @@
 #include "data/UserChordSets.h"
 
 #include "data/ContentLibrary.h"
-#include "data/VoicingElementReaders.h"
+#include "data/ChordElementReaders.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -339,7 +339,7 @@ void readUserChordSet (std::unique_ptr<juce::XmlElement> document, const juce::S
             if (! note->getTagName().equalsIgnoreCase ("NOTE"))
                 continue;
 
-            const auto midi = integerAttribute (*note, "MIDI", 0);
+            const auto midi = readChordDocumentInt (*note, "MIDI");
 
             if (midi >= 0 && midi <= 127)
                 pitches.push_back (midi - 60);

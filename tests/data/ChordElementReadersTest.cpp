@@ -1,4 +1,4 @@
-#include "data/VoicingElementReaders.h"
+#include "data/ChordElementReaders.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ std::unique_ptr<juce::XmlElement> parse (const char* text)
 }
 } // namespace
 
-TEST (VoicingElementReaders, VoicingJoinsItsIntervalChildren)
+TEST (ChordElementReaders, VoicingJoinsItsIntervalChildren)
 {
     const auto one = parse (R"(<VOICING type="user" relativePitch="3"><INTERVALS 0="0" 1="4" 2="7"/></VOICING>)");
     const auto v = voicingFromXml (*one);
@@ -36,7 +36,7 @@ TEST (VoicingElementReaders, VoicingJoinsItsIntervalChildren)
     EXPECT_EQ (voicingFromXml (*parse ("<CHORD/>")), nullptr);
 }
 
-TEST (VoicingElementReaders, IntervalsCountAttributesAndReadNumberedNames)
+TEST (ChordElementReaders, IntervalsCountAttributesAndReadNumberedNames)
 {
     struct Row
     {
@@ -56,7 +56,7 @@ TEST (VoicingElementReaders, IntervalsCountAttributesAndReadNumberedNames)
         EXPECT_EQ (intervalsFromXml (*parse (row.xml)), row.expected) << row.xml;
 }
 
-TEST (VoicingElementReaders, NotesByPitchClass)
+TEST (ChordElementReaders, NotesByPitchClass)
 {
     MusicDatabaseHolder database;
     const auto tableSize = notesByPitchClass.size();
