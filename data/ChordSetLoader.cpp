@@ -4,6 +4,7 @@
 #include "core/settings/SettingsSchema.h"
 #include "data/ContentLibrary.h"
 #include "data/UserChordSets.h"
+#include "detection/Analyse.h"
 
 #include "HarvexData.h"
 
@@ -28,10 +29,20 @@ namespace
         return intervals;
     }
 
-    ScaleId findScaleOfChords (const std::vector<ChordPtr>& chords)
+    /** The first-ranked scale of the chords, from a detection record made for them alone; all
+        zero when no scale holds any of their notes. */
+    ScaleId findScaleOfChords (std::vector<ChordPtr> chords)
     {
-        juce::ignoreUnused (chords);
-        return {};
+        Analyse scratch;
+        scratch.setPlayedChords (std::move (chords));
+        scratch.rankScales (true);
+
+        const auto results = scratch.getResults();
+
+        if (results.empty() || results.front()->getScale() == nullptr)
+            return {};
+
+        return results.front()->getScale()->getScaleId();
     }
 
     void fileSet (const juce::String& group, const ChordSetPtr& set)

@@ -1,7 +1,7 @@
 #include "data/UserChordSets.h"
 
-#include "data/ContentLibrary.h"
 #include "data/ChordElementReaders.h"
+#include "data/ContentLibrary.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,6 +2,7 @@
 #include "core/settings/SettingsTestSupport.h"
 #include "data/ChordSetLoader.h"
 #include "data/UserChordSets.h"
+#include "theory/ScaleLookups.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,45 @@ TEST_F (BuiltInChordSets, GroupsTakeTheirIndexRanges)
     EXPECT_EQ (artistSets.at (248)->source, artistSets.at (248)->subfolder);
     EXPECT_EQ (songSets.at (15)->source, "Harvex");
     EXPECT_TRUE (voicingSets.at (1)->subfolder.isEmpty());
+}
+
+// Each voicing set is a diatonic family in C, so its chords rank one scale first.
+TEST_F (BuiltInChordSets, VoicingSetsKeepTheirDetectedScale)
+{
+    loadChordSetsFromJson();
+
+    const char* const expected[] = {
+        "C Major scale",          "C Major scale",
+        "C Major scale",          "C Major scale",
+        "C Major scale",          "C Major scale",
+        "C Major scale",          "C Major scale",
+        "C Major scale",          "C Major scale",
+        "C Minor scale",          "C Minor scale",
+        "C Harmonic Minor scale", "C Melodic Minor scale (asc)",
+    };
+
+    ASSERT_EQ (voicingSetScales.size(), 14u);
+
+    for (int i = 1; i <= 14; ++i)
+    {
+        const auto& id = voicingSetScales.at (i);
+        ASSERT_FALSE (id.isNull()) << i;
+        const auto scale = getScaleById (id);
+        ASSERT_NE (scale, nullptr) << i;
+        EXPECT_EQ (scale->getName(), expected[i - 1]) << voicingSets.at (i)->name;
+    }
+}
+
+// Every note lies in some scale, so only an empty scale table leaves a voicing set without one.
+TEST (ChordSetLoader, VoicingSetOfNoScaleStoresTheZeroId)
+{
+    ASSERT_TRUE (allScales.empty());
+    loadChordSetsFromJson (R"({"Voicings":[{"name":"n","type":"voicing","category":"Default","source":"Harvex",)"
+                           R"("folder":"Voicings","subfolder":"","voicings":[{"intervals":[0,4,7]}],)"
+                           R"("uuid":"11111111-1111-4111-8111-111111111111"}]})");
+    ASSERT_EQ (voicingSets.size(), 1u);
+    EXPECT_TRUE (voicingSetScales.at (1).isNull());
+    clearChordSets();
 }
 
 TEST_F (BuiltInChordSets, RebuildKeepsIndexesAndUuidsAndHeldSetsStayUsable)
