@@ -230,27 +230,27 @@ namespace
 
         auto converted = convertChordSetXml (std::move (document));
 
-        if (name == file.getFileNameWithoutExtension())
+        auto target = folder.getChildFile (name + ".xml");
+
+        if (target != file && target.exists())
+            target = folder.getNonexistentChildFile (name, ".xml", false);
+
+        if (target == file)
         {
             writeDocument (*converted, file);
         }
+        else if (target.getParentDirectory() != folder)
+        {
+            // A legal file name has no separator, so this does not happen; it guards the delete below.
+            logProblem ("kept " + file.getFullPathName() + " :: its set name " + givenName.quoted() +
+                        " makes no file name in its folder");
+            name = file.getFileNameWithoutExtension();
+        }
         else
         {
-            auto target = folder.getChildFile (name + ".xml");
-
-            if (target.exists())
-                target = folder.getNonexistentChildFile (name, ".xml", false);
-
-            // A legal file name has no separator, so this holds; it guards the delete below.
-            if (target.getParentDirectory() != folder)
-            {
-                logProblem ("kept " + file.getFullPathName() + " :: its set name " + givenName.quoted() +
-                            " does not make a file name in its folder");
-                return true;
-            }
-
             name = target.getFileNameWithoutExtension();
 
+            // The old file goes only once the new one reads back whole.
             if (writeDocument (*converted, target) && readsBackAs (target, converted->getStringAttribute ("uuid")))
             {
                 if (! file.deleteFile())
