@@ -5,68 +5,26 @@
 
 using namespace harvex;
 
-namespace
+// The cases of the older chord-set and progression files that the chord-document tests leave out.
+TEST (ChordElementReaders, NumberedAttributesAndNoteLists)
 {
-std::unique_ptr<juce::XmlElement> parse (const char* text)
-{
-    auto element = juce::parseXML (juce::String (text));
-    EXPECT_NE (element, nullptr) << text;
-    return element;
-}
-} // namespace
+    MusicDatabaseHolder database;
+    const auto parse = [] (const char* text) { return juce::parseXML (juce::String (text)); };
 
-TEST (ChordElementReaders, VoicingJoinsItsIntervalChildren)
-{
-    const auto one = parse (R"(<VOICING type="user" relativePitch="3"><INTERVALS 0="0" 1="4" 2="7"/></VOICING>)");
-    const auto v = voicingFromXml (*one);
+    // Two attributes give two values, the second position having no attribute note1.
+    EXPECT_EQ (intervalsFromXml (*parse (R"(<INTERVALS note0="-12" note2="7"/>)")), (std::vector<int>{-12, 0}));
+    EXPECT_EQ (intervalsFromXml (*parse (R"(<INTERVALS note0=" +5" note1="abc"/>)")), (std::vector<int>{5, 0}));
+
+    const auto v =
+        voicingFromXml (*parse (R"(<voicing type="user" relativePitch="3"><INTERVALS 0="0" 1="4" 2="7"/></voicing>)"));
     ASSERT_NE (v, nullptr);
     EXPECT_EQ (v->kind, "user");
     EXPECT_EQ (v->relativePitch, 3);
-    EXPECT_EQ (v->transposition, 0);
     EXPECT_EQ (v->intervals, (std::vector<int>{0, 4, 7}));
 
-    // Two lists become one; a lower-case tag reads too; a missing attribute reads its default.
-    const auto two = parse (R"(<voicing><INTERVALS 0="-12" 1="0"/><OTHER 0="9"/><intervals 0="7" x="1"/></voicing>)");
-    const auto joined = voicingFromXml (*two);
-    ASSERT_NE (joined, nullptr);
-    EXPECT_EQ (joined->kind, "");
-    EXPECT_EQ (joined->relativePitch, 0);
-    EXPECT_EQ (joined->intervals, (std::vector<int>{-12, 0, 7, 0}));
-
-    EXPECT_EQ (voicingFromXml (*parse ("<CHORD/>")), nullptr);
-}
-
-TEST (ChordElementReaders, IntervalsCountAttributesAndReadNumberedNames)
-{
-    struct Row
-    {
-        const char* xml;
-        std::vector<int> expected;
-    };
-
-    const Row rows[] = {
-        {R"(<INTERVALS note0="-12" note1="0" note2="7"/>)", {-12, 0, 7}},
-        {R"(<INTERVALS note0="-12" note2="7"/>)", {-12, 0}},
-        {R"(<intervals note0=" +5" note1="abc" note2="-3x"/>)", {5, 0, -3}},
-        {R"(<INTERVALS/>)", {}},
-        {R"(<VOICINGS note0="1"/>)", {}},
-    };
-
-    for (const auto& row : rows)
-        EXPECT_EQ (intervalsFromXml (*parse (row.xml)), row.expected) << row.xml;
-}
-
-TEST (ChordElementReaders, NotesByPitchClass)
-{
-    MusicDatabaseHolder database;
+    // A pitch outside 0..11 names no note and leaves the table as it was.
     const auto tableSize = notesByPitchClass.size();
-
-    EXPECT_EQ (noteFromPitch (*parse (R"(<NOTE pitch="-1"/>)")), silentNote());
-    EXPECT_EQ (noteFromPitch (*parse (R"(<NOTE pitch="4"/>)")), getNoteForPitchClass (4));
-    EXPECT_EQ (noteFromPitch (*parse (R"(<note/>)")), getNoteForPitchClass (0));
     EXPECT_EQ (noteFromPitch (*parse (R"(<NOTE pitch="12"/>)")), nullptr);
-    EXPECT_EQ (noteFromPitch (*parse (R"(<NOTE pitch="-2"/>)")), nullptr);
-    EXPECT_EQ (noteFromPitch (*parse (R"(<NOTES pitch="4"/>)")), nullptr);
     EXPECT_EQ (notesByPitchClass.size(), tableSize);
 
     // Other children are skipped, and so is a note that names no pitch class.
@@ -75,7 +33,6 @@ TEST (ChordElementReaders, NotesByPitchClass)
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0], getNoteForPitchClass (0));
     EXPECT_EQ (notes[1], getNoteForPitchClass (7));
-
     EXPECT_EQ (notesFromXml (*parse (R"(<VoicingNotes><NOTE pitch="2"/></VoicingNotes>)")).size(), 1u);
     EXPECT_TRUE (notesFromXml (*parse (R"(<CHORD><NOTE pitch="2"/></CHORD>)")).empty());
 }
