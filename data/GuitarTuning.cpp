@@ -1,5 +1,7 @@
 #include "data/GuitarTuning.h"
 
+#include "data/JsonFields.h"
+
 #include "HarvexData.h"
 
 namespace harvex
@@ -27,19 +29,16 @@ void loadTunings (const juce::String& documentText)
 
     for (const auto& entry : *entries)
     {
-        const auto& id = entry["id"];
+        GuitarTuning tuning;
 
-        if (! (id.isInt() || id.isInt64()))
+        if (! json::readInt (entry, "id", tuning.id))
         {
             juce::Logger::writeToLog ("[WARN]ContentLibrary:: skipped a tuning without a numeric id");
             continue;
         }
 
-        GuitarTuning tuning;
-        tuning.uuid = juce::Uuid();
         tuning.name = entry["name"].toString();
         tuning.category = entry["category"].toString();
-        tuning.id = (int) id;
 
         if (const auto* pitches = entry["openStringMIDIPitchs"].getArray())
             for (const auto& pitch : *pitches)
@@ -57,7 +56,7 @@ void clearTunings()
 GuitarTuning getTuning (int id)
 {
     const auto it = tunings.find (id);
-    return it != tunings.end() ? it->second : GuitarTuning{{}, {}, juce::Uuid(), 0, {}};
+    return it != tunings.end() ? it->second : GuitarTuning{};
 }
 
 } // namespace harvex
