@@ -40,7 +40,8 @@ struct BenchHome
 } // namespace
 
 // What the first instance of a process pays: the music database, then the content library
-// (546 built-in sets with a scale ranking per voicing set, the empty user folder, the tunings).
+// (546 built-in sets with a scale ranking per voicing set, the empty user folder, the expression
+// phrases, the tunings).
 static void BM_ContentLibraryColdLoad (benchmark::State& state)
 {
     BenchHome home;

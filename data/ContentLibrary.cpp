@@ -1,6 +1,7 @@
 #include "data/ContentLibrary.h"
 
 #include "data/ChordSetLoader.h"
+#include "data/ExpressionLibrary.h"
 
 namespace harvex
 {
@@ -29,12 +30,15 @@ ContentLibrary::~ContentLibrary()
 void loadContentLibrary()
 {
     loadChordSets();
+    clearExpressions();
+    loadExpressions();
     loadTunings();
 }
 
 void clearContentLibrary()
 {
     clearChordSets();
+    clearExpressions();
     clearTunings();
 }
 

@@ -12,7 +12,7 @@ namespace harvex
 
 /**
     The process-wide store of the content that every instance in one host process shares: the
-    built-in and the user's chord sets and the guitar tunings. Like MusicDatabase it holds no
+    built-in and the user's chord sets, the expression phrases and the guitar tunings. Like MusicDatabase it holds no
     data of its own: its constructor loads the tables below and its destructor empties them.
 
     It is held through a juce::SharedResourcePointer, whose spin lock serialises the load and
@@ -40,10 +40,11 @@ private:
 
 using ContentLibraryHolder = juce::SharedResourcePointer<ContentLibrary>;
 
-/** The load sequence: the chord sets (built-in, then the sets folder named by the settings), then the tunings. */
+/** The load sequence: the chord sets (built-in, then the sets folder named by the settings), the
+    expression phrases, the tunings. */
 void loadContentLibrary();
 
-/** The emptying sequence: the chord sets, then the tunings. */
+/** The emptying sequence: the chord sets, the expression phrases, the tunings. */
 void clearContentLibrary();
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "data/ContentLibrary.h"
 #include "core/settings/SettingsTestSupport.h"
 #include "data/ChordSetLoader.h"
+#include "data/ExpressionLibrary.h"
 #include "data/UserChordSets.h"
 #include "theory/ScaleLookups.h"
 
@@ -243,6 +244,7 @@ TEST_F (ContentLibraryHolders, SecondHolderSharesAndLastHolderFrees)
         ContentLibraryHolder first;
         EXPECT_EQ (songSets.size(), 233u);
         EXPECT_EQ (tunings.size(), 34u);
+        EXPECT_EQ (expressionSetsById.size(), 562u);
         EXPECT_FALSE (allScales.empty());
         const auto held = songSets.at (15);
 
@@ -261,6 +263,8 @@ TEST_F (ContentLibraryHolders, SecondHolderSharesAndLastHolderFrees)
     EXPECT_TRUE (voicingSetScales.empty());
     EXPECT_TRUE (songSetsByUuid.empty());
     EXPECT_TRUE (tunings.empty());
+    EXPECT_TRUE (expressionSetsById.empty());
+    EXPECT_TRUE (expressionIdByUuid.empty());
     // The library held the database; with the last library gone, it went too.
     EXPECT_TRUE (allScales.empty());
 
