@@ -5,6 +5,8 @@
 #include "data/ContentLibrary.h"
 #include "data/UserChordSets.h"
 #include "detection/Analyse.h"
+#include "theory/ChordIdentification.h"
+#include "theory/MovePitchesToScale.h"
 
 #include "HarvexData.h"
 
@@ -185,6 +187,26 @@ std::vector<ChordPtr> makeChordsOfSet (const std::shared_ptr<const ChordSet>& se
 
     for (const auto& voicing : set->voicings)
         chords.push_back (std::make_shared<Chord> (voicing, octave, 0));
+
+    return chords;
+}
+
+std::vector<ChordPtr> makeChordsOfSetInScale (const std::shared_ptr<const ChordSet>& set, const ScalePtr& source,
+                                              const ScalePtr& target, int octave, bool nearest)
+{
+    std::vector<ChordPtr> chords;
+
+    if (set == nullptr)
+        return chords;
+
+    for (const auto& voicing : set->voicings)
+    {
+        const Chord chord (source, voicing, octave, 0);
+        const auto moved = movePitchesToScale (chord.getPitches (true), source, target, nearest);
+
+        if (auto identified = identifyChordFromNotes (PlayableItem (moved, chord.getVelocities())))
+            chords.push_back (std::move (identified));
+    }
 
     return chords;
 }

@@ -37,6 +37,15 @@ ChordSetPtr getChordSetByUuid (const juce::Uuid& uuid);
 /** One chord per voicing of the set, in order, at the octave and inversion 0. */
 std::vector<ChordPtr> makeChordsOfSet (const std::shared_ptr<const ChordSet>& set, int octave);
 
+/**
+    The set's chords moved from the scale they are written in into another: each voicing read in
+    the source scale at the octave, its pitches moved degree by degree into the target scale
+    (with nearest, the move of the root stays within six semitones) and named again. A voicing
+    whose moved pitches name no chord gives none, so the list may be shorter than the set.
+*/
+std::vector<ChordPtr> makeChordsOfSetInScale (const std::shared_ptr<const ChordSet>& set, const ScalePtr& source,
+                                              const ScalePtr& target, int octave, bool nearest);
+
 /** The folder that "setsFolderPath" names in the settings file; the default sets folder when the
     file has no usable value. */
 juce::File getSetsFolderFromSettings();

@@ -206,6 +206,67 @@ TEST_F (BuiltInChordSets, ChordsOfASetFollowItsVoicings)
     EXPECT_TRUE (makeChordsOfSet (nullptr, 3).empty());
 }
 
+TEST_F (BuiltInChordSets, ChordsMovedIntoAnotherScale)
+{
+    loadChordSetsFromJson();
+    const auto major = getScaleByName ("C Major scale");
+    const auto& triads = voicingSets.at (1);
+    ASSERT_EQ (triads->voicings.size(), 7u);
+
+    struct Row
+    {
+        const char* target;
+        bool nearest;
+        std::vector<int> roots;
+        std::vector<const char*> types;
+        std::vector<int> firstPitches;
+    };
+
+    const Row rows[] = {
+        {"C Minor scale",
+         true,
+         {0, 2, 3, 5, 7, 8, 10},
+         {"min", "dim", "maj", "min", "min", "maj", "maj"},
+         {60, 63, 67}},
+        {"A Minor scale",
+         true,
+         {9, 11, 0, 2, 4, 5, 7},
+         {"min", "dim", "maj", "min", "min", "maj", "maj"},
+         {57, 60, 64}},
+        {"A Minor scale",
+         false,
+         {9, 11, 0, 2, 4, 5, 7},
+         {"min", "dim", "maj", "min", "min", "maj", "maj"},
+         {69, 72, 76}},
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto chords = makeChordsOfSetInScale (triads, major, getScaleByName (row.target), 3, row.nearest);
+        ASSERT_EQ (chords.size(), row.roots.size()) << row.target;
+
+        for (size_t i = 0; i < chords.size(); ++i)
+        {
+            ASSERT_NE (chords[i]->getRoot(), nullptr);
+            EXPECT_EQ (chords[i]->getRoot()->pitchClass, row.roots[i]) << row.target << " " << i;
+            EXPECT_EQ (chords[i]->getType()->name, row.types[i]) << row.target << " " << i;
+        }
+
+        EXPECT_EQ (chords[0]->getPitches (true), row.firstPitches) << row.target;
+    }
+
+    // A voicing left with one pitch names no chord and drops out: F A C loses F in the pentatonic scale.
+    const auto fifths = std::make_shared<ChordSet> (
+        "n",
+        std::vector<VoicingPtr>{std::make_shared<const Voicing> (std::vector<int>{5, 9, 12}, "song", 0, 0),
+                                std::make_shared<const Voicing> (std::vector<int>{5, 17}, "song", 0, 0)},
+        "Song Sets", "", juce::Uuid(), 1, "song", "Default", "Harvex", "");
+    const auto moved = makeChordsOfSetInScale (fifths, major, getScaleByName ("C Major Pentatonic scale"), 3, true);
+    ASSERT_EQ (moved.size(), 1u);
+    EXPECT_EQ (moved[0]->getPitches (true), (std::vector<int>{69, 72}));
+    EXPECT_TRUE (makeChordsOfSetInScale (nullptr, major, major, 3, true).empty());
+}
+
 TEST_F (BuiltInChordSets, DocumentEdgeCases)
 {
     const auto set = [] (const char* type, const char* uuid, const char* voicings)
