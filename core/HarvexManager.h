@@ -7,6 +7,7 @@
 #include "core/MidiCapture.h"
 #include "core/PendingNotification.h"
 #include "core/VoicingModel.h"
+#include "data/ContentLibrary.h"
 #include "theory/HarmonyEngine.h"
 #include "core/settings/SettingsManager.h"
 #include "theory/MusicDatabase.h"
@@ -161,6 +162,7 @@ private:
     // First member, so that it is acquired before everything else and released last: the first
     // hub of a process builds the shared music database, the last one frees it.
     MusicDatabaseHolder musicDatabase;
+    ContentLibraryHolder contentLibrary;
     HarvexState state;
     LatestValueMailbox<PlayableItem> lastPlayedItemMailbox{[this] (const PlayableItem* item)
                                                            { state.triggerState.setLastPlayableItem (item); }};

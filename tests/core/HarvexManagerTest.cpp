@@ -3,6 +3,8 @@
 #include "core/settings/SettingsTestSupport.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
+#include "data/ContentLibrary.h"
+#include "data/GuitarTuning.h"
 #include "theory/ScaleLookups.h"
 
 #include <gtest/gtest.h>
@@ -621,4 +623,12 @@ TEST_F (HubTest, HarmonyEngineFollowsTheSelectedScale)
 
     hub.setSelectedScale (harvex::getScaleByName ("A Minor scale"));
     EXPECT_EQ (hub.getHarmonyEngine().getCurrentScale()->getName(), "A Minor scale");
+}
+
+TEST_F (HubTest, FirstHubLoadsTheContentLibrary)
+{
+    HarvexManager hub (nullptr);
+    EXPECT_EQ (harvex::voicingSets.size(), 14u);
+    EXPECT_EQ (harvex::songSets.size(), 233u);
+    EXPECT_NE (harvex::getTuning (10).name, "");
 }
