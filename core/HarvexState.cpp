@@ -25,6 +25,27 @@ namespace
         auto it = map.find (key);
         return it != map.end() ? &it->second : nullptr;
     }
+
+    // A subscriber removed while a dispatch runs is only blanked out: the dispatch may be iterating
+    // this very list, and the blanks are swept once the outermost dispatch is over.
+    template <typename Listener>
+    void removeSubscriber (std::vector<Listener*>& list, Listener* listener, int dispatchDepth, bool& hasRemoved)
+    {
+        if (dispatchDepth > 0)
+        {
+            for (auto& l : list)
+            {
+                if (l == listener)
+                {
+                    l = nullptr;
+                    hasRemoved = true;
+                }
+            }
+            return;
+        }
+
+        list.erase (std::remove (list.begin(), list.end(), listener), list.end());
+    }
 } // namespace
 
 HarvexState::HarvexState()
@@ -62,20 +83,7 @@ void HarvexState::removePropertyListener (PropertyListener* listener, const juce
     if (list == nullptr || listener == nullptr)
         return;
 
-    if (dispatchDepth > 0)
-    {
-        for (auto& l : *list)
-        {
-            if (l == listener)
-            {
-                l = nullptr;
-                hasRemovedSubscriptions = true;
-            }
-        }
-        return;
-    }
-
-    list->erase (std::remove (list->begin(), list->end(), listener), list->end());
+    removeSubscriber (*list, listener, dispatchDepth, hasRemovedSubscriptions);
 }
 
 juce::Uuid HarvexState::addPropertyCallback (const juce::Identifier& treeType, const juce::Identifier& property,
@@ -132,20 +140,7 @@ void HarvexState::removeStateListener (StateListener* listener, const juce::Iden
     if (list == nullptr || listener == nullptr)
         return;
 
-    if (dispatchDepth > 0)
-    {
-        for (auto& l : *list)
-        {
-            if (l == listener)
-            {
-                l = nullptr;
-                hasRemovedSubscriptions = true;
-            }
-        }
-        return;
-    }
-
-    list->erase (std::remove (list->begin(), list->end(), listener), list->end());
+    removeSubscriber (*list, listener, dispatchDepth, hasRemovedSubscriptions);
 }
 
 void HarvexState::purgeRemovedSubscriptions()
