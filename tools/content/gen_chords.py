@@ -15,6 +15,8 @@ import os
 import re
 import sys
 
+from content_io import write_atomically
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 DEFAULT_OUT = os.path.join(REPO, "data", "resources", "chords.json")
@@ -472,11 +474,7 @@ def main(argv):
         print("gen_chords: %s is up to date (%s)" % (out, summary))
         return 0
 
-    os.makedirs(os.path.dirname(out), exist_ok=True)
-    tmp = out + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, out)
+    write_atomically(out, data)
     print("gen_chords: wrote %s (%s)" % (out, summary))
     return 0
 

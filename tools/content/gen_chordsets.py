@@ -37,6 +37,8 @@ sys.path.insert(0, HERE)
 from gen_chords import SEMITONES, variants_of, key_text  # noqa: E402
 from gen_scales import SEMITONES_BY_SPELLING  # noqa: E402
 
+from content_io import write_atomically
+
 REPO = os.path.dirname(os.path.dirname(HERE))
 OUTPUT = os.path.join(REPO, "data", "resources", "chordsets.json")
 CHORDS_DOC = os.path.join(REPO, "data", "resources", "chords.json")
@@ -767,10 +769,7 @@ def load_uuids():
 def save_uuids(table, order):
     lines = ["# Chord-set uuids by group/sub-folder/position. Generated once; never change or reuse one."]
     lines += ["%s\t%s" % (k, table[k]) for k in order]
-    tmp = UUID_FILE + ".tmp"
-    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
-        f.write("\n".join(lines) + "\n")
-    os.replace(tmp, UUID_FILE)
+    write_atomically(UUID_FILE, ("\n".join(lines) + "\n").encode("utf-8"))
 
 
 def assign_uuids(groups, allow_new):
@@ -926,11 +925,7 @@ def main(argv):
         check(current == data, "%s is out of date; run %s" % (OUTPUT, argv[0]))
         print("chordsets.json is up to date (%s)" % summary)
         return 0
-    os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
-    tmp = OUTPUT + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, OUTPUT)
+    write_atomically(OUTPUT, data)
     print("wrote %s (%s%s)" % (os.path.relpath(OUTPUT, REPO), summary,
                                ", %d new uuids" % added if added else ""))
     return 0

@@ -42,6 +42,8 @@ import sys
 import uuid
 import zipfile
 
+from content_io import write_atomically
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 ARCHIVE = os.path.join(REPO, "data", "resources", "expressions.zip")
@@ -797,9 +799,7 @@ def assign_uuids(sets, allow_new):
     if changed:
         ordered = {k: store[k] for k in keys}
         text = json.dumps(ordered, indent=2, ensure_ascii=True) + "\n"
-        with open(UUID_STORE + ".tmp", "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        os.replace(UUID_STORE + ".tmp", UUID_STORE)
+        write_atomically(UUID_STORE, text.encode("utf-8"))
         print("added uuids to %s" % os.path.relpath(UUID_STORE, REPO))
 
 
@@ -1086,10 +1086,7 @@ def main(argv):
         print("expressions.zip and expressionprofiles.json are up to date (%s)" % summary)
         return 0
     for path, data in ((ARCHIVE, archive), (PROFILES, profiles)):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path + ".tmp", "wb") as f:
-            f.write(data)
-        os.replace(path + ".tmp", path)
+        write_atomically(path, data)
     print("wrote %s and %s (%s)" % (os.path.relpath(ARCHIVE, REPO), os.path.relpath(PROFILES, REPO), summary))
     return 0
 

@@ -27,6 +27,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scale_types_table import FAMILIES, SCALE_TYPES  # noqa: E402
 
+from content_io import write_atomically
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUTPUT = os.path.join(REPO, "data", "resources", "scales.json")
 
@@ -467,11 +469,7 @@ def main(argv):
             check(f.read() == data, "%s is out of date; run %s" % (OUTPUT, argv[0]))
         print("scales.json is up to date (%d bytes)" % len(data))
         return 0
-    os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
-    tmp = OUTPUT + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, OUTPUT)
+    write_atomically(OUTPUT, data)
     print("wrote %s (%d bytes, %d scale types)" % (os.path.relpath(OUTPUT, REPO), len(data), len(entries)))
     return 0
 

@@ -16,6 +16,8 @@ import json
 import os
 import sys
 
+from content_io import write_atomically
+
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUTPUT = os.path.join(REPO, "data", "resources", "tunings.json")
 
@@ -143,11 +145,7 @@ def main(argv):
         check(current == data, "%s is out of date; run %s" % (OUTPUT, argv[0]))
         print("tunings.json is up to date (%d bytes)" % len(data))
         return 0
-    os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
-    tmp = OUTPUT + ".tmp"
-    with open(tmp, "wb") as f:
-        f.write(data)
-    os.replace(tmp, OUTPUT)
+    write_atomically(OUTPUT, data)
     print("wrote %s (%d bytes, %d tunings)" % (os.path.relpath(OUTPUT, REPO), len(data), len(entries)))
     return 0
 
