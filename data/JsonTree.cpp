@@ -27,8 +27,22 @@ bool JsonTree::parse (const char* text, size_t size)
     nodes.clear();
     strings.clear();
     error.clear();
-    begin = pos = text;
-    end = text != nullptr ? text + size : text;
+    document.clear();
+    begin = pos = end = document.data();
+
+    // Text offsets are 31 bits.
+    if (size >= (size_t) decodedText)
+    {
+        fail ("document too large");
+        return false;
+    }
+
+    // One copy of the whole text, so that plain strings need none of their own.
+    if (text != nullptr)
+        document.assign (text, size);
+
+    begin = pos = document.data();
+    end = begin + document.size();
 
     const auto top = parseValue (0);
 
@@ -44,6 +58,7 @@ bool JsonTree::parse (const char* text, size_t size)
 
     nodes.clear();
     strings.clear();
+    document.clear();
     return false;
 }
 
@@ -135,7 +150,7 @@ int JsonTree::parseContainer (Kind kind, int depth)
 
     for (;;)
     {
-        size_t keyStart = 0, keyLength = 0;
+        juce::uint32 keyStart = 0, keyLength = 0;
 
         if (kind == Kind::object)
         {
@@ -193,10 +208,32 @@ int JsonTree::parseContainer (Kind kind, int depth)
     }
 }
 
-bool JsonTree::parseString (size_t& start, size_t& length)
+bool JsonTree::parseString (juce::uint32& start, juce::uint32& length)
 {
     ++pos; // the opening quote
-    start = strings.size();
+
+    const auto isPlain = [] (char c) noexcept
+    { return c != '"' && c != '\\' && (unsigned char) c >= 0x20 && (unsigned char) c < 0x80; };
+
+    // Most strings are plain ASCII with no escapes: those stay where they are in the document.
+    {
+        const auto* run = pos;
+
+        while (pos < end && isPlain (*pos))
+            ++pos;
+
+        if (pos < end && *pos == '"')
+        {
+            start = (juce::uint32) (run - begin);
+            length = (juce::uint32) (pos - run);
+            ++pos;
+            return true;
+        }
+
+        pos = run;
+    }
+
+    const auto decodedStart = strings.size();
     bool hasNonAscii = false;
 
     for (;;)
@@ -204,7 +241,7 @@ bool JsonTree::parseString (size_t& start, size_t& length)
         // Plain runs go in one piece.
         const auto* run = pos;
 
-        while (pos < end && *pos != '"' && *pos != '\\' && (unsigned char) *pos >= 0x20 && (unsigned char) *pos < 0x80)
+        while (pos < end && isPlain (*pos))
             ++pos;
 
         strings.append (run, (size_t) (pos - run));
@@ -312,11 +349,13 @@ bool JsonTree::parseString (size_t& start, size_t& length)
         }
     }
 
-    length = strings.size() - start;
+    const auto decodedLength = strings.size() - decodedStart;
 
-    if (hasNonAscii && ! juce::CharPointer_UTF8::isValidString (strings.data() + start, (int) length))
+    if (hasNonAscii && ! juce::CharPointer_UTF8::isValidString (strings.data() + decodedStart, (int) decodedLength))
         return fail ("invalid UTF-8") >= 0;
 
+    start = (juce::uint32) decodedStart | decodedText;
+    length = (juce::uint32) decodedLength;
     return true;
 }
 
@@ -460,7 +499,8 @@ int JsonTree::memberAt (int node, int position) const noexcept
 juce::String JsonTree::text (int node) const
 {
     const auto& n = nodes[(size_t) node];
-    return juce::String::fromUTF8 (strings.data() + n.textStart, (int) n.textLength);
+    const auto t = textAt (n.textStart, n.textLength);
+    return juce::String::fromUTF8 (t.data(), (int) t.size());
 }
 
 } // namespace harvex

@@ -34,7 +34,8 @@ public:
 
     JsonTree() = default;
 
-    /** Parses a document; false (with an empty tree and an error text) when it is not valid JSON. */
+    /** Parses a document; false (with an empty tree and an error text) when it is not valid JSON.
+        The tree keeps a copy of the text, so the text may go away after the call. */
     bool parse (const char* text, size_t size);
 
     /** Why the last parse failed. */
@@ -69,17 +70,21 @@ public:
     juce::String text (int node) const;
 
 private:
+    /** Set on a text offset that points into strings rather than into the document. */
+    static constexpr juce::uint32 decodedText = 0x80000000u;
+
     struct Node
     {
-        Kind kind = Kind::null;
         juce::int64 integer = 0;
-        /** String contents and member names live decoded in strings. */
-        size_t textStart = 0, textLength = 0, keyStart = 0, keyLength = 0;
+        /** Plain string contents and member names are offsets into the copy of the document; those
+            with escapes live decoded in strings. */
+        juce::uint32 textStart = 0, textLength = 0, keyStart = 0, keyLength = 0;
         int firstChild = -1, nextSibling = -1, count = 0;
+        Kind kind = Kind::null;
     };
 
     std::vector<Node> nodes;
-    std::string strings;
+    std::string document, strings;
     juce::String error;
     const char* begin = nullptr;
     const char* pos = nullptr;
@@ -87,17 +92,22 @@ private:
 
     int parseValue (int depth);
     int parseContainer (Kind kind, int depth);
-    bool parseString (size_t& start, size_t& length);
+    bool parseString (juce::uint32& start, juce::uint32& length);
     bool parseNumber (Node& node);
     bool parseLiteral (const char* word);
     bool appendCodePoint (juce::uint32 c);
     void skipWhitespace() noexcept;
     int fail (const char* what);
 
-    std::string_view keyOf (const Node& n) const noexcept
+    std::string_view textAt (juce::uint32 start, juce::uint32 length) const noexcept
     {
-        return std::string_view (strings).substr (n.keyStart, n.keyLength);
+        if ((start & decodedText) != 0)
+            return std::string_view (strings.data() + (start & ~decodedText), length);
+
+        return std::string_view (document.data() + start, length);
     }
+
+    std::string_view keyOf (const Node& n) const noexcept { return textAt (n.keyStart, n.keyLength); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JsonTree)
 };
