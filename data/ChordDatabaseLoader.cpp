@@ -112,7 +112,8 @@ void buildChordsByNote()
         list.reserve (chordTypes.size());
 
         for (const auto& type : chordTypes)
-            if (auto chord = getChordByName (note->name, type->name))
+            // The lists only read their chords, so they share the cached ones instead of copies.
+            if (auto chord = getCachedChordByName (note->name, type->name))
                 list.push_back (std::move (chord));
     }
 }

@@ -432,6 +432,13 @@ void Chord::takeRootAndTypeFrom (const std::shared_ptr<Chord>& identified)
 //==============================================================================
 ChordPtr getChordByName (const juce::String& rootText, const juce::String& typeText)
 {
+    // Cached chords are built from a root and a type and never changed, so they copy as they are.
+    const auto cached = getCachedChordByName (rootText, typeText);
+    return cached != nullptr ? Chord::copyOfPristine (*cached) : ChordPtr();
+}
+
+ConstChordPtr getCachedChordByName (const juce::String& rootText, const juce::String& typeText)
+{
     // Unidentified types are never cached.
     if (typeText == "?")
         return {};
@@ -439,9 +446,8 @@ ChordPtr getChordByName (const juce::String& rootText, const juce::String& typeT
     const auto key = joinedWithBlank (rootText, typeText);
     auto& cache = chordCache();
 
-    // Cached chords are built from a root and a type and never changed, so they copy as they are.
-    if (const auto cached = cache.find (key))
-        return Chord::copyOfPristine (*cached);
+    if (auto cached = cache.find (key))
+        return cached;
 
     const auto root = getNoteByName (rootText);
 
@@ -474,7 +480,7 @@ ChordPtr getChordByName (const juce::String& rootText, const juce::String& typeT
     if (built == nullptr)
         return {};
 
-    return Chord::copyOfPristine (*cache.insert (key, std::move (built)));
+    return cache.insert (key, std::move (built));
 }
 
 ChordPtr getSharedChordByName (const juce::String& chordText)

@@ -143,6 +143,9 @@ using ConstChordPtr = std::shared_ptr<const Chord>;
     first when needed; empty for "?", an unknown root text or an unknown type name. */
 ChordPtr getChordByName (const juce::String& rootText, const juce::String& typeText);
 
+/** The cached chord itself that getChordByName copies, for readers that only look at it. */
+ConstChordPtr getCachedChordByName (const juce::String& rootText, const juce::String& typeText);
+
 /** A copy of the cached chord of the whole text, else getChordByName of its two halves split at
     the first blank. */
 ChordPtr getSharedChordByName (const juce::String& chordText);
