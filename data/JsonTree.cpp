@@ -10,6 +10,32 @@ namespace
 {
     constexpr int maxDepth = 64;
 
+    /** Per byte: whether it is JSON whitespace, and whether it stands for itself inside a string
+        (printable ASCII other than the quote and the backslash). Documents are half indentation. */
+    struct ByteClasses
+    {
+        bool whitespace[256] = {};
+        bool plain[256] = {};
+    };
+
+    constexpr ByteClasses makeByteClasses()
+    {
+        ByteClasses classes;
+
+        for (int c = 0; c < 256; ++c)
+        {
+            classes.whitespace[c] = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+            classes.plain[c] = c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+        }
+
+        return classes;
+    }
+
+    constexpr ByteClasses byteClasses = makeByteClasses();
+
+    bool isWhitespace (char c) noexcept { return byteClasses.whitespace[(unsigned char) c]; }
+    bool isPlain (char c) noexcept { return byteClasses.plain[(unsigned char) c]; }
+
     int hexValue (char c) noexcept
     {
         if (c >= '0' && c <= '9')
@@ -72,7 +98,8 @@ int JsonTree::fail (const char* what)
 
 void JsonTree::skipWhitespace() noexcept
 {
-    while (pos < end && (*pos == ' ' || *pos == '\n' || *pos == '\r' || *pos == '\t'))
+    // The copy ends in a NUL, which is no whitespace, so the scan stops at the end by itself.
+    while (isWhitespace (*pos))
         ++pos;
 }
 
@@ -212,14 +239,11 @@ bool JsonTree::parseString (juce::uint32& start, juce::uint32& length)
 {
     ++pos; // the opening quote
 
-    const auto isPlain = [] (char c) noexcept
-    { return c != '"' && c != '\\' && (unsigned char) c >= 0x20 && (unsigned char) c < 0x80; };
-
     // Most strings are plain ASCII with no escapes: those stay where they are in the document.
     {
         const auto* run = pos;
 
-        while (pos < end && isPlain (*pos))
+        while (isPlain (*pos)) // stops at the closing NUL too
             ++pos;
 
         if (pos < end && *pos == '"')
@@ -241,7 +265,7 @@ bool JsonTree::parseString (juce::uint32& start, juce::uint32& length)
         // Plain runs go in one piece.
         const auto* run = pos;
 
-        while (pos < end && isPlain (*pos))
+        while (isPlain (*pos)) // stops at the closing NUL too
             ++pos;
 
         strings.append (run, (size_t) (pos - run));
@@ -406,6 +430,10 @@ bool JsonTree::parseNumber (Node& node)
     bool fits = true;
     const bool leadingZero = *pos == '0';
     const auto* digitsStart = pos;
+
+    // Eighteen digits cannot overflow, so those need no check.
+    for (const auto* safeEnd = pos + juce::jmin ((ptrdiff_t) 18, end - pos); pos < safeEnd && *pos >= '0' && *pos <= '9';)
+        value = value * 10 - (*pos++ - '0');
 
     while (isDigit())
     {
