@@ -2,6 +2,8 @@
 
 #include "theory/TheoryTables.h"
 
+#include <unordered_map>
+
 namespace harvex
 {
 
@@ -64,7 +66,10 @@ std::vector<int> formulaToIntervals (const juce::StringArray& formula)
 
 int degreeToSemitones (const juce::String& token)
 {
-    const auto& table = semitonesBySpelling();
+    // Every chord and scale built reads its formula through here; a hashed copy of the table
+    // spares the ordered string compares.
+    static const std::unordered_map<juce::String, int> table (semitonesBySpelling().begin(),
+                                                              semitonesBySpelling().end());
     const auto it = table.find (token);
     return it != table.end() ? it->second : 0;
 }
