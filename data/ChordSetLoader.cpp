@@ -22,11 +22,16 @@ namespace
 
     std::vector<int> readIntervals (const juce::var& voicing)
     {
+        static const juce::Identifier intervalsName ("intervals");
         std::vector<int> intervals;
 
-        if (const auto* values = voicing["intervals"].getArray())
+        if (const auto* values = voicing[intervalsName].getArray())
+        {
+            intervals.reserve ((size_t) values->size());
+
             for (const auto& v : *values)
                 intervals.push_back ((int) v);
+        }
 
         return intervals;
     }
@@ -122,12 +127,16 @@ void loadChordSetsFromJson (const juce::String& documentText)
         if (sets == nullptr)
             continue;
 
+        // Named once: each lookup by a plain text would find its name in the string pool again.
+        static const juce::Identifier typeName ("type"), voicingsName ("voicings"), nameName ("name"),
+            subfolderName ("subfolder"), uuidName ("uuid"), categoryName ("category"), sourceName ("source");
+
         for (const auto& entry : *sets)
         {
-            const auto type = entry["type"].toString();
+            const auto type = entry[typeName].toString();
             std::vector<VoicingPtr> voicings;
 
-            if (const auto* entryVoicings = entry["voicings"].getArray())
+            if (const auto* entryVoicings = entry[voicingsName].getArray())
             {
                 for (const auto& v : *entryVoicings)
                 {
@@ -142,9 +151,9 @@ void loadChordSetsFromJson (const juce::String& documentText)
                 continue;
 
             const auto set = std::make_shared<ChordSet> (
-                entry["name"].toString(), std::move (voicings), groupName, entry["subfolder"].toString(),
-                juce::Uuid (entry["uuid"].toString().removeCharacters ("-")), nextIndex, type,
-                entry["category"].toString(), entry["source"].toString(), juce::String());
+                entry[nameName].toString(), std::move (voicings), groupName, entry[subfolderName].toString(),
+                juce::Uuid (entry[uuidName].toString().removeCharacters ("-")), nextIndex, type,
+                entry[categoryName].toString(), entry[sourceName].toString(), juce::String());
 
             fileSet (groupName, set);
             ++nextIndex;
