@@ -15,7 +15,7 @@ import os
 import re
 import sys
 
-from content_io import write_atomically
+from content_io import read_committed, write_atomically
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -464,11 +464,9 @@ def main(argv):
         len(entries), len(data), len(keys), shared, len(unfolded), shared_plain)
 
     if check_only:
-        try:
-            with open(out, "rb") as f:
-                current = f.read()
-        except OSError as err:
-            fail("cannot read %s: %s" % (out, err))
+        current = read_committed(out)
+        if current is None:
+            fail("cannot read %s" % out)
         if current != data:
             fail("%s is out of date; run tools/content/gen_chords.py" % out)
         print("gen_chords: %s is up to date (%s)" % (out, summary))

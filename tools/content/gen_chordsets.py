@@ -37,7 +37,7 @@ sys.path.insert(0, HERE)
 from gen_chords import SEMITONES, variants_of, key_text  # noqa: E402
 from gen_scales import SEMITONES_BY_SPELLING  # noqa: E402
 
-from content_io import write_atomically
+from content_io import read_committed, write_atomically
 
 REPO = os.path.dirname(os.path.dirname(HERE))
 OUTPUT = os.path.join(REPO, "data", "resources", "chordsets.json")
@@ -917,11 +917,8 @@ def main(argv):
     voicings = sum(len(s["voicings"]) for sets in groups.values() for s in sets)
     summary = "%d sets, %d voicings, %d bytes" % (sum(len(v) for v in groups.values()), voicings, len(data))
     if check_only:
-        try:
-            with open(OUTPUT, "rb") as f:
-                current = f.read()
-        except OSError as err:
-            raise ContentError("cannot read %s: %s" % (OUTPUT, err))
+        current = read_committed(OUTPUT)
+        check(current is not None, "cannot read %s" % OUTPUT)
         check(current == data, "%s is out of date; run %s" % (OUTPUT, argv[0]))
         print("chordsets.json is up to date (%s)" % summary)
         return 0

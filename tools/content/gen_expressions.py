@@ -42,7 +42,7 @@ import sys
 import uuid
 import zipfile
 
-from content_io import write_atomically
+from content_io import write_atomically, write_juce_json
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -831,25 +831,10 @@ def json_string(text):
 
 
 def write_value(value, level):
-    if isinstance(value, bool):
-        return "true" if value else "false"
-    if isinstance(value, int):
-        return str(value)
-    if isinstance(value, str):
-        return json_string(value)
-    if isinstance(value, list):
-        if not value:
-            return "[]"
-        inner = " " * (level + INDENT)
-        items = [inner + write_value(v, level + INDENT) for v in value]
-        return "[" + NEWLINE + ("," + NEWLINE).join(items) + NEWLINE + " " * level + "]"
-    if isinstance(value, dict):
-        if not value:
-            return "{}"
-        inner = " " * (level + INDENT)
-        items = [inner + json_string(k) + ": " + write_value(v, level + INDENT) for k, v in value.items()]
-        return "{" + NEWLINE + ("," + NEWLINE).join(items) + NEWLINE + " " * level + "}"
-    raise ArchiveError("cannot write %r" % (value,))
+    try:
+        return write_juce_json(value, json_string, level, INDENT, NEWLINE)
+    except TypeError as e:
+        raise ArchiveError(str(e))
 
 
 def render_entries(sets):

@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from scale_types_table import FAMILIES, SCALE_TYPES  # noqa: E402
 
-from content_io import write_atomically
+from content_io import read_committed, write_atomically, write_juce_json
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUTPUT = os.path.join(REPO, "data", "resources", "scales.json")
@@ -152,25 +152,10 @@ def json_string(text):
 
 
 def write_value(value, level):
-    if isinstance(value, bool):
-        return "true" if value else "false"
-    if isinstance(value, int):
-        return str(value)
-    if isinstance(value, str):
-        return json_string(value)
-    if isinstance(value, list):
-        if not value:
-            return "[]"
-        inner = " " * (level + INDENT)
-        items = [inner + write_value(v, level + INDENT) for v in value]
-        return "[" + NEWLINE + ("," + NEWLINE).join(items) + NEWLINE + " " * level + "]"
-    if isinstance(value, dict):
-        if not value:
-            return "{}"
-        inner = " " * (level + INDENT)
-        items = [inner + json_string(k) + ": " + write_value(v, level + INDENT) for k, v in value.items()]
-        return "{" + NEWLINE + ("," + NEWLINE).join(items) + NEWLINE + " " * level + "}"
-    raise CatalogueError("cannot write %r" % (value,))
+    try:
+        return write_juce_json(value, json_string, level, INDENT, NEWLINE)
+    except TypeError as e:
+        raise CatalogueError(str(e))
 
 
 def render(entries):
@@ -465,8 +450,7 @@ def main(argv):
     data = render(entries)
     verify(entries, data)
     if check_only:
-        with open(OUTPUT, "rb") as f:
-            check(f.read() == data, "%s is out of date; run %s" % (OUTPUT, argv[0]))
+        check(read_committed(OUTPUT) == data, "%s is out of date; run %s" % (OUTPUT, argv[0]))
         print("scales.json is up to date (%d bytes)" % len(data))
         return 0
     write_atomically(OUTPUT, data)

@@ -16,7 +16,7 @@ import json
 import os
 import sys
 
-from content_io import write_atomically
+from content_io import read_committed, write_atomically
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUTPUT = os.path.join(REPO, "data", "resources", "tunings.json")
@@ -137,11 +137,8 @@ def main(argv):
     data = render(entries)
     verify(entries, data)
     if check_only:
-        try:
-            with open(OUTPUT, "rb") as f:
-                current = f.read()
-        except OSError as err:
-            raise TuningError("cannot read %s: %s" % (OUTPUT, err))
+        current = read_committed(OUTPUT)
+        check(current is not None, "cannot read %s" % OUTPUT)
         check(current == data, "%s is out of date; run %s" % (OUTPUT, argv[0]))
         print("tunings.json is up to date (%d bytes)" % len(data))
         return 0
