@@ -1,6 +1,9 @@
 #include "core/settings/SettingsManager.h"
 
+#include "core/settings/SettingsFileLock.h"
 #include "core/settings/SettingsPaths.h"
+
+#include <optional>
 
 namespace harvex_settings_data
 {
@@ -9,13 +12,6 @@ namespace
 {
     // Not long enough to stall the message thread for good when another process hangs holding it.
     constexpr int lockTimeoutMs = 2000;
-
-    // POSIX file locks belong to the whole process, so managers of one process also take this.
-    juce::CriticalSection& getInProcessFileLock()
-    {
-        static juce::CriticalSection lock;
-        return lock;
-    }
 
     juce::PropertiesFile::Options getOptionsForCopy()
     {
@@ -38,30 +34,20 @@ namespace
         juce::Logger::writeToLog ("Settings: " + message);
     }
 
-    /** Holds the file against other writers: this process's managers and other processes. */
+    /** Holds the file against other writers, or goes on without the lock after saying so. */
     class ScopedFileLock
     {
     public:
-        ScopedFileLock (juce::InterProcessLock& l, const juce::File& f)
-            : inProcess (getInProcessFileLock())
-            , processLock (l)
+        explicit ScopedFileLock (const juce::File& f)
+            : lock (f, lockTimeoutMs)
         {
-            locked = processLock.enter (lockTimeoutMs);
-
-            if (! locked)
-                log ("could not lock " + f.getFullPathName() + "; going on without the lock");
-        }
-
-        ~ScopedFileLock()
-        {
-            if (locked)
-                processLock.exit();
+            if (! lock.isLocked())
+                log ("could not lock " + SettingsFileLock::getLockFile (f).getFullPathName() +
+                     "; going on without the lock");
         }
 
     private:
-        const juce::ScopedLock inProcess;
-        juce::InterProcessLock& processLock;
-        bool locked = false;
+        SettingsFileLock lock;
 
         JUCE_DECLARE_NON_COPYABLE (ScopedFileLock)
     };
@@ -73,9 +59,9 @@ SettingsManager::SettingsManager()
 {
 }
 
-SettingsManager::SettingsManager (const juce::File& settingsFile)
+SettingsManager::SettingsManager (const juce::File& settingsFile, Clock c)
     : file (settingsFile)
-    , processLock (getSettingsLockName (settingsFile))
+    , clock (c != nullptr ? std::move (c) : Clock ([] { return juce::Time::getMillisecondCounterHiRes(); }))
 {
     for (auto* setting : schema.settings)
         setting->putDefaultInto (defaults);
@@ -95,7 +81,12 @@ SettingsManager::~SettingsManager()
 void SettingsManager::open()
 {
     {
-        const ScopedFileLock lock (processLock, file);
+        // Reading creates nothing: without the folder there is no file to read and no lock to take.
+        std::optional<ScopedFileLock> lock;
+
+        if (file.getParentDirectory().isDirectory())
+            lock.emplace (file);
+
         properties = std::make_unique<juce::PropertiesFile> (file, getOptionsForCopy());
     }
 
@@ -143,6 +134,7 @@ void SettingsManager::setValue (const juce::String& name, const juce::var& value
         {
             properties->setValue (name, text);
             changedKeys.addIfNotAlreadyThere (name);
+            lastChangeMs = clock();
             changed = true;
         }
     }
@@ -199,8 +191,10 @@ bool SettingsManager::saveNow()
 
     bool written = false;
 
+    // The lock file lives beside the settings file, so its folder comes first.
+    if (file.getParentDirectory().createDirectory().wasOk())
     {
-        const ScopedFileLock lock (processLock, file);
+        const ScopedFileLock lock (file);
         written = writeMerged (changes);
     }
 
@@ -242,10 +236,28 @@ bool SettingsManager::writeMerged (const juce::StringPairArray& changes)
     return written;
 }
 
+void SettingsManager::saveIfDue()
+{
+    double waited = 0.0;
+
+    {
+        const juce::ScopedLock sl (properties->getLock());
+        waited = clock() - lastChangeMs;
+    }
+
+    if (waited < saveDelayMs)
+    {
+        saveTimer.startTimer (juce::jmax (1, juce::roundToInt (saveDelayMs - waited)));
+        return;
+    }
+
+    saveNow();
+}
+
 void SettingsManager::SaveTimer::timerCallback()
 {
     stopTimer();
-    owner.saveNow();
+    owner.saveIfDue();
 }
 
 } // namespace harvex_settings_data

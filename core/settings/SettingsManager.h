@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+
 namespace harvex_settings_data
 {
 
@@ -14,8 +16,9 @@ namespace harvex_settings_data
     change (on the message thread) and when the manager goes. Several writers share the file,
     each with its own copy of it, so a save never writes back the whole copy: under a lock
     named after the file it re-reads the file, merges in only the keys this manager changed
-    since it last wrote them, and replaces the file through a temporary file. Reads and writes
-    of values are safe from any thread.
+    since it last wrote them, and replaces the file through a temporary file. The lock is a
+    SettingsFileLock, which also holds against managers of another plug-in binary in the same
+    process. Reads and writes of values are safe from any thread.
 
     Values read from the file that the plug-in would misread (not a number, out of range, a
     folder that is not a full path) are logged and read as defaults; the file keeps them until
@@ -24,11 +27,14 @@ namespace harvex_settings_data
 class SettingsManager : public ISettingsManager
 {
 public:
+    /** A steady clock in milliseconds. Tests hand in their own to drive the save delay. */
+    using Clock = std::function<double()>;
+
     /** Opens the shared settings file. */
     SettingsManager();
 
     /** Opens the given file instead. */
-    explicit SettingsManager (const juce::File& settingsFile);
+    explicit SettingsManager (const juce::File& settingsFile, Clock clock = {});
 
     ~SettingsManager() override;
 
@@ -47,6 +53,13 @@ public:
     bool saveNow();
 
     bool hasUnsavedChanges() const;
+
+    /** Saves when saveDelayMs have passed since the last change, else waits for the rest of it.
+        The save timer calls this on the message thread. */
+    void saveIfDue();
+
+    /** A save is waiting for its delay to pass. */
+    bool isSaveScheduled() const { return saveTimer.isTimerRunning(); }
 
     /** The wait between the last change and the save. */
     static constexpr int saveDelayMs = 3000;
@@ -72,9 +85,10 @@ private:
     SettingsSchema schema;
     juce::PropertySet defaults{false};
     const juce::File file;
-    juce::InterProcessLock processLock;
+    const Clock clock;
     std::unique_ptr<juce::PropertiesFile> properties;
     juce::StringArray changedKeys;
+    double lastChangeMs = 0.0;
     SaveTimer saveTimer{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsManager)

@@ -45,12 +45,6 @@ juce::File getSettingsFile()
 #endif
 }
 
-juce::String getSettingsLockName (const juce::File& settingsFile)
-{
-    // The lock lives in a folder all users share, so the name carries the user's own path.
-    return settingsFile.getFileName() + "." + juce::String::toHexString (settingsFile.getFullPathName().hashCode64());
-}
-
 juce::File getDefaultSoundsFolder()
 {
     return getContentFolder().getChildFile ("Sounds");

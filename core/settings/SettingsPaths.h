@@ -12,9 +12,6 @@ juce::File getSettingsFile();
 /** The file options of the settings file (XML, exact key names, saved 3000 ms after the last change). */
 juce::PropertiesFile::Options getSettingsFileOptions();
 
-/** The name of the inter-process lock that guards a settings file against other writers. */
-juce::String getSettingsLockName (const juce::File& settingsFile);
-
 /** The default folder of the preview instrument's samples, under the user's documents folder. */
 juce::File getDefaultSoundsFolder();
 

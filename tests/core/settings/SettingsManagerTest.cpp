@@ -1,4 +1,5 @@
 #include "core/settings/SettingsManager.h"
+#include "core/settings/SettingsFileLock.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/settings/StateDefaultSettings.h"
 
@@ -6,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using harvex::test::CapturedLog;
 using harvex::test::pumpMessages;
 using harvex::test::readStoredValues;
 using harvex::test::TemporaryHome;
+using harvex_settings_data::SettingsFileLock;
 using harvex_settings_data::SettingsManager;
 
 TEST (SettingsManager, ReadsDefaultsWithoutFileAndCreatesNone)
@@ -100,19 +105,28 @@ TEST (SettingsManager, ReadsBoolsByTheirIntegerValue)
 TEST (SettingsManager, SavesThreeSecondsAfterTheLastChange)
 {
     TemporaryHome home;
-    SettingsManager settings;
+    double now = 1000.0;
+    SettingsManager settings (home.getSettingsFile(), [&now] { return now; });
     const auto file = home.getSettingsFile();
 
     settings.setValue ("defaultMidiChannel", 5, false);
     EXPECT_EQ (settings.getInt ("defaultMidiChannel"), 5);
-    pumpMessages (2000);
+    EXPECT_TRUE (settings.isSaveScheduled());
+    now += 2000.0;
+    settings.saveIfDue();
     EXPECT_FALSE (file.exists());
+    EXPECT_TRUE (settings.isSaveScheduled());
 
     // Writing the same text again is no change and does not restart the wait.
     settings.setValue ("defaultMidiChannel", 5, false);
-    pumpMessages (1500);
+    now += 999.0;
+    settings.saveIfDue();
+    EXPECT_FALSE (file.exists());
+    now += 1.0;
+    settings.saveIfDue();
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_FALSE (settings.hasUnsavedChanges());
+    EXPECT_FALSE (settings.isSaveScheduled());
 
     auto xml = juce::parseXML (file);
     ASSERT_NE (xml, nullptr);
@@ -124,12 +138,27 @@ TEST (SettingsManager, SavesThreeSecondsAfterTheLastChange)
 
     // Each change restarts the wait.
     settings.setValue ("defaultMidiChannel", 6, false);
-    pumpMessages (2000);
+    now += 2000.0;
+    settings.saveIfDue();
     settings.setValue ("defaultMidiChannel", 7, false);
-    pumpMessages (2000);
+    now += 2000.0;
+    settings.saveIfDue();
     EXPECT_EQ (readStoredValues (file)["defaultMidiChannel"], "5");
-    pumpMessages (1500);
+    now += 1000.0;
+    settings.saveIfDue();
     EXPECT_EQ (readStoredValues (file)["defaultMidiChannel"], "7");
+}
+
+// The save timer itself, once, in real time: a short pump shows it is waiting, not yet saved.
+TEST (SettingsManager, SaveTimerWaitsForTheDelay)
+{
+    TemporaryHome home;
+    SettingsManager settings;
+    settings.setValue ("defaultMidiChannel", 5, false);
+    pumpMessages (50);
+    EXPECT_TRUE (settings.isSaveScheduled());
+    EXPECT_TRUE (settings.hasUnsavedChanges());
+    EXPECT_FALSE (home.getSettingsFile().exists());
 }
 
 TEST (SettingsManager, ResetWritesTheDefaultText)
@@ -191,7 +220,7 @@ TEST (SettingsManager, TwoManagersOnOneFileKeepEachOthersChanges)
 
         // A later change of the same key by the instance wins, and only that key is merged.
         instance.setValue ("defaultUiHeight", 840, false);
-        pumpMessages (3500);
+        EXPECT_TRUE (instance.saveNow());
         EXPECT_FALSE (instance.hasUnsavedChanges());
     }
 
@@ -206,8 +235,10 @@ TEST (SettingsManager, TwoManagersOnOneFileKeepEachOthersChanges)
     EXPECT_EQ (next.getInt ("defaultMidiChannel"), 9);
     EXPECT_EQ (next.getString ("defaultBackgroundColour"), "lava");
 
-    // No temporary file is left beside the settings file.
-    EXPECT_EQ (home.getSettingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+    // No temporary file is left beside the settings file and its lock file.
+    const auto folder = home.getSettingsFile().getParentDirectory();
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 2);
+    EXPECT_TRUE (SettingsFileLock::getLockFile (home.getSettingsFile()).existsAsFile());
 }
 
 TEST (SettingsManager, BrokenFilesReadAsDefaultsAndStayUntilAChange)
@@ -356,28 +387,27 @@ TEST (SettingsManager, StateDefaultsTableNamesEighteenDistinctSettings)
 // Run by the test below in a second process: holds the settings file's lock for a while.
 TEST (SettingsLockHolder, HoldsTheSettingsLock)
 {
-    const auto* lockName = std::getenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK");
+    const auto* settingsFile = std::getenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK");
     const auto* readyMarker = std::getenv ("HARVEX_TEST_SETTINGS_LOCK_READY");
 
-    if (lockName == nullptr || readyMarker == nullptr)
+    if (settingsFile == nullptr || readyMarker == nullptr)
         GTEST_SKIP() << "only run by SettingsManager.SaveWaitsForAnotherProcessHoldingTheLock";
 
-    juce::InterProcessLock lock (lockName);
-    ASSERT_TRUE (lock.enter (5000));
+    SettingsFileLock lock (juce::File (settingsFile), 5000);
+    ASSERT_TRUE (lock.isLocked());
     ASSERT_TRUE (juce::File (readyMarker).create());
-    juce::Thread::sleep (1000);
-    lock.exit();
+    juce::Thread::sleep (300);
 }
 
 TEST (SettingsManager, SaveWaitsForAnotherProcessHoldingTheLock)
 {
     TemporaryHome home;
+    home.writeSettingsFile ("<PROPERTIES/>");
     SettingsManager settings;
     settings.setValue ("defaultMidiChannel", 3, false);
 
     const auto marker = home.folder.getChildFile ("lock-held");
-    ::setenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK",
-              harvex_settings_data::getSettingsLockName (home.getSettingsFile()).toRawUTF8(), 1);
+    ::setenv ("HARVEX_TEST_HOLD_SETTINGS_LOCK", home.getSettingsFile().getFullPathName().toRawUTF8(), 1);
     ::setenv ("HARVEX_TEST_SETTINGS_LOCK_READY", marker.getFullPathName().toRawUTF8(), 1);
 
     juce::ChildProcess holder;
@@ -392,12 +422,67 @@ TEST (SettingsManager, SaveWaitsForAnotherProcessHoldingTheLock)
         juce::Thread::sleep (20);
     ASSERT_TRUE (marker.exists());
 
+    CapturedLog log;
     const auto before = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (settings.saveNow());
     const auto waited = juce::Time::getMillisecondCounterHiRes() - before;
 
-    EXPECT_GT (waited, 500.0);
+    EXPECT_GT (waited, 100.0);
+    EXPECT_FALSE (log.contains ("could not lock"));
     EXPECT_EQ (readStoredValues (home.getSettingsFile())["defaultMidiChannel"], "3");
     EXPECT_TRUE (holder.waitForProcessToFinish (10000));
     EXPECT_EQ (holder.getExitCode(), 0u);
+}
+
+// Two plug-in binaries in one host each have their own copy of this code, so only the file lock
+// stands between their saves: two holders in one process must exclude each other.
+TEST (SettingsFileLock, TwoHoldersInOneProcessExcludeEachOther)
+{
+    TemporaryHome home;
+    home.writeSettingsFile ("<PROPERTIES/>");
+    const auto file = home.getSettingsFile();
+
+    {
+        SettingsFileLock first (file, 0);
+        ASSERT_TRUE (first.isLocked());
+
+        SettingsFileLock second (file, 100);
+        EXPECT_FALSE (second.isLocked());
+    }
+
+    SettingsFileLock third (file, 0);
+    EXPECT_TRUE (third.isLocked());
+}
+
+TEST (SettingsFileLock, SaveWaitsForAHolderInThisProcess)
+{
+    TemporaryHome home;
+    home.writeSettingsFile ("<PROPERTIES/>");
+    SettingsManager settings;
+    settings.setValue ("defaultMidiChannel", 8, false);
+
+    auto held = std::make_unique<SettingsFileLock> (home.getSettingsFile(), 0);
+    ASSERT_TRUE (held->isLocked());
+
+    CapturedLog log;
+    std::atomic<bool> saved{false};
+    std::thread saver ([&] { saved = settings.saveNow(); });
+
+    juce::Thread::sleep (200);
+    EXPECT_FALSE (saved);
+    EXPECT_EQ (readStoredValues (home.getSettingsFile())["defaultMidiChannel"], "");
+
+    held.reset();
+    saver.join();
+    EXPECT_TRUE (saved);
+    EXPECT_FALSE (log.contains ("could not lock"));
+    EXPECT_EQ (readStoredValues (home.getSettingsFile())["defaultMidiChannel"], "8");
+}
+
+TEST (SettingsFileLock, NoFolderNoLockAndReadingCreatesNone)
+{
+    TemporaryHome home;
+    const SettingsFileLock lock (home.getSettingsFile(), 0);
+    EXPECT_FALSE (lock.isLocked());
+    EXPECT_FALSE (home.getSettingsFile().getParentDirectory().exists());
 }

@@ -30,12 +30,6 @@ public:
         restore ("HOME", oldHome);
         restore ("XDG_CONFIG_HOME", oldConfigHome);
         folder.deleteRecursively();
-
-        // The lock file JUCE leaves behind for this test's settings file.
-        for (auto* lockFolder : {"/var/tmp", "/tmp"})
-            juce::File (lockFolder)
-                .getChildFile (harvex_settings_data::getSettingsLockName (getSettingsFile()))
-                .deleteFile();
     }
 
     juce::File getSettingsFile() const
