@@ -3,8 +3,10 @@
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
 #include "core/SharedTexts.h"
+#include "core/settings/SettingsPaths.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
+#include "data/ChordSetLoader.h"
 #include "theory/ScaleLookups.h"
 
 #include <algorithm>
@@ -66,6 +68,9 @@ namespace
 HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     : processor (p)
 {
+    // Only the first hub of the process scans; the library cannot read the settings itself.
+    contentLibrary->loadUserSetsOnce (getSetsFolder());
+
     // Layer 3 of the key state follows the selected scale; the same callback keeps the copy that
     // readers off the message thread use.
     keyState.setScaleCallbackHandle (
@@ -351,6 +356,23 @@ void HarvexManager::setSampleRate (double newSampleRate)
 }
 
 //==============================================================================
+juce::File HarvexManager::getSetsFolder()
+{
+    const auto path = getSchema().setsFolderPath.getValue (*this);
+
+    if (juce::File::isAbsolutePath (path))
+        return juce::File (path);
+
+    juce::Logger::writeToLog ("Settings: the sets folder \"" + path + "\" is not a full path; the default is used");
+    return harvex_settings_data::getDefaultSetsFolder();
+}
+
+void HarvexManager::reloadChordSets()
+{
+    loadChordSets (getSetsFolder());
+}
+
+//==============================================================================
 bool HarvexManager::isVersionBeforeCurrent (const juce::String& version)
 {
     return version.compare (currentVersionText) < 0 || version.containsChar ('a') || version.containsChar ('b');
@@ -358,22 +380,22 @@ bool HarvexManager::isVersionBeforeCurrent (const juce::String& version)
 
 void HarvexManager::upgradeSettings()
 {
-    auto& schema = getSchema();
-    const auto version = getString (schema.currentVersion.getKey());
+    auto& settingsSchema = getSchema();
+    const auto version = getString (settingsSchema.currentVersion.getKey());
 
     if (! isVersionBeforeCurrent (version))
         return;
 
     if (std::find_if (std::begin (versionsBeforeGuide), std::end (versionsBeforeGuide),
                       [&version] (const char* v) { return version == v; }) != std::end (versionsBeforeGuide))
-        schema.guide.setValue (*this, true, true);
+        settingsSchema.guide.setValue (*this, true, true);
 
-    schema.currentVersion.setValue (*this, juce::String (currentVersionText), true);
+    settingsSchema.currentVersion.setValue (*this, juce::String (currentVersionText), true);
 }
 
 void HarvexManager::applyDefaultSettings (bool reset)
 {
-    std::vector<StateDefault> properties;
+    std::vector<StateDefault> stateDefaults;
 
     for (const auto& row : harvex_settings_data::getStateDefaultSettings (getSchema()))
     {
@@ -388,11 +410,11 @@ void HarvexManager::applyDefaultSettings (bool reset)
         }
 
         property.setDefault (harvex_settings_data::readSettingValue (*row.setting, *this));
-        properties.push_back (std::move (property));
+        stateDefaults.push_back (std::move (property));
     }
 
     if (reset)
-        for (auto& property : properties)
+        for (auto& property : stateDefaults)
             property.resetToDefault();
 }
 

@@ -149,6 +149,14 @@ public:
     /** The texts of "currentVersion" that predate this release. */
     static bool isVersionBeforeCurrent (const juce::String& version);
 
+    /** The sets folder that this instance's "setsFolderPath" names now, saved or not; the default
+        sets folder when it holds no full path. */
+    juce::File getSetsFolder();
+
+    /** Rebuilds every chord-set table from the built-in sets and getSetsFolder(), after the user's
+        chord-set files have changed. Every instance of the process sees the new tables. */
+    void reloadChordSets();
+
     //==============================================================================
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerID) override;

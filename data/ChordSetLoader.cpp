@@ -1,7 +1,5 @@
 #include "data/ChordSetLoader.h"
 
-#include "core/settings/SettingsPaths.h"
-#include "core/settings/SettingsSchema.h"
 #include "data/ContentLibrary.h"
 #include "data/UserChordSets.h"
 #include "detection/Analyse.h"
@@ -88,11 +86,6 @@ namespace
 } // namespace
 
 //==============================================================================
-void loadChordSets()
-{
-    loadChordSets (getSetsFolderFromSettings());
-}
-
 void loadChordSets (const juce::File& setsFolder)
 {
     loadChordSetsFromJson();
@@ -218,26 +211,6 @@ std::vector<ChordPtr> makeChordsOfSetInScale (const std::shared_ptr<const ChordS
     }
 
     return chords;
-}
-
-juce::File getSetsFolderFromSettings()
-{
-    using namespace harvex_settings_data;
-
-    const auto settingsFile = getSettingsFile();
-
-    if (settingsFile.existsAsFile())
-    {
-        auto options = getSettingsFileOptions();
-        options.doNotSave = true;
-        const juce::PropertiesFile settings (settingsFile, options);
-        const auto path = settings.getValue ("setsFolderPath");
-
-        if (path.isNotEmpty() && SettingsSchema::acceptsStoredText ("setsFolderPath", path))
-            return juce::File (path);
-    }
-
-    return getDefaultSetsFolder();
 }
 
 } // namespace harvex

@@ -2,6 +2,7 @@
 
 #include "data/ChordSetLoader.h"
 #include "data/ExpressionLibrary.h"
+#include "data/UserChordSets.h"
 
 namespace harvex
 {
@@ -27,9 +28,14 @@ ContentLibrary::~ContentLibrary()
     clearContentLibrary();
 }
 
+void ContentLibrary::loadUserSetsOnce (const juce::File& setsFolder)
+{
+    std::call_once (userSetsLoaded, [&setsFolder] { loadUserChordSets (setsFolder); });
+}
+
 void loadContentLibrary()
 {
-    loadChordSets();
+    loadChordSetsFromJson();
     clearExpressions();
     loadExpressions();
     loadTunings();

@@ -6,6 +6,7 @@
 #include "theory/ScaleId.h"
 
 #include <map>
+#include <mutex>
 
 namespace harvex
 {
@@ -22,6 +23,9 @@ namespace harvex
     database for as long as it lives (acquired first, released last); the two locks are always
     taken in the order library, then database.
 
+    The library reads no settings, so the user's sets come in afterwards: the first hub of the
+    process hands in the folder its settings name (loadUserSetsOnce).
+
     After the load the tables are read without locks on the message thread. The chord-set tables
     are rebuilt on that thread while instances run (loadChordSets, loadUserChordSets); a reader
     that keeps a shared ChordSet keeps it alive across a rebuild.
@@ -32,16 +36,20 @@ public:
     ContentLibrary();
     ~ContentLibrary();
 
+    /** Scans the sets folder into the user-set tables the first time a holder of this load asks;
+        later calls return at once (a holder asking meanwhile waits for the scan). */
+    void loadUserSetsOnce (const juce::File& setsFolder);
+
 private:
     MusicDatabaseHolder musicDatabase;
+    std::once_flag userSetsLoaded;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentLibrary)
 };
 
 using ContentLibraryHolder = juce::SharedResourcePointer<ContentLibrary>;
 
-/** The load sequence: the chord sets (built-in, then the sets folder named by the settings), the
-    expression phrases, the tunings. */
+/** The load sequence: the built-in chord sets (the user sets empty), the expression phrases, the tunings. */
 void loadContentLibrary();
 
 /** The emptying sequence: the chord sets, the expression phrases, the tunings. */

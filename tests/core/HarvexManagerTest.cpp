@@ -155,11 +155,12 @@ TEST_F (HubTest, NotificationsWaitWhileNoEditorIsOpen)
     EXPECT_TRUE (hub.isTimerRunning (HarvexManager::notificationTimerId));
     EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 100);
 
-    pump (300);
+    // The timer's polls, called directly: no editor is open at either.
+    hub.timerCallback (HarvexManager::notificationTimerId);
     EXPECT_TRUE (hub.isTimerRunning (HarvexManager::notificationTimerId));
     EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 1000);
 
-    pump (1200); // a second poll finds no editor either
+    hub.timerCallback (HarvexManager::notificationTimerId);
     ASSERT_EQ (hub.getPendingNotifications().size(), 1u);
     EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 1000);
 
@@ -631,4 +632,62 @@ TEST_F (HubTest, FirstHubLoadsTheContentLibrary)
     EXPECT_EQ (harvex::voicingSets.size(), 14u);
     EXPECT_EQ (harvex::songSets.size(), 233u);
     EXPECT_NE (harvex::getTuning (10).name, "");
+}
+
+namespace
+{
+void writeSetFile (const juce::File& folder, const juce::String& name, const juce::String& uuid)
+{
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (folder.getChildFile (name + ".xml")
+                     .replaceWithText ("<CHORDSET version=\"2\" uuid=\"" + uuid +
+                                       "\"><CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/></CHORD></CHORDSET>"));
+}
+} // namespace
+
+TEST_F (HubTest, FirstHubReadsTheSetsFolderItsSettingsName)
+{
+    {
+        // No setting: the default folder under the documents folder is created and holds nothing.
+        HarvexManager hub (nullptr);
+        EXPECT_EQ (hub.getSetsFolder(), harvex_settings_data::getDefaultSetsFolder());
+        EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isDirectory());
+        EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isAChildOf (home.folder));
+        EXPECT_TRUE (harvex::userSets.empty());
+    }
+
+    const auto folder = home.folder.getChildFile ("My Sets");
+    writeSetFile (folder, "Mine", "0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80");
+    juce::StringPairArray stored;
+    stored.set ("setsFolderPath", folder.getFullPathName());
+    home.writeSettingsFile (settingsFileWith (stored));
+
+    HarvexManager hub (nullptr);
+    ASSERT_EQ (harvex::userSets.size(), 1u);
+    EXPECT_EQ (harvex::userSets.at (10000)->name, "Mine");
+}
+
+// The settings are saved 3000 ms after a change: a reload in the meantime still reads the new folder.
+TEST_F (HubTest, ReloadReadsTheSetsFolderNotYetSaved)
+{
+    HarvexManager hub (nullptr);
+    HarvexManager other (nullptr);
+    EXPECT_TRUE (harvex::userSets.empty());
+
+    const auto folder = home.folder.getChildFile ("New Sets");
+    writeSetFile (folder, "Fresh", "5a1c9e2b-7d3f-4b6a-8c0e-1f2a3b4c5d6e");
+    hub.getSchema().setsFolderPath.setValue (hub, folder.getFullPathName(), true);
+    ASSERT_TRUE (hub.hasUnsavedChanges());
+    ASSERT_FALSE (hub.getFile().exists());
+
+    hub.reloadChordSets();
+    ASSERT_EQ (harvex::userSets.size(), 1u);
+    EXPECT_EQ (harvex::userSets.at (10000)->name, "Fresh");
+    EXPECT_EQ (harvex::songSets.size(), 233u);
+
+    // A folder that is no full path reads as the default one.
+    CapturedLog log;
+    hub.getSchema().setsFolderPath.setValue (hub, "relative/Sets", false);
+    EXPECT_EQ (hub.getSetsFolder(), harvex_settings_data::getDefaultSetsFolder());
+    EXPECT_TRUE (log.contains ("not a full path"));
 }

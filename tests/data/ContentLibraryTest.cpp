@@ -335,28 +335,32 @@ TEST_F (ContentLibraryHolders, SecondHolderSharesAndLastHolderFrees)
     EXPECT_EQ (tunings.size(), 34u);
 }
 
-TEST_F (ContentLibraryHolders, UserSetsComeFromTheFolderTheSettingsName)
+TEST_F (ContentLibraryHolders, UserSetsComeFromTheFolderTheFirstHolderNames)
 {
-    {
-        // No setting: the default folder under the documents folder is created and holds nothing.
-        ContentLibraryHolder library;
-        EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isDirectory());
-        EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isAChildOf (home.folder));
-        EXPECT_TRUE (userSets.empty());
-    }
-
     const auto folder = home.folder.getChildFile ("My Sets");
     folder.getChildFile ("Mine.xml").create();
     folder.getChildFile ("Mine.xml")
         .replaceWithText (R"(<CHORDSET version="2" uuid="0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80">)"
                           R"(<CHORD><NOTE MIDI="60"/><NOTE MIDI="64"/></CHORD></CHORDSET>)");
-    home.writeSettingsFile ("<PROPERTIES>\n  <VALUE name=\"setsFolderPath\" val=\"" + folder.getFullPathName() +
-                            "\"/>\n</PROPERTIES>\n");
 
+    // The library itself reads no settings: the built-in sets alone until a holder names the folder.
     ContentLibraryHolder library;
+    EXPECT_TRUE (userSets.empty());
+    EXPECT_FALSE (harvex_settings_data::getDefaultSetsFolder().exists());
+
+    library->loadUserSetsOnce (folder);
     ASSERT_EQ (userSets.size(), 1u);
     EXPECT_EQ (userSets.at (10000)->name, "Mine");
     EXPECT_EQ (getChordSetByUuid (uuidOf ("0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80")), userSets.at (10000));
+
+    // A later holder of the same load does not scan again.
+    const auto first = userSets.at (10000);
+    {
+        ContentLibraryHolder second;
+        second->loadUserSetsOnce (home.folder.getChildFile ("Other"));
+    }
+    EXPECT_EQ (userSets.at (10000), first);
+    EXPECT_FALSE (home.folder.getChildFile ("Other").exists());
 
     // A rescan of another folder replaces only the user sets.
     const auto held = songSets.at (15);
