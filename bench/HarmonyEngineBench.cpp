@@ -39,7 +39,7 @@ static void BM_HarmonyPathwaySearchFromCMajor (benchmark::State& state)
         withPaths = 0;
 
         for (const auto& to : destinations)
-            withPaths += engine.getModulationPaths (from, to, 3).front().empty() ? 0 : 1;
+            withPaths += engine.getModulationPaths (from, to, 3).front().empty() ? 0u : 1u;
 
         benchmark::DoNotOptimize (withPaths);
     }

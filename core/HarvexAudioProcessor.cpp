@@ -54,17 +54,17 @@ bool HarvexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     return in == out;
 }
 
-void HarvexAudioProcessor::prepareToPlay (double sampleRate, int blockSize)
+void HarvexAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     manager.setSampleRate (sampleRate);
 
     const auto* input = getBus (true, 0);
     const auto numInputChannels = input != nullptr ? input->getNumberOfChannels() : 0;
-    const auto window = blockSize > 0 ? (int) (sampleRate * 0.01f / blockSize) : 0;
+    const auto window = maximumBlockSize > 0 ? (int) (sampleRate * 0.01f / maximumBlockSize) : 0;
     inputLevelMeter.resize (numInputChannels, window);
 
     // Room for the largest block announced, so that the audio callback never allocates it.
-    analysisBuffer.setSize (1, juce::jmax (4096, blockSize), false, false, true);
+    analysisBuffer.setSize (1, juce::jmax (4096, maximumBlockSize), false, false, true);
 }
 
 void HarvexAudioProcessor::releaseResources()

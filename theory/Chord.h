@@ -75,7 +75,7 @@ public:
     const std::vector<int>& getIntervals() const noexcept { return intervals; }
 
     /** One note per voicing tone, in voicing order. */
-    void setVoicingNotes (std::vector<NotePtr> notes) { voicingNotes = std::move (notes); }
+    void setVoicingNotes (std::vector<NotePtr> newNotes) { voicingNotes = std::move (newNotes); }
 
     /** The "chordName" property: root name, a blank, type name. */
     juce::String getChordName() const;

@@ -60,8 +60,8 @@ RecordedItem::RecordedItem (const PlayableItem& item)
 {
 }
 
-RecordedItem::RecordedItem (const std::vector<NotePtr>& notes)
-    : noteList (withoutEmptyEntries (notes))
+RecordedItem::RecordedItem (const std::vector<NotePtr>& playedNotes)
+    : noteList (withoutEmptyEntries (playedNotes))
     , kind (kindNotes())
 {
     for (const auto& n : noteList)

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P (Both,
                               CounterCase { "Trigger", &HarvexKeyState::getTriggerCount, &HarvexKeyState::incrementTriggerCount,
                                             &HarvexKeyState::decrementTriggerCount, &HarvexKeyState::getTriggeredNotes,
                                             &HarvexKeyState::clearTriggerCounts }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (HarvexKeyState, SnapshotsTellWhichKeysChangedSinceTheLastPaint)
 {

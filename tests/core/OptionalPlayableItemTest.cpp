@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P (
                          "hugeNumbers", "{\"midiNotes\": [99999999999, 62], \"velocities\": [1, 99999999999]}", {62}},
                      ReadCase{"extraVelocities", "{\"midiNotes\": [60], \"velocities\": [100, 20]}", {60}},
                      ReadCase{"missingVelocities", "{\"midiNotes\": [60, 64], \"velocities\": [100]}", {60}}),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST (OptionalPlayableItem, EqualityIgnoresTimesAndProperties)
 {

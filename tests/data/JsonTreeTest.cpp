@@ -74,7 +74,9 @@ TEST (JsonTree, IntegersAreThoseWithoutFractionThatFitSixtyFourBits)
         EXPECT_EQ (tree.isInteger (tree.root()), row.integer) << row.text;
 
         if (row.integer)
+        {
             EXPECT_EQ (tree.integer (tree.root()), row.value) << row.text;
+        }
     }
 }
 
@@ -153,6 +155,8 @@ TEST (JsonTree, EveryCutAndFlippedByteOfAPhraseFileParsesOrFailsCleanly)
         flipped[i] = (char) (flipped[i] ^ 0x5a);
 
         if (parses (tree, flipped))
+        {
             EXPECT_TRUE (tree.isObject (tree.root()));
+        }
     }
 }

@@ -144,7 +144,7 @@ TEST_P (PluginHost, TrackAudioPassesOnlyThroughTheAudioEffect)
 INSTANTIATE_TEST_SUITE_P (Bundles, PluginHost,
                           testing::Values (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" },
                                            Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }),
-                          [] (const auto& info) { return info.param.isInstrument ? std::string ("Instrument") : std::string ("AudioEffect"); });
+                          [] (const auto& testInfo) { return testInfo.param.isInstrument ? std::string ("Instrument") : std::string ("AudioEffect"); });
 
 int main (int argc, char** argv)
 {

@@ -118,7 +118,9 @@ TEST_F (ChordAnalysisTest, NamedFallbackKeepsTheConstructorsName)
         EXPECT_EQ (analysed->getOctave(), made.getOctave()) << what;
 
         if (made.getType()->name == "?" && analysed->getType()->name == "?")
+        {
             EXPECT_EQ (analysed->getType()->formula, made.getType()->formula) << what;
+        }
     }
 
     // A catalogue chord keeps the octave of its first pitch.

@@ -176,7 +176,7 @@ TEST_F (HarmonyEngineTest, PathwaysForEachKindOfPair)
 
         const auto expected = juce::StringArray::fromTokens (row.paths, ";", {});
         const std::vector<HarmonyEngine::Path> firstPaths (
-            paths.begin(), paths.begin() + std::min ((size_t) expected.size(), paths.size()));
+            paths.begin(), paths.begin() + (std::ptrdiff_t) std::min ((size_t) expected.size(), paths.size()));
         EXPECT_EQ (namesOf (firstPaths), juce::String (row.paths)) << row.to;
     }
 }

@@ -113,7 +113,9 @@ TEST (MusicDatabase, CatalogueTables)
         EXPECT_EQ (it != modesByParentScale.end() ? it->second.size() : 0u, count) << family;
 
         if (count > 0)
+        {
             EXPECT_EQ (it->second.begin()->first, 1);
+        }
     }
     EXPECT_EQ (modesByParentScale.size(), 10u);
 
@@ -145,8 +147,10 @@ TEST (MusicDatabase, CatalogueModesAreRotationsOfTheirFamily)
 
             // Seven-tone modes are spelled by position, so tone i carries the digit i + 1.
             if (first.size() == 7)
+            {
                 for (int i = 0; i < 7; ++i)
                     EXPECT_EQ (degreeDigitOf (type->formula[i]), i + 1);
+            }
         }
     }
 }

@@ -155,8 +155,10 @@ TEST_F (NeoRiemannianTest, ChordsAtTheEdgesOfTheMidiRange)
 
             for (const auto& result : results)
                 if (result != nullptr)
+                {
                     for (const auto p : result->getPitches (true))
                         EXPECT_TRUE (p >= 0 && p <= 127) << name << " at " << octave;
+                }
         }
     }
 }

@@ -104,10 +104,14 @@ TEST_F (ScaleChordsTest, DiatonicChords)
         const auto label = juce::String (row.scale) + " shape " + juce::String (row.shape);
 
         if (row.shape == 0 && juce::String (row.scale) == "C Major scale")
+        {
             EXPECT_EQ (chords.size(), 7u) << label;
+        }
 
         if (juce::String (row.scale) == "C Major Pentatonic scale")
+        {
             EXPECT_EQ (chords.size(), row.chords.size()) << label;
+        }
 
         ASSERT_GE (chords.size(), row.chords.size()) << label;
 

@@ -136,7 +136,7 @@ TEST_F (ScaleLookups, SearchIgnoresCase)
     }
     size_t expectedTypes = 0;
     for (const auto& t : scaleTypes)
-        expectedTypes += t->name.containsIgnoreCase ("dorian") && t->semitones.size() != 5 ? 1 : 0;
+        expectedTypes += t->name.containsIgnoreCase ("dorian") && t->semitones.size() != 5 ? 1u : 0u;
     EXPECT_EQ (types.size(), expectedTypes);
     EXPECT_EQ (dorian.size(), expectedTypes * 12);
     EXPECT_GE (types.size(), 4u);
@@ -161,7 +161,9 @@ TEST_F (ScaleLookups, SearchStartingWithBListsBRootsFirst)
             const auto priority = found[i]->getScaleType()->priority;
             EXPECT_GE (prevPriority, priority);
             if (prevPriority == priority)
+            {
                 EXPECT_GT (found[i - 1]->getName().compare (found[i]->getName()), 0);
+            }
         }
     }
     EXPECT_EQ (found.front()->getRootNote()->name, "B");

@@ -100,7 +100,9 @@ TEST_F (ExpressionCatalogueTest, GroovesMenuListsItsSubFoldersWithTimeSignatureH
         EXPECT_TRUE (lines[i + 1].startsWith (signature + " ")) << lines[i + 1];
 
         if (i > 0)
+        {
             EXPECT_FALSE (lines[i - 1].startsWith (signature + " ")) << lines[i - 1];
+        }
     }
 
     EXPECT_EQ (headers.joinIntoString ("|"), "[3/4]|[5/4]|[6/8]|[12/8]");
