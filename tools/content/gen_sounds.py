@@ -18,6 +18,8 @@ import json
 import os
 import sys
 
+from content_io import read_committed, write_atomically
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 DEFAULT_OUT = os.path.join(REPO, "data", "resources", "sounds.json")
@@ -91,38 +93,52 @@ def build():
     return entries
 
 
-def check(entries):
+class SoundsError(Exception):
+    pass
+
+
+def check(condition, message):
+    """A real check: it stays when python runs with -O, which strips assert."""
+    if not condition:
+        raise SoundsError(message)
+
+
+def verify(entries):
     ids = [e["id"] for e in entries]
-    assert len(entries) == 40, len(entries)
-    assert len(set(ids)) == len(ids), "duplicate id"
-    assert min(ids) == 11 and max(ids) == 56
+    check(len(entries) == 40, "%d sounds, not 40" % len(entries))
+    check(len(set(ids)) == len(ids), "sound ids repeat")
+    check(min(ids) == 11 and max(ids) == 56, "ids run from %d to %d, not 11 to 56" % (min(ids), max(ids)))
     counts = {g: sum(1 for e in entries if e["group"] == g) for g in GROUPS}
-    assert counts == {"Piano": 5, "Synth": 17, "Guitar": 3, "Hybrid": 3, "Orchestra": 5, "Bass": 7}, counts
+    check(counts == {"Piano": 5, "Synth": 17, "Guitar": 3, "Hybrid": 3, "Orchestra": 5, "Bass": 7},
+          "group counts %s" % counts)
     folders = [e["folder"] for e in entries]
-    assert len(set(folders)) == len(folders), "duplicate folder"
-    assert all(f.isalnum() for f in folders)
+    check(len(set(folders)) == len(folders), "sound folders repeat")
+    check(all(f.isalnum() for f in folders), "a folder name is not letters and digits alone")
 
 
 def render(entries):
-    return json.dumps(entries, indent=4, ensure_ascii=True) + "\n"
+    return (json.dumps(entries, indent=4, ensure_ascii=True) + "\n").encode("ascii")
 
 
 def main(argv):
     args = [a for a in argv if a != "--check"]
     out = args[0] if args else DEFAULT_OUT
     entries = build()
-    check(entries)
-    text = render(entries)
+    verify(entries)
+    data = render(entries)
+    check(json.loads(data.decode("ascii")) == entries, "document does not read back as built")
     if "--check" in argv:
-        with open(out, encoding="utf-8") as f:
-            if f.read() != text:
-                print(out + " is out of date; run " + os.path.basename(__file__), file=sys.stderr)
-                return 1
+        current = read_committed(out)
+        check(current is not None, "cannot read %s" % out)
+        check(current == data, "%s is out of date; run %s" % (out, os.path.basename(__file__)))
         return 0
-    with open(out, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    write_atomically(out, data)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except SoundsError as e:
+        sys.stderr.write("gen_sounds: %s\n" % e)
+        sys.exit(1)
