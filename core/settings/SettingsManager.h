@@ -14,11 +14,11 @@ namespace harvex_settings_data
 
     The file is read once, when the manager opens it. A change is saved 3000 ms after the last
     change (on the message thread) and when the manager goes. Several writers share the file,
-    each with its own copy of it, so a save never writes back the whole copy: under a lock
-    named after the file it re-reads the file, merges in only the keys this manager changed
-    since it last wrote them, and replaces the file through a temporary file. The lock is a
-    SettingsFileLock, which also holds against managers of another plug-in binary in the same
-    process. Reads and writes of values are safe from any thread.
+    each with its own copy of it, so a save never writes back the whole copy: under the file's
+    SettingsFileLock (which also holds against another plug-in binary in the same process) it
+    re-reads the file, merges in only the keys this manager changed since it last wrote them,
+    and replaces the file through a temporary file. Reads and writes of values are safe from
+    any thread.
 
     Values read from the file that the plug-in would misread (not a number, out of range, a
     folder that is not a full path) are logged and read as defaults; the file keeps them until
