@@ -296,8 +296,8 @@ std::vector<int> lockFreeReadsOf (const Scale& scale)
     out.reserve (3 * 128 + 3 * 12 + 2);
 
     for (int key = 0; key < 128; ++key)
-        out.insert (out.end(), {scale.getNearestScaleNote (key), scale.getNoteForWhiteKey (key),
-                                scale.countNotesInScale ({key})});
+        out.insert (out.end(),
+                    {scale.getNearestScaleNote (key), scale.getNoteForWhiteKey (key), scale.countNotesInScale ({key})});
 
     for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
         out.insert (out.end(), {scale.containsPitchClass (pitchClass) ? 1 : 0, scale.indexOfNote (pitchClass),
