@@ -10,11 +10,13 @@ namespace
 {
 const std::vector<int>& pitchesOfSize (int64_t size)
 {
-    // A catalogue triad, a set that only a triad with extensions names, and all twelve pitch classes.
+    // A catalogue triad, a catalogue seventh chord, a set that only a triad with extensions
+    // names, and all twelve pitch classes.
     static const std::vector<int> three{60, 64, 67};
+    static const std::vector<int> four{60, 64, 67, 70};
     static const std::vector<int> five{60, 61, 64, 66, 67};
     static const std::vector<int> twelve{60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71};
-    return size == 3 ? three : size == 5 ? five : twelve;
+    return size == 3 ? three : size == 4 ? four : size == 5 ? five : twelve;
 }
 } // namespace
 
@@ -38,4 +40,4 @@ static void BM_AnalyseChord (benchmark::State& state)
 
     state.counters["target_us"] = state.range (0) <= 5 ? 5.0 : 100.0;
 }
-BENCHMARK (BM_AnalyseChord)->Arg (3)->Arg (5)->Arg (12)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_AnalyseChord)->Arg (3)->Arg (4)->Arg (5)->Arg (12)->Unit (benchmark::kMicrosecond);

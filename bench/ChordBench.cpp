@@ -114,3 +114,36 @@ static void BM_ChordShapeDictionaryLookup (benchmark::State& state)
         benchmark::DoNotOptimize (ChordShapeDictionary::find (shapes[i++ & 3]));
 }
 BENCHMARK (BM_ChordShapeDictionaryLookup);
+
+// The audio thread's lookup of a cached chord: by root pitch class and type id, under the shared lock.
+static void BM_GetCachedChordByIdsHit (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    const std::pair<int, juce::String> names[] = {
+        {0, "maj"},
+        {6, "min7"},
+        {9, "13(#9 #11)"},
+        {3, "maj7(sus4) #11"},
+    };
+    std::pair<int, int> ids[4];
+
+    for (size_t k = 0; k < 4; ++k)
+        ids[k] = {names[k].first, getChordTypeByName (names[k].second)->id};
+
+    size_t i = 0;
+
+    for (auto _ : state)
+    {
+        const auto& [pitchClass, id] = ids[i++ & 3];
+        benchmark::DoNotOptimize (getCachedChordByIds (pitchClass, id));
+    }
+
+    {
+        test::ScopedAllocationCounter counter;
+        benchmark::DoNotOptimize (getCachedChordByIds (ids[0].first, ids[0].second));
+        state.counters["allocations"] = (double) counter.getCount();
+    }
+
+    state.counters["target_us"] = 1.0;
+}
+BENCHMARK (BM_GetCachedChordByIdsHit);

@@ -483,6 +483,11 @@ ConstChordPtr getCachedChordByName (const juce::String& rootText, const juce::St
     return cache.insert (key, std::move (built));
 }
 
+ConstChordPtr getCachedChordByIds (int rootPitchClass, int chordTypeId) noexcept
+{
+    return chordCache().find (rootPitchClass, chordTypeId);
+}
+
 ChordPtr getSharedChordByName (const juce::String& chordText)
 {
     if (const auto cached = chordCache().find (chordText))

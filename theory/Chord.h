@@ -146,6 +146,11 @@ ChordPtr getChordByName (const juce::String& rootText, const juce::String& typeT
 /** The cached chord itself that getChordByName copies, for readers that only look at it. */
 ConstChordPtr getCachedChordByName (const juce::String& rootText, const juce::String& typeText);
 
+/** The cached catalogue chord of a root pitch class 0..11 and a chord-type id, the object that
+    getCachedChordByName finds for it; empty when it is not cached (the database build caches every
+    catalogue type on every root). Builds nothing, allocates nothing: for the audio thread. */
+ConstChordPtr getCachedChordByIds (int rootPitchClass, int chordTypeId) noexcept;
+
 /** A copy of the cached chord of the whole text, else getChordByName of its two halves split at
     the first blank. */
 ChordPtr getSharedChordByName (const juce::String& chordText);

@@ -50,9 +50,36 @@ namespace
         chord.setType (std::make_shared<const ChordType> (name, pitches, rootPitchClass));
     }
 
-    /** The chord that sounds the pitches: a "named" voicing above MIDI 60, built at octave 3 by the
-        constructor from a voicing. typeToReplace is set when the chord is left without a type (see below). */
-    ChordPtr soundingChord (const std::vector<NotePtr>& notes, const std::vector<int>& pitches, bool& typeToReplace)
+    /** "C unison" .. "B octave" and "C ?" .. "B ?": the names that the constructor from a voicing
+        gives an unidentified chord of one, two or more pitch classes, built once per root and
+        interval so that the analysis never builds them. */
+    const juce::String& placeholderChordName (int rootPitchClass, int intervalIndex)
+    {
+        static constexpr int numNames = 14; // the thirteen intervals, then "?"
+
+        static const std::vector<juce::String> names = []
+        {
+            std::vector<juce::String> all;
+            all.reserve (12 * numNames);
+
+            for (int r = 0; r < 12; ++r)
+            {
+                const auto note = noteSlotForPitchClass (r);
+                const auto rootName = note != nullptr ? note->name : juce::String();
+
+                for (int i = 0; i < numNames; ++i)
+                    all.push_back (rootName + " " + (i < 13 ? lowerCaseIntervalName (i) : unidentifiedName()));
+            }
+
+            return all;
+        }();
+
+        const auto i = intervalIndex < 0 || intervalIndex >= 13 ? 13 : intervalIndex;
+        return names[(size_t) (juce::jlimit (0, 11, rootPitchClass) * numNames + i)];
+    }
+
+    /** The "named" voicing of the pitches above MIDI 60. */
+    VoicingPtr namedVoicingAbove60 (const std::vector<int>& pitches)
     {
         std::vector<int> intervals;
         intervals.reserve (pitches.size());
@@ -60,16 +87,23 @@ namespace
         for (const auto p : pitches)
             intervals.push_back (p - 60);
 
-        auto voicing = std::make_shared<const Voicing> (std::move (intervals), voicingKinds::named(), 0, 0);
+        return std::make_shared<const Voicing> (std::move (intervals), voicingKinds::named(), 0, 0);
+    }
+
+    /** The chord that sounds the pitches: a "named" voicing above MIDI 60, built at octave 3 by the
+        constructor from a voicing. typeToReplace is set when the chord is left without a type (see below). */
+    ChordPtr soundingChord (const std::vector<NotePtr>& notes, const std::vector<int>& pitches, bool& typeToReplace)
+    {
+        auto voicing = namedVoicingAbove60 (pitches);
 
         // When the notes are the pitches' own distinct notes and every pitch sounds, identification
         // has just found nothing for exactly what the constructor would identify again. The chord is
         // then put together as the constructor would, without the second identification and without
         // its placeholder type, which the caller replaces in nearly every case; only the name the
         // placeholder gives is kept. This keeps the analysis cheap enough for the audio thread.
-        std::vector<NotePtr> voicingNotes;
-        voicingNotes.reserve (pitches.size());
         auto direct = true;
+        bool seen[12] = {};
+        size_t next = 0;
 
         for (const auto p : pitches)
         {
@@ -79,48 +113,54 @@ namespace
                 break;
             }
 
-            voicingNotes.push_back (noteSlotForPitchClass (mod12 (p)));
-        }
+            const auto c = mod12 (p);
 
-        if (direct)
-        {
-            size_t next = 0;
+            if (seen[c])
+                continue;
 
-            for (size_t i = 0; i < voicingNotes.size(); ++i)
+            seen[c] = true;
+
+            if (next >= notes.size() || notes[next] != noteSlotForPitchClass (c))
             {
-                const auto& n = voicingNotes[i];
-
-                if (std::find (voicingNotes.begin(), voicingNotes.begin() + (std::ptrdiff_t) i, n) !=
-                    voicingNotes.begin() + (std::ptrdiff_t) i)
-                    continue;
-
-                if (next >= notes.size() || notes[next] != n)
-                {
-                    direct = false;
-                    break;
-                }
-
-                ++next;
+                direct = false;
+                break;
             }
 
-            direct = direct && next == notes.size();
+            ++next;
         }
 
+        direct = direct && next == notes.size();
         typeToReplace = direct;
 
         if (! direct)
             return std::make_shared<Chord> (std::move (voicing), 3, 0);
 
-        auto root = voicingNotes.front();
-        auto chord = std::make_shared<Chord> (root, ChordTypePtr(), notes, std::move (voicingNotes), voicing,
-                                              voicing->intervals, 3, 0, 0);
+        std::vector<NotePtr> voicingNotes;
+        voicingNotes.reserve (pitches.size());
 
-        const auto sounding = chord->getPitches (true);
-        const auto& placeholder = notes.size() == 1 ? lowerCaseIntervalName (0)
-                                  : notes.size() == 2
-                                      ? lowerCaseIntervalName (intervalIndexOfDistance (sounding[1] - sounding[0]))
-                                      : unidentifiedName();
-        chord->setProperty (Chord::chordNameProperty(), root->name + " " + placeholder);
+        for (const auto p : pitches)
+            voicingNotes.push_back (noteSlotForPitchClass (mod12 (p)));
+
+        const auto rootClass = mod12 (pitches.front());
+        auto chord = std::make_shared<Chord> (voicingNotes.front(), ChordTypePtr(), notes, std::move (voicingNotes),
+                                              voicing, voicing->intervals, 3, 0, 0);
+
+        // The interval of a two-note chord is read from its lowest two sounding pitches.
+        auto placeholder = 13;
+
+        if (notes.size() == 1)
+        {
+            placeholder = 0;
+        }
+        else if (notes.size() == 2)
+        {
+            const auto& keys = chord->getNotes();
+            const auto lowest = keys.begin();
+            const auto second = lowest->second.size() > 1 ? lowest : std::next (lowest);
+            placeholder = intervalIndexOfDistance (second->first - lowest->first);
+        }
+
+        chord->setProperty (Chord::chordNameProperty(), placeholderChordName (rootClass, placeholder));
         return chord;
     }
 
@@ -143,6 +183,23 @@ namespace
         {10, "b7"}, {11, "7"}, {13, "b9"}, {14, "9"}, {15, "#9"}, {17, "11"}, {18, "#11"}, {20, "b13"}, {21, "13"},
     };
     constexpr int numExtensions = (int) (sizeof (extensions) / sizeof (extensions[0]));
+
+    /** The extension names as texts made once: appending a character pointer would build a text
+        for each. */
+    const juce::String& extensionName (int index)
+    {
+        static const std::vector<juce::String> names = []
+        {
+            std::vector<juce::String> all;
+
+            for (const auto& e : extensions)
+                all.emplace_back (e.name);
+
+            return all;
+        }();
+
+        return names[(size_t) index];
+    }
 
     /** The extension a pitch makes above the bass, or -1 when it has no name. */
     int extensionIndex (int pitch, int bassPitch)
@@ -199,9 +256,30 @@ namespace
         return byName != nullptr && isAcceptedTriad (*byName) ? byName : ChordTypePtr();
     }
 
-    /** The triad on the bass with every other pitch named as an extension ("maj  b9 #11"), or
-        empty text. The removed positions are tried by size, then in lexicographic order. */
-    juce::String findTriadWithExtensions (const int* distinct, int n)
+    /** A triad on the bass and the extensions above it (bit e for extensions[e]). */
+    struct TriadWithExtensions
+    {
+        ChordTypePtr triad;
+        int extensionBits = 0;
+
+        /** The type name: the triad's, one blank, then a blank before each extension ("maj  b9 #11"). */
+        juce::String getName() const
+        {
+            juce::String name;
+            name.preallocateBytes (triad->name.getNumBytesAsUTF8() + 1 + 4 * (size_t) numExtensions);
+            name << triad->name << ' ';
+
+            for (int e = 0; e < numExtensions; ++e)
+                if ((extensionBits & (1 << e)) != 0)
+                    name << ' ' << extensionName (e);
+
+            return name;
+        }
+    };
+
+    /** The triad on the bass with every other pitch named as an extension; no triad when there
+        is none. The removed positions are tried by size, then in lexicographic order. */
+    TriadWithExtensions findTriadWithExtensions (const int* distinct, int n)
     {
         int classes[12];
 
@@ -232,9 +310,9 @@ namespace
                     if (! isRemoved[i])
                         kept[numKept++] = classes[i];
 
-                if (const auto triad = triadOnBass (kept, numKept))
+                if (auto triad = triadOnBass (kept, numKept))
                 {
-                    bool named[numExtensions] = {};
+                    auto bits = 0;
                     auto allNamed = true;
 
                     for (int i = 0; i < removedCount && allNamed; ++i)
@@ -244,19 +322,11 @@ namespace
                         if (e < 0)
                             allNamed = false;
                         else
-                            named[e] = true;
+                            bits |= 1 << e;
                     }
 
                     if (allNamed)
-                    {
-                        auto name = triad->name + " ";
-
-                        for (int e = 0; e < numExtensions; ++e)
-                            if (named[e])
-                                name << " " << extensions[e].name;
-
-                        return name;
-                    }
+                        return {std::move (triad), bits};
                 }
 
                 // The next set of positions in lexicographic order.
@@ -277,6 +347,153 @@ namespace
 
         return {};
     }
+
+    /** The cached catalogue chord of a root and a type found by its shape, as the lookup by name
+        resolves the type: found by ids, so no name is built once the cache holds it. */
+    ConstChordPtr cachedCatalogueChord (const NotePtr& root, const ChordType& found)
+    {
+        const auto type = getChordTypeByName (found.name);
+
+        if (type == nullptr)
+            return {};
+
+        if (auto cached = getCachedChordByIds (root->pitchClass, type->id))
+            if (cached->getType() == type && cached->getRoot() != nullptr &&
+                cached->getRoot()->pitchClass == root->pitchClass)
+                return cached;
+
+        return getCachedChordByName (root->name, found.name);
+    }
+
+    enum class Identification
+    {
+        found,
+        none,
+        notHandled
+    };
+
+    /** What nameChordFromNotes chooses for the notes and the bass, as the cached chord that it
+        copies, found without copying a chord or building a key text. notHandled for more notes
+        than pitch classes, which only the general path takes. */
+    Identification identifyCatalogueChord (const std::vector<NotePtr>& notes, const NotePtr& bass,
+                                           ConstChordPtr& chosen)
+    {
+        constexpr size_t maxNotes = 12;
+
+        if (notes.size() > maxNotes)
+            return Identification::notHandled;
+
+        int counts[12] = {};
+        size_t numNotes = 0;
+
+        for (const auto& n : notes)
+        {
+            if (n != nullptr && n->pitchClass >= 0 && n->pitchClass < 12)
+            {
+                ++counts[n->pitchClass];
+                ++numNotes;
+            }
+        }
+
+        if (numNotes == 0)
+            return Identification::none;
+
+        // Each rotation proposes its first note as the root: the last note first, the first note last.
+        ConstChordPtr candidates[maxNotes];
+        size_t numCandidates = 0;
+        char key[3 * maxNotes];
+
+        for (auto it = notes.rbegin(); it != notes.rend(); ++it)
+        {
+            const auto& root = *it;
+
+            if (root == nullptr || root->pitchClass < 0 || root->pitchClass >= 12)
+                continue;
+
+            size_t length = 0;
+
+            for (int offset = 0; offset < 12; ++offset)
+            {
+                for (int k = counts[(root->pitchClass + offset) % 12]; k > 0; --k)
+                {
+                    if (length > 0)
+                        key[length++] = '-';
+
+                    if (offset >= 10)
+                        key[length++] = '1';
+
+                    key[length++] = (char) ('0' + offset % 10);
+                }
+            }
+
+            if (const auto type = getChordTypeById (ChordShapeDictionary::lookupId (key, length)))
+                if (auto chord = cachedCatalogueChord (root, *type))
+                    candidates[numCandidates++] = std::move (chord);
+        }
+
+        if (numCandidates == 0)
+            return Identification::none;
+
+        // As chooseIdentifiedChord: for three notes the three-tone types if any, then the root
+        // nearest the bass, the earlier on a tie.
+        auto onlyThreeTones = false;
+
+        if (notes.size() == 3)
+            for (size_t i = 0; i < numCandidates; ++i)
+                if (candidates[i]->getType() != nullptr && candidates[i]->getType()->formula.size() == 3)
+                    onlyThreeTones = true;
+
+        const auto bassClass = bass != nullptr ? bass->pitchClass : 0;
+        const ConstChordPtr* best = nullptr;
+        auto bestDistance = 0;
+
+        for (size_t i = 0; i < numCandidates; ++i)
+        {
+            const auto& c = candidates[i];
+
+            if (onlyThreeTones && (c->getType() == nullptr || c->getType()->formula.size() != 3))
+                continue;
+
+            const auto distance = c->getRoot() != nullptr ? std::abs (c->getRoot()->pitchClass - bassClass) : 12;
+
+            if (best == nullptr || distance < bestDistance)
+            {
+                best = &c;
+                bestDistance = distance;
+            }
+        }
+
+        chosen = *best;
+        return Identification::found;
+    }
+
+    /** The chosen catalogue chord sounding exactly the pitches, as nameChordFromNotes makes it: a
+        "named" voicing at the octave of the first pitch; root, type, chord notes and name are the
+        cached chord's. Built once, with the name shared rather than rebuilt. */
+    ChordPtr catalogueChordSounding (const Chord& cached, const std::vector<int>& pitches)
+    {
+        const auto first = pitches.front();
+        const auto octave = (first - mod12 (first)) / 12 - 2;
+        const auto base = 12 * (octave + 2);
+
+        std::vector<int> intervals;
+        std::vector<NotePtr> voicingNotes;
+        intervals.reserve (pitches.size());
+        voicingNotes.reserve (pitches.size());
+
+        for (const auto p : pitches)
+        {
+            intervals.push_back (p - base);
+            voicingNotes.push_back (noteSlotForPitchClass (mod12 (p)));
+        }
+
+        auto voicing = std::make_shared<const Voicing> (std::move (intervals), voicingKinds::named(), base, 0);
+        auto chord = std::make_shared<Chord> (cached.getRoot(), ChordTypePtr(), cached.getChordNotes(),
+                                              std::move (voicingNotes), voicing, voicing->intervals, octave, 0, 0);
+        chord->setType (cached.getType());
+        chord->setProperty (Chord::chordNameProperty(), cached.getChordName());
+        return chord;
+    }
 } // namespace
 
 //==============================================================================
@@ -285,8 +502,19 @@ ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, c
     if (pitches.empty())
         return {};
 
-    if (auto catalogueChord = nameChordFromNotes (notes, bass, pitches.front(), pitches))
-        return catalogueChord;
+    ConstChordPtr catalogueChord;
+
+    switch (identifyCatalogueChord (notes, bass, catalogueChord))
+    {
+        case Identification::found:
+            return catalogueChordSounding (*catalogueChord, pitches);
+        case Identification::notHandled:
+            if (auto named = nameChordFromNotes (notes, bass, pitches.front(), pitches))
+                return named;
+            break;
+        case Identification::none:
+            break;
+    }
 
     auto typeToReplace = false;
     auto chord = soundingChord (notes, pitches, typeToReplace);
@@ -334,11 +562,11 @@ ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, c
         return chord;
     }
 
-    const auto name = findTriadWithExtensions (distinct, n);
+    const auto found = findTriadWithExtensions (distinct, n);
 
-    if (name.isNotEmpty())
+    if (found.triad != nullptr)
     {
-        giveAdHocType (*chord, name, pitches, mod12 (first));
+        giveAdHocType (*chord, found.getName(), pitches, mod12 (first));
     }
     else if (typeToReplace)
     {

@@ -16,9 +16,10 @@ namespace harvex
     The pitches are ascending with the bass first; notes are the distinct Notes of their pitch
     classes, bass first, and bass the Note of the first pitch. Empty for no pitches.
 
-    Stateless and lock-free apart from the chord cache that identification reads; runs on the
-    message thread, the audio thread and the detection thread. A call allocates its result chord
-    (its voicing, note map, name and ad hoc type) and the catalogue chords it finds.
+    Stateless and lock-free apart from the chord cache's shared lock; runs on the message thread,
+    the audio thread and the detection thread. The search itself allocates nothing and builds no
+    text: a call allocates only its result (the chord, its voicing and note lists, its note map
+    and, for a chord the catalogue does not name, the ad hoc type and its name).
 */
 ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches);
 

@@ -14,13 +14,47 @@ std::shared_ptr<const Chord> ChordCache::find (const juce::String& chordText) co
     return it != chords.end() ? it->second : nullptr;
 }
 
+juce::int64 ChordCache::idKey (int rootPitchClass, int chordTypeId) noexcept
+{
+    return (juce::int64) chordTypeId * 12 + rootPitchClass;
+}
+
+std::shared_ptr<const Chord> ChordCache::find (int rootPitchClass, int chordTypeId) const noexcept
+{
+    if (rootPitchClass < 0 || rootPitchClass >= 12 || chordTypeId < 0 || chordTypeId == ChordType::adHocId)
+        return nullptr;
+
+    const std::shared_lock<std::shared_mutex> sl (lock);
+    const auto it = chordsByIds.find (idKey (rootPitchClass, chordTypeId));
+    return it != chordsByIds.end() ? it->second : nullptr;
+}
+
 std::shared_ptr<const Chord> ChordCache::insert (const juce::String& chordText, std::shared_ptr<const Chord> chord)
 {
     if (chord == nullptr)
         return find (chordText);
 
+    const auto& root = chord->getRoot();
+    const auto& type = chord->getType();
+    // Ad hoc types (interval names) all share one id, so only catalogue chords are indexed.
+    const auto indexed = root != nullptr && root->pitchClass >= 0 && root->pitchClass < 12 && type != nullptr &&
+                         type->id >= 0 && type->id != ChordType::adHocId;
+    const auto key = indexed ? idKey (root->pitchClass, type->id) : 0;
+
     const std::unique_lock<std::shared_mutex> ul (lock);
-    // A chord that another thread stored meanwhile stays: every caller copies the same one.
+
+    if (const auto existing = chords.find (chordText); existing != chords.end())
+        return existing->second; // stored meanwhile by another thread: every caller copies that one
+
+    if (indexed)
+    {
+        const auto [it, isNew] = chordsByIds.try_emplace (key, chord);
+
+        // The same root and type under another spelling: one object for both names.
+        if (! isNew && it->second->getType() == type)
+            chord = it->second;
+    }
+
     return chords.try_emplace (chordText, std::move (chord)).first->second;
 }
 
@@ -39,10 +73,12 @@ size_t ChordCache::size() const
 void ChordCache::clear()
 {
     std::unordered_map<juce::String, std::shared_ptr<const Chord>> old;
+    std::unordered_map<juce::int64, std::shared_ptr<const Chord>> oldByIds;
 
     {
         const std::unique_lock<std::shared_mutex> ul (lock);
         old.swap (chords);
+        oldByIds.swap (chordsByIds);
     }
     // The chords go here, outside the lock.
 }

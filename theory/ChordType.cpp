@@ -24,6 +24,12 @@ namespace
     {
         return ((pitch % 12) + 12) % 12;
     }
+
+    const juce::String& adHocSuperscript()
+    {
+        static const juce::String text ("*");
+        return text;
+    }
 } // namespace
 
 //==============================================================================
@@ -48,7 +54,7 @@ ChordType::ChordType (const juce::String& n, const std::vector<int>& pitches, in
     , semitones (formulaToIntervals (formula))
     , isMinor (formulaHasMinorThird (formula))
     , isUnidentified (n == "?")
-    , superscript ("*")
+    , superscript (adHocSuperscript())
 {
 }
 
@@ -122,42 +128,46 @@ std::vector<std::vector<int>> makeChordTypeVariants (const std::vector<int>& sem
 
 juce::StringArray makeAdHocFormula (const std::vector<int>& pitches, int rootPitchClass)
 {
+    // Chord analysis makes an ad hoc type on the audio thread: the pitch classes are read off a
+    // table in ascending distance above the root, and the result is allocated once.
     const auto root = pitchClassOf (rootPitchClass);
-    std::vector<int> classes;
+    bool present[12] = {};
 
     for (const auto p : pitches)
-        classes.push_back (pitchClassOf (p));
-
-    std::sort (classes.begin(), classes.end());
-    classes.erase (std::unique (classes.begin(), classes.end()), classes.end());
-
-    // Read from the root onward and continue from the start: ascending distance above the root.
-    std::stable_sort (classes.begin(), classes.end(),
-                      [root] (int a, int b) { return pitchClassOf (a - root) < pitchClassOf (b - root); });
+        present[pitchClassOf (p)] = true;
 
     const auto& names = toneNameBySemitones();
-    juce::StringArray first, second;
+    const juce::String* first[12];
+    const juce::String* second[12];
+    int numFirst = 0, numSecond = 0;
 
-    for (const auto c : classes)
+    for (int offset = 0; offset < 12; ++offset)
     {
+        const auto c = (root + offset) % 12;
+
+        if (! present[c])
+            continue;
+
         const auto d = c - root;
 
         if (const auto it = names.find (d); it != names.end())
-        {
-            first.add (it->second);
-        }
+            first[numFirst++] = &it->second;
         else if (const auto up = names.find (d + 12); up != names.end())
-        {
-            second.add (up->second);
-        }
+            second[numSecond++] = &up->second;
         else if (const auto twoUp = names.find (d + 24); twoUp != names.end())
-        {
-            second.add (twoUp->second);
-        }
+            second[numSecond++] = &twoUp->second;
     }
 
-    first.addArray (second);
-    return first;
+    juce::StringArray formula;
+    formula.ensureStorageAllocated (numFirst + numSecond);
+
+    for (int i = 0; i < numFirst; ++i)
+        formula.add (*first[i]);
+
+    for (int i = 0; i < numSecond; ++i)
+        formula.add (*second[i]);
+
+    return formula;
 }
 
 const juce::String& restTypeName()

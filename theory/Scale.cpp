@@ -121,43 +121,36 @@ Scale::~Scale() = default;
 //==============================================================================
 NotePtr Scale::getRootNote() const
 {
-    const juce::ScopedLock sl (lock);
     return rootNote;
 }
 
 ScaleTypePtr Scale::getScaleType() const
 {
-    const juce::ScopedLock sl (lock);
     return scaleType;
 }
 
 ScaleId Scale::getScaleId() const
 {
-    const juce::ScopedLock sl (lock);
     return {rootNote->uuid, scaleType->uuid};
 }
 
 juce::String Scale::getName() const
 {
-    const juce::ScopedLock sl (lock);
     return rootNote->name + " " + scaleType->name;
 }
 
 juce::String Scale::getSharpName() const
 {
-    const juce::ScopedLock sl (lock);
     return rootNote->sharpName + " " + scaleType->name;
 }
 
 juce::String Scale::getFlatName() const
 {
-    const juce::ScopedLock sl (lock);
     return rootNote->flatName + " " + scaleType->name;
 }
 
 std::vector<NotePtr> Scale::getNotes() const
 {
-    const juce::ScopedLock sl (lock);
     return notes;
 }
 
@@ -182,8 +175,6 @@ juce::String Scale::getSpellingLetter() const
 //==============================================================================
 bool Scale::containsNote (const NotePtr& note) const
 {
-    const juce::ScopedLock sl (lock);
-
     if (note == nullptr)
         return false;
 
@@ -197,8 +188,6 @@ bool Scale::containsPitchClass (int pitchClass) const
 
 bool Scale::containsAllNotes (const std::vector<NotePtr>& list) const
 {
-    const juce::ScopedLock sl (lock);
-
     if (list.empty())
         return false;
 
@@ -211,7 +200,6 @@ bool Scale::containsAllNotes (const std::vector<NotePtr>& list) const
 
 int Scale::countNotesInScale (const std::vector<int>& pitches) const
 {
-    const juce::ScopedLock sl (lock);
     int count = 0;
 
     for (auto p : pitches)
@@ -224,7 +212,6 @@ int Scale::countNotesInScale (const std::vector<int>& pitches) const
 //==============================================================================
 int Scale::indexOfNote (int pitchClass) const
 {
-    const juce::ScopedLock sl (lock);
     const auto note = noteSlotForPitchClass (pitchClass);
 
     if (note == nullptr)
@@ -236,7 +223,6 @@ int Scale::indexOfNote (int pitchClass) const
 
 int Scale::getDegreeOfNote (int pitchClass) const
 {
-    const juce::ScopedLock sl (lock);
     const auto index = indexOfNote (pitchClass);
     return index >= 0 ? degreeDigitOf (scaleType->formula[index]) : -1;
 }
@@ -255,20 +241,17 @@ juce::String Scale::getDegreeNameOfNote (int pitchClass) const
 
 bool Scale::hasNumeral (const juce::String& numeral) const
 {
-    const juce::ScopedLock sl (lock);
     return noteByNumeral.find (numeral) != noteByNumeral.end();
 }
 
 NotePtr Scale::getNoteForNumeral (const juce::String& numeral) const
 {
-    const juce::ScopedLock sl (lock);
     const auto it = noteByNumeral.find (numeral);
     return it != noteByNumeral.end() ? it->second : NotePtr();
 }
 
 bool Scale::hasDegree (const juce::String& digitText) const
 {
-    const juce::ScopedLock sl (lock);
     const auto wanted = digitText.getIntValue();
 
     for (const auto& token : scaleType->formula)
@@ -295,7 +278,6 @@ juce::String getWhiteKeyDegreeNumber (int pitchClass)
 //==============================================================================
 juce::StringArray Scale::spellFromLetter (const juce::String& letter) const
 {
-    const juce::ScopedLock sl (lock);
     const auto k = noteLetters().indexOf (letter);
 
     if (k < 0)
@@ -354,7 +336,6 @@ int Scale::getNoteForWhiteKey (int midiNote) const
     if (numeralIndex < 0)
         return -1;
 
-    const juce::ScopedLock sl (lock);
     const auto note = noteForNumeralIndex (numeralIndex);
 
     if (note == nullptr)
@@ -368,7 +349,6 @@ int Scale::getNearestScaleNote (int midiNote) const
     if (midiNote < 0)
         return -1;
 
-    const juce::ScopedLock sl (lock);
     auto i = midiNote % 12 - rootNote->pitchClass;
 
     if (i < 0)
@@ -431,7 +411,6 @@ int Scale::getNearestScaleNote (int midiNote) const
 //==============================================================================
 std::vector<int> Scale::getScalePitches() const
 {
-    const juce::ScopedLock sl (lock);
     const auto root = rootNote->pitchClass + 60;
     std::vector<int> pitches{root};
 
@@ -444,14 +423,11 @@ std::vector<int> Scale::getScalePitches() const
 
 NotePtr Scale::getTritoneNote() const
 {
-    const juce::ScopedLock sl (lock);
     return noteSlotForPitchClass ((rootNote->pitchClass + 6) % 12);
 }
 
 bool Scale::isMinor() const
 {
-    const juce::ScopedLock sl (lock);
-
     for (const auto& token : scaleType->formula)
         if (token.contains ("3"))
             return token == "b3";
@@ -461,7 +437,6 @@ bool Scale::isMinor() const
 
 std::shared_ptr<Scale> Scale::getNextModeScale() const
 {
-    const juce::ScopedLock sl (lock);
     const auto family = modesByParentScale.find (scaleType->parentScale);
 
     if (family == modesByParentScale.end() || family->second.empty())
@@ -514,7 +489,6 @@ bool moreSharedNotes (const std::vector<NotePtr>& notes, const ConstChordPtr& a,
 
 bool Scale::containsChord (const ConstChordPtr& chord) const
 {
-    const juce::ScopedLock sl (lock);
     const auto chordNotes = distinctNotesOf (chord);
 
     if (chordNotes.empty())
@@ -529,7 +503,6 @@ bool Scale::containsChord (const ConstChordPtr& chord) const
 
 StackedChord Scale::stackThirdsOnDegree (const NotePtr& degreeNote, int shape, int octave) const
 {
-    const juce::ScopedLock sl (lock);
     StackedChord stacked;
 
     if (degreeNote == nullptr)
@@ -567,7 +540,6 @@ StackedChord Scale::stackThirdsOnDegree (const NotePtr& degreeNote, int shape, i
 
 ChordPtr Scale::buildChordOnDegree (const NotePtr& degreeNote, int shape, int octave) const
 {
-    const juce::ScopedLock sl (lock);
     const auto stacked = stackThirdsOnDegree (degreeNote, shape, octave);
 
     if (shape < 1 || (int) stacked.notes.size() < shape)
@@ -600,7 +572,6 @@ ChordPtr Scale::buildChordOnDegree (const NotePtr& degreeNote, int shape, int oc
 
 std::vector<ChordPtr> Scale::getDiatonicChords (int shape, int octave) const
 {
-    const juce::ScopedLock sl (lock);
     std::vector<ChordPtr> result;
 
     for (const auto& note : notes)
@@ -621,7 +592,6 @@ std::vector<ChordPtr> Scale::getDiatonicChords (int shape, int octave) const
 
 std::vector<ChordPtr> Scale::getDiatonicTriads (int octave) const
 {
-    const juce::ScopedLock sl (lock);
     std::vector<ChordPtr> result;
 
     for (const auto& note : notes)

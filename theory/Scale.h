@@ -18,9 +18,11 @@ namespace harvex
     A scale type on a root note. The music database builds one for every root and type, and
     every instance in the process shares those objects; nothing else constructs scales.
 
-    Every operation holds the scale's own re-entrant lock for its whole duration (operations call
-    one another), because scale lock reads scales on the audio thread while the message thread
-    may toggle their spelling. Results are handed out as copies.
+    The notes, numerals and type never change after construction, so everything that reads only
+    them takes no lock: scale lock reads them on the audio thread, where a lock that every
+    instance shares could block behind the message thread. The two mutable parts, the root
+    spelling (toggled by the message thread) and the chords on each note (filled on first use),
+    are read and written under the scale's own re-entrant lock. Results are handed out as copies.
 */
 class Scale : public juce::ChangeBroadcaster
 {
@@ -47,7 +49,8 @@ public:
     /** The same with the root's flat spelling ("Db Major scale", "Dbb Major scale"). */
     juce::String getFlatName() const;
 
-    /** The lock that guards the scale; hold it to read several things consistently. */
+    /** The lock that guards the root spelling and the chords on each note; hold it to read
+        several of those consistently. */
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 
     //==============================================================================
@@ -77,9 +80,10 @@ public:
     void toggleEnharmonicSpelling();
 
     //==============================================================================
-    /** Scale lock: the white keys of an octave play the scale's seven degrees rising from the root. */
+    /** Scale lock: the white keys of an octave play the scale's seven degrees rising from the root.
+        Takes no lock and allocates nothing. */
     int getNoteForWhiteKey (int midiNote) const;
-    /** Scale lock: the scale note nearest to a key, or -1. */
+    /** Scale lock: the scale note nearest to a key, or -1. Takes no lock and allocates nothing. */
     int getNearestScaleNote (int midiNote) const;
 
     //==============================================================================
@@ -139,9 +143,11 @@ public:
 
 private:
     juce::CriticalSection lock;
+    // Swapped by toggleEnharmonicSpelling: read and written under the lock.
     juce::String spellingLetter;
     juce::String preferredRootSpelling;
     juce::String alternativeRootSpelling;
+    // Fixed by the constructor: read without the lock.
     NotePtr rootNote;
     ScaleTypePtr scaleType;
     std::vector<NotePtr> notes;

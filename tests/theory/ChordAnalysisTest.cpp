@@ -1,4 +1,5 @@
 #include "theory/ChordAnalysis.h"
+#include "support/AllocationCounter.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MusicDatabase.h"
 
@@ -215,4 +216,98 @@ TEST_F (ChordAnalysisTest, TextbookChordsOnEveryRootInEveryInversion)
     }
 
     EXPECT_EQ (checked, 12 * (3 * 3 + 5 * 4));
+}
+
+namespace
+{
+/** What building a chord equal to the given one costs: its voicing, the chord with its note
+    lists, note map and name, and an ad hoc type when it has one. */
+size_t allocationsOfAnEqualChord (const Chord& chord, const Pitches& pitches)
+{
+    test::ScopedAllocationCounter counter;
+    const auto& v = *chord.getVoicing();
+    auto voicing = std::make_shared<const Voicing> (v.intervals, v.kind, v.relativePitch, v.transposition);
+    auto copy = std::make_shared<Chord> (chord.getRoot(), ChordTypePtr(), chord.getChordNotes(),
+                                         chord.getVoicingNotes(), voicing, voicing->intervals, chord.getOctave(), 0, 0);
+    copy->setProperty (Chord::chordNameProperty(), chord.getChordName());
+
+    if (chord.getType()->id == ChordType::adHocId)
+        copy->setType (std::make_shared<const ChordType> (chord.getType()->name, pitches, 0));
+
+    return counter.getCount();
+}
+
+const Pitches allocationCases[] = {
+    {60, 64, 67},                                     // a catalogue triad
+    {60, 64, 67, 70},                                 // a catalogue seventh, found on several roots
+    {52, 60, 67, 71},                                 // an inversion
+    {60, 61, 64, 66, 67},                             // a triad with extensions
+    {60},                                             // unison
+    {60, 62},                                         // an interval
+    {48, 60, 72},                                     // octaves
+    {60, 61, 62, 63},                                 // no triad on the bass: "?"
+    {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71}, // every pitch class
+};
+} // namespace
+
+TEST_F (ChordAnalysisTest, AllocatesLittleBeyondItsResult)
+{
+    // The analysis runs on the audio thread: its search builds no chords and no texts, so a call
+    // costs its result and at most two more allocations (the note list that
+    // analyseChordFromPitches passes on, and a type name that it composes). Checked for the
+    // sets that the catalogue, an interval or the octave names.
+    for (const auto& pitches : {allocationCases[0], allocationCases[1], allocationCases[2], allocationCases[4],
+                                allocationCases[5], allocationCases[6]})
+    {
+        analyseChordFromPitches (pitches); // fills whatever the first call caches
+
+        size_t count = 0;
+        ChordPtr chord;
+
+        {
+            test::ScopedAllocationCounter counter;
+            chord = analyseChordFromPitches (pitches);
+            count = counter.getCount();
+        }
+
+        ASSERT_NE (chord, nullptr) << intervalsToText (pitches);
+        EXPECT_LE (count, allocationsOfAnEqualChord (*chord, pitches) + 2) << intervalsToText (pitches);
+    }
+}
+
+TEST_F (ChordAnalysisTest, CatalogueChordsAreThoseThatNamingFromNotesGives)
+{
+    // analyseChord finds the catalogue chord without copying candidates; it must be the one that
+    // the general naming path chooses, voiced the same way.
+    for (const auto& pitches : allocationCases)
+    {
+        std::vector<NotePtr> notes;
+
+        for (const auto p : pitches)
+            if (std::find (notes.begin(), notes.end(), noteSlotForPitchClass (p % 12)) == notes.end())
+                notes.push_back (noteSlotForPitchClass (p % 12));
+
+        const auto named = nameChordFromNotes (notes, notes.front(), pitches.front(), pitches);
+        const auto analysed = analyseChord (notes, notes.front(), pitches);
+        ASSERT_NE (analysed, nullptr);
+
+        if (named == nullptr)
+        {
+            EXPECT_EQ (analysed->getType()->id, ChordType::adHocId) << intervalsToText (pitches);
+            continue;
+        }
+
+        const auto text = intervalsToText (pitches);
+        EXPECT_EQ (analysed->getRoot(), named->getRoot()) << text;
+        EXPECT_EQ (analysed->getType(), named->getType()) << text;
+        EXPECT_EQ (analysed->getChordNotes(), named->getChordNotes()) << text;
+        EXPECT_EQ (analysed->getVoicingNotes(), named->getVoicingNotes()) << text;
+        EXPECT_EQ (analysed->getIntervals(), named->getIntervals()) << text;
+        EXPECT_EQ (analysed->getOctave(), named->getOctave()) << text;
+        EXPECT_EQ (analysed->getVoicing()->kind, named->getVoicing()->kind) << text;
+        EXPECT_EQ (analysed->getVoicing()->relativePitch, named->getVoicing()->relativePitch) << text;
+        EXPECT_EQ (analysed->getPitches (true), named->getPitches (true)) << text;
+        EXPECT_EQ (analysed->getVelocities(), named->getVelocities()) << text;
+        EXPECT_EQ (analysed->getProperties(), named->getProperties()) << text;
+    }
 }

@@ -73,3 +73,34 @@ TEST (TsanChordCache, TwoThreadsLookUpNewNamesAtOnce)
     for (const auto& [root, type] : names)
         ASSERT_TRUE (isChordCached (root + " " + type)) << root << " " << type;
 }
+
+TEST (TsanChordCache, LookupsByIdsWhileNewSpellingsAreInserted)
+{
+    MusicDatabaseHolder database;
+    const auto type = getChordTypeByName ("min7");
+    ASSERT_NE (type, nullptr);
+    std::atomic<bool> done{false};
+
+    // The audio thread reads by ids while the message thread caches flat and sharp spellings,
+    // which share the objects that the ids find.
+    std::thread writer (
+        [&]
+        {
+            for (const auto& note : allNotes())
+                if (note->isBlack)
+                    for (const auto& spelling : {note->flatName, note->sharpName})
+                        EXPECT_EQ (getCachedChordByName (spelling, "min7"),
+                                   getCachedChordByIds (note->pitchClass, type->id));
+
+            done = true;
+        });
+
+    size_t hits = 0;
+
+    while (! done.load() || hits == 0)
+        for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+            hits += getCachedChordByIds (pitchClass, type->id) != nullptr ? 1 : 0;
+
+    writer.join();
+    EXPECT_EQ (hits % 12, 0u);
+}

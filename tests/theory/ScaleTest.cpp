@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 using namespace harvex;
 
 namespace
@@ -281,4 +285,75 @@ TEST_F (ScaleTest, ScaleLockAllocatesNothing)
 
     EXPECT_EQ (counter.getCount(), 0u);
     EXPECT_NE (sum, 0);
+}
+
+namespace
+{
+/** Everything scale lock and the other lock-free reads give for one scale, key by key. */
+std::vector<int> lockFreeReadsOf (const Scale& scale)
+{
+    std::vector<int> out;
+    out.reserve (3 * 128 + 3 * 12 + 2);
+
+    for (int key = 0; key < 128; ++key)
+        out.insert (out.end(),
+                    {scale.getNearestScaleNote (key), scale.getNoteForWhiteKey (key), scale.countNotesInScale ({key})});
+
+    for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
+        out.insert (out.end(), {scale.containsPitchClass (pitchClass) ? 1 : 0, scale.indexOfNote (pitchClass),
+                                scale.getDegreeOfNote (pitchClass)});
+
+    out.push_back ((int) scale.getNotes().size());
+    out.push_back (scale.isMinor() ? 1 : 0);
+    return out;
+}
+} // namespace
+
+TEST_F (ScaleTest, ReadsGoOnWhileAnotherThreadHoldsTheLock)
+{
+    // The message thread may hold a scale's lock (a spelling toggle, the chords on a note) while
+    // the audio thread plays through scale lock: the reads of the notes must neither wait for it
+    // nor differ from what the lock holder reads.
+    for (const auto& scale : allScales)
+    {
+        const juce::ScopedLock sl (scale->getLock());
+        const auto locked = lockFreeReadsOf (*scale);
+
+        auto reader = std::async (std::launch::async, [&] { return lockFreeReadsOf (*scale); });
+
+        ASSERT_EQ (reader.wait_for (std::chrono::seconds (10)), std::future_status::ready)
+            << scale->getName() << ": a read waited for the lock";
+        ASSERT_EQ (reader.get(), locked) << scale->getName();
+    }
+}
+
+TEST (TsanScale, ScaleLockReadsWhileTheSpellingToggles)
+{
+    MusicDatabaseHolder database;
+    const auto fresh = std::make_shared<Scale> (getNoteByName ("Db"), getScaleTypeByName ("Major scale"));
+    const auto expected = lockFreeReadsOf (*fresh);
+    std::atomic<bool> done{false};
+
+    std::thread toggler (
+        [&]
+        {
+            for (int i = 0; i < 200; ++i)
+            {
+                fresh->toggleEnharmonicSpelling();
+                EXPECT_EQ (fresh->getSpelledNoteName (1).length(), 2);
+            }
+
+            done = true;
+        });
+
+    int rounds = 0;
+
+    while (! done.load() || rounds == 0)
+    {
+        EXPECT_EQ (lockFreeReadsOf (*fresh), expected);
+        ++rounds;
+    }
+
+    toggler.join();
+    EXPECT_EQ (fresh->getRootSpelling(), "Db"); // an even number of toggles
 }
