@@ -1,5 +1,5 @@
-#include "core/HarvexState.h"
-#include "theory/HarmonyEngine.h"
+#include "core/state/HarvexState.h"
+#include "core/HarmonyEngine.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 

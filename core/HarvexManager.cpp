@@ -2,7 +2,7 @@
 
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
-#include "core/SharedTexts.h"
+#include "core/state/SharedTexts.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
 #include "theory/ScaleLookups.h"

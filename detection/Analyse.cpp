@@ -1,6 +1,6 @@
 #include "detection/Analyse.h"
 
-#include "core/SharedTexts.h"
+#include "core/state/SharedTexts.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MusicDatabase.h"
 

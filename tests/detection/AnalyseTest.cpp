@@ -1,5 +1,5 @@
 #include "detection/Analyse.h"
-#include "core/SharedTexts.h"
+#include "core/state/SharedTexts.h"
 #include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 

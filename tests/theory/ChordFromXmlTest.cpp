@@ -1,5 +1,5 @@
 #include "theory/ChordFromXml.h"
-#include "data/ChordElementReaders.h"
+#include "theory/ChordElementReaders.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
