@@ -1,9 +1,9 @@
 #include "core/HarmonyEngine.h"
 
 #include "core/state/HarvexState.h"
-#include "detection/Analyse.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MovePitchesToScale.h"
+#include "theory/ScaleRanking.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 #include "theory/TheoryTables.h"
@@ -354,10 +354,7 @@ ScalePtr HarmonyEngine::getCurrentScale()
                 return cachedScale;
         }
 
-        Analyse scratch;
-        scratch.setPlayedChords (progression->getSelectedTabChords());
-        scratch.rankScales (true);
-        const auto results = scratch.getResults();
+        const auto results = rankScalesOfChords (progression->getSelectedTabChords());
 
         if (! results.empty() && results.front()->getScale() != nullptr)
         {

@@ -3,6 +3,7 @@
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
 #include "core/state/SharedTexts.h"
+#include "core/settings/SetsFolderSetting.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
 #include "theory/ScaleLookups.h"
@@ -66,6 +67,8 @@ namespace
 HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     : processor (p)
 {
+    contentLibrary->loadUserChordSetsOnce (getSetsFolderFromSettings());
+
     // Layer 3 of the key state follows the selected scale; the same callback keeps the copy that
     // readers off the message thread use.
     keyState.setScaleCallbackHandle (

@@ -1,12 +1,10 @@
 #include "data/ChordSetLoader.h"
 
-#include "core/settings/SettingsPaths.h"
-#include "core/settings/SettingsSchema.h"
 #include "data/ContentLibrary.h"
 #include "data/UserChordSets.h"
-#include "detection/Analyse.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MovePitchesToScale.h"
+#include "theory/ScaleRanking.h"
 
 #include "HarvexData.h"
 
@@ -38,13 +36,9 @@ namespace
 
     /** The first-ranked scale of the chords, from a detection record made for them alone; all
         zero when no scale holds any of their notes. */
-    ScaleId findScaleOfChords (std::vector<ChordPtr> chords)
+    ScaleId findScaleOfChords (const std::vector<ChordPtr>& chords)
     {
-        Analyse scratch;
-        scratch.setPlayedChords (std::move (chords));
-        scratch.rankScales (true);
-
-        const auto results = scratch.getResults();
+        const auto results = rankScalesOfChords (chords);
 
         if (results.empty() || results.front()->getScale() == nullptr)
             return {};
@@ -88,11 +82,6 @@ namespace
 } // namespace
 
 //==============================================================================
-void loadChordSets()
-{
-    loadChordSets (getSetsFolderFromSettings());
-}
-
 void loadChordSets (const juce::File& setsFolder)
 {
     loadChordSetsFromJson();
@@ -218,26 +207,6 @@ std::vector<ChordPtr> makeChordsOfSetInScale (const std::shared_ptr<const ChordS
     }
 
     return chords;
-}
-
-juce::File getSetsFolderFromSettings()
-{
-    using namespace harvex_settings_data;
-
-    const auto settingsFile = getSettingsFile();
-
-    if (settingsFile.existsAsFile())
-    {
-        auto options = getSettingsFileOptions();
-        options.doNotSave = true;
-        const juce::PropertiesFile settings (settingsFile, options);
-        const auto path = settings.getValue ("setsFolderPath");
-
-        if (path.isNotEmpty() && SettingsSchema::acceptsStoredText ("setsFolderPath", path))
-            return juce::File (path);
-    }
-
-    return getDefaultSetsFolder();
 }
 
 } // namespace harvex

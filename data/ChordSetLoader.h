@@ -11,11 +11,8 @@
 namespace harvex
 {
 
-/** Rebuilds every chord-set table: the built-in sets, then the sets folder that the global setting
-    "setsFolderPath" names at this moment. Message thread. */
-void loadChordSets();
-
-/** The same with the sets folder given. */
+/** Rebuilds every chord-set table: the built-in sets, then the user's sets folder (the caller
+    reads it from the settings). Message thread. */
 void loadChordSets (const juce::File& setsFolder);
 
 /** Empties every chord-set table and loads the compiled-in chord-set document. */
@@ -45,9 +42,5 @@ std::vector<ChordPtr> makeChordsOfSet (const std::shared_ptr<const ChordSet>& se
 */
 std::vector<ChordPtr> makeChordsOfSetInScale (const std::shared_ptr<const ChordSet>& set, const ScalePtr& source,
                                               const ScalePtr& target, int octave, bool nearest);
-
-/** The folder that "setsFolderPath" names in the settings file; the default sets folder when the
-    file has no usable value. */
-juce::File getSetsFolderFromSettings();
 
 } // namespace harvex

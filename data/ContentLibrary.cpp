@@ -2,6 +2,9 @@
 
 #include "data/ChordSetLoader.h"
 #include "data/ExpressionLibrary.h"
+#include "data/UserChordSets.h"
+
+#include <utility>
 
 namespace harvex
 {
@@ -27,9 +30,17 @@ ContentLibrary::~ContentLibrary()
     clearContentLibrary();
 }
 
+void ContentLibrary::loadUserChordSetsOnce (const juce::File& setsFolder)
+{
+    const juce::ScopedLock sl (userSetsLock);
+
+    if (! std::exchange (userSetsLoaded, true))
+        loadUserChordSets (setsFolder);
+}
+
 void loadContentLibrary()
 {
-    loadChordSets();
+    loadChordSetsFromJson();
     clearExpressions();
     loadExpressions();
     loadTunings();

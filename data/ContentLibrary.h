@@ -32,16 +32,22 @@ public:
     ContentLibrary();
     ~ContentLibrary();
 
+    /** Scans the user's sets folder into the user-set tables, the first time it is called after the
+        load: the first hub of the process passes the folder its settings name. Message thread. */
+    void loadUserChordSetsOnce (const juce::File& setsFolder);
+
 private:
     MusicDatabaseHolder musicDatabase;
+    juce::CriticalSection userSetsLock;
+    bool userSetsLoaded = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentLibrary)
 };
 
 using ContentLibraryHolder = juce::SharedResourcePointer<ContentLibrary>;
 
-/** The load sequence: the chord sets (built-in, then the sets folder named by the settings), the
-    expression phrases, the tunings. */
+/** The load sequence: the built-in chord sets, the expression phrases, the tunings. The user's sets
+    folder comes later, from the hub (ContentLibrary::loadUserChordSetsOnce). */
 void loadContentLibrary();
 
 /** The emptying sequence: the chord sets, the expression phrases, the tunings. */

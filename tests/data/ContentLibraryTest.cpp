@@ -1,5 +1,6 @@
 #include "data/ContentLibrary.h"
 #include "core/settings/SettingsTestSupport.h"
+#include "core/settings/SetsFolderSetting.h"
 #include "data/ChordSetLoader.h"
 #include "data/ExpressionLibrary.h"
 #include "data/UserChordSets.h"
@@ -340,6 +341,9 @@ TEST_F (ContentLibraryHolders, UserSetsComeFromTheFolderTheSettingsName)
     {
         // No setting: the default folder under the documents folder is created and holds nothing.
         ContentLibraryHolder library;
+        EXPECT_TRUE (userSets.empty());
+        EXPECT_EQ (getSetsFolderFromSettings(), harvex_settings_data::getDefaultSetsFolder());
+        library->loadUserChordSetsOnce (getSetsFolderFromSettings());
         EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isDirectory());
         EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isAChildOf (home.folder));
         EXPECT_TRUE (userSets.empty());
@@ -354,9 +358,16 @@ TEST_F (ContentLibraryHolders, UserSetsComeFromTheFolderTheSettingsName)
                             "\"/>\n</PROPERTIES>\n");
 
     ContentLibraryHolder library;
+    EXPECT_TRUE (userSets.empty());
+    EXPECT_EQ (getSetsFolderFromSettings(), folder);
+    library->loadUserChordSetsOnce (getSetsFolderFromSettings());
     ASSERT_EQ (userSets.size(), 1u);
     EXPECT_EQ (userSets.at (10000)->name, "Mine");
     EXPECT_EQ (getChordSetByUuid (uuidOf ("0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80")), userSets.at (10000));
+
+    // Only the first hub's call scans.
+    library->loadUserChordSetsOnce (home.folder.getChildFile ("Empty"));
+    EXPECT_EQ (userSets.size(), 1u);
 
     // A rescan of another folder replaces only the user sets.
     const auto held = songSets.at (15);
