@@ -10,7 +10,7 @@
 #include "data/ContentLibrary.h"
 #include "core/HarmonyEngine.h"
 #include "core/settings/SettingsManager.h"
-#include "theory/MusicDatabase.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/PlayableItem.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

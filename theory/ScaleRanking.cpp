@@ -25,9 +25,9 @@ void rankScales (const std::vector<NotePtr>& notes, const std::vector<ChordPtr>&
     };
 
     auto block = std::make_shared<Ranking> (notes, chords);
-    block->results.reserve (allScales.size());
+    block->results.reserve (MusicDatabase::get().allScales.size());
 
-    for (const auto& scale : allScales)
+    for (const auto& scale : MusicDatabase::get().allScales)
         if (AnalyseResult::holdsAnyNote (*scale, block->material))
             block->results.emplace_back (scale, block->material);
 

@@ -1,4 +1,5 @@
 #include "core/HarmonyEngine.h"
+#include "data/SharedMusicDatabase.h"
 #include "core/state/HarvexState.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"

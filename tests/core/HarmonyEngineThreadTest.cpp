@@ -1,4 +1,5 @@
 #include "core/state/HarvexState.h"
+#include "data/SharedMusicDatabase.h"
 #include "core/HarmonyEngine.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
@@ -40,7 +41,7 @@ TEST (TsanHarmonyEngine, AudioThreadAndMessageThreadShareTheCaches)
     engine.setMillisecondCounter ([&ticks] { return ticks.fetch_add (300); });
 
     const auto from = getScaleByName ("C Major scale");
-    const auto& destinations = allScales;
+    const auto& destinations = MusicDatabase::get().allScales;
     const auto numDestinations = destinations.size();
 
     std::vector<ConstChordPtr> mediantSources;

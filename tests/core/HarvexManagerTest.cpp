@@ -126,11 +126,11 @@ TEST_F (HubTest, HubsComeAndGoAloneAndTwoAtOnce)
     {
         {
             HarvexManager one (nullptr);
-            EXPECT_FALSE (harvex::allScales.empty());
+            EXPECT_FALSE (harvex::MusicDatabase::get().allScales.empty());
             one.addNotification ("alone");
             one.getKeyState().setKey (60, 0, true);
         }
-        EXPECT_TRUE (harvex::allScales.empty());
+        EXPECT_TRUE (harvex::MusicDatabase::get().allScales.empty());
 
         {
             auto first = std::make_unique<HarvexManager> (nullptr);
@@ -141,7 +141,7 @@ TEST_F (HubTest, HubsComeAndGoAloneAndTwoAtOnce)
             EXPECT_TRUE (second.hasSelectedScale());
             pump (20);
         }
-        EXPECT_TRUE (harvex::allScales.empty());
+        EXPECT_TRUE (harvex::MusicDatabase::get().allScales.empty());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "theory/ChordAnalysis.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MusicDatabase.h"
 

@@ -1,4 +1,5 @@
 #include "theory/ChordCache.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ TEST (TsanChordCache, TwoThreadsLookUpNewNamesAtOnce)
     std::vector<std::pair<juce::String, juce::String>> names;
 
     for (const auto& root : roots)
-        for (size_t t = 0; t < chordTypes.size(); t += 5)
-            names.emplace_back (root, chordTypes[t]->name);
+        for (size_t t = 0; t < MusicDatabase::get().chordTypes.size(); t += 5)
+            names.emplace_back (root, MusicDatabase::get().chordTypes[t]->name);
 
     names.emplace_back ("Db", "Fifth");
     names.emplace_back ("C#", "Maj Third");

@@ -1,4 +1,5 @@
 #include "theory/ChordElementReaders.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ TEST (ChordElementReaders, NumberedAttributesAndNoteLists)
     EXPECT_EQ (v->intervals, (std::vector<int>{0, 4, 7}));
 
     // A pitch outside 0..11 names no note and leaves the table as it was.
-    const auto tableSize = notesByPitchClass.size();
+    const auto tableSize = MusicDatabase::get().notesByPitchClass.size();
     EXPECT_EQ (noteFromPitch (*parse (R"(<NOTE pitch="12"/>)")), nullptr);
-    EXPECT_EQ (notesByPitchClass.size(), tableSize);
+    EXPECT_EQ (MusicDatabase::get().notesByPitchClass.size(), tableSize);
 
     // Other children are skipped, and so is a note that names no pitch class.
     const auto notes =

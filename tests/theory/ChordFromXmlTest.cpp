@@ -1,4 +1,5 @@
 #include "theory/ChordFromXml.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordElementReaders.h"
 #include "theory/MusicDatabase.h"
 

@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@ namespace
 {
 ScalePtr scaleNamed (const juce::String& name)
 {
-    const auto it = scalesByName.find (name);
-    return it != scalesByName.end() ? it->second : ScalePtr();
+    const auto it = MusicDatabase::get().scalesByName.find (name);
+    return it != MusicDatabase::get().scalesByName.end() ? it->second : ScalePtr();
 }
 
 juce::String spelledNames (const Scale& scale)
