@@ -1,4 +1,5 @@
 #include "detection/Analyse.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 

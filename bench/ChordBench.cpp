@@ -1,4 +1,5 @@
 #include "data/ChordDatabaseLoader.h"
+#include "data/SharedMusicDatabase.h"
 #include "data/ScaleDatabaseLoader.h"
 #include "support/AllocationCounter.h"
 #include "theory/ChordCache.h"
@@ -77,28 +78,29 @@ BENCHMARK (BM_GetChordByNameFirstLookup);
 // every type on every root (through the cache) and the shape dictionary.
 static void BM_ChordDatabaseBuild (benchmark::State& state)
 {
-    buildNoteNameIndex();
+    MusicDatabase db;
+    MusicDatabase::setLive (&db);
+    buildNoteNameIndex (db);
 
     for (auto _ : state)
     {
         clearChordCache();
-        loadChordTypesFromJson();
-        buildChordsByNote();
-        buildChordShapeDictionary();
-        benchmark::DoNotOptimize (chordsByRootNote.size());
+        loadChordTypesFromJson (db);
+        buildChordsByNote (db);
+        buildChordShapeDictionary (db);
+        benchmark::DoNotOptimize (db.chordsByRootNote.size());
 
         state.PauseTiming();
-        chordsByRootNote.clear();
-        chordTypesByName.clear();
-        chordTypesById.clear();
-        chordTypes.clear();
+        db.chordsByRootNote.clear();
+        db.chordTypesByName.clear();
+        db.chordTypesById.clear();
+        db.chordTypes.clear();
         ChordShapeDictionary::clear();
         clearChordCache();
         state.ResumeTiming();
     }
 
-    notesByName.clear();
-    notesByPitchClass.clear();
+    MusicDatabase::setLive (nullptr);
     state.counters["chords"] = 12 * 254;
     state.counters["target_ms"] = 20;
 }

@@ -1,4 +1,5 @@
 #include "data/ChordSetLoader.h"
+#include "data/SharedMusicDatabase.h"
 #include "data/ContentLibrary.h"
 #include "data/UserChordSets.h"
 

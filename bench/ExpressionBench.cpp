@@ -1,4 +1,5 @@
 #include "data/ExpressionLibrary.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,6 @@
-#include "core/HarvexState.h"
-#include "theory/HarmonyEngine.h"
+#include "core/state/HarvexState.h"
+#include "data/SharedMusicDatabase.h"
+#include "core/HarmonyEngine.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 
@@ -13,7 +14,7 @@ std::vector<ScalePtr> everyScaleBut (const ScalePtr& from)
 {
     std::vector<ScalePtr> others;
 
-    for (const auto& s : allScales)
+    for (const auto& s : MusicDatabase::get().allScales)
         if (s != from)
             others.push_back (s);
 

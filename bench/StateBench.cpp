@@ -1,4 +1,4 @@
-#include "core/HarvexState.h"
+#include "core/state/HarvexState.h"
 #include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #include "theory/MusicDatabase.h"
+#include "data/SharedMusicDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,7 @@ static void BM_MusicDatabaseBuild (benchmark::State& state)
     for (auto _ : state)
     {
         auto holder = std::make_unique<MusicDatabaseHolder>();
-        benchmark::DoNotOptimize (allScales.data());
+        benchmark::DoNotOptimize (MusicDatabase::get().allScales.data());
 
         state.PauseTiming();
         holder.reset();
@@ -58,7 +59,7 @@ static void BM_ScaleLookupByName (benchmark::State& state)
 
     for (auto _ : state)
     {
-        const auto it = scalesByName.find (names[i++ & 7]);
+        const auto it = MusicDatabase::get().scalesByName.find (names[i++ & 7]);
         benchmark::DoNotOptimize (it);
     }
 }
@@ -69,8 +70,8 @@ static void BM_ScaleLookupByUuids (benchmark::State& state)
     MusicDatabaseHolder database;
     std::vector<std::pair<juce::Uuid, juce::Uuid>> keys;
 
-    for (size_t i = 0; i < allScales.size(); i += 101)
-        keys.emplace_back (allScales[i]->getRootNote()->uuid, allScales[i]->getScaleType()->uuid);
+    for (size_t i = 0; i < MusicDatabase::get().allScales.size(); i += 101)
+        keys.emplace_back (MusicDatabase::get().allScales[i]->getRootNote()->uuid, MusicDatabase::get().allScales[i]->getScaleType()->uuid);
 
     size_t i = 0;
 
@@ -86,7 +87,7 @@ BENCHMARK (BM_ScaleLookupByUuids);
 static void BM_ScaleNearestNote (benchmark::State& state)
 {
     MusicDatabaseHolder database;
-    const auto scale = scalesByName.find ("D Major scale")->second;
+    const auto scale = MusicDatabase::get().scalesByName.find ("D Major scale")->second;
     int key = 0;
 
     for (auto _ : state)

@@ -1,24 +1,31 @@
 # One static library that compiles the JUCE modules once. The modules are linked PRIVATE so that no
 # other target compiles their sources again; their include directories and definitions are
 # re-exported so that our code sees the same configuration.
+# MODULES names the modules to compile (each brings the modules it depends on); without it, all
+# that the plug-in uses.
 function(harvex_add_juce_library name)
-    cmake_parse_arguments(ARG "" "" "DEFINITIONS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEFINITIONS;MODULES" ${ARGN})
+    if(NOT ARG_MODULES)
+        set(ARG_MODULES
+            juce_audio_utils
+            juce_audio_processors
+            juce_audio_formats
+            juce_audio_devices
+            juce_audio_basics
+            juce_dsp
+            juce_opengl
+            juce_gui_extra
+            juce_gui_basics
+            juce_graphics
+            juce_data_structures
+            juce_events
+            juce_core)
+    endif()
+    list(TRANSFORM ARG_MODULES PREPEND "juce::")
     add_library(${name} STATIC)
     target_link_libraries(${name}
         PRIVATE
-            juce::juce_audio_utils
-            juce::juce_audio_processors
-            juce::juce_audio_formats
-            juce::juce_audio_devices
-            juce::juce_audio_basics
-            juce::juce_dsp
-            juce::juce_opengl
-            juce::juce_gui_extra
-            juce::juce_gui_basics
-            juce::juce_graphics
-            juce::juce_data_structures
-            juce::juce_events
-            juce::juce_core
+            ${ARG_MODULES}
         PUBLIC
             juce::juce_recommended_config_flags
             juce::pkgconfig_JUCE_IMG_LINUX_DEPS

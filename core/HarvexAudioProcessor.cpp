@@ -1,6 +1,6 @@
 #include "core/HarvexAudioProcessor.h"
 
-#include "core/SharedTexts.h"
+#include "core/state/SharedTexts.h"
 
 namespace
 {

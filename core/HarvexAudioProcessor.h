@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/DragAndDropMaskDisabler.h"
-#include "core/HarvexLogger.h"
+#include "core/state/HarvexLogger.h"
 #include "core/HarvexManager.h"
 #include "core/LevelMeterSource.h"
-#include "core/MidiKeyboardState.h"
+#include "core/state/MidiKeyboardState.h"
 #include "core/PluginVariant.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

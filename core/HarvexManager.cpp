@@ -2,7 +2,7 @@
 
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
-#include "core/SharedTexts.h"
+#include "core/state/SharedTexts.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
@@ -204,8 +204,8 @@ void HarvexManager::applyDetectionResults (const std::vector<ScalePtr>& rankedSc
 void HarvexManager::followSelectedScale()
 {
     const auto id = state.displayState.selectedScale.get();
-    const auto found = scalesById.find ({id.rootNoteUuid, id.scaleTypeUuid});
-    const ScalePtr* slot = found != scalesById.end() ? &found->second : nullptr;
+    const auto found = MusicDatabase::get().scalesById.find ({id.rootNoteUuid, id.scaleTypeUuid});
+    const ScalePtr* slot = found != MusicDatabase::get().scalesById.end() ? &found->second : nullptr;
     selectedScaleSlot = slot;
 
     if (slot == nullptr || *slot == nullptr)

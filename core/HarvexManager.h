@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/HarvexAnalyserManager.h"
-#include "core/HarvexKeyState.h"
-#include "core/HarvexState.h"
-#include "core/LatestValueMailbox.h"
+#include "detection/HarvexAnalyserManager.h"
+#include "core/state/HarvexKeyState.h"
+#include "core/state/HarvexState.h"
+#include "core/state/LatestValueMailbox.h"
 #include "core/MidiCapture.h"
 #include "core/PendingNotification.h"
 #include "core/VoicingModel.h"
 #include "data/ContentLibrary.h"
-#include "theory/HarmonyEngine.h"
+#include "core/HarmonyEngine.h"
 #include "core/settings/SettingsManager.h"
-#include "theory/MusicDatabase.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/PlayableItem.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/HarvexState.h"
+#include "core/state/HarvexState.h"
 #include "theory/Scale.h"
 #include "theory/VoicingProfiles.h"
 #include "theory/VoicingShape.h"

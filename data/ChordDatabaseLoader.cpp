@@ -75,54 +75,54 @@ namespace
 } // namespace
 
 //==============================================================================
-void loadChordTypesFromJson()
+void loadChordTypesFromJson (MusicDatabase& db)
 {
-    loadChordTypesFromJson (juce::String::fromUTF8 (HarvexData::chords_json, HarvexData::chords_jsonSize));
+    loadChordTypesFromJson (db, juce::String::fromUTF8 (HarvexData::chords_json, HarvexData::chords_jsonSize));
 }
 
-void loadChordTypesFromJson (const juce::String& documentText)
+void loadChordTypesFromJson (MusicDatabase& db, const juce::String& documentText)
 {
-    chordTypes.clear();
+    db.chordTypes.clear();
 
     json::forEachCatalogueEntry (documentText, "[WARN]MusicDatabase:: ", "chord",
-                                 [] (const juce::Identifier&, const juce::var& entry)
+                                 [&db] (const juce::Identifier&, const juce::var& entry)
                                  {
                                      juce::String problem;
                                      // Ids follow the accepted entries, so an id is always the type's position.
-                                     const auto type = makeChordType ((int) chordTypes.size(), entry, problem);
+                                     const auto type = makeChordType ((int) db.chordTypes.size(), entry, problem);
 
                                      if (type != nullptr)
                                      {
-                                         chordTypes.push_back (type);
-                                         chordTypesByName.emplace (type->name, type);
-                                         chordTypesById.emplace (type->id, type);
+                                         db.chordTypes.push_back (type);
+                                         db.chordTypesByName.emplace (type->name, type);
+                                         db.chordTypesById.emplace (type->id, type);
                                      }
 
                                      return problem;
                                  });
 }
 
-void buildChordsByNote()
+void buildChordsByNote (MusicDatabase& db)
 {
-    chordsByRootNote.clear();
+    db.chordsByRootNote.clear();
 
     for (const auto& note : allNotes())
     {
-        auto& list = chordsByRootNote[note];
-        list.reserve (chordTypes.size());
+        auto& list = db.chordsByRootNote[note];
+        list.reserve (db.chordTypes.size());
 
-        for (const auto& type : chordTypes)
+        for (const auto& type : db.chordTypes)
             // The lists only read their chords, so they share the cached ones instead of copies.
             if (auto chord = getCachedChordByName (note->name, type->name))
                 list.push_back (std::move (chord));
     }
 }
 
-void buildChordShapeDictionary()
+void buildChordShapeDictionary (const MusicDatabase& db)
 {
     std::vector<ChordShapeDictionary::Entry> entries;
 
-    for (const auto& type : chordTypes)
+    for (const auto& type : db.chordTypes)
         for (const auto& shape : type->variants)
             entries.emplace_back (intervalsToKeyBytes (shape), type->id);
 

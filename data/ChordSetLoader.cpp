@@ -2,9 +2,9 @@
 
 #include "data/ContentLibrary.h"
 #include "data/UserChordSets.h"
-#include "detection/Analyse.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MovePitchesToScale.h"
+#include "theory/ScaleRanking.h"
 
 #include "HarvexData.h"
 
@@ -36,13 +36,9 @@ namespace
 
     /** The first-ranked scale of the chords, from a detection record made for them alone; all
         zero when no scale holds any of their notes. */
-    ScaleId findScaleOfChords (std::vector<ChordPtr> chords)
+    ScaleId findScaleOfChords (const std::vector<ChordPtr>& chords)
     {
-        Analyse scratch;
-        scratch.setPlayedChords (std::move (chords));
-        scratch.rankScales (true);
-
-        const auto results = scratch.getResults();
+        const auto results = rankScalesOfChords (chords);
 
         if (results.empty() || results.front()->getScale() == nullptr)
             return {};

@@ -2,7 +2,7 @@
 
 #include "data/GuitarTuning.h"
 #include "theory/ChordSet.h"
-#include "theory/MusicDatabase.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ScaleId.h"
 
 #include <map>

@@ -1,11 +1,11 @@
 #include "data/ExpressionLibrary.h"
 
 #include "data/JsonTree.h"
-#include "detection/Analyse.h"
 
 #include "theory/MusicDatabase.h"
 #include "theory/Note.h"
 #include "theory/ScaleLookups.h"
+#include "theory/ScaleRanking.h"
 
 #include "HarvexData.h"
 
@@ -260,13 +260,9 @@ namespace
         if (notes.empty())
             return {};
 
-        Analyse analyse;
-        analyse.setNotes (std::move (notes));
-        analyse.rankScales (true);
-
         std::vector<ScalePtr> ranked;
 
-        for (const auto& result : analyse.getResults())
+        for (const auto& result : rankScalesOfNotes (notes))
         {
             if (ranked.size() == rankedScalesConsidered)
                 break;

@@ -53,64 +53,64 @@ namespace
 } // namespace
 
 //==============================================================================
-void buildNoteNameIndex()
+void buildNoteNameIndex (MusicDatabase& db)
 {
     for (const auto& note : allNotes())
     {
-        notesByName[note->name] = note;
-        notesByName[note->flatName] = note;
-        notesByName[note->sharpName] = note;
-        notesByPitchClass[note->pitchClass] = note;
+        db.notesByName[note->name] = note;
+        db.notesByName[note->flatName] = note;
+        db.notesByName[note->sharpName] = note;
+        db.notesByPitchClass[note->pitchClass] = note;
     }
 }
 
-void loadScaleTypesFromJson()
+void loadScaleTypesFromJson (MusicDatabase& db)
 {
-    loadScaleTypesFromJson (juce::String::fromUTF8 (HarvexData::scales_json, HarvexData::scales_jsonSize));
+    loadScaleTypesFromJson (db, juce::String::fromUTF8 (HarvexData::scales_json, HarvexData::scales_jsonSize));
 }
 
-void loadScaleTypesFromJson (const juce::String& documentText)
+void loadScaleTypesFromJson (MusicDatabase& db, const juce::String& documentText)
 {
-    scaleTypes.clear();
+    db.scaleTypes.clear();
 
     json::forEachCatalogueEntry (documentText, "[WARN]MusicDatabase:: ", "scale",
-                                 [] (const juce::Identifier&, const juce::var& entry)
+                                 [&db] (const juce::Identifier&, const juce::var& entry)
                                  {
                                      juce::String problem;
                                      // Ids follow the accepted entries, so an id is always the type's position.
-                                     const auto type = makeScaleType ((int) scaleTypes.size(), entry, problem);
+                                     const auto type = makeScaleType ((int) db.scaleTypes.size(), entry, problem);
 
                                      if (type != nullptr)
                                      {
-                                         scaleTypes.push_back (type);
-                                         scaleTypesByName.emplace (type->name, type);
-                                         modesByParentScale[type->parentScale][type->degree] = type;
+                                         db.scaleTypes.push_back (type);
+                                         db.scaleTypesByName.emplace (type->name, type);
+                                         db.modesByParentScale[type->parentScale][type->degree] = type;
                                      }
 
                                      return problem;
                                  });
 }
 
-void buildScales()
+void buildScales (MusicDatabase& db)
 {
-    allScales.clear();
+    db.allScales.clear();
 
     for (const auto& root : allNotes())
     {
-        for (const auto& type : scaleTypes)
+        for (const auto& type : db.scaleTypes)
         {
             auto scale = std::make_shared<Scale> (root, type);
             const juce::ScopedLock sl (scale->getLock());
             const auto typeName = " " + type->name;
 
-            allScales.push_back (scale);
-            scalesById[{root->uuid, type->uuid}] = scale;
-            scalesByName[root->name + typeName] = scale;
+            db.allScales.push_back (scale);
+            db.scalesById[{root->uuid, type->uuid}] = scale;
+            db.scalesByName[root->name + typeName] = scale;
 
             if (root->isBlack)
             {
-                scalesByName[root->flatName + typeName] = scale;
-                scalesByName[root->sharpName + typeName] = scale;
+                db.scalesByName[root->flatName + typeName] = scale;
+                db.scalesByName[root->sharpName + typeName] = scale;
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "data/UserChordSets.h"
 
-#include "data/ChordElementReaders.h"
+#include "theory/ChordElementReaders.h"
 #include "data/ContentLibrary.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "detection/Analyse.h"
 
-#include "core/SharedTexts.h"
+#include "core/state/SharedTexts.h"
 #include "theory/ChordIdentification.h"
-#include "theory/MusicDatabase.h"
+#include "theory/ScaleRanking.h"
 
 #include <algorithm>
 
@@ -124,54 +124,7 @@ void Analyse::rankScales (bool silent)
 {
     const juce::ScopedLock sl (lock);
 
-    // The results of one ranking live in one block with the notes and chords they were counted
-    // from, handed out through pointers that share it: a ranking runs after every recorded item
-    // and makes a result for nearly every scale.
-    struct Ranking
-    {
-        Ranking (const std::vector<NotePtr>& notes, const std::vector<ChordPtr>& chords)
-            : material (notes, chords)
-        {
-        }
-
-        const AnalyseResult::Material material;
-        std::vector<AnalyseResult> results;
-    };
-
-    auto block = std::make_shared<Ranking> (foundNotes, playedChords);
-    block->results.reserve (allScales.size());
-
-    for (const auto& scale : allScales)
-        if (AnalyseResult::holdsAnyNote (*scale, block->material))
-            block->results.emplace_back (scale, block->material);
-
-    results.reserve (results.size() + block->results.size());
-
-    for (const auto& r : block->results)
-        results.emplace_back (block, &r);
-
-    // Sorted by rank alone, without reaching into the results for each comparison.
-    struct Entry
-    {
-        std::pair<juce::uint64, juce::uint64> rank;
-        size_t index;
-    };
-
-    std::vector<Entry> order;
-    order.reserve (results.size());
-
-    for (size_t i = 0; i < results.size(); ++i)
-        order.push_back ({results[i]->getRank(), i});
-
-    std::sort (order.begin(), order.end(), [] (const Entry& a, const Entry& b) { return a.rank > b.rank; });
-
-    std::vector<AnalyseResultPtr> sorted;
-    sorted.reserve (results.size());
-
-    for (const auto& e : order)
-        sorted.push_back (std::move (results[e.index]));
-
-    results = std::move (sorted);
+    harvex::rankScales (foundNotes, playedChords, results);
 
     if (! silent)
         sendActionMessage (texts::isRunning());

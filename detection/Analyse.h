@@ -1,6 +1,6 @@
 #pragma once
 
-#include "detection/AnalyseResult.h"
+#include "theory/AnalyseResult.h"
 #include "theory/RecordedItem.h"
 
 #include <juce_data_structures/juce_data_structures.h>

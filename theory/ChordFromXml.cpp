@@ -1,6 +1,6 @@
 #include "theory/ChordFromXml.h"
 
-#include "data/ChordElementReaders.h"
+#include "theory/ChordElementReaders.h"
 #include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 

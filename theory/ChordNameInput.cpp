@@ -38,7 +38,7 @@ ChordNameInput parseChordNameInput (const juce::String& text)
     while (rest.startsWithChar (' '))
         rest = rest.substring (1);
 
-    for (const auto& type : chordTypes)
+    for (const auto& type : MusicDatabase::get().chordTypes)
     {
         if (type == nullptr)
             continue;

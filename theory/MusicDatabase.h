@@ -11,60 +11,62 @@
 namespace harvex
 {
 
-/**
-    The process-wide store of the theory vocabulary that every instance in one host process
-    shares. It has no data of its own: its constructor builds the tables below from the
-    compiled-in catalogues and its destructor empties them.
+/** The two uuids of a scale: root note, then scale type, each ordered as 16 unsigned bytes. */
+using ScaleUuidKey = std::pair<juce::Uuid, juce::Uuid>;
 
-    It is held through a juce::SharedResourcePointer, whose spin lock serialises the build and
-    the teardown: the first holder of the process builds, the last one frees, and a second holder
-    constructed meanwhile waits in the lock and then shares the finished build. Between the two
-    the tables are read without locks from any thread, the audio thread included; lookups never
-    insert.
+/**
+    The theory vocabulary: the tables that the data layer's database build fills from the
+    compiled-in catalogues (data/SharedMusicDatabase.h).
+
+    One database is live per process: every instance in one host process shares it, and the
+    lookups below and everyone else read it through get(). It is filled and emptied while the
+    holder's lock is held and no instance reads it; in between the tables are read without locks
+    from any thread, the audio thread included, with find (never operator[], which would insert).
 */
 class MusicDatabase
 {
 public:
-    MusicDatabase();
-    ~MusicDatabase();
+    MusicDatabase() = default;
+    ~MusicDatabase() = default;
+
+    /** The live database; an empty one while none is. */
+    static const MusicDatabase& get() noexcept;
+
+    /** Makes a database the live one, or none with nullptr. Only the owner of the process's
+        database calls it, before it fills the tables (each build step reads the earlier ones
+        through the lookups) and after it has stopped using them. */
+    static void setLive (const MusicDatabase* database) noexcept;
+
+    //==============================================================================
+    /** Each note's name, flat and sharp spelling (36 keys). */
+    std::map<juce::String, NotePtr> notesByName;
+    /** Pitch classes 0..11. */
+    std::map<int, NotePtr> notesByPitchClass;
+    /** Position = scale-type id, in catalogue order. */
+    std::vector<ScaleTypePtr> scaleTypes;
+    /** Scale-type names; the first entry of a name wins. */
+    std::map<juce::String, ScaleTypePtr> scaleTypesByName;
+    /** Lower-case family name, then degree from 1. */
+    std::map<juce::String, std::map<int, ScaleTypePtr>> modesByParentScale;
+    /** Root-major order: the types of C in catalogue order, then those of C#/Db, ... */
+    std::vector<ScalePtr> allScales;
+    /** {root uuid, type uuid} of every scale. */
+    std::map<ScaleUuidKey, ScalePtr> scalesById;
+    /** Root name, a blank, type name for every scale; for a black-key root also the flat and sharp forms. */
+    std::map<juce::String, ScalePtr> scalesByName;
+    /** Position = chord-type id, in catalogue order. */
+    std::vector<ChordTypePtr> chordTypes;
+    /** Chord-type names; the first entry of a name wins. */
+    std::map<juce::String, ChordTypePtr> chordTypesByName;
+    /** Chord-type ids; the first entry of an id wins. */
+    std::map<int, ChordTypePtr> chordTypesById;
+    /** The chord of every chord type on a root (by object identity), in catalogue order. */
+    std::map<NotePtr, std::vector<ConstChordPtr>> chordsByRootNote;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MusicDatabase)
+    // No leak detector: get() keeps an empty database until the process ends.
+    JUCE_DECLARE_NON_COPYABLE (MusicDatabase)
 };
-
-using MusicDatabaseHolder = juce::SharedResourcePointer<MusicDatabase>;
-
-//==============================================================================
-// The tables. Only the database build and teardown write them; everyone else reads them in
-// place, with find (never operator[], which would insert).
-
-/** The two uuids of a scale: root note, then scale type, each ordered as 16 unsigned bytes. */
-using ScaleUuidKey = std::pair<juce::Uuid, juce::Uuid>;
-
-/** Each note's name, flat and sharp spelling (36 keys). */
-extern std::map<juce::String, NotePtr> notesByName;
-/** Pitch classes 0..11. */
-extern std::map<int, NotePtr> notesByPitchClass;
-/** Position = scale-type id, in catalogue order. */
-extern std::vector<ScaleTypePtr> scaleTypes;
-/** Scale-type names; the first entry of a name wins. */
-extern std::map<juce::String, ScaleTypePtr> scaleTypesByName;
-/** Lower-case family name, then degree from 1. */
-extern std::map<juce::String, std::map<int, ScaleTypePtr>> modesByParentScale;
-/** Root-major order: the types of C in catalogue order, then those of C#/Db, ... */
-extern std::vector<ScalePtr> allScales;
-/** {root uuid, type uuid} of every scale. */
-extern std::map<ScaleUuidKey, ScalePtr> scalesById;
-/** Root name, a blank, type name for every scale; for a black-key root also the flat and sharp forms. */
-extern std::map<juce::String, ScalePtr> scalesByName;
-/** Position = chord-type id, in catalogue order. */
-extern std::vector<ChordTypePtr> chordTypes;
-/** Chord-type names; the first entry of a name wins. */
-extern std::map<juce::String, ChordTypePtr> chordTypesByName;
-/** Chord-type ids; the first entry of an id wins. */
-extern std::map<int, ChordTypePtr> chordTypesById;
-/** The chord of every chord type on a root (by object identity), in catalogue order. */
-extern std::map<NotePtr, std::vector<ConstChordPtr>> chordsByRootNote;
 
 //==============================================================================
 /** The Note of a pitch class 0..11; empty for any other value. */

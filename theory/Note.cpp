@@ -90,8 +90,8 @@ const NotePtr& silentNote()
 
 NotePtr getNoteByName (const juce::String& name)
 {
-    const auto it = notesByName.find (name);
-    return it != notesByName.end() ? it->second : NotePtr();
+    const auto it = MusicDatabase::get().notesByName.find (name);
+    return it != MusicDatabase::get().notesByName.end() ? it->second : NotePtr();
 }
 
 NotePtr getNoteForPitchClass (int pitchClass)

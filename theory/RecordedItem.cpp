@@ -1,6 +1,6 @@
 #include "theory/RecordedItem.h"
 
-#include "data/ChordElementReaders.h"
+#include "theory/ChordElementReaders.h"
 #include "theory/ChordFromXml.h"
 #include "theory/MusicDatabase.h"
 

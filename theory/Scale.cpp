@@ -437,9 +437,9 @@ bool Scale::isMinor() const
 
 std::shared_ptr<Scale> Scale::getNextModeScale() const
 {
-    const auto family = modesByParentScale.find (scaleType->parentScale);
+    const auto family = MusicDatabase::get().modesByParentScale.find (scaleType->parentScale);
 
-    if (family == modesByParentScale.end() || family->second.empty())
+    if (family == MusicDatabase::get().modesByParentScale.end() || family->second.empty())
         return {};
 
     const auto& modes = family->second;
@@ -449,8 +449,8 @@ std::shared_ptr<Scale> Scale::getNextModeScale() const
     if (next == modes.end() || next->second == nullptr)
         return {};
 
-    const auto found = scalesByName.find (rootNote->name + " " + next->second->name);
-    return found != scalesByName.end() ? found->second : ScalePtr();
+    const auto found = MusicDatabase::get().scalesByName.find (rootNote->name + " " + next->second->name);
+    return found != MusicDatabase::get().scalesByName.end() ? found->second : ScalePtr();
 }
 
 //==============================================================================

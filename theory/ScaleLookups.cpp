@@ -67,15 +67,15 @@ ScalePtr getScaleById (const ScaleId& id)
 
 ScalePtr getScaleByName (const juce::String& name)
 {
-    const auto it = scalesByName.find (name);
-    return it != scalesByName.end() ? it->second : nullptr;
+    const auto it = MusicDatabase::get().scalesByName.find (name);
+    return it != MusicDatabase::get().scalesByName.end() ? it->second : nullptr;
 }
 
 std::map<int, ScaleTypePtr> getModesOfParentScale (const juce::String& family)
 {
     // The catalogue writes families in upper case and the database keeps them in lower case.
-    const auto it = modesByParentScale.find (family.toLowerCase());
-    return it != modesByParentScale.end() ? it->second : std::map<int, ScaleTypePtr>{};
+    const auto it = MusicDatabase::get().modesByParentScale.find (family.toLowerCase());
+    return it != MusicDatabase::get().modesByParentScale.end() ? it->second : std::map<int, ScaleTypePtr>{};
 }
 
 bool scaleSearchLess (const ScalePtr& a, const ScalePtr& b)
@@ -102,19 +102,19 @@ bool scaleSearchLess (const ScalePtr& a, const ScalePtr& b)
 std::vector<ScalePtr> findScales (const juce::String& noteFilter, const juce::String& typeFilter,
                                   const juce::String& searchText)
 {
-    const bool textIsNoteName = notesByName.count (searchText) > 0;
+    const bool textIsNoteName = MusicDatabase::get().notesByName.count (searchText) > 0;
 
     int filterPitchClass = -1;
     if (noteFilter.isNotEmpty())
     {
-        const auto note = notesByName.find (noteFilter);
-        if (note == notesByName.end() || note->second == nullptr)
+        const auto note = MusicDatabase::get().notesByName.find (noteFilter);
+        if (note == MusicDatabase::get().notesByName.end() || note->second == nullptr)
             return {};
         filterPitchClass = note->second->pitchClass;
     }
 
     std::vector<ScalePtr> result;
-    for (const auto& scale : allScales)
+    for (const auto& scale : MusicDatabase::get().allScales)
     {
         {
             const juce::ScopedLock sl (scale->getLock());
@@ -165,7 +165,7 @@ std::vector<ScalePtr> PlayableItem::findScalesContainingNotes() const
 {
     const auto pitchClasses = pitchClassesOf (*this);
     std::vector<ScalePtr> result;
-    for (const auto& scale : allScales)
+    for (const auto& scale : MusicDatabase::get().allScales)
         if (containsAll (*scale, pitchClasses))
             result.push_back (scale);
     return result;

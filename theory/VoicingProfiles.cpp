@@ -68,9 +68,9 @@ namespace
         if (root == nullptr || type == nullptr || type->isUnidentified || root->pitchClass < 0)
             return nullptr;
 
-        const auto named = chordTypesByName.find (type->name);
+        const auto named = MusicDatabase::get().chordTypesByName.find (type->name);
 
-        if (named == chordTypesByName.end())
+        if (named == MusicDatabase::get().chordTypesByName.end())
             return nullptr;
 
         const auto& onRoot = getChordsOnRootNote (getNoteByName (root->name));

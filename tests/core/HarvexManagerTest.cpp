@@ -63,6 +63,28 @@ protected:
 };
 } // namespace
 
+// The first hub of the process scans the sets folder its settings name; later hubs share that scan.
+TEST_F (HubTest, FirstHubLoadsTheUserSetsOfTheSettingsFolder)
+{
+    const auto folder = home.folder.getChildFile ("My Sets");
+    folder.getChildFile ("Mine.xml").create();
+    folder.getChildFile ("Mine.xml")
+        .replaceWithText (R"(<CHORDSET version="2" uuid="0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80">)"
+                          R"(<CHORD><NOTE MIDI="60"/><NOTE MIDI="64"/></CHORD></CHORDSET>)");
+    juce::StringPairArray stored;
+    stored.set ("setsFolderPath", folder.getFullPathName());
+    home.writeSettingsFile (settingsFileWith (stored));
+
+    HarvexManager first (nullptr);
+    ASSERT_EQ (harvex::userSets.size(), 1u);
+    const auto held = harvex::userSets.at (10000);
+
+    folder.getChildFile ("Mine.xml").deleteFile();
+    HarvexManager second (nullptr);
+    EXPECT_EQ (harvex::userSets.size(), 1u);
+    EXPECT_EQ (harvex::userSets.at (10000), held);
+}
+
 //==============================================================================
 // The audio thread hands the played item over; the message thread writes it into the state.
 TEST_F (HubTest, LastPlayedItemReachesTheStateOnTheMessageThread)
@@ -104,11 +126,11 @@ TEST_F (HubTest, HubsComeAndGoAloneAndTwoAtOnce)
     {
         {
             HarvexManager one (nullptr);
-            EXPECT_FALSE (harvex::allScales.empty());
+            EXPECT_FALSE (harvex::MusicDatabase::get().allScales.empty());
             one.addNotification ("alone");
             one.getKeyState().setKey (60, 0, true);
         }
-        EXPECT_TRUE (harvex::allScales.empty());
+        EXPECT_TRUE (harvex::MusicDatabase::get().allScales.empty());
 
         {
             auto first = std::make_unique<HarvexManager> (nullptr);
@@ -119,7 +141,7 @@ TEST_F (HubTest, HubsComeAndGoAloneAndTwoAtOnce)
             EXPECT_TRUE (second.hasSelectedScale());
             pump (20);
         }
-        EXPECT_TRUE (harvex::allScales.empty());
+        EXPECT_TRUE (harvex::MusicDatabase::get().allScales.empty());
     }
 }
 

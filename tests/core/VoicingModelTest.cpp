@@ -1,4 +1,5 @@
 #include "core/VoicingModel.h"
+#include "data/SharedMusicDatabase.h"
 #include "support/AllocationCounter.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"

@@ -1,4 +1,5 @@
 #include "data/ChordDatabaseLoader.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordCache.h"
 #include "theory/ChordShapeDictionary.h"
 #include "theory/MusicDatabase.h"
@@ -19,27 +20,25 @@ struct CapturingLogger : juce::Logger
     juce::StringArray lines;
 };
 
-/** Loads documents into the process tables with no database held, and empties them afterwards. */
+/** Loads documents into a database of its own, live while the test runs. */
 class ChordDatabaseLoaderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (chordTypes.empty());
         juce::Logger::setCurrentLogger (&logger);
+        MusicDatabase::setLive (&db);
     }
 
     void TearDown() override
     {
+        MusicDatabase::setLive (nullptr);
         juce::Logger::setCurrentLogger (nullptr);
-        chordTypes.clear();
-        chordTypesByName.clear();
-        chordTypesById.clear();
-        chordsByRootNote.clear();
         ChordShapeDictionary::clear();
         clearChordCache();
     }
 
+    MusicDatabase db;
     CapturingLogger logger;
 };
 
@@ -54,7 +53,7 @@ std::vector<juce::String> names()
 {
     std::vector<juce::String> result;
 
-    for (const auto& t : chordTypes)
+    for (const auto& t : MusicDatabase::get().chordTypes)
         result.push_back (t->name);
 
     return result;
@@ -63,32 +62,32 @@ std::vector<juce::String> names()
 
 TEST_F (ChordDatabaseLoaderTest, DocumentIsReadInFileOrder)
 {
-    loadChordTypesFromJson ("{ \"a\": " + entry ("maj") +
+    loadChordTypesFromJson (db, "{ \"a\": " + entry ("maj") +
                             ", \"b\": " + entry ("min", "\"1\", \"b3\", \"5\"", "", "true") +
                             ", \"c\": " + entry ("maj7", "\"1\", \"3\", \"5\", \"7\"", "2") + " }");
 
     ASSERT_EQ (names(), (std::vector<juce::String>{"maj", "min", "maj7"}));
-    EXPECT_EQ (chordTypes[2]->id, 2);
-    EXPECT_TRUE (chordTypes[1]->isMinor);
-    EXPECT_EQ (chordTypes[2]->variants.size(), 2u);
-    EXPECT_EQ (getChordTypeById (1), chordTypes[1]);
+    EXPECT_EQ (db.chordTypes[2]->id, 2);
+    EXPECT_TRUE (db.chordTypes[1]->isMinor);
+    EXPECT_EQ (db.chordTypes[2]->variants.size(), 2u);
+    EXPECT_EQ (getChordTypeById (1), db.chordTypes[1]);
     EXPECT_TRUE (logger.lines.isEmpty());
 }
 
 TEST_F (ChordDatabaseLoaderTest, RepeatedKeyKeepsItsFirstPositionAndLastValue)
 {
-    loadChordTypesFromJson ("{ \"x\": " + entry ("first") + ", \"y\": " + entry ("second") +
+    loadChordTypesFromJson (db, "{ \"x\": " + entry ("first") + ", \"y\": " + entry ("second") +
                             ", \"x\": " + entry ("third") + " }");
     EXPECT_EQ (names(), (std::vector<juce::String>{"third", "second"}));
 }
 
 TEST_F (ChordDatabaseLoaderTest, RepeatedNameKeepsTheFirstTypeByName)
 {
-    loadChordTypesFromJson ("{ \"a\": " + entry ("same") + ", \"b\": " + entry ("same", "\"1\", \"b3\", \"5\"") + " }");
+    loadChordTypesFromJson (db, "{ \"a\": " + entry ("same") + ", \"b\": " + entry ("same", "\"1\", \"b3\", \"5\"") + " }");
 
-    ASSERT_EQ (chordTypes.size(), 2u);
-    EXPECT_EQ (getChordTypeByName ("same"), chordTypes[0]);
-    EXPECT_EQ (getChordTypeById (1), chordTypes[1]);
+    ASSERT_EQ (db.chordTypes.size(), 2u);
+    EXPECT_EQ (getChordTypeByName ("same"), db.chordTypes[0]);
+    EXPECT_EQ (getChordTypeById (1), db.chordTypes[1]);
 }
 
 TEST_F (ChordDatabaseLoaderTest, DamagedEntriesAreSkippedAndLogged)
@@ -117,11 +116,11 @@ TEST_F (ChordDatabaseLoaderTest, DamagedEntriesAreSkippedAndLogged)
         TearDown();
         SetUp();
         logger.lines.clear();
-        loadChordTypesFromJson ("{ \"ok\": " + entry ("ok") + ", \"bad\": " + juce::String (bad) +
+        loadChordTypesFromJson (db, "{ \"ok\": " + entry ("ok") + ", \"bad\": " + juce::String (bad) +
                                 ", \"after\": " + entry ("after") + " }");
 
         EXPECT_EQ (names(), (std::vector<juce::String>{"ok", "after"})) << bad;
-        EXPECT_EQ (chordTypes[1]->id, 1) << bad;
+        EXPECT_EQ (db.chordTypes[1]->id, 1) << bad;
         ASSERT_EQ (logger.lines.size(), 1) << bad;
         EXPECT_TRUE (logger.lines[0].contains ("\"bad\"")) << logger.lines[0];
     }
@@ -132,8 +131,8 @@ TEST_F (ChordDatabaseLoaderTest, DocumentThatIsNoObjectLoadsNothing)
     for (const auto* text : {"", "[]", "{ \"a\": ", "42", "null"})
     {
         logger.lines.clear();
-        loadChordTypesFromJson (juce::String (text));
-        EXPECT_TRUE (chordTypes.empty()) << text;
+        loadChordTypesFromJson (db, juce::String (text));
+        EXPECT_TRUE (db.chordTypes.empty()) << text;
         EXPECT_EQ (logger.lines.size(), 1) << text;
     }
 }
@@ -143,8 +142,8 @@ TEST_F (ChordDatabaseLoaderTest, CompiledInDocumentMatchesItsEmbeddedSize)
     const juce::String text (juce::String::fromUTF8 (HarvexData::chords_json, HarvexData::chords_jsonSize));
     EXPECT_EQ (text.getNumBytesAsUTF8(), (size_t) HarvexData::chords_jsonSize);
 
-    loadChordTypesFromJson();
-    EXPECT_EQ (chordTypes.size(), 254u);
+    loadChordTypesFromJson (db);
+    EXPECT_EQ (db.chordTypes.size(), 254u);
     EXPECT_TRUE (logger.lines.isEmpty());
 }
 
@@ -193,7 +192,7 @@ TEST_F (ChordShapeDictionaryTest, HoldsOneKeyPerDistinctShape)
 {
     std::set<std::vector<int>> shapes;
 
-    for (const auto& t : chordTypes)
+    for (const auto& t : MusicDatabase::get().chordTypes)
         shapes.insert (t->variants.begin(), t->variants.end());
 
     EXPECT_EQ (shapes.size(), 1132u);
@@ -204,7 +203,7 @@ TEST_F (ChordShapeDictionaryTest, HoldsOneKeyPerDistinctShape)
     {
         ChordTypePtr last;
 
-        for (const auto& t : chordTypes)
+        for (const auto& t : MusicDatabase::get().chordTypes)
             if (std::find (t->variants.begin(), t->variants.end(), shape) != t->variants.end())
                 last = t;
 

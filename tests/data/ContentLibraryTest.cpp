@@ -1,4 +1,5 @@
 #include "data/ContentLibrary.h"
+#include "data/SharedMusicDatabase.h"
 #include "core/settings/SettingsTestSupport.h"
 #include "data/ChordSetLoader.h"
 #include "data/ExpressionLibrary.h"
@@ -139,7 +140,7 @@ TEST_F (BuiltInChordSets, VoicingSetsKeepTheirDetectedScale)
 // Every note lies in some scale, so only an empty scale table leaves a voicing set without one.
 TEST (ChordSetLoader, VoicingSetOfNoScaleStoresTheZeroId)
 {
-    ASSERT_TRUE (allScales.empty());
+    ASSERT_TRUE (MusicDatabase::get().allScales.empty());
     loadChordSetsFromJson (R"({"Voicings":[{"name":"n","type":"voicing","category":"Default","source":"Harvex",)"
                            R"("folder":"Voicings","subfolder":"","voicings":[{"intervals":[0,4,7]}],)"
                            R"("uuid":"11111111-1111-4111-8111-111111111111"}]})");
@@ -306,7 +307,7 @@ TEST_F (ContentLibraryHolders, SecondHolderSharesAndLastHolderFrees)
         EXPECT_EQ (songSets.size(), 233u);
         EXPECT_EQ (tunings.size(), 34u);
         EXPECT_EQ (expressionSetsById.size(), 562u);
-        EXPECT_FALSE (allScales.empty());
+        EXPECT_FALSE (MusicDatabase::get().allScales.empty());
         const auto held = songSets.at (15);
 
         {
@@ -327,7 +328,7 @@ TEST_F (ContentLibraryHolders, SecondHolderSharesAndLastHolderFrees)
     EXPECT_TRUE (expressionSetsById.empty());
     EXPECT_TRUE (expressionIdByUuid.empty());
     // The library held the database; with the last library gone, it went too.
-    EXPECT_TRUE (allScales.empty());
+    EXPECT_TRUE (MusicDatabase::get().allScales.empty());
 
     ContentLibraryHolder again;
     EXPECT_EQ (songSets.size(), 233u);

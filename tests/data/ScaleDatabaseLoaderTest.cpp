@@ -13,25 +13,23 @@ struct CapturingLogger : juce::Logger
     juce::StringArray lines;
 };
 
-/** Loads documents into the process tables with no database held, and empties them afterwards. */
+/** Loads documents into a database of its own, live while the test runs. */
 class ScaleDatabaseLoaderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { juce::Logger::setCurrentLogger (&logger); }
+    void SetUp() override
+    {
+        juce::Logger::setCurrentLogger (&logger);
+        MusicDatabase::setLive (&db);
+    }
 
     void TearDown() override
     {
+        MusicDatabase::setLive (nullptr);
         juce::Logger::setCurrentLogger (nullptr);
-        allScales.clear();
-        scalesById.clear();
-        scalesByName.clear();
-        scaleTypes.clear();
-        scaleTypesByName.clear();
-        modesByParentScale.clear();
-        notesByName.clear();
-        notesByPitchClass.clear();
     }
 
+    MusicDatabase db;
     CapturingLogger logger;
 };
 
@@ -50,10 +48,10 @@ const char* const uuidB = "bbbbbbbb-0000-4000-8000-000000000002";
 
 TEST_F (ScaleDatabaseLoaderTest, ReadsEveryFieldOfAnEntry)
 {
-    loadScaleTypesFromJson ("{ \"Key\": " + entry ("Pent scale", uuidA) + " }");
+    loadScaleTypesFromJson (db, "{ \"Key\": " + entry ("Pent scale", uuidA) + " }");
 
-    ASSERT_EQ (scaleTypes.size(), 1u);
-    const auto& type = *scaleTypes[0];
+    ASSERT_EQ (db.scaleTypes.size(), 1u);
+    const auto& type = *db.scaleTypes[0];
     EXPECT_EQ (type.id, 0);
     EXPECT_EQ (type.name, "Pent scale");
     EXPECT_EQ (type.style, "Bright");
@@ -77,12 +75,12 @@ TEST_F (ScaleDatabaseLoaderTest, DocumentThatIsNoObjectLeavesTheTableEmpty)
     for (auto* document : documents)
     {
         SCOPED_TRACE (document);
-        scaleTypes.push_back (nullptr); // what an earlier load left goes
+        db.scaleTypes.push_back (nullptr); // what an earlier load left goes
         logger.lines.clear();
 
-        loadScaleTypesFromJson (document);
+        loadScaleTypesFromJson (db, document);
 
-        EXPECT_TRUE (scaleTypes.empty());
+        EXPECT_TRUE (db.scaleTypes.empty());
         ASSERT_EQ (logger.lines.size(), 1);
         EXPECT_TRUE (logger.lines[0].startsWith ("[WARN]MusicDatabase:: scales document is not a JSON object"));
     }
@@ -109,12 +107,12 @@ TEST_F (ScaleDatabaseLoaderTest, EntryWithAMissingOrMistypedFieldIsSkipped)
         SCOPED_TRACE (bad);
         logger.lines.clear();
 
-        loadScaleTypesFromJson ("{ \"First\": " + entry ("First scale", uuidA) + ", \"Bad\": " + bad +
+        loadScaleTypesFromJson (db, "{ \"First\": " + entry ("First scale", uuidA) + ", \"Bad\": " + bad +
                                 ", \"Last\": " + entry ("Last scale", uuidB) + " }");
 
-        ASSERT_EQ (scaleTypes.size(), 2u);
-        EXPECT_EQ (scaleTypes[1]->name, "Last scale");
-        EXPECT_EQ (scaleTypes[1]->id, 1); // ids stay positions in the list
+        ASSERT_EQ (db.scaleTypes.size(), 2u);
+        EXPECT_EQ (db.scaleTypes[1]->name, "Last scale");
+        EXPECT_EQ (db.scaleTypes[1]->id, 1); // ids stay positions in the list
         ASSERT_EQ (logger.lines.size(), 1);
         EXPECT_TRUE (logger.lines[0].contains ("\"Bad\"")) << logger.lines[0];
         EXPECT_TRUE (logger.lines[0].endsWith ("skipped"));
@@ -123,37 +121,37 @@ TEST_F (ScaleDatabaseLoaderTest, EntryWithAMissingOrMistypedFieldIsSkipped)
 
 TEST_F (ScaleDatabaseLoaderTest, FirstNameWinsLaterModeReplaces)
 {
-    loadScaleTypesFromJson ("{ \"a\": " + entry ("Same", uuidA) + ", \"b\": " + entry ("Same", uuidB) + " }");
+    loadScaleTypesFromJson (db, "{ \"a\": " + entry ("Same", uuidA) + ", \"b\": " + entry ("Same", uuidB) + " }");
 
-    ASSERT_EQ (scaleTypes.size(), 2u);
-    EXPECT_EQ (scaleTypesByName.at ("Same"), scaleTypes[0]);
-    EXPECT_EQ (modesByParentScale.at ("major pentatonic").at (1), scaleTypes[1]);
+    ASSERT_EQ (db.scaleTypes.size(), 2u);
+    EXPECT_EQ (db.scaleTypesByName.at ("Same"), db.scaleTypes[0]);
+    EXPECT_EQ (db.modesByParentScale.at ("major pentatonic").at (1), db.scaleTypes[1]);
 }
 
 TEST_F (ScaleDatabaseLoaderTest, ScalesFromAFixtureCatalogue)
 {
-    buildNoteNameIndex();
-    EXPECT_EQ (notesByName.size(), 36u);
-    EXPECT_EQ (notesByPitchClass.size(), 12u);
+    buildNoteNameIndex (db);
+    EXPECT_EQ (db.notesByName.size(), 36u);
+    EXPECT_EQ (db.notesByPitchClass.size(), 12u);
 
-    loadScaleTypesFromJson ("{ \"a\": " + entry ("Pent scale", uuidA) + " }");
-    buildScales();
+    loadScaleTypesFromJson (db, "{ \"a\": " + entry ("Pent scale", uuidA) + " }");
+    buildScales (db);
 
-    EXPECT_EQ (allScales.size(), 12u);
-    EXPECT_EQ (scalesByName.size(), 12u + 5u * 2u);
-    EXPECT_NE (scalesByName.find ("Gb Pent scale"), scalesByName.end());
+    EXPECT_EQ (db.allScales.size(), 12u);
+    EXPECT_EQ (db.scalesByName.size(), 12u + 5u * 2u);
+    EXPECT_NE (db.scalesByName.find ("Gb Pent scale"), db.scalesByName.end());
 
     // A broken document gives no scale types and so no scales, without harm.
-    loadScaleTypesFromJson ("[]");
-    buildScales();
-    EXPECT_TRUE (allScales.empty());
+    loadScaleTypesFromJson (db, "[]");
+    buildScales (db);
+    EXPECT_TRUE (db.allScales.empty());
 }
 
 TEST_F (ScaleDatabaseLoaderTest, EmbeddedDocumentLoadsWithoutComplaint)
 {
-    loadScaleTypesFromJson();
-    EXPECT_EQ (scaleTypes.size(), 67u);
-    EXPECT_EQ (scaleTypes[5]->name, "Minor scale");
-    EXPECT_EQ (scaleTypes[5]->altNames.joinIntoString (", "), "Natural Minor scale, Aeolian mode");
+    loadScaleTypesFromJson (db);
+    EXPECT_EQ (db.scaleTypes.size(), 67u);
+    EXPECT_EQ (db.scaleTypes[5]->name, "Minor scale");
+    EXPECT_EQ (db.scaleTypes[5]->altNames.joinIntoString (", "), "Natural Minor scale, Aeolian mode");
     EXPECT_TRUE (logger.lines.isEmpty());
 }

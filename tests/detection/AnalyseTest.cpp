@@ -1,5 +1,6 @@
 #include "detection/Analyse.h"
-#include "core/SharedTexts.h"
+#include "data/SharedMusicDatabase.h"
+#include "core/state/SharedTexts.h"
 #include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 
@@ -103,7 +104,7 @@ TEST_F (AnalyseTest, RanksScalesByTheRule)
         const auto found = calculator.getFoundNotes();
         size_t holding = 0;
 
-        for (const auto& s : allScales)
+        for (const auto& s : MusicDatabase::get().allScales)
             holding += std::any_of (found.begin(), found.end(), [&] (auto& n) { return s->containsNote (n); });
 
         EXPECT_EQ (results.size(), holding);
@@ -142,10 +143,10 @@ TEST_F (AnalyseTest, ASingleFoundNoteRanksTheScalesRootedOnItFirst)
     calculator.rankScales (true);
     const auto results = calculator.getResults();
 
-    ASSERT_EQ (results.size(), (size_t) std::count_if (allScales.begin(), allScales.end(),
+    ASSERT_EQ (results.size(), (size_t) std::count_if (MusicDatabase::get().allScales.begin(), MusicDatabase::get().allScales.end(),
                                                        [&] (auto& s) { return s->containsNote (d); }));
 
-    const auto rootedOnD = (size_t) scaleTypes.size();
+    const auto rootedOnD = (size_t) MusicDatabase::get().scaleTypes.size();
     ASSERT_GT (results.size(), rootedOnD);
 
     for (size_t i = 0; i < results.size(); ++i)

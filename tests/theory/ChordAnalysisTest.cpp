@@ -1,5 +1,6 @@
 #include "theory/ChordAnalysis.h"
 #include "support/AllocationCounter.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MusicDatabase.h"
 

@@ -1,5 +1,6 @@
 #include "theory/ChordCache.h"
 #include "support/AllocationCounter.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST (ChordCacheByIds, MissesGiveNothingAndBuildNothing)
     ASSERT_NE (getCachedChordByName ("C", "Fifth"), nullptr);
 
     const std::pair<int, int> misses[] = {
-        {0, ChordType::adHocId}, {12, 0}, {-1, 0}, {0, -1}, {0, (int) chordTypes.size()}, {0, 1 << 30},
+        {0, ChordType::adHocId}, {12, 0}, {-1, 0}, {0, -1}, {0, (int) MusicDatabase::get().chordTypes.size()}, {0, 1 << 30},
     };
 
     for (const auto& [pitchClass, id] : misses)
@@ -73,7 +74,7 @@ TEST (ChordCacheByIds, AHitAllocatesNothing)
     MusicDatabaseHolder database;
     std::vector<int> ids;
 
-    for (const auto& type : chordTypes)
+    for (const auto& type : MusicDatabase::get().chordTypes)
         ids.push_back (type->id);
 
     size_t found = 0;
@@ -83,7 +84,7 @@ TEST (ChordCacheByIds, AHitAllocatesNothing)
 
         for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
             for (const auto id : ids)
-                found += getCachedChordByIds (pitchClass, id) != nullptr ? 1 : 0;
+                found += getCachedChordByIds (pitchClass, id) != nullptr ? 1u : 0u;
 
         EXPECT_EQ (counter.getCount(), 0u);
     }

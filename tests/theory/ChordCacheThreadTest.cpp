@@ -1,4 +1,5 @@
 #include "theory/ChordCache.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ TEST (TsanChordCache, TwoThreadsLookUpNewNamesAtOnce)
     std::vector<std::pair<juce::String, juce::String>> names;
 
     for (const auto& root : roots)
-        for (size_t t = 0; t < chordTypes.size(); t += 5)
-            names.emplace_back (root, chordTypes[t]->name);
+        for (size_t t = 0; t < MusicDatabase::get().chordTypes.size(); t += 5)
+            names.emplace_back (root, MusicDatabase::get().chordTypes[t]->name);
 
     names.emplace_back ("Db", "Fifth");
     names.emplace_back ("C#", "Maj Third");
@@ -87,10 +88,16 @@ TEST (TsanChordCache, LookupsByIdsWhileNewSpellingsAreInserted)
         [&]
         {
             for (const auto& note : allNotes())
-                if (note->isBlack)
-                    for (const auto& spelling : {note->flatName, note->sharpName})
-                        EXPECT_EQ (getCachedChordByName (spelling, "min7"),
-                                   getCachedChordByIds (note->pitchClass, type->id));
+            {
+                if (! note->isBlack)
+                    continue;
+
+                for (const auto& spelling : {note->flatName, note->sharpName})
+                {
+                    EXPECT_EQ (getCachedChordByName (spelling, "min7"),
+                               getCachedChordByIds (note->pitchClass, type->id));
+                }
+            }
 
             done = true;
         });
@@ -99,7 +106,7 @@ TEST (TsanChordCache, LookupsByIdsWhileNewSpellingsAreInserted)
 
     while (! done.load() || hits == 0)
         for (int pitchClass = 0; pitchClass < 12; ++pitchClass)
-            hits += getCachedChordByIds (pitchClass, type->id) != nullptr ? 1 : 0;
+            hits += getCachedChordByIds (pitchClass, type->id) != nullptr ? 1u : 0u;
 
     writer.join();
     EXPECT_EQ (hits % 12, 0u);

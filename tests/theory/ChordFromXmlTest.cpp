@@ -1,5 +1,6 @@
 #include "theory/ChordFromXml.h"
-#include "data/ChordElementReaders.h"
+#include "data/SharedMusicDatabase.h"
+#include "theory/ChordElementReaders.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "theory/ChordIdentification.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordAnalysis.h"
 #include "theory/ChordShapeDictionary.h"
 #include "theory/MusicDatabase.h"
@@ -134,8 +135,8 @@ TEST_F (ChordIdentificationTest, NoteSetsOfVoicings)
 
     // A scale without a third degree: the triad's III is dropped.
     const auto noThird =
-        std::find_if (allScales.begin(), allScales.end(), [] (const ScalePtr& s) { return ! s->hasNumeral ("III"); });
-    ASSERT_NE (noThird, allScales.end());
+        std::find_if (MusicDatabase::get().allScales.begin(), MusicDatabase::get().allScales.end(), [] (const ScalePtr& s) { return ! s->hasNumeral ("III"); });
+    ASSERT_NE (noThird, MusicDatabase::get().allScales.end());
     const auto triad = std::make_shared<const Voicing> (Pitches{0, 4, 7}, "chord", 0, 0);
     EXPECT_EQ (spellNotesInScale (triad, *noThird, true),
                (std::vector<NotePtr>{(*noThird)->getNoteForNumeral ("I"), (*noThird)->getNoteForNumeral ("V")}));

@@ -1,4 +1,5 @@
 #include "theory/ChordAnalysis.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordNameInput.h"
 #include "theory/MusicDatabase.h"
 
@@ -24,10 +25,10 @@ protected:
     ScalePtr scaleSpelling (int pitchClass, const char* spelling)
     {
         const auto it =
-            std::find_if (allScales.begin(), allScales.end(),
+            std::find_if (MusicDatabase::get().allScales.begin(), MusicDatabase::get().allScales.end(),
                           [&] (const ScalePtr& s) { return s->getSpelledNoteName (pitchClass) == spelling; });
-        EXPECT_NE (it, allScales.end()) << spelling;
-        return it != allScales.end() ? *it : ScalePtr();
+        EXPECT_NE (it, MusicDatabase::get().allScales.end()) << spelling;
+        return it != MusicDatabase::get().allScales.end() ? *it : ScalePtr();
     }
 
     MusicDatabaseHolder database;
@@ -69,7 +70,7 @@ TEST_F (ChordNamesTest, NamesSpelledInAScale)
     EXPECT_EQ (chord ("F", "min")->getRootNameInScale (eSharp), "F");
 
     // A black-key root the scale lacks takes its sharp spelling.
-    const auto cMajor = scalesByName.at ("C Major scale");
+    const auto cMajor = MusicDatabase::get().scalesByName.at ("C Major scale");
     EXPECT_EQ (chord ("Eb", "maj")->getRootNameInScale (cMajor), "D#");
     EXPECT_EQ (getPitchClassNameInScale (3, cMajor), "D#");
     EXPECT_EQ (getPitchClassNameInScale (3, nullptr), "D#");

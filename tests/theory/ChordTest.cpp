@@ -1,4 +1,5 @@
 #include "theory/ChordCache.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ChordIdentification.h"
 #include "theory/ChordShapeDictionary.h"
 #include "theory/MusicDatabase.h"
@@ -330,7 +331,7 @@ TEST_F (ChordTest, ChordFromVoicingIsIdentifiedOrNamedByItsInterval)
 
 TEST_F (ChordTest, ChordFromScaleReadsDegrees)
 {
-    const auto aMinor = scalesByName.at ("A Minor scale");
+    const auto aMinor = MusicDatabase::get().scalesByName.at ("A Minor scale");
     const Chord c (aMinor, voicing ({0, 4, 7}, "community"), 3, 0);
 
     EXPECT_EQ (c.getIntervals(), (Pitches{0, 4, 9}));
@@ -343,7 +344,7 @@ TEST_F (ChordTest, ChordFromScaleReadsDegrees)
     EXPECT_EQ (song.getChordName(), "C maj");
 
     // Degrees the scale lacks drop out; with none left the chord is empty.
-    const auto pentatonic = scalesByName.at ("C Major Pentatonic scale");
+    const auto pentatonic = MusicDatabase::get().scalesByName.at ("C Major Pentatonic scale");
     const Chord noTones (pentatonic, voicing ({5, 11}, "community"), 3, 0);
     EXPECT_TRUE (noTones.getIntervals().empty());
     EXPECT_EQ (noTones.getRoot(), nullptr);
@@ -391,7 +392,7 @@ TEST_F (ChordTest, RestChord)
 
 TEST_F (ChordTest, EveryCatalogueChordOnEveryRoot)
 {
-    ASSERT_EQ (chordsByRootNote.size(), 12u);
+    ASSERT_EQ (MusicDatabase::get().chordsByRootNote.size(), 12u);
 
     for (const auto& note : allNotes())
     {
@@ -400,8 +401,8 @@ TEST_F (ChordTest, EveryCatalogueChordOnEveryRoot)
 
         for (size_t i = 0; i < list.size(); i += 17)
         {
-            const auto again = getChordByName (note->name, chordTypes[i]->name);
-            EXPECT_EQ (list[i]->getType(), chordTypes[i]);
+            const auto again = getChordByName (note->name, MusicDatabase::get().chordTypes[i]->name);
+            EXPECT_EQ (list[i]->getType(), MusicDatabase::get().chordTypes[i]);
             EXPECT_EQ (list[i]->getRoot(), note);
             EXPECT_EQ (list[i]->getPitches (true), again->getPitches (true));
             EXPECT_EQ (list[i]->getChordName(), again->getChordName());
@@ -422,7 +423,7 @@ TEST (ChordDatabase, RebuildStartsWithAFreshCache)
     }
 
     EXPECT_EQ (chordCache().size(), 0u);
-    EXPECT_TRUE (chordTypes.empty());
+    EXPECT_TRUE (MusicDatabase::get().chordTypes.empty());
     EXPECT_EQ (ChordShapeDictionary::lookup ("0-4-7"), nullptr);
     EXPECT_EQ (getChordByName ("C", "maj"), nullptr);
 

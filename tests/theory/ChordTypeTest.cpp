@@ -1,4 +1,5 @@
 #include "theory/MusicDatabase.h"
+#include "data/SharedMusicDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -30,22 +31,22 @@ protected:
 
 TEST_F (ChordTypeCatalogue, LoadsEveryTypeInDocumentOrder)
 {
-    ASSERT_EQ (chordTypes.size(), 254u);
-    EXPECT_EQ (chordTypesByName.size(), 254u);
-    EXPECT_EQ (chordTypesById.size(), 254u);
-    EXPECT_EQ (chordTypes.front()->name, "maj");
-    EXPECT_EQ (chordTypes[1]->name, "min");
-    EXPECT_EQ (chordTypes.back()->name, "6(sus2) b5 b9 11");
+    ASSERT_EQ (MusicDatabase::get().chordTypes.size(), 254u);
+    EXPECT_EQ (MusicDatabase::get().chordTypesByName.size(), 254u);
+    EXPECT_EQ (MusicDatabase::get().chordTypesById.size(), 254u);
+    EXPECT_EQ (MusicDatabase::get().chordTypes.front()->name, "maj");
+    EXPECT_EQ (MusicDatabase::get().chordTypes[1]->name, "min");
+    EXPECT_EQ (MusicDatabase::get().chordTypes.back()->name, "6(sus2) b5 b9 11");
 
     int minor = 0;
 
-    for (size_t i = 0; i < chordTypes.size(); ++i)
+    for (size_t i = 0; i < MusicDatabase::get().chordTypes.size(); ++i)
     {
-        ASSERT_EQ (chordTypes[i]->id, (int) i);
-        ASSERT_EQ (getChordTypeById ((int) i), chordTypes[i]);
-        ASSERT_EQ (chordTypes[i]->semitones, chordTypes[i]->getSemitones());
-        ASSERT_EQ (chordTypes[i]->variants.front(), chordTypes[i]->semitones);
-        minor += chordTypes[i]->isMinor ? 1 : 0;
+        ASSERT_EQ (MusicDatabase::get().chordTypes[i]->id, (int) i);
+        ASSERT_EQ (getChordTypeById ((int) i), MusicDatabase::get().chordTypes[i]);
+        ASSERT_EQ (MusicDatabase::get().chordTypes[i]->semitones, MusicDatabase::get().chordTypes[i]->getSemitones());
+        ASSERT_EQ (MusicDatabase::get().chordTypes[i]->variants.front(), MusicDatabase::get().chordTypes[i]->semitones);
+        minor += MusicDatabase::get().chordTypes[i]->isMinor ? 1 : 0;
     }
 
     EXPECT_EQ (minor, 82);

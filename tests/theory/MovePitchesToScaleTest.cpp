@@ -1,4 +1,5 @@
 #include "theory/MovePitchesToScale.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 

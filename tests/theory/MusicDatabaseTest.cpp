@@ -1,4 +1,5 @@
 #include "theory/MusicDatabase.h"
+#include "data/SharedMusicDatabase.h"
 #include "core/HarvexManager.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,14 @@ namespace
 {
 ScalePtr scaleNamed (const juce::String& name)
 {
-    const auto it = scalesByName.find (name);
-    return it != scalesByName.end() ? it->second : ScalePtr();
+    const auto it = MusicDatabase::get().scalesByName.find (name);
+    return it != MusicDatabase::get().scalesByName.end() ? it->second : ScalePtr();
 }
 
 bool tablesAreEmpty()
 {
-    return notesByName.empty() && notesByPitchClass.empty() && scaleTypes.empty() && scaleTypesByName.empty() &&
-           modesByParentScale.empty() && allScales.empty() && scalesById.empty() && scalesByName.empty();
+    return MusicDatabase::get().notesByName.empty() && MusicDatabase::get().notesByPitchClass.empty() && MusicDatabase::get().scaleTypes.empty() && MusicDatabase::get().scaleTypesByName.empty() &&
+           MusicDatabase::get().modesByParentScale.empty() && MusicDatabase::get().allScales.empty() && MusicDatabase::get().scalesById.empty() && MusicDatabase::get().scalesByName.empty();
 }
 
 const juce::Uuid majorTypeUuid ("92345c1c9f7049c7b65fbd1f80e30451");
@@ -29,23 +30,23 @@ TEST (MusicDatabase, BuildsEveryScaleInRootMajorOrder)
     ASSERT_TRUE (tablesAreEmpty());
     MusicDatabaseHolder database;
 
-    ASSERT_EQ (scaleTypes.size(), 67u);
-    ASSERT_EQ (allScales.size(), 804u);
-    EXPECT_EQ (scalesById.size(), 804u);
-    EXPECT_EQ (scalesByName.size(), 1474u);
+    ASSERT_EQ (MusicDatabase::get().scaleTypes.size(), 67u);
+    ASSERT_EQ (MusicDatabase::get().allScales.size(), 804u);
+    EXPECT_EQ (MusicDatabase::get().scalesById.size(), 804u);
+    EXPECT_EQ (MusicDatabase::get().scalesByName.size(), 1474u);
 
-    for (size_t i = 0; i < allScales.size(); ++i)
+    for (size_t i = 0; i < MusicDatabase::get().allScales.size(); ++i)
     {
-        const auto& scale = *allScales[i];
+        const auto& scale = *MusicDatabase::get().allScales[i];
         ASSERT_EQ (scale.getRootNote(), allNotes()[i / 67]) << i;
-        ASSERT_EQ (scale.getScaleType(), scaleTypes[i % 67]) << i;
+        ASSERT_EQ (scale.getScaleType(), MusicDatabase::get().scaleTypes[i % 67]) << i;
         ASSERT_EQ (scale.getScaleType()->id, (int) (i % 67));
     }
 
-    EXPECT_EQ (allScales[0], scaleNamed ("C Major scale"));
-    EXPECT_EQ (allScales[1], scaleNamed ("C Dorian mode"));
-    EXPECT_EQ (allScales[67], scaleNamed ("C#/Db Major scale"));
-    EXPECT_EQ (allScales[803], scaleNamed ("B Minor Blues Hexatonic Scale"));
+    EXPECT_EQ (MusicDatabase::get().allScales[0], scaleNamed ("C Major scale"));
+    EXPECT_EQ (MusicDatabase::get().allScales[1], scaleNamed ("C Dorian mode"));
+    EXPECT_EQ (MusicDatabase::get().allScales[67], scaleNamed ("C#/Db Major scale"));
+    EXPECT_EQ (MusicDatabase::get().allScales[803], scaleNamed ("B Minor Blues Hexatonic Scale"));
 }
 
 TEST (MusicDatabase, LookupByEveryNameForm)
@@ -57,10 +58,10 @@ TEST (MusicDatabase, LookupByEveryNameForm)
     const std::pair<const char*, ScalePtr> cases[] = {
         {"C# Major scale", cSharpMajor},
         {"Db Major scale", cSharpMajor},
-        {"C Major scale", allScales[0]},
-        {"A#/Bb Dorian mode", allScales[10 * 67 + 1]},
-        {"Bb Dorian mode", allScales[10 * 67 + 1]},
-        {"A# Dorian mode", allScales[10 * 67 + 1]},
+        {"C Major scale", MusicDatabase::get().allScales[0]},
+        {"A#/Bb Dorian mode", MusicDatabase::get().allScales[10 * 67 + 1]},
+        {"Bb Dorian mode", MusicDatabase::get().allScales[10 * 67 + 1]},
+        {"A# Dorian mode", MusicDatabase::get().allScales[10 * 67 + 1]},
         {"B# Major scale", nullptr}, // white keys are named by their name only
         {"Dbb Major scale", nullptr},
         {"c major scale", nullptr},         // case matters
@@ -72,14 +73,14 @@ TEST (MusicDatabase, LookupByEveryNameForm)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ (scaleNamed (text), expected) << text;
 
-    EXPECT_EQ (scalesByName.size(), 1474u); // misses inserted nothing
+    EXPECT_EQ (MusicDatabase::get().scalesByName.size(), 1474u); // misses inserted nothing
 }
 
 TEST (MusicDatabase, LookupByUuidsAndByRootAndType)
 {
     MusicDatabaseHolder database;
 
-    EXPECT_EQ (getScaleByUuids (allNotes()[0]->uuid, majorTypeUuid), allScales[0]);
+    EXPECT_EQ (getScaleByUuids (allNotes()[0]->uuid, majorTypeUuid), MusicDatabase::get().allScales[0]);
     EXPECT_EQ (getScaleByUuids (juce::Uuid::null(), juce::Uuid::null()), nullptr);
     EXPECT_EQ (getScaleByUuids (allNotes()[0]->uuid, juce::Uuid::null()), nullptr);
     EXPECT_EQ (getScaleByUuids (majorTypeUuid, allNotes()[0]->uuid), nullptr); // halves swapped
@@ -91,7 +92,7 @@ TEST (MusicDatabase, LookupByUuidsAndByRootAndType)
     EXPECT_EQ (getScaleByRootAndType (0, -1), nullptr);
 
     EXPECT_EQ (getScaleTypeById (5)->name, "Minor scale");
-    EXPECT_EQ (getScaleTypeByName ("Minor scale"), scaleTypes[5]);
+    EXPECT_EQ (getScaleTypeByName ("Minor scale"), MusicDatabase::get().scaleTypes[5]);
     EXPECT_EQ (getScaleTypeByName ("Natural Minor scale"), nullptr);
 }
 
@@ -99,28 +100,28 @@ TEST (MusicDatabase, CatalogueTables)
 {
     MusicDatabaseHolder database;
 
-    EXPECT_EQ (scaleTypes[0]->name, "Major scale");
-    EXPECT_EQ (scaleTypes[0]->uuid, majorTypeUuid);
-    EXPECT_EQ (scaleTypes[1]->getModeText(), "Major  2nd");
-    EXPECT_EQ (capitaliseFirstLetter (*scaleTypes[21]), "Melodic minor");
+    EXPECT_EQ (MusicDatabase::get().scaleTypes[0]->name, "Major scale");
+    EXPECT_EQ (MusicDatabase::get().scaleTypes[0]->uuid, majorTypeUuid);
+    EXPECT_EQ (MusicDatabase::get().scaleTypes[1]->getModeText(), "Major  2nd");
+    EXPECT_EQ (capitaliseFirstLetter (*MusicDatabase::get().scaleTypes[21]), "Melodic minor");
 
     const std::pair<const char*, size_t> families[] = {
         {"major", 7},          {"harmonic minor", 7}, {"major pentatonic", 5}, {"major blues hexatonic", 6},
         {"HARMONIC MINOR", 0}, {"MAJOR", 0}};
     for (const auto& [family, count] : families)
     {
-        const auto it = modesByParentScale.find (family);
-        EXPECT_EQ (it != modesByParentScale.end() ? it->second.size() : 0u, count) << family;
+        const auto it = MusicDatabase::get().modesByParentScale.find (family);
+        EXPECT_EQ (it != MusicDatabase::get().modesByParentScale.end() ? it->second.size() : 0u, count) << family;
 
         if (count > 0)
         {
             EXPECT_EQ (it->second.begin()->first, 1);
         }
     }
-    EXPECT_EQ (modesByParentScale.size(), 10u);
+    EXPECT_EQ (MusicDatabase::get().modesByParentScale.size(), 10u);
 
     std::set<juce::Uuid> uuids;
-    for (const auto& type : scaleTypes)
+    for (const auto& type : MusicDatabase::get().scaleTypes)
         uuids.insert (type->uuid);
     EXPECT_EQ (uuids.size(), 67u);
 }
@@ -129,7 +130,7 @@ TEST (MusicDatabase, CatalogueModesAreRotationsOfTheirFamily)
 {
     MusicDatabaseHolder database;
 
-    for (const auto& [family, modes] : modesByParentScale)
+    for (const auto& [family, modes] : MusicDatabase::get().modesByParentScale)
     {
         const auto& first = modes.at (1)->semitones;
 
@@ -165,7 +166,7 @@ TEST (MusicDatabase, SecondHolderSharesAndLastHolderFrees)
             MusicDatabaseHolder second;
             EXPECT_EQ (&first.get(), &second.get());
             EXPECT_EQ (scaleNamed ("C Major scale"), before);
-            EXPECT_EQ (allScales.size(), 804u);
+            EXPECT_EQ (MusicDatabase::get().allScales.size(), 804u);
         }
         EXPECT_EQ (scaleNamed ("C Major scale"), before); // the first holder still has it
     }
@@ -179,8 +180,8 @@ TEST (MusicDatabase, SecondHolderSharesAndLastHolderFrees)
     ASSERT_NE (after, nullptr);
     EXPECT_NE (after, before);
     EXPECT_NE (after->getScaleType(), before->getScaleType());
-    EXPECT_EQ (allScales.size(), 804u); // exactly one build's entries
-    EXPECT_EQ (scalesByName.size(), 1474u);
+    EXPECT_EQ (MusicDatabase::get().allScales.size(), 804u); // exactly one build's entries
+    EXPECT_EQ (MusicDatabase::get().scalesByName.size(), 1474u);
 }
 
 TEST (MusicDatabase, ConcurrentFirstHoldersBuildOnce)
@@ -205,7 +206,7 @@ TEST (MusicDatabase, ConcurrentFirstHoldersBuildOnce)
 
     ASSERT_NE (seen[0], nullptr);
     EXPECT_EQ (seen[0], seen[1]); // each returned only after the one build had finished
-    EXPECT_EQ (allScales.size(), 804u);
+    EXPECT_EQ (MusicDatabase::get().allScales.size(), 804u);
 }
 
 TEST (MusicDatabase, HubHoldsTheDatabase)
@@ -224,4 +225,17 @@ TEST (MusicDatabase, HubHoldsTheDatabase)
 
     HarvexManager third (nullptr);
     EXPECT_NE (scaleNamed ("C Major scale"), fromFirstHub);
+}
+
+// The holder's database is the live one while it is held; without a holder every table reads empty.
+TEST (MusicDatabaseLive, HolderMakesItsDatabaseTheLiveOne)
+{
+    {
+        MusicDatabaseHolder holder;
+        EXPECT_EQ (&MusicDatabase::get(), &holder->getDatabase());
+        EXPECT_EQ (MusicDatabase::get().allScales.size(), 804u);
+    }
+
+    EXPECT_TRUE (MusicDatabase::get().allScales.empty());
+    EXPECT_EQ (getScaleByRootAndType (0, 0), nullptr);
 }

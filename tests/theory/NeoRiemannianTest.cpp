@@ -1,4 +1,5 @@
 #include "theory/NeoRiemannian.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 #include "theory/VoicingShape.h"
 

@@ -1,4 +1,5 @@
 #include "theory/Note.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 #include "theory/TheoryTables.h"
 
@@ -88,7 +89,7 @@ TEST_F (NoteTest, LookupByEverySpellingAndItsMisses)
         }
     }
 
-    EXPECT_EQ (notesByName.size(), 36u);
+    EXPECT_EQ (MusicDatabase::get().notesByName.size(), 36u);
 }
 
 TEST_F (NoteTest, LookupByPitchClass)
@@ -102,7 +103,7 @@ TEST_F (NoteTest, LookupByPitchClass)
         EXPECT_EQ (noteSlotForPitchClass (outside), nullptr);
     }
 
-    EXPECT_EQ (notesByPitchClass.size(), 12u);
+    EXPECT_EQ (MusicDatabase::get().notesByPitchClass.size(), 12u);
 }
 
 TEST (Note, FixedIdentifiersAndSpellings)

@@ -1,4 +1,5 @@
 #include "theory/MusicDatabase.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/ScaleLookups.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "theory/ScaleLookups.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +56,10 @@ TEST_F (ScaleLookups, ModesOfAFamily)
     EXPECT_EQ (major.at (1)->name, "Major scale");
     EXPECT_EQ (major.at (7)->name, "Locrian mode");
 
-    const auto before = modesByParentScale.size();
+    const auto before = MusicDatabase::get().modesByParentScale.size();
     EXPECT_TRUE (getModesOfParentScale ("NO SUCH FAMILY").empty());
     EXPECT_TRUE (getModesOfParentScale ("NO SUCH FAMILY").empty());
-    EXPECT_EQ (modesByParentScale.size(), before);
+    EXPECT_EQ (MusicDatabase::get().modesByParentScale.size(), before);
 }
 
 TEST_F (ScaleLookups, UnfilteredListPutsTheMinorSecond)
@@ -135,7 +136,7 @@ TEST_F (ScaleLookups, SearchIgnoresCase)
         types.insert (s->getScaleType()->name);
     }
     size_t expectedTypes = 0;
-    for (const auto& t : scaleTypes)
+    for (const auto& t : MusicDatabase::get().scaleTypes)
         expectedTypes += t->name.containsIgnoreCase ("dorian") && t->semitones.size() != 5 ? 1u : 0u;
     EXPECT_EQ (types.size(), expectedTypes);
     EXPECT_EQ (dorian.size(), expectedTypes * 12);
@@ -180,7 +181,7 @@ TEST_F (ScaleLookups, ScalesContainingNotes)
     EXPECT_TRUE (found.contains ("G Major scale"));
     EXPECT_FALSE (found.contains ("D Major scale"));
 
-    EXPECT_EQ (PlayableItem().findScalesContainingNotes().size(), allScales.size());
+    EXPECT_EQ (PlayableItem().findScalesContainingNotes().size(), MusicDatabase::get().allScales.size());
 
     const auto withB = names (findScalesContainingAll (triad, {std::make_shared<PlayableItem> (71, 1.0f)}));
     EXPECT_TRUE (withB.contains ("C Major scale"));

@@ -1,4 +1,5 @@
 #include "support/AllocationCounter.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ namespace
 {
 ScalePtr scaleNamed (const juce::String& name)
 {
-    const auto it = scalesByName.find (name);
-    return it != scalesByName.end() ? it->second : ScalePtr();
+    const auto it = MusicDatabase::get().scalesByName.find (name);
+    return it != MusicDatabase::get().scalesByName.end() ? it->second : ScalePtr();
 }
 
 juce::String spelledNames (const Scale& scale)
@@ -314,7 +315,7 @@ TEST_F (ScaleTest, ReadsGoOnWhileAnotherThreadHoldsTheLock)
     // The message thread may hold a scale's lock (a spelling toggle, the chords on a note) while
     // the audio thread plays through scale lock: the reads of the notes must neither wait for it
     // nor differ from what the lock holder reads.
-    for (const auto& scale : allScales)
+    for (const auto& scale : MusicDatabase::get().allScales)
     {
         const juce::ScopedLock sl (scale->getLock());
         const auto locked = lockFreeReadsOf (*scale);

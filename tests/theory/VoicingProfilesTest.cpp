@@ -1,4 +1,5 @@
 #include "theory/VoicingProfiles.h"
+#include "data/SharedMusicDatabase.h"
 #include "support/AllocationCounter.h"
 #include "theory/MusicDatabase.h"
 
@@ -135,7 +136,7 @@ TEST_F (VoicingProfilesTest, CanonicalLayoutIsTheCanonicalChords)
     {
         for (const auto& note : allNotes())
         {
-            for (const auto& type : chordTypes)
+            for (const auto& type : MusicDatabase::get().chordTypes)
             {
                 const auto chord = getChordByName (note->name, type->name);
                 chord->setOctaveAndInversion (5, 1);

@@ -1,4 +1,5 @@
 #include "theory/VoicingShape.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 
 #include <gtest/gtest.h>

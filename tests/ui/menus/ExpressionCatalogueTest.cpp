@@ -1,4 +1,5 @@
 #include "ui/menus/ExpressionCatalogue.h"
+#include "data/SharedMusicDatabase.h"
 
 #include "data/ExpressionLibrary.h"
 #include "theory/MusicDatabase.h"

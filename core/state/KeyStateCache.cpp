@@ -1,0 +1,44 @@
+#include "core/state/KeyStateCache.h"
+
+namespace harvex
+{
+
+KeyStateCache::KeyStateCache (int layerBit, std::atomic<juce::uint32>* sharedWords)
+    : bit (layerBit), words (sharedWords)
+{
+    jassert (bit >= 0 && bit < 32);
+    jassert (words != nullptr);
+}
+
+void KeyStateCache::reset()
+{
+    for (int note = 0; note < numNotes; ++note)
+        words[note].fetch_and (~mask());
+
+    IKeyStateCache::reset();
+}
+
+bool KeyStateCache::testBit (int note)
+{
+    return isValidNote (note) && (words[note].load() & mask()) != 0;
+}
+
+// Atomic read-modify-write on the one word: other layers' bits of the same note are never lost.
+void KeyStateCache::writeBit (int note, bool on)
+{
+    if (! isValidNote (note))
+        return;
+
+    if (on)
+        words[note].fetch_or (mask());
+    else
+        words[note].fetch_and (~mask());
+}
+
+void KeyStateCache::flipBit (int note)
+{
+    if (isValidNote (note))
+        words[note].fetch_xor (mask());
+}
+
+} // namespace harvex

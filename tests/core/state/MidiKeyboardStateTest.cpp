@@ -1,0 +1,236 @@
+#include "core/state/MidiKeyboardState.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using harvex::MidiKeyboardState;
+
+namespace
+{
+struct Call
+{
+    bool on;
+    int channel, note;
+    float velocity;
+    int listener;
+};
+
+struct RecordingListener : harvex::MidiKeyboardStateListener
+{
+    RecordingListener (std::vector<Call>& c, int i) : calls (c), id (i) {}
+    void handleNoteOn (MidiKeyboardState*, int ch, int n, float v) override { calls.push_back ({ true, ch, n, v, id }); }
+    void handleNoteOff (MidiKeyboardState*, int ch, int n, float v) override { calls.push_back ({ false, ch, n, v, id }); }
+    std::vector<Call>& calls;
+    int id;
+};
+
+std::vector<std::vector<juce::uint8>> pendingBytes (MidiKeyboardState& state)
+{
+    juce::MidiBuffer taken;
+    state.takePendingEvents (taken);
+    std::vector<std::vector<juce::uint8>> out;
+    for (const auto meta : taken)
+        out.emplace_back (meta.data, meta.data + meta.numBytes);
+    return out;
+}
+
+struct FakeClock
+{
+    static inline juce::uint32 now = 100000;
+};
+} // namespace
+
+TEST (MidiKeyboardState, NoteOnSetsMaskQueuesEventAndTellsListenersLastFirst)
+{
+    MidiKeyboardState state;
+    std::vector<Call> calls;
+    RecordingListener a (calls, 1), b (calls, 2);
+    state.addListener (&a);
+    state.addListener (&b);
+    state.addListener (&a); // no duplicates
+
+    state.noteOn (1, 60, 0.5f);
+
+    EXPECT_EQ (state.getNoteMask (60), 1);
+    EXPECT_TRUE (state.isNoteOn (1, 60));
+    EXPECT_FALSE (state.isNoteOn (2, 60));
+    ASSERT_EQ (calls.size(), 2u);
+    EXPECT_EQ (calls[0].listener, 2);
+    EXPECT_EQ (calls[1].listener, 1);
+    EXPECT_TRUE (calls[0].on);
+    EXPECT_EQ (pendingBytes (state), (std::vector<std::vector<juce::uint8>> { { 0x90, 60, 64 } }));
+}
+
+TEST (MidiKeyboardState, OutOfRangeNotesAreIgnored)
+{
+    MidiKeyboardState state;
+    std::vector<Call> calls;
+    RecordingListener a (calls, 1);
+    state.addListener (&a);
+
+    state.noteOn (1, 128, 0.5f);
+    state.noteOn (1, -1, 0.5f);
+    state.noteOff (1, 128, 0.5f);
+
+    EXPECT_TRUE (calls.empty());
+    EXPECT_TRUE (pendingBytes (state).empty());
+    EXPECT_FALSE (state.isNoteOn (1, 128));
+}
+
+struct ChannelCase
+{
+    int channel;
+    juce::uint8 status;
+    juce::uint16 mask;
+};
+
+class MidiKeyboardStateChannels : public testing::TestWithParam<ChannelCase> {};
+
+// Channels outside 1..16 act as the nearest channel for both the status byte and the mask.
+TEST_P (MidiKeyboardStateChannels, ChannelIsClampedForStatusAndMask)
+{
+    const auto c = GetParam();
+    MidiKeyboardState state;
+    state.noteOn (c.channel, 60, 1.0f);
+
+    EXPECT_EQ (state.getNoteMask (60), c.mask);
+    const auto bytes = pendingBytes (state);
+    ASSERT_EQ (bytes.size(), 1u);
+    EXPECT_EQ (bytes[0][0], c.status);
+    EXPECT_EQ (bytes[0][2], 127);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, MidiKeyboardStateChannels,
+                          testing::Values (ChannelCase { 1, 0x90, 0x0001 },
+                                           ChannelCase { 16, 0x9f, 0x8000 },
+                                           ChannelCase { 17, 0x9f, 0x8000 },
+                                           ChannelCase { 0, 0x90, 0x0001 },
+                                           ChannelCase { -5, 0x90, 0x0001 }));
+
+TEST (MidiKeyboardState, VelocityBytesRoundHalfToEven)
+{
+    MidiKeyboardState state;
+    // 0.5 * 127 = 63.5 -> 64 (even); 1.5 / 127 * 127 = 1.5 -> 2; 2.5 / 127 * 127 -> 2.
+    state.noteOn (1, 60, 0.5f);
+    state.noteOn (1, 61, 2.5f / 127.0f);
+    state.noteOn (1, 62, 2.0f);
+    state.noteOn (1, 63, -1.0f);
+    const auto bytes = pendingBytes (state);
+    ASSERT_EQ (bytes.size(), 4u);
+    EXPECT_EQ (bytes[0][2], 64);
+    EXPECT_EQ (bytes[1][2], 2);
+    EXPECT_EQ (bytes[2][2], 127);
+    EXPECT_EQ (bytes[3][2], 0);
+}
+
+TEST (MidiKeyboardState, NoteOffOfSilentNoteIsStillQueuedAndAnnounced)
+{
+    MidiKeyboardState state;
+    std::vector<Call> calls;
+    RecordingListener a (calls, 1);
+    state.addListener (&a);
+
+    state.noteOff (2, 60, 0.0f);
+
+    ASSERT_EQ (calls.size(), 1u);
+    EXPECT_FALSE (calls[0].on);
+    EXPECT_EQ (calls[0].channel, 2);
+    EXPECT_EQ (pendingBytes (state), (std::vector<std::vector<juce::uint8>> { { 0x81, 60, 0 } }));
+
+    state.removeListener (&a);
+    state.removeListener (&a);
+    state.noteOn (1, 60, 1.0f);
+    EXPECT_EQ (calls.size(), 1u);
+}
+
+TEST (MidiKeyboardState, PendingEventsExpireAfter500ms)
+{
+    MidiKeyboardState state;
+    state.setClockForTesting ([] { return FakeClock::now; });
+
+    FakeClock::now = 100000;
+    state.noteOn (1, 60, 1.0f); // 600 ms old at the last write
+    FakeClock::now = 100200;
+    state.noteOn (1, 61, 1.0f); // 400 ms old
+    FakeClock::now = 100600;
+    state.noteOn (1, 62, 1.0f);
+
+    const auto bytes = pendingBytes (state);
+    ASSERT_EQ (bytes.size(), 2u);
+    EXPECT_EQ (bytes[0][1], 61);
+    EXPECT_EQ (bytes[1][1], 62);
+}
+
+TEST (MidiKeyboardState, PendingEventAgesSurviveCounterWrap)
+{
+    MidiKeyboardState state;
+    state.setClockForTesting ([] { return FakeClock::now; });
+
+    FakeClock::now = 0xffffff00u;
+    state.noteOn (1, 60, 1.0f);
+    FakeClock::now = 0x00000010u; // 272 ms later, across the wrap
+    state.noteOn (1, 61, 1.0f);
+
+    EXPECT_EQ (pendingBytes (state).size(), 2u);
+}
+
+TEST (MidiKeyboardState, TakePendingEventsEmptiesTheQueue)
+{
+    MidiKeyboardState state;
+    state.noteOn (1, 60, 1.0f);
+    EXPECT_EQ (pendingBytes (state).size(), 1u);
+    EXPECT_TRUE (pendingBytes (state).empty());
+}
+
+TEST (MidiKeyboardState, OutgoingMessagesUpdateMasks)
+{
+    MidiKeyboardState state;
+    std::vector<Call> calls;
+    RecordingListener a (calls, 1);
+    state.addListener (&a);
+
+    juce::MidiBuffer buffer;
+    buffer.addEvent (juce::MidiMessage::noteOn (3, 64, (juce::uint8) 100), 0);
+    buffer.addEvent (juce::MidiMessage::noteOn (4, 64, (juce::uint8) 100), 1);
+    buffer.addEvent (juce::MidiMessage::noteOn (3, 64, (juce::uint8) 0), 2); // velocity 0 acts as note-off
+    state.processNextMidiBuffer (buffer);
+
+    EXPECT_FALSE (state.isNoteOn (3, 64));
+    EXPECT_TRUE (state.isNoteOn (4, 64));
+    EXPECT_TRUE (state.isNoteOnForChannels (0x0008, 64));
+    EXPECT_FALSE (state.isNoteOnForChannels (0x0004, 64));
+    ASSERT_EQ (calls.size(), 3u);
+    EXPECT_NEAR (calls[0].velocity, 100.0f / 127.0f, 1e-6f);
+    EXPECT_FALSE (calls[2].on);
+    EXPECT_TRUE (pendingBytes (state).empty());
+}
+
+TEST (MidiKeyboardState, AllNotesOffClearsItsChannelOnly)
+{
+    MidiKeyboardState state;
+    std::vector<Call> calls;
+    RecordingListener a (calls, 1);
+
+    juce::MidiBuffer on;
+    on.addEvent (juce::MidiMessage::noteOn (1, 10, 1.0f), 0);
+    on.addEvent (juce::MidiMessage::noteOn (1, 100, 1.0f), 0);
+    on.addEvent (juce::MidiMessage::noteOn (2, 10, 1.0f), 0);
+    state.processNextMidiBuffer (on);
+    state.addListener (&a);
+
+    juce::MidiBuffer soundOff;
+    soundOff.addEvent (juce::MidiMessage::controllerEvent (1, 120, 0), 0);
+    state.processNextMidiBuffer (soundOff);
+    EXPECT_TRUE (calls.empty());
+    EXPECT_TRUE (state.isNoteOn (1, 10));
+
+    juce::MidiBuffer notesOff;
+    notesOff.addEvent (juce::MidiMessage::controllerEvent (1, 123, 0), 0);
+    state.processNextMidiBuffer (notesOff);
+
+    EXPECT_EQ (calls.size(), 128u);
+    EXPECT_FALSE (state.isNoteOn (1, 10));
+    EXPECT_FALSE (state.isNoteOn (1, 100));
+    EXPECT_TRUE (state.isNoteOn (2, 10));
+}
