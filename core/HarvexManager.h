@@ -3,9 +3,9 @@
 #include "core/HarvexAnalyserManager.h"
 #include "core/HarvexKeyState.h"
 #include "core/HarvexState.h"
-#include "core/LatestValueMailbox.h"
 #include "core/MidiCapture.h"
 #include "core/PendingNotification.h"
+#include "core/PlayableItemMailbox.h"
 #include "core/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "theory/HarmonyEngine.h"
@@ -61,7 +61,7 @@ public:
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
-    LatestValueMailbox<PlayableItem>& getLastPlayedItemMailbox() noexcept { return lastPlayedItemMailbox; }
+    PlayableItemMailbox& getLastPlayedItemMailbox() noexcept { return lastPlayedItemMailbox; }
 
     //==============================================================================
     bool isEditingChord() override;
@@ -164,8 +164,8 @@ private:
     MusicDatabaseHolder musicDatabase;
     ContentLibraryHolder contentLibrary;
     HarvexState state;
-    LatestValueMailbox<PlayableItem> lastPlayedItemMailbox{[this] (const PlayableItem* item)
-                                                           { state.triggerState.setLastPlayableItem (item); }};
+    PlayableItemMailbox lastPlayedItemMailbox{[this] (const PlayableItem* item)
+                                              { state.triggerState.setLastPlayableItem (item); }};
     HarvexAudioProcessor* processor;
     juce::AffineTransform uiTransform;
     HarvexKeyState keyState{this};
