@@ -155,11 +155,12 @@ TEST_F (HubTest, NotificationsWaitWhileNoEditorIsOpen)
     EXPECT_TRUE (hub.isTimerRunning (HarvexManager::notificationTimerId));
     EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 100);
 
-    pump (300);
+    // The timer is driven by hand, so the test does not wait for it.
+    hub.timerCallback (HarvexManager::notificationTimerId);
     EXPECT_TRUE (hub.isTimerRunning (HarvexManager::notificationTimerId));
     EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 1000);
 
-    pump (1200); // a second poll finds no editor either
+    hub.timerCallback (HarvexManager::notificationTimerId); // a second poll finds no editor either
     ASSERT_EQ (hub.getPendingNotifications().size(), 1u);
     EXPECT_EQ (hub.getTimerInterval (HarvexManager::notificationTimerId), 1000);
 
