@@ -16,10 +16,13 @@ HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
       manager (this)
 {
     auto& analyser = manager.getState().analyserState;
+    const auto followDetection = [this, &analyser] { detectionRunning.store (analyser.audioAnalyseRunning.get()); };
     const auto followSource = [this, &analyser]
     { meterFollowsAudio.store (analyser.analyserSource.get() == harvex::texts::sourceAudio()); };
 
+    followDetection();
     followSource();
+    detectionRunningCallback = manager.getState().addPropertyCallback (analyser.audioAnalyseRunning, followDetection);
     analyserSourceCallback = manager.getState().addPropertyCallback (analyser.analyserSource, followSource);
 }
 
@@ -27,6 +30,7 @@ HarvexAudioProcessor::~HarvexAudioProcessor()
 {
     auto& state = manager.getState();
     state.removePropertyCallback (state.analyserState.analyserSource, analyserSourceCallback);
+    state.removePropertyCallback (state.analyserState.audioAnalyseRunning, detectionRunningCallback);
 }
 
 const juce::String HarvexAudioProcessor::getName() const
@@ -64,7 +68,8 @@ void HarvexAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
     inputLevelMeter.resize (numInputChannels, window);
 
     // Room for the largest block announced, so that the audio callback never allocates it.
-    analysisBuffer.setSize (1, juce::jmax (4096, maximumBlockSize), false, false, true);
+    analysisCapacity = juce::jmax (analysisCapacity, maximumBlockSize);
+    analysisBuffer.setSize (1, analysisCapacity, false, false, true);
 }
 
 void HarvexAudioProcessor::releaseResources()
@@ -75,30 +80,33 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 {
     const auto numSamples = buffer.getNumSamples();
 
-    // A plain read: bool cached values are the ones the audio thread may look at.
-    const bool analysing = manager.getState().analyserState.audioAnalyseRunning.get();
+    // A block longer than the one announced is analysed in parts that fit the buffer, since the
+    // audio thread may not grow it.
+    const bool analysing = detectionRunning.load (std::memory_order_relaxed);
     if (analysing)
-        mixInputForAnalysis (buffer);
+        for (int start = 0; start < numSamples; start += analysisCapacity)
+            mixInputForAnalysis (buffer, start, juce::jmin (analysisCapacity, numSamples - start));
 
     // The audio effect lets the track's audio through while audio detection listens to it.
     if (variant == harvex::PluginVariant::instrument || ! analysing)
         buffer.clear();
 
+    // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
     {
         const juce::ScopedLock sl (keyboardState.getLock());
         for (const auto meta : midiMessages)
-            keyboardState.processNextMidiEvent (meta.getMessage());
+            keyboardState.processNextMidiEvent (meta.data, meta.numBytes);
     }
 
     // A block before prepareToPlay, or an empty one, moves no clock.
     const auto rate = getSampleRate();
     if (numSamples > 0 && rate > 0.0)
-        elapsedSeconds += numSamples / rate;
+        elapsedSeconds.store (elapsedSeconds.load (std::memory_order_relaxed) + numSamples / rate,
+                              std::memory_order_relaxed);
 }
 
-void HarvexAudioProcessor::mixInputForAnalysis (const juce::AudioBuffer<float>& buffer)
+void HarvexAudioProcessor::mixInputForAnalysis (const juce::AudioBuffer<float>& buffer, int start, int numSamples)
 {
-    const auto numSamples = buffer.getNumSamples();
     analysisBuffer.setSize (1, numSamples, false, false, true);
     analysisBuffer.clear();
 
@@ -106,12 +114,12 @@ void HarvexAudioProcessor::mixInputForAnalysis (const juce::AudioBuffer<float>& 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), getTotalNumInputChannels());
     if (numChannels == 1)
     {
-        analysisBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
+        analysisBuffer.copyFrom (0, 0, buffer, 0, start, numSamples);
     }
     else if (numChannels == 2)
     {
-        analysisBuffer.copyFrom (0, 0, buffer, 0, 0, numSamples);
-        analysisBuffer.addFrom (0, 0, buffer, 1, 0, numSamples, 1.0f);
+        analysisBuffer.copyFrom (0, 0, buffer, 0, start, numSamples);
+        analysisBuffer.addFrom (0, 0, buffer, 1, start, numSamples, 1.0f);
         analysisBuffer.applyGain (0.5f);
     }
 

@@ -67,7 +67,8 @@ public:
     harvex::MidiKeyboardState& getKeyboardState() noexcept { return keyboardState; }
     harvex::LevelMeterSource& getInputLevelMeter() noexcept { return inputLevelMeter; }
     const juce::AudioBuffer<float>& getAnalysisBuffer() const noexcept { return analysisBuffer; }
-    double getElapsedSeconds() const noexcept { return elapsedSeconds; }
+    /** The running time of the audio stream; any thread may read it. */
+    double getElapsedSeconds() const noexcept { return elapsedSeconds.load (std::memory_order_relaxed); }
 
 private:
     const harvex::PluginVariant variant;
@@ -75,16 +76,18 @@ private:
     harvex::HarvexLogger logger;
     harvex::HarvexManager manager;
     harvex::MidiKeyboardState keyboardState;
-    double elapsedSeconds = 0.0;
+    std::atomic<double> elapsedSeconds { 0.0 }; // written by the audio thread only
     harvex::LevelMeterSource inputLevelMeter { 500 };
     juce::AudioBuffer<float> analysisBuffer { 1, 4096 };
+    int analysisCapacity = 4096; // samples the analysis buffer holds without reallocating
 
-    // The audio thread must not read a text cached value while the message thread may replace it,
-    // so the meter's source is mirrored here whenever it changes.
+    // The audio thread never reads a cached value that the message thread may be writing: every
+    // property it needs is mirrored here by a property callback.
+    std::atomic<bool> detectionRunning { true };
     std::atomic<bool> meterFollowsAudio { false };
-    juce::Uuid analyserSourceCallback;
+    juce::Uuid detectionRunningCallback, analyserSourceCallback;
 
-    void mixInputForAnalysis (const juce::AudioBuffer<float>& buffer);
+    void mixInputForAnalysis (const juce::AudioBuffer<float>& buffer, int start, int numSamples);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexAudioProcessor)
 };

@@ -6,6 +6,7 @@
 #include "core/state/LatestValueMailbox.h"
 #include "core/MidiCapture.h"
 #include "core/PendingNotification.h"
+#include "core/PlayableItemMailbox.h"
 #include "core/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "core/HarmonyEngine.h"
@@ -61,7 +62,7 @@ public:
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
-    LatestValueMailbox<PlayableItem>& getLastPlayedItemMailbox() noexcept { return lastPlayedItemMailbox; }
+    PlayableItemMailbox& getLastPlayedItemMailbox() noexcept { return lastPlayedItemMailbox; }
 
     //==============================================================================
     bool isEditingChord() override;
@@ -172,8 +173,8 @@ private:
     MusicDatabaseHolder musicDatabase;
     ContentLibraryHolder contentLibrary;
     HarvexState state;
-    LatestValueMailbox<PlayableItem> lastPlayedItemMailbox{[this] (const PlayableItem* item)
-                                                           { state.triggerState.setLastPlayableItem (item); }};
+    PlayableItemMailbox lastPlayedItemMailbox{[this] (const PlayableItem* item)
+                                              { state.triggerState.setLastPlayableItem (item); }};
     HarvexAudioProcessor* processor;
     juce::AffineTransform uiTransform;
     HarvexKeyState keyState{this};

@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace harvex
     peak held for a while.
 
     resize() runs outside the audio callback and sizes everything; measureBlock() runs on the audio
-    thread and allocates nothing. Views read the levels from any thread as single atomic values.
+    thread and allocates nothing. Views read the levels from any thread as single atomic values; the
+    channels themselves live as long as the meter, so a view never reads one that resize took away.
+    Samples that are not finite (NaN, infinities) are left out of both levels.
 */
 class LevelMeterSource
 {
@@ -21,15 +24,18 @@ public:
     explicit LevelMeterSource (int holdTimeMs = 500);
 
     //==============================================================================
-    /** Sizes the meter for a number of channels with an RMS window of that many blocks (0 acts as 1),
-        clears every history and raises the new-data flag. */
+    /** The most channels a meter measures. */
+    static constexpr int maxChannels = 8;
+
+    /** Sizes the meter for a number of channels (up to maxChannels) with an RMS window of that many
+        blocks (0 acts as 1), clears every history and raises the new-data flag. */
     void resize (int numChannels, int rmsWindowBlocks);
 
     /** Measures one block; channels beyond the meter's size are ignored. */
     void measureBlock (const juce::AudioBuffer<float>& buffer);
 
     //==============================================================================
-    int getNumChannels() const noexcept { return (int) channels.size(); }
+    int getNumChannels() const noexcept { return numChannels.load (std::memory_order_acquire); }
     int getRmsWindow() const noexcept { return rmsWindow; }
     float getRmsLevel (int channel) const noexcept;
     float getMaxLevel (int channel) const noexcept;
@@ -43,14 +49,15 @@ public:
 private:
     struct Channel
     {
-        std::vector<float> squares;
+        std::vector<double> squares; // the mean squares of the last blocks
         size_t next = 0;
         double sum = 0.0;
         std::atomic<float> rms { 0.0f }, max { 0.0f };
         std::atomic<juce::int64> holdUntil { 0 };
     };
 
-    std::vector<std::unique_ptr<Channel>> channels;
+    std::array<Channel, maxChannels> channels;
+    std::atomic<int> numChannels { 0 };
     int rmsWindow = 1;
     int holdTimeMs;
     std::atomic<bool> newData { false };

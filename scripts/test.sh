@@ -21,14 +21,15 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
 if [ -n "$sanitize" ]; then
     build="build-${sanitize//,/-}"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVEX_SANITIZE="$sanitize"
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVEX_SANITIZE="$sanitize" -DHARVEX_BUILD_TESTS=ON
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 else
     build="${HARVEX_BUILD_DIR:-build}"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    # On explicitly: an earlier scripts/install.sh caches the tests off in the same folder.
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHARVEX_BUILD_TESTS=ON
 fi
 cmake --build "$build" --parallel "$(nproc)"
 
@@ -55,4 +56,5 @@ trap 'cleanup; rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${ctest_args[@]}"
+# A run that finds no test is a failure, not a pass.
+ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)" "${ctest_args[@]}"

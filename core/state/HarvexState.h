@@ -20,8 +20,9 @@ namespace harvex
     callbacks in handle order, then the state listeners of its tree type. Subscribers may join or
     leave from inside a call: one that leaves is not called again by the dispatch in progress, one
     that joins is first called by the next change. Neither the tree nor the registries take a lock,
-    so the state is written only on the message thread; the audio thread reads single bool, int and
-    float cached values and hands everything else over (see LatestValueMailbox).
+    so the state is written only on the message thread; the audio thread reads no cached value but
+    atomic copies that property callbacks keep current, and hands values over as plain records
+    (see LatestValueMailbox).
 */
 class HarvexState : public juce::ValueTree::Listener
 {

@@ -5,41 +5,48 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <type_traits>
 
 namespace harvex
 {
 
 /**
-    Hands the latest of a series of values from one producer thread (the audio thread) to the
-    message thread, where the state may be written.
+    Hands the latest of a series of plain records from one producer thread (the audio thread) to
+    the message thread, where the state may be written.
 
     It is a triple buffer: the producer copies into its own slot and swaps it with the shared middle
     slot in one atomic exchange; the message thread swaps the middle slot with its own when it is
     fresh and delivers it. Neither side waits for the other, and values posted between two
-    deliveries are overwritten: only the last one arrives. Copy-assigning into a slot reuses its
-    memory, so once the slots have held values as large as those posted, posting allocates nothing.
+    deliveries are overwritten: only the last one arrives. The records are trivially copyable, so a
+    post is a copy of fixed size and one atomic exchange: no allocation, no lock, no system call.
 
-    A post asks for a delivery with triggerAsyncUpdate, which coalesces repeated requests; the
-    message thread may also call deliverPending itself. The owner stops the producer before it
-    destroys the mailbox.
+    A timer on the message thread drains the mailbox every few milliseconds (as the key state's
+    change relay does); the message thread may also call deliverPending itself. The owner stops the
+    producer before it destroys the mailbox.
 */
 template <typename T>
-class LatestValueMailbox : private juce::AsyncUpdater
+class LatestValueMailbox : private juce::Timer
 {
+    static_assert (std::is_trivially_copyable_v<T>, "a post must be a plain copy of fixed size");
+
 public:
     /** Called on the message thread with the delivered value, or nullptr for a posted "nothing". */
     using Delivery = std::function<void (const T*)>;
 
+    /** How often the message thread looks for a new value. */
+    static constexpr int drainIntervalMs = 30;
+
     explicit LatestValueMailbox (Delivery deliveryToUse)
         : delivery (std::move (deliveryToUse))
     {
+        startTimer (drainIntervalMs);
     }
 
-    ~LatestValueMailbox() override { cancelPendingUpdate(); }
+    ~LatestValueMailbox() override { stopTimer(); }
 
     //==============================================================================
     /** Producer thread only. A null value posts "nothing". */
-    void post (const T* value)
+    void post (const T* value) noexcept
     {
         auto& slot = slots[(size_t) writeIndex];
         slot.hasValue = value != nullptr;
@@ -47,7 +54,6 @@ public:
             slot.value = *value;
 
         writeIndex = middle.exchange (writeIndex | freshBit, std::memory_order_acq_rel) & indexMask;
-        triggerAsyncUpdate();
     }
 
     /** Message thread only. Delivers the latest posted value, if one arrived since the last
@@ -66,7 +72,7 @@ public:
     }
 
 private:
-    void handleAsyncUpdate() override { deliverPending(); }
+    void timerCallback() override { deliverPending(); }
 
     struct Slot
     {

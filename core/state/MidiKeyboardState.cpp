@@ -61,25 +61,49 @@ void MidiKeyboardState::setBit (int channel, int note, bool on) noexcept
         noteStates[(size_t) note].fetch_and ((juce::uint16) ~bit, std::memory_order_relaxed);
 }
 
+// Listeners may leave from inside a call, so the index is checked against the list each time.
 void MidiKeyboardState::callNoteOn (int channel, int note, float velocity)
 {
     for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->handleNoteOn (this, channel, note, velocity);
+        if (auto* l = listeners[i])
+            l->handleNoteOn (this, channel, note, velocity);
 }
 
 void MidiKeyboardState::callNoteOff (int channel, int note, float velocity)
 {
     for (int i = listeners.size(); --i >= 0;)
-        listeners.getUnchecked (i)->handleNoteOff (this, channel, note, velocity);
+        if (auto* l = listeners[i])
+            l->handleNoteOff (this, channel, note, velocity);
 }
 
-void MidiKeyboardState::pruneOldEvents (juce::uint32 now)
+MidiKeyboardState::PendingEvent& MidiKeyboardState::pendingAt (int index) noexcept
 {
-    scratch.clear();
-    for (const auto meta : pendingEvents)
-        if (ageOf (meta.samplePosition, now) <= pendingEventLifetimeMs)
-            scratch.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-    pendingEvents.swapWith (scratch);
+    return pendingEvents[(size_t) ((firstPending + index) % maxPendingEvents)];
+}
+
+void MidiKeyboardState::pruneOldEvents (juce::uint32 now) noexcept
+{
+    int kept = 0;
+    for (int i = 0; i < numPending; ++i)
+    {
+        const auto event = pendingAt (i);
+        if (ageOf (event.stamp, now) <= pendingEventLifetimeMs)
+            pendingAt (kept++) = event;
+    }
+    numPending = kept;
+}
+
+void MidiKeyboardState::queueEvent (juce::uint8 status, juce::uint8 note, juce::uint8 velocity)
+{
+    const auto now = clock();
+    if (numPending == maxPendingEvents)
+    {
+        firstPending = (firstPending + 1) % maxPendingEvents;
+        --numPending;
+    }
+
+    pendingAt (numPending++) = { { status, note, velocity }, stamp (now) };
+    pruneOldEvents (now);
 }
 
 void MidiKeyboardState::noteOn (int midiChannel, int midiNoteNumber, float velocity)
@@ -87,15 +111,13 @@ void MidiKeyboardState::noteOn (int midiChannel, int midiNoteNumber, float veloc
     if (! juce::isPositiveAndBelow (midiNoteNumber, 128))
         return;
 
-    const juce::ScopedLock sl (lock);
-    const auto now = clock();
-    const juce::uint8 bytes[] = { (juce::uint8) (0x90 + clampChannel (midiChannel) - 1),
-                                  (juce::uint8) (midiNoteNumber & 0x7f),
-                                  velocityByte (velocity) };
-    pendingEvents.addEvent (bytes, 3, stamp (now));
-    pruneOldEvents (now);
+    {
+        const juce::ScopedLock sl (lock);
+        queueEvent ((juce::uint8) (0x90 + clampChannel (midiChannel) - 1), (juce::uint8) (midiNoteNumber & 0x7f),
+                    velocityByte (velocity));
+        setBit (midiChannel, midiNoteNumber, true);
+    }
 
-    setBit (midiChannel, midiNoteNumber, true);
     callNoteOn (midiChannel, midiNoteNumber, velocity);
 }
 
@@ -104,40 +126,50 @@ void MidiKeyboardState::noteOff (int midiChannel, int midiNoteNumber, float velo
     if (! juce::isPositiveAndBelow (midiNoteNumber, 128))
         return;
 
-    const juce::ScopedLock sl (lock);
-    const auto now = clock();
-    const juce::uint8 bytes[] = { (juce::uint8) (0x80 + clampChannel (midiChannel) - 1),
-                                  (juce::uint8) (midiNoteNumber & 0x7f),
-                                  0 };
-    pendingEvents.addEvent (bytes, 3, stamp (now));
-    pruneOldEvents (now);
+    {
+        const juce::ScopedLock sl (lock);
+        queueEvent ((juce::uint8) (0x80 + clampChannel (midiChannel) - 1), (juce::uint8) (midiNoteNumber & 0x7f), 0);
+        setBit (midiChannel, midiNoteNumber, false);
+    }
 
-    setBit (midiChannel, midiNoteNumber, false);
     callNoteOff (midiChannel, midiNoteNumber, velocity);
 }
 
 void MidiKeyboardState::processNextMidiEvent (const juce::MidiMessage& message)
 {
-    const auto channel = message.getChannel();
-    if (channel == 0)
+    processNextMidiEvent (message.getRawData(), message.getRawDataSize());
+}
+
+void MidiKeyboardState::processNextMidiEvent (const juce::uint8* data, int numBytes) noexcept
+{
+    // Channel messages only: a status byte below 0xf0, then two data bytes below 0x80.
+    if (data == nullptr || numBytes < 3 || data[0] < 0x80 || data[0] >= 0xf0)
         return;
 
-    if (message.isNoteOn())
+    const auto type = data[0] & 0xf0;
+    const auto channel = (data[0] & 0x0f) + 1;
+    const int note = data[1], value = data[2];
+    if (note >= 128 || value >= 128)
+        return;
+
+    const auto velocity = (float) value * (1.0f / 127.0f);
+
+    if (type == 0x90 && value > 0)
     {
-        setBit (channel, message.getNoteNumber(), true);
-        callNoteOn (channel, message.getNoteNumber(), message.getFloatVelocity());
+        setBit (channel, note, true);
+        callNoteOn (channel, note, velocity);
     }
-    else if (message.isNoteOff())
+    else if (type == 0x80 || type == 0x90)
     {
-        setBit (channel, message.getNoteNumber(), false);
-        callNoteOff (channel, message.getNoteNumber(), message.getFloatVelocity());
+        setBit (channel, note, false);
+        callNoteOff (channel, note, velocity);
     }
-    else if (message.isController() && message.getControllerNumber() == 123)
+    else if (type == 0xb0 && note == 123)
     {
-        for (int note = 0; note < 128; ++note)
+        for (int n = 0; n < 128; ++n)
         {
-            setBit (channel, note, false);
-            callNoteOff (channel, note, 0.0f);
+            setBit (channel, n, false);
+            callNoteOff (channel, n, 0.0f);
         }
     }
 }
@@ -146,15 +178,20 @@ void MidiKeyboardState::processNextMidiBuffer (const juce::MidiBuffer& buffer)
 {
     const juce::ScopedLock sl (lock);
     for (const auto meta : buffer)
-        processNextMidiEvent (meta.getMessage());
+        processNextMidiEvent (meta.data, meta.numBytes);
 }
 
 void MidiKeyboardState::takePendingEvents (juce::MidiBuffer& destination)
 {
     const juce::ScopedLock sl (lock);
     destination.clear();
-    destination.addEvents (pendingEvents, 0, -1, 0);
-    pendingEvents.clear();
+    for (int i = 0; i < numPending; ++i)
+    {
+        const auto& event = pendingAt (i);
+        destination.addEvent (event.bytes, 3, event.stamp);
+    }
+    numPending = 0;
+    firstPending = 0;
 }
 
 bool MidiKeyboardState::isNoteOn (int midiChannel, int midiNoteNumber) const noexcept

@@ -11,7 +11,9 @@ namespace harvex
 
 class MidiKeyboardState;
 
-/** Hears every note change of a MidiKeyboardState, on whichever thread made it, with its lock held. */
+/** Hears every note change of a MidiKeyboardState, on whichever thread made it: an outgoing message on
+    the audio thread with the state's lock held, a note the views play on the message thread without
+    it. The two may overlap, so a listener keeps its own data safe and never blocks. */
 class MidiKeyboardStateListener
 {
 public:
@@ -26,7 +28,9 @@ public:
 
     Two threads write: the message thread (noteOn, noteOff, listeners) and the audio thread
     (processNextMidiEvent inside the processor's locked loop, takePendingEvents). The lock
-    serialises them. The two queries read one 16-bit mask without it.
+    serialises them and is only ever held briefly: the pending events live in a fixed ring, so
+    nothing allocates under it, and the message thread calls its listeners after letting it go.
+    Listeners join and leave on the message thread. The queries read one 16-bit mask without it.
 */
 class MidiKeyboardState
 {
@@ -48,9 +52,14 @@ public:
     /** Applies one outgoing message to the masks. The caller holds getLock(). */
     void processNextMidiEvent (const juce::MidiMessage& message);
 
+    /** The same for the raw bytes of an event, as a MidiBuffer holds them; allocates nothing.
+        System messages, running status and note numbers outside 0..127 are ignored. */
+    void processNextMidiEvent (const juce::uint8* data, int numBytes) noexcept;
+
     void processNextMidiBuffer (const juce::MidiBuffer& buffer);
 
-    /** Moves the queued events into destination, replacing what it held. */
+    /** Moves the queued events into destination, replacing what it held; allocates nothing when
+        destination already has room for them. */
     void takePendingEvents (juce::MidiBuffer& destination);
 
     //==============================================================================
@@ -65,16 +74,28 @@ public:
     /** Replaces the millisecond clock that stamps pending events (tests). */
     void setClockForTesting (std::function<juce::uint32()> clock);
 
+    /** The most note events waiting for the MIDI engine; a newer one pushes out the oldest. */
+    static constexpr int maxPendingEvents = 256;
+
 private:
-    void pruneOldEvents (juce::uint32 now);
+    struct PendingEvent
+    {
+        juce::uint8 bytes[3];
+        int stamp;
+    };
+
+    void queueEvent (juce::uint8 status, juce::uint8 note, juce::uint8 velocity);
+    void pruneOldEvents (juce::uint32 now) noexcept;
     void setBit (int channel, int note, bool on) noexcept;
     void callNoteOn (int channel, int note, float velocity);
     void callNoteOff (int channel, int note, float velocity);
+    PendingEvent& pendingAt (int index) noexcept;
 
     juce::CriticalSection lock;
     std::array<std::atomic<juce::uint16>, 128> noteStates;
     juce::Array<MidiKeyboardStateListener*> listeners;
-    juce::MidiBuffer pendingEvents, scratch;
+    std::array<PendingEvent, maxPendingEvents> pendingEvents {};
+    int firstPending = 0, numPending = 0;
     std::function<juce::uint32()> clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiKeyboardState)

@@ -263,30 +263,90 @@ TEST (HarvexAudioProcessor, MeterWindowFollowsRateAndBlockSize)
 
 TEST (HarvexAudioProcessor, AudioCallbackAllocatesNothing)
 {
+    // A host's system-exclusive message is longer than MidiMessage keeps in place.
+    const juce::uint8 sysexBody[] = { 0x7e, 0x7f, 0x06, 0x01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 };
+    const auto sysex = juce::MidiMessage::createSysExMessage (sysexBody, (int) sizeof (sysexBody));
+    ASSERT_GT (sysex.getRawDataSize(), 8);
+
+    struct Case
+    {
+        int prepared, block;
+    };
+    // The last two are blocks larger than the host announced.
     for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
     {
         HarvexAudioProcessor p (variant);
         p.getManager().getState().analyserState.analyserSource = "audio"; // every step of the callback
-        for (int blockSize : { 1, 7, 64, 4096, 8192 })
+        for (auto c : { Case { 1, 1 }, Case { 7, 7 }, Case { 64, 64 }, Case { 4096, 4096 }, Case { 8192, 8192 },
+                        Case { 512, 6000 }, Case { 8192, 20000 } })
         {
-            prepare (p, 48000.0, blockSize);
-            juce::AudioBuffer<float> buffer (2, blockSize);
+            prepare (p, 48000.0, c.prepared);
+            juce::AudioBuffer<float> buffer (2, c.block);
             juce::MidiBuffer midi;
-            midi.ensureSize (256);
+            midi.ensureSize (1024);
             p.processBlock (buffer, midi); // warm-up
 
             harvex::test::ScopedAllocationCounter counter;
             for (int i = 0; i < 50; ++i)
             {
+                fill (buffer, 0.25f); // not a cleared buffer, so that every mix runs
                 midi.clear();
                 midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i % 12, (juce::uint8) 100), 0);
-                midi.addEvent (juce::MidiMessage::noteOff (1, 60 + i % 12), blockSize - 1);
+                midi.addEvent (sysex, c.block / 2);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60 + i % 12), c.block - 1);
                 midi.addEvent (juce::MidiMessage::allNotesOff (2), 0);
                 p.processBlock (buffer, midi);
             }
-            EXPECT_EQ (counter.getCount(), 0u) << "block size " << blockSize;
+            EXPECT_EQ (counter.getCount(), 0u) << "prepared " << c.prepared << ", block " << c.block;
         }
     }
+}
+
+// The buffer is analysed in parts: a peak in the last part still reaches the meter.
+TEST (HarvexAudioProcessor, BlockLargerThanPreparedIsAnalysedWhole)
+{
+    HarvexAudioProcessor p (PluginVariant::audioEffect);
+    p.getManager().getState().analyserState.analyserSource = "audio";
+    prepare (p, 48000.0, 256);
+    const auto capacity = p.getAnalysisBuffer().getNumSamples();
+
+    juce::AudioBuffer<float> buffer (2, capacity * 2 + 10);
+    buffer.clear();
+    buffer.setSample (0, capacity * 2 + 5, 0.9f);
+    buffer.setSample (1, capacity * 2 + 5, 0.9f);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    EXPECT_NEAR (p.getInputLevelMeter().getMaxLevel (0), 0.9f, 1e-6f);
+    EXPECT_EQ (p.getAnalysisBuffer().getNumSamples(), 10); // the last part
+    EXPECT_EQ (buffer.getSample (0, capacity * 2 + 5), 0.9f); // passed through untouched
+    EXPECT_NEAR (p.getElapsedSeconds(), buffer.getNumSamples() / 48000.0, 1e-12);
+}
+
+// Malformed bytes from a host never index past the 128 notes.
+TEST (HarvexAudioProcessor, HostSysexAndMalformedEventsLeaveTheKeyboardAlone)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    prepare (p, 48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    const juce::uint8 sysexBody[] = { 0x90, 0x3c, 0x64, 0x90, 0x3c, 0x64, 0x90, 0x3c, 0x64, 0x01 };
+    midi.addEvent (juce::MidiMessage::createSysExMessage (sysexBody, (int) sizeof (sysexBody)), 0);
+    const juce::uint8 badNote[] = { 0x90, 0xc8, 0x64 };      // note byte 200
+    const juce::uint8 badVelocity[] = { 0x91, 0x3d, 0xff }; // velocity byte 255
+    const juce::uint8 runningStatus[] = { 0x3e, 0x64 };
+    midi.addEvent (badNote, 3, 1);
+    midi.addEvent (badVelocity, 3, 2);
+    midi.addEvent (runningStatus, 2, 3);
+    midi.addEvent (juce::MidiMessage::noteOn (3, 64, (juce::uint8) 90), 4);
+    const auto numEvents = midi.getNumEvents();
+    p.processBlock (buffer, midi);
+
+    const auto& keys = p.getKeyboardState();
+    for (int note = 0; note < 128; ++note)
+        EXPECT_EQ (keys.getNoteMask (note), note == 64 ? 0x0004 : 0) << note;
+    EXPECT_EQ (midi.getNumEvents(), numEvents); // the host's MIDI goes back as it came
 }
 
 TEST (HarvexAudioProcessor, StateRoundTripsAndRejectsGarbage)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 juce::int64 fakeNow = 0;
@@ -67,4 +70,42 @@ TEST (LevelMeterSource, ExtraChannelsAndEmptyBlocksAreIgnored)
     EXPECT_FLOAT_EQ (meter.getRmsLevel (0), 0.25f);
     EXPECT_EQ (meter.getRmsLevel (2), 0.0f);
     EXPECT_EQ (meter.getMaxLevel (-1), 0.0f);
+}
+
+// A single bad sample from the host must not freeze the meter at NaN.
+TEST (LevelMeterSource, NonFiniteSamplesAreLeftOut)
+{
+    harvex::LevelMeterSource meter;
+    meter.resize (1, 2);
+    auto block = constantBlock (1, 4, 0.5f);
+    block.setSample (0, 1, std::numeric_limits<float>::quiet_NaN());
+    block.setSample (0, 2, std::numeric_limits<float>::infinity());
+    meter.measureBlock (block);
+    EXPECT_FLOAT_EQ (meter.getMaxLevel (0), 0.5f);
+    EXPECT_NEAR (meter.getRmsLevel (0), 0.5f / std::sqrt (2.0f), 1e-6f);
+
+    for (int i = 0; i < 2; ++i)
+        meter.measureBlock (constantBlock (1, 4, 0.25f));
+    EXPECT_FLOAT_EQ (meter.getRmsLevel (0), 0.25f);
+
+    auto allBad = constantBlock (1, 4, std::numeric_limits<float>::quiet_NaN());
+    meter.measureBlock (allBad);
+    EXPECT_TRUE (std::isfinite (meter.getRmsLevel (0)));
+    EXPECT_TRUE (std::isfinite (meter.getMaxLevel (0)));
+}
+
+TEST (LevelMeterSource, ResizeKeepsTheChannelsAndLimitsTheirNumber)
+{
+    harvex::LevelMeterSource meter;
+    meter.resize (2, 1);
+    meter.measureBlock (constantBlock (2, 8, 0.5f));
+    meter.resize (1, 3);
+    EXPECT_EQ (meter.getNumChannels(), 1);
+    EXPECT_EQ (meter.getRmsLevel (0), 0.0f); // the history went with the resize
+    EXPECT_EQ (meter.getRmsLevel (1), 0.0f);
+
+    meter.resize (64, 1);
+    EXPECT_EQ (meter.getNumChannels(), harvex::LevelMeterSource::maxChannels);
+    meter.resize (-1, 1);
+    EXPECT_EQ (meter.getNumChannels(), 0);
 }

@@ -5,7 +5,8 @@
 namespace harvex::test
 {
 
-/** Counts heap allocations made on the calling thread while it lives. */
+/** Counts heap allocations made on the calling thread while it lives: every malloc, calloc, realloc and
+    aligned allocation, operator new included. */
 class ScopedAllocationCounter
 {
 public:

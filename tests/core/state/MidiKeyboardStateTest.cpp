@@ -1,7 +1,9 @@
 #include "core/state/MidiKeyboardState.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using harvex::MidiKeyboardState;
@@ -234,3 +236,103 @@ TEST (MidiKeyboardState, AllNotesOffClearsItsChannelOnly)
     EXPECT_FALSE (state.isNoteOn (1, 100));
     EXPECT_TRUE (state.isNoteOn (2, 10));
 }
+
+// The message thread lets the lock go before it calls listeners, so the audio thread never waits
+// on a listener of the views.
+TEST (MidiKeyboardState, ViewNotesCallListenersWithoutTheLock)
+{
+    struct LockProbe : harvex::MidiKeyboardStateListener
+    {
+        explicit LockProbe (MidiKeyboardState& s) : state (s) {}
+        void handleNoteOn (MidiKeyboardState*, int, int, float) override { check(); }
+        void handleNoteOff (MidiKeyboardState*, int, int, float) override { check(); }
+        void check()
+        {
+            std::thread audio ([this] {
+                if (state.getLock().tryEnter())
+                {
+                    ++freeCalls;
+                    state.getLock().exit();
+                }
+            });
+            audio.join();
+            ++calls;
+        }
+        MidiKeyboardState& state;
+        int calls = 0, freeCalls = 0;
+    };
+
+    MidiKeyboardState state;
+    LockProbe probe (state);
+    state.addListener (&probe);
+    state.noteOn (1, 60, 1.0f);
+    state.noteOff (1, 60, 0.0f);
+    EXPECT_EQ (probe.calls, 2);
+    EXPECT_EQ (probe.freeCalls, 2);
+    state.removeListener (&probe);
+}
+
+TEST (MidiKeyboardState, PendingEventsLiveInAFixedRing)
+{
+    MidiKeyboardState state;
+    state.setClockForTesting ([] { return FakeClock::now; });
+    FakeClock::now = 5000;
+    state.noteOn (1, 0, 1.0f); // the clock and the ring are ready
+
+    constexpr int extra = 44;
+    harvex::test::ScopedAllocationCounter counter;
+    for (int i = 0; i < MidiKeyboardState::maxPendingEvents + extra; ++i)
+        state.noteOn (1, i % 128, 1.0f);
+    const auto allocations = counter.getCount();
+    EXPECT_EQ (allocations, 0u);
+
+    // Full, the ring keeps the newest events in their order.
+    const auto bytes = pendingBytes (state);
+    ASSERT_EQ ((int) bytes.size(), MidiKeyboardState::maxPendingEvents);
+    EXPECT_EQ (bytes.front()[1], (extra) % 128);
+    EXPECT_EQ (bytes.back()[1], (MidiKeyboardState::maxPendingEvents + extra - 1) % 128);
+
+    state.noteOff (2, 70, 0.0f);
+    const auto after = pendingBytes (state);
+    ASSERT_EQ (after.size(), 1u);
+    EXPECT_EQ (after[0], (std::vector<juce::uint8> { 0x81, 70, 0 }));
+}
+
+struct RawEventCase
+{
+    std::vector<juce::uint8> bytes;
+    juce::uint16 maskOf60;
+};
+
+class MidiKeyboardStateRawEvents : public testing::TestWithParam<RawEventCase> {};
+
+// Bytes as a host may send them: only well-formed channel messages change a mask.
+TEST_P (MidiKeyboardStateRawEvents, OnlyWellFormedNoteMessagesCount)
+{
+    const auto& c = GetParam();
+    MidiKeyboardState state;
+    const juce::uint8 on[] = { 0x91, 60, 100 }; // channel 2 sounds first
+    state.processNextMidiEvent (on, 3);
+    state.processNextMidiEvent (c.bytes.data(), (int) c.bytes.size());
+    EXPECT_EQ (state.getNoteMask (60), c.maskOf60);
+    for (int note = 0; note < 128; ++note)
+    {
+        if (note == 60)
+            continue;
+
+        EXPECT_EQ (state.getNoteMask (note), 0) << note;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, MidiKeyboardStateRawEvents,
+                          testing::Values (RawEventCase { { 0x90, 60, 1 }, 0x0003 },
+                                           RawEventCase { { 0x81, 60, 0 }, 0x0000 },
+                                           RawEventCase { { 0x91, 60, 0 }, 0x0000 },
+                                           RawEventCase { { 0x90, 188, 100 }, 0x0002 }, // note 60 + 128
+                                           RawEventCase { { 0x81, 188, 0 }, 0x0002 },
+                                           RawEventCase { { 0x90, 60, 200 }, 0x0002 },
+                                           RawEventCase { { 0x90, 60 }, 0x0002 },
+                                           RawEventCase { { 60, 100, 0 }, 0x0002 },
+                                           RawEventCase { { 0xf0, 0x90, 60, 100, 0xf7 }, 0x0002 },
+                                           RawEventCase { { 0xb1, 123, 0 }, 0x0000 },
+                                           RawEventCase { { 0xb1, 123 }, 0x0002 }));

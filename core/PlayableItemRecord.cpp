@@ -1,0 +1,37 @@
+#include "core/PlayableItemRecord.h"
+
+#include "theory/PlayableItem.h"
+
+namespace harvex
+{
+
+void PlayableItemRecord::fillFrom (const PlayableItem& item) noexcept
+{
+    numNotes = 0;
+    truncated = false;
+
+    for (const auto& [pitch, keyNotes] : item.getNotes())
+        for (const auto& n : keyNotes)
+        {
+            if (numNotes == maxNotes)
+            {
+                truncated = true;
+                return;
+            }
+
+            notes[(size_t) numNotes++] = { (juce::int8) n.pitch, n.velocity, n.getStart(), n.getDuration() };
+        }
+}
+
+PlayableItem PlayableItemRecord::toItem() const
+{
+    PlayableItem item;
+    for (int i = 0; i < juce::jlimit (0, maxNotes, numNotes); ++i)
+    {
+        const auto& n = notes[(size_t) i];
+        item.addNote (n.pitch, n.velocity, n.start, n.duration);
+    }
+    return item;
+}
+
+} // namespace harvex
