@@ -36,8 +36,8 @@ PSlot::Settings PSlot::Settings::fromTree (const juce::ValueTree& tree)
     s.semitoneDelta = number (slotIds::semitoneDelta);
     s.durationCoefficient = static_cast<double> (tree[slotIds::durationCoefficient]);
     s.repeat = number (slotIds::repeat);
-    s.expressionSetUuid =
-        tree.hasProperty (slotIds::expressionSetUuid) ? juce::Uuid (text (slotIds::expressionSetUuid)) : juce::Uuid::null();
+    s.expressionSetUuid = tree.hasProperty (slotIds::expressionSetUuid) ? juce::Uuid (text (slotIds::expressionSetUuid))
+                                                                        : juce::Uuid::null();
     s.expressionResolutionId = number (slotIds::expressionResolutionId);
     s.expressionPhrasePlayStyle = number (slotIds::expressionPhrasePlayStyle);
     s.expressionPhrasePlayMode = number (slotIds::expressionPhrasePlayMode);

@@ -159,7 +159,8 @@ bool ProgressionModel::removeNewTab (int tabIdx)
 
     {
         const juce::ScopedLock sl (tabsLock);
-        const auto found = std::find_if (tabs.begin(), tabs.end(), [tabIdx] (const TabPtr& t) { return t->tabIdx == tabIdx; });
+        const auto found =
+            std::find_if (tabs.begin(), tabs.end(), [tabIdx] (const TabPtr& t) { return t->tabIdx == tabIdx; });
 
         if (found == tabs.end() || tabs.size() <= 1)
             return false;
@@ -229,7 +230,8 @@ bool ProgressionModel::RemoveTabAction::perform()
     {
         const juce::ScopedLock sl (model.tabsLock);
         auto& tabs = model.tabs;
-        const auto found = std::find_if (tabs.begin(), tabs.end(), [this] (const TabPtr& t) { return t->tabIdx == tabIdx; });
+        const auto found =
+            std::find_if (tabs.begin(), tabs.end(), [this] (const TabPtr& t) { return t->tabIdx == tabIdx; });
 
         // The list never becomes empty: the only tab stays.
         if (found == tabs.end() || tabs.size() <= 1)
@@ -338,8 +340,7 @@ bool ProgressionModel::SetSlotSemitoneUpAction::undo()
     return slot != nullptr && stepSemitone (*slot, -1);
 }
 
-ProgressionModel::SetSlotVoicingAction::SetSlotVoicingAction (SlotPtr s, int oldOct, int newOct, int oldInv,
-                                                              int newInv)
+ProgressionModel::SetSlotVoicingAction::SetSlotVoicingAction (SlotPtr s, int oldOct, int newOct, int oldInv, int newInv)
     : slot (std::move (s))
     , oldOctave (oldOct)
     , newOctave (newOct)

@@ -83,7 +83,8 @@ ProgressionModel::TabPtr ProgressionModel::findTab (int tabIdx) const
     const juce::ScopedLock sl (tabsLock);
 
     // The index is the position; the search covers a list caught between a change and its renumbering.
-    if (tabIdx >= 0 && static_cast<size_t> (tabIdx) < tabs.size() && tabs[static_cast<size_t> (tabIdx)]->tabIdx == tabIdx)
+    if (tabIdx >= 0 && static_cast<size_t> (tabIdx) < tabs.size() &&
+        tabs[static_cast<size_t> (tabIdx)]->tabIdx == tabIdx)
         return tabs[static_cast<size_t> (tabIdx)];
 
     for (const auto& tab : tabs)
@@ -227,8 +228,8 @@ bool ProgressionModel::isTabEmpty (int tabIdx) const
 {
     const auto tab = findTab (tabIdx);
 
-    return tab == nullptr
-           || std::all_of (tab->slots.begin(), tab->slots.end(), [] (const SlotPtr& slot) { return slot->isEmpty(); });
+    return tab == nullptr ||
+           std::all_of (tab->slots.begin(), tab->slots.end(), [] (const SlotPtr& slot) { return slot->isEmpty(); });
 }
 
 bool ProgressionModel::isSelectedTabEmpty()

@@ -33,9 +33,7 @@ void copySlotContents (const std::shared_ptr<PSlot>& source, const std::shared_p
     tree. The selection and editing indices are atomics. The multi-tab list lives in the state
     tree, so its operations run on the message thread.
 */
-class ProgressionModel : public juce::ActionBroadcaster,
-                         public juce::ChangeListener,
-                         public ProgressionSource
+class ProgressionModel : public juce::ActionBroadcaster, public juce::ChangeListener, public ProgressionSource
 {
 public:
     using TabPtr = std::shared_ptr<PTabModel>;

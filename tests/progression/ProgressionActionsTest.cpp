@@ -55,81 +55,64 @@ TEST_F (ActionTest, EachActionPerformsAndUndoes)
     const auto tab0 = [this] { return slots ({{0, 0}, {0, 1}, {0, 2}, {0, 3}}); };
 
     const Row rows[] = {
-        {"RemoveSlotAt",
-         [this] { return new Model::RemoveSlotAt (model, 2, 0, false); },
-         [this] { return slots ({{0, 2}}); },
-         "- o3 i0 s0 m4 g1",
-         ""},
-        {"RemoveSlotAt keeping the performance",
-         [this] { return new Model::RemoveSlotAt (model, 2, 0, true); },
-         [this] { return slots ({{0, 2}}); },
-         "- o3 i0 s0 m2 g3",
-         ""},
-        {"AddSlotAt over a chord",
-         [this] { return new Model::AddSlotAt (model, 2, 0, chordNamed ("F maj")); },
-         [this] { return slots ({{0, 2}}); },
-         "F maj@3/0+0 o3 i0 s0 m2 g3",
-         ""},
-        {"copySlotAt across tabs",
-         [this] { return new Model::copySlotAt (model, 2, 0, 0, 1); },
-         [this] { return slots ({{0, 2}, {1, 0}}); },
-         "A min@3/0+0 o3 i0 s0 m2 g3 | A min@3/0+0 o3 i0 s0 m2 g3",
-         ""},
-        {"copySlotAt onto an empty slot",
-         [this] { return new Model::copySlotAt (model, 0, 0, 4, 0); },
-         [this] { return slots ({{0, 0}, {0, 4}}); },
-         "C maj@3/0+0 o3 i0 s0 m4 g1 | C maj@3/0+0 o3 i0 s0 m4 g1",
-         ""},
-        {"swapSlotAt with an empty slot",
-         [this] { return new Model::swapSlotAt (model, 2, 0, 3, 0); },
-         [this] { return slots ({{0, 2}, {0, 3}}); },
-         "- o3 i0 s0 m4 g1 | A min@3/0+0 o3 i0 s0 m2 g3",
-         ""},
-        {"FillEmptySlotsWithRest until slot 3",
-         [this] { return new Model::FillEmptySlotsWithRest (model, 3, 0); },
-         tab0,
-         "C maj@3/0+0 o3 i0 s0 m4 g1 | rest o3 i0 s0 m4 g1 | A min@3/0+0 o3 i0 s0 m2 g3 | - o3 i0 s0 m4 g1",
-         ""},
-        {"SetSlotSemitoneUpAction",
-         [this] { return new Model::SetSlotSemitoneUpAction (slot (0, 0)); },
-         [this] { return slots ({{0, 0}}); },
-         "C#/Db maj@3/0+1 o3 i0 s1 m4 g1",
-         "C maj@3/0+0 o3 i0 s0 m4 g1"},
-        {"SetSlotSemitoneDownAction",
-         [this] { return new Model::SetSlotSemitoneDownAction (slot (0, 0)); },
-         [this] { return slots ({{0, 0}}); },
-         "B maj@3/0+-1 o3 i0 s-1 m4 g1",
-         "C maj@3/0+0 o3 i0 s0 m4 g1"},
-        {"SetSlotVoicingAction",
-         [this] { return new Model::SetSlotVoicingAction (slot (0, 0), 3, 4, 0, 2); },
-         [this] { return slots ({{0, 0}}); },
-         "C maj@4/2+0 o4 i2 s0 m4 g1",
-         ""},
-        {"AddNewTabAction",
-         [this] { return new Model::AddNewTabAction (model); },
-         [this] { return tabNames (model); },
-         "0:Pattern 1,1:Pattern 2,2:Pattern 3",
-         ""},
-        {"InsertTabAction",
-         [this] { return new Model::InsertTabAction (model, 0); },
-         [this] { return tabNames (model); },
-         "0:Pattern 1,1:Pattern 3,2:Pattern 2",
-         ""},
-        {"RemoveTabAction",
-         [this] { return new Model::RemoveTabAction (model, 0); },
+        {"RemoveSlotAt", [this] { return new Model::RemoveSlotAt (model, 2, 0, false); },
+         [this] {
+             return slots ({{0, 2}});
+         },
+         "- o3 i0 s0 m4 g1", ""},
+        {"RemoveSlotAt keeping the performance", [this] { return new Model::RemoveSlotAt (model, 2, 0, true); },
+         [this] {
+             return slots ({{0, 2}});
+         },
+         "- o3 i0 s0 m2 g3", ""},
+        {"AddSlotAt over a chord", [this] { return new Model::AddSlotAt (model, 2, 0, chordNamed ("F maj")); },
+         [this] {
+             return slots ({{0, 2}});
+         },
+         "F maj@3/0+0 o3 i0 s0 m2 g3", ""},
+        {"copySlotAt across tabs", [this] { return new Model::copySlotAt (model, 2, 0, 0, 1); },
+         [this] {
+             return slots ({{0, 2}, {1, 0}});
+         },
+         "A min@3/0+0 o3 i0 s0 m2 g3 | A min@3/0+0 o3 i0 s0 m2 g3", ""},
+        {"copySlotAt onto an empty slot", [this] { return new Model::copySlotAt (model, 0, 0, 4, 0); },
+         [this] {
+             return slots ({{0, 0}, {0, 4}});
+         },
+         "C maj@3/0+0 o3 i0 s0 m4 g1 | C maj@3/0+0 o3 i0 s0 m4 g1", ""},
+        {"swapSlotAt with an empty slot", [this] { return new Model::swapSlotAt (model, 2, 0, 3, 0); },
+         [this] {
+             return slots ({{0, 2}, {0, 3}});
+         },
+         "- o3 i0 s0 m4 g1 | A min@3/0+0 o3 i0 s0 m2 g3", ""},
+        {"FillEmptySlotsWithRest until slot 3", [this] { return new Model::FillEmptySlotsWithRest (model, 3, 0); },
+         tab0, "C maj@3/0+0 o3 i0 s0 m4 g1 | rest o3 i0 s0 m4 g1 | A min@3/0+0 o3 i0 s0 m2 g3 | - o3 i0 s0 m4 g1", ""},
+        {"SetSlotSemitoneUpAction", [this] { return new Model::SetSlotSemitoneUpAction (slot (0, 0)); },
+         [this] {
+             return slots ({{0, 0}});
+         },
+         "C#/Db maj@3/0+1 o3 i0 s1 m4 g1", "C maj@3/0+0 o3 i0 s0 m4 g1"},
+        {"SetSlotSemitoneDownAction", [this] { return new Model::SetSlotSemitoneDownAction (slot (0, 0)); },
+         [this] {
+             return slots ({{0, 0}});
+         },
+         "B maj@3/0+-1 o3 i0 s-1 m4 g1", "C maj@3/0+0 o3 i0 s0 m4 g1"},
+        {"SetSlotVoicingAction", [this] { return new Model::SetSlotVoicingAction (slot (0, 0), 3, 4, 0, 2); },
+         [this] {
+             return slots ({{0, 0}});
+         },
+         "C maj@4/2+0 o4 i2 s0 m4 g1", ""},
+        {"AddNewTabAction", [this] { return new Model::AddNewTabAction (model); }, [this] { return tabNames (model); },
+         "0:Pattern 1,1:Pattern 2,2:Pattern 3", ""},
+        {"InsertTabAction", [this] { return new Model::InsertTabAction (model, 0); },
+         [this] { return tabNames (model); }, "0:Pattern 1,1:Pattern 3,2:Pattern 2", ""},
+        {"RemoveTabAction", [this] { return new Model::RemoveTabAction (model, 0); },
+         [this] { return tabNames (model) + " " + describeSlot (0, 0); }, "0:Pattern 2 G 7@3/0+0 o3 i0 s0 m4 g1", ""},
+        {"SwapTabAction", [this] { return new Model::SwapTabAction (model, 0, 1); },
          [this] { return tabNames (model) + " " + describeSlot (0, 0); },
-         "0:Pattern 2 G 7@3/0+0 o3 i0 s0 m4 g1",
-         ""},
-        {"SwapTabAction",
-         [this] { return new Model::SwapTabAction (model, 0, 1); },
-         [this] { return tabNames (model) + " " + describeSlot (0, 0); },
-         "0:Pattern 2,1:Pattern 1 G 7@3/0+0 o3 i0 s0 m4 g1",
-         ""},
-        {"SelectTabAction",
-         [this] { return new Model::SelectTabAction (model, 0, 1); },
-         [this] { return juce::String (model.selectedTabNum.load()); },
-         "1",
-         ""},
+         "0:Pattern 2,1:Pattern 1 G 7@3/0+0 o3 i0 s0 m4 g1", ""},
+        {"SelectTabAction", [this] { return new Model::SelectTabAction (model, 0, 1); },
+         [this] { return juce::String (model.selectedTabNum.load()); }, "1", ""},
         {"saveEditSlotIdxAction",
          [this]
          {
@@ -140,10 +123,9 @@ TEST_F (ActionTest, EachActionPerformsAndUndoes)
              model.isEditingIndex = 2;
              return action;
          },
-         [this] { return juce::String (model.isEditingTabNum.load()) + "/" + juce::String (model.isEditingIndex.load()); },
-         "0/2",
-         "1/5",
-         "1/5"},
+         [this]
+         { return juce::String (model.isEditingTabNum.load()) + "/" + juce::String (model.isEditingIndex.load()); },
+         "0/2", "1/5", "1/5"},
     };
 
     for (const auto& row : rows)

@@ -42,8 +42,12 @@ void editOnce (Model& model, juce::Random& random)
             undo.perform (new Model::RemoveSlotAt (model, index, tab, random.nextBool()));
             undo.perform (new Model::AddSlotAt (model, index, tab, getSharedChordByName (names[random.nextInt (5)])));
             break;
-        case 1: undo.perform (new Model::SetSlotSemitoneUpAction (model.getSlot (index, tab))); break;
-        case 2: undo.perform (new Model::SetSlotSemitoneDownAction (model.getSlot (index, tab))); break;
+        case 1:
+            undo.perform (new Model::SetSlotSemitoneUpAction (model.getSlot (index, tab)));
+            break;
+        case 2:
+            undo.perform (new Model::SetSlotSemitoneDownAction (model.getSlot (index, tab)));
+            break;
         case 3:
         {
             const auto slot = model.getSlot (index, tab);
@@ -51,14 +55,30 @@ void editOnce (Model& model, juce::Random& random)
                                                            slot->getInversion(), random.nextInt (3)));
             break;
         }
-        case 4: undo.perform (new Model::copySlotAt (model, index, tab, random.nextInt (8), random.nextInt (tabs))); break;
-        case 5: undo.perform (new Model::swapSlotAt (model, index, tab, random.nextInt (8), random.nextInt (tabs))); break;
-        case 6: undo.perform (new Model::FillEmptySlotsWithRest (model, index, tab)); break;
-        case 7: undo.perform (new Model::AddNewTabAction (model)); break;
-        case 8: undo.perform (new Model::RemoveTabAction (model, tab)); break;
-        case 9: undo.perform (new Model::SwapTabAction (model, tab, random.nextInt (tabs))); break;
-        case 10: undo.undo(); break;
-        default: undo.redo(); break;
+        case 4:
+            undo.perform (new Model::copySlotAt (model, index, tab, random.nextInt (8), random.nextInt (tabs)));
+            break;
+        case 5:
+            undo.perform (new Model::swapSlotAt (model, index, tab, random.nextInt (8), random.nextInt (tabs)));
+            break;
+        case 6:
+            undo.perform (new Model::FillEmptySlotsWithRest (model, index, tab));
+            break;
+        case 7:
+            undo.perform (new Model::AddNewTabAction (model));
+            break;
+        case 8:
+            undo.perform (new Model::RemoveTabAction (model, tab));
+            break;
+        case 9:
+            undo.perform (new Model::SwapTabAction (model, tab, random.nextInt (tabs)));
+            break;
+        case 10:
+            undo.undo();
+            break;
+        default:
+            undo.redo();
+            break;
     }
 }
 } // namespace

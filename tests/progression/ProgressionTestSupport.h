@@ -40,13 +40,13 @@ inline juce::String describe (const PSlot& slot)
     const auto& c = content->chord;
     const auto& s = content->settings;
     juce::String text = c == nullptr ? "-"
-                        : c->isRest() ? "rest"
-                                      : c->getName (false) + "@" + juce::String (c->getOctave()) + "/"
-                                            + juce::String (c->getInversion()) + "+"
-                                            + juce::String (c->getTransposition());
-    return text + " o" + juce::String (s.octave) + " i" + juce::String (s.inversion) + " s"
-           + juce::String (s.semitoneDelta) + " m" + juce::String (s.playbackPerformanceMode) + " g"
-           + juce::String (s.groupId);
+                        : c->isRest()
+                            ? "rest"
+                            : c->getName (false) + "@" + juce::String (c->getOctave()) + "/" +
+                                  juce::String (c->getInversion()) + "+" + juce::String (c->getTransposition());
+    return text + " o" + juce::String (s.octave) + " i" + juce::String (s.inversion) + " s" +
+           juce::String (s.semitoneDelta) + " m" + juce::String (s.playbackPerformanceMode) + " g" +
+           juce::String (s.groupId);
 }
 
 inline juce::String tabNames (const ProgressionModel& model)
