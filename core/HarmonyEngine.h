@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theory/Chord.h"
+#include "theory/ProgressionSource.h"
 #include "theory/Scale.h"
 #include "theory/ScaleId.h"
 
@@ -38,17 +39,7 @@ public:
     using Path = std::vector<ChordPtr>;
 
     /** What the engine reads of the progression: the selected tab's chords. */
-    class ProgressionSource
-    {
-    public:
-        virtual ~ProgressionSource() = default;
-
-        /** True when the selected tab holds no chord; a rest counts as a chord. */
-        virtual bool isSelectedTabEmpty() = 0;
-
-        /** The chords of the selected tab's filled slots, in slot order. */
-        virtual std::vector<ChordPtr> getSelectedTabChords() = 0;
-    };
+    using ProgressionSource = harvex::ProgressionSource;
 
     /** Gives the hub's selected scale, or an empty pointer; may be asked on any calling thread. */
     using SelectedScaleFunction = std::function<ScalePtr()>;

@@ -10,6 +10,7 @@
 #include "core/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "core/HarmonyEngine.h"
+#include "progression/ProgressionModel.h"
 #include "core/settings/SettingsManager.h"
 #include "data/SharedMusicDatabase.h"
 #include "theory/PlayableItem.h"
@@ -59,6 +60,7 @@ public:
     HarvexKeyState& getKeyState() noexcept { return keyState; }
     VoicingModel& getVoicingModel() noexcept { return voicingModel; }
     HarmonyEngine& getHarmonyEngine() noexcept { return harmonyEngine; }
+    ProgressionModel& getProgressionModel() noexcept { return progressionModel; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
@@ -177,10 +179,10 @@ private:
                                               { state.triggerState.setLastPlayableItem (item); }};
     HarvexAudioProcessor* processor;
     juce::AffineTransform uiTransform;
+    ProgressionModel progressionModel{state};
     HarvexKeyState keyState{this};
     VoicingModel voicingModel{state, [this] { return getSelectedScale(); }};
-    // The progression joins as its source once the progression model exists.
-    HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, nullptr};
+    HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, &progressionModel};
     double tempo = 90.0;
     juce::int32 ticksPerBeat = 960;
     MidiCapture midiCapture;

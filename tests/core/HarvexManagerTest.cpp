@@ -712,4 +712,31 @@ TEST_F (HubTest, ReloadReadsTheSetsFolderNotYetSaved)
     hub.getSchema().setsFolderPath.setValue (hub, "relative/Sets", false);
     EXPECT_EQ (hub.getSetsFolder(), harvex_settings_data::getDefaultSetsFolder());
     EXPECT_TRUE (log.contains ("not a full path"));
+
+// The harmony engine reads the hub's progression: chords put into the selected pattern decide
+// the current scale and are what moves into another scale.
+TEST_F (HubTest, PatternChordsReachTheCurrentScale)
+{
+    HarvexManager manager (nullptr);
+    auto& model = manager.getProgressionModel();
+    auto& engine = manager.getHarmonyEngine();
+    ASSERT_FALSE (manager.hasSelectedScale());
+    EXPECT_EQ (engine.getCurrentScale(), scaleNamed ("C Major scale"));
+
+    auto& undo = model.getUndoManager();
+    undo.perform (new harvex::ProgressionModel::AddNewTabAction (model));
+    int index = 0;
+
+    for (const auto* name : {"A min", "D min", "E maj"})
+        undo.perform (new harvex::ProgressionModel::AddSlotAt (model, index++, 1, harvex::getSharedChordByName (name)));
+
+    // Not the selected pattern yet.
+    EXPECT_EQ (engine.getCurrentScale(), scaleNamed ("C Major scale"));
+    EXPECT_TRUE (engine.remapProgressionToScale (scaleNamed ("C Major scale"), scaleNamed ("D Major scale")).empty());
+
+    model.selectedTabNum = 1;
+    engine.setMillisecondCounter ([] { return 5000u; });
+    EXPECT_EQ (engine.getCurrentScale(), scaleNamed ("A Harmonic Minor scale"));
+    EXPECT_EQ (engine.remapProgressionToScale (scaleNamed ("A Harmonic Minor scale"), scaleNamed ("D Major scale")).size(),
+               3u);
 }

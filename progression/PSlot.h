@@ -1,0 +1,134 @@
+#pragma once
+
+#include "progression/PSlotProperties.h"
+#include "theory/Chord.h"
+#include "theory/ScaleId.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+namespace harvex
+{
+
+/** The identifiers of the "ProgressionSlot" tree and its properties. */
+namespace slotIds
+{
+    extern const juce::Identifier progressionSlot;
+
+#define HARVEX_SLOT_ID_DECLARATION(name, kind, value) extern const juce::Identifier name;
+    HARVEX_SLOT_PROPERTIES (HARVEX_SLOT_ID_DECLARATION)
+#undef HARVEX_SLOT_ID_DECLARATION
+} // namespace slotIds
+
+/**
+    One slot of a pattern: empty (no chord), a rest (the shared rest chord) or a chord of its own,
+    with its "ProgressionSlot" tree of performance settings.
+
+    The tree and the chord change only on the message thread. The audio thread never reads the
+    tree: whenever the chord or a setting changes, the slot publishes an immutable Content (the
+    chord pointer and the settings parsed once) by swapping a pointer under a spin lock that is
+    held for nothing else, so a reader always copies a whole, consistent value without
+    allocating. The previous Content is kept until the next change, so that a reader still holding
+    it rarely ends up freeing it.
+*/
+struct PSlot : private juce::ValueTree::Listener
+{
+    /** The settings as the engine reads them; a missing property reads 0 (null ids). */
+    struct Settings
+    {
+        int octave = 0;
+        int inversion = 0;
+        int semitoneDelta = 0;
+        double durationCoefficient = 0.0;
+        int repeat = 0;
+        juce::Uuid expressionSetUuid{juce::Uuid::null()};
+        int expressionResolutionId = 0;
+        int expressionPhrasePlayStyle = 0;
+        int expressionPhrasePlayMode = 0;
+        ScaleId expressionScaleId;
+        int arpTiming = 0;
+        int arpPatternId = 0;
+        int arpNoteLength = 0;
+        int arpOctaveRange = 0;
+        int strummingProfileId = 0;
+        int strummingDirectionId = 0;
+        int playbackPerformanceMode = 0;
+        int groupId = 0;
+        int groupPlaybackBehaviour = 0;
+
+        /** Reads every setting of a "ProgressionSlot" tree (an invalid tree reads all 0). */
+        static Settings fromTree (const juce::ValueTree& tree);
+    };
+
+    /** One published reading of the slot. */
+    struct Content
+    {
+        ChordPtr chord;
+        Settings settings;
+    };
+
+    /** An empty slot with the new-slot settings. */
+    PSlot (int slotIdx, int tabIdx);
+    ~PSlot() override;
+
+    //==============================================================================
+    /** The slot's current content; any thread, allocates nothing. */
+    std::shared_ptr<const Content> read() const;
+
+    /** The chord (null when empty); any thread. */
+    ChordPtr getChord() const;
+
+    int getOctave() const;
+    int getInversion() const;
+    int getSemitoneDelta() const;
+
+    bool isEmpty() const;
+    bool isRest() const;
+
+    //==============================================================================
+    /** Replaces the chord; message thread. */
+    void setChord (ChordPtr newChord);
+
+    /** The settings tree (a handle to the slot's own); write it on the message thread only. */
+    juce::ValueTree getState() const { return state; }
+
+    /** Publishes once at the end instead of after every write, so that readers see the chord and
+        the settings of one edit change together. Nests. */
+    class ScopedBatch
+    {
+    public:
+        explicit ScopedBatch (PSlot& slot);
+        ~ScopedBatch();
+
+    private:
+        PSlot& slot;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedBatch)
+    };
+
+    //==============================================================================
+    /** Equal to the slot's position in its tab; never changes. */
+    const int slotIdx;
+
+    /** The index of the tab that holds the slot; renumbered with the tabs. */
+    std::atomic<int> tabIdx;
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void publish();
+
+    juce::ValueTree state;
+    ChordPtr chord;
+    int batchDepth = 0;
+    bool changedInBatch = false;
+
+    mutable juce::SpinLock contentLock;
+    std::shared_ptr<const Content> content, retired;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PSlot)
+};
+
+} // namespace harvex
