@@ -33,16 +33,14 @@ void HarvexManager::initStateFromXml (juce::XmlElement* stateElement)
     if (stateElement == nullptr || ! stateElement->getTagName().equalsIgnoreCase (StateDocument::stateTag))
         return;
 
-    const auto tree = juce::ValueTree::fromXml (*stateElement);
-
-    if (! tree.getChildWithName ("InfoState").isValid())
+    if (stateElement->getChildByName ("InfoState") == nullptr)
     {
-        state.importVersion1Tree (tree);
+        state.importVersion1Tree (stateDocument.createRecordsTree (*stateElement));
     }
     else
     {
         StateVersionConversions::convertToCurrentVersion (*stateElement);
-        state.loadFromTree (juce::ValueTree::fromXml (*stateElement));
+        state.loadFromTree (stateDocument.createRecordsTree (*stateElement));
     }
 
     // The records are loaded first, so a content reader that fails leaves them in place.

@@ -2,6 +2,8 @@
 
 #include "core/StateVersionConversions.h"
 
+#include <algorithm>
+
 namespace harvex
 {
 
@@ -30,6 +32,22 @@ void StateDocument::readContent (const juce::XmlElement& stateElement) const
         for (const auto& section : sections)
             if (section.read != nullptr && child->getTagName().equalsIgnoreCase (section.type.toString()))
                 section.read (*child);
+}
+
+juce::ValueTree StateDocument::createRecordsTree (const juce::XmlElement& stateElement) const
+{
+    juce::ValueTree tree (stateElement.getTagName());
+
+    for (auto* child : stateElement.getChildIterator())
+    {
+        const auto isContent = std::any_of (sections.begin(), sections.end(), [child] (const ContentSection& section)
+                                            { return child->getTagName().equalsIgnoreCase (section.type.toString()); });
+
+        if (! isContent)
+            tree.appendChild (juce::ValueTree::fromXml (*child), nullptr);
+    }
+
+    return tree;
 }
 
 void StateDocument::readLegacyContent (const juce::XmlElement& legacyState) const

@@ -44,6 +44,10 @@ public:
         document order; children of no section are passed over. */
     void readContent (const juce::XmlElement& stateElement) const;
 
+    /** The tree of a state element without its content children, which only their readers need:
+        building trees of a full detection record would cost more than the whole restore. */
+    juce::ValueTree createRecordsTree (const juce::XmlElement& stateElement) const;
+
     /** The same for the children of a legacy "STATE" element. */
     void readLegacyContent (const juce::XmlElement& legacyState) const;
 
