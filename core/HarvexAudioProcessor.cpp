@@ -8,34 +8,34 @@
 
 namespace
 {
-    using harvex::StateDocument;
+using harvex::StateDocument;
 
-    // Host save and restore may come on any thread, but the state tree is only touched on the
-    // message thread: other threads wait for it to be locked.
-    template <typename Fn>
-    void onMessageThread (Fn&& fn)
+// Host save and restore may come on any thread, but the state tree is only touched on the
+// message thread: other threads wait for it to be locked.
+template <typename Fn>
+void onMessageThread (Fn&& fn)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (mm == nullptr || mm->isThisTheMessageThread())
     {
-        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
-
-        if (mm == nullptr || mm->isThisTheMessageThread())
-        {
-            fn();
-            return;
-        }
-
-        const juce::MessageManagerLock lock;
         fn();
+        return;
     }
 
-    bool versionIsAfterZero (const juce::XmlElement& document)
-    {
-        return harvex::StateVersionConversions::sortsAfter (document.getStringAttribute ("version", "0"), "0");
-    }
+    const juce::MessageManagerLock lock;
+    fn();
+}
 
-    void warn (const juce::String& text)
-    {
-        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] " + text);
-    }
+bool versionIsAfterZero (const juce::XmlElement& document)
+{
+    return harvex::StateVersionConversions::sortsAfter (document.getStringAttribute ("version", "0"), "0");
+}
+
+void warn (const juce::String& text)
+{
+    juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] " + text);
+}
 } // namespace
 
 HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
@@ -217,9 +217,10 @@ void HarvexAudioProcessor::restoreLegacyStateFromXml (std::unique_ptr<juce::XmlE
             {
                 const auto read = [child] (const char* name, int absent, int low, int high)
                 {
-                    const auto value = child->hasAttribute (name) ? harvex::StateVersionConversions::parseLeadingInt (
-                                                                        child->getStringAttribute (name))
-                                                                  : absent;
+                    const auto value =
+                        child->hasAttribute (name)
+                            ? harvex::StateVersionConversions::parseLeadingInt (child->getStringAttribute (name))
+                            : absent;
                     return juce::jlimit (low, high, value);
                 };
 

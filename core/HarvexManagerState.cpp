@@ -11,10 +11,8 @@ namespace harvex
 
 void HarvexManager::addStateContentSections()
 {
-    stateDocument.addContentSection ({"AnalyseContent",
-                                      [this] { return analyse.toValueTree(); },
-                                      [this] (const juce::XmlElement& e) { analyse.fromStateXml (e); },
-                                      "ANALYSE",
+    stateDocument.addContentSection ({"AnalyseContent", [this] { return analyse.toValueTree(); },
+                                      [this] (const juce::XmlElement& e) { analyse.fromStateXml (e); }, "ANALYSE",
                                       [this] (const juce::XmlElement& e) { analyse.readLegacyItems (e); }});
 
     // The progression model plugs its writer and readers in here; until then the document carries
@@ -76,16 +74,16 @@ void HarvexManager::exportStateWithChooser()
     const auto proposed = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                               .getChildFile (StateFiles::proposedFileName (juce::Time::getCurrentTime()));
 
-    exportStateChooser = stateFileChooserFactory != nullptr ? stateFileChooserFactory()
-                                                            : std::make_unique<NativeStateFileChooser>();
+    exportStateChooser =
+        stateFileChooserFactory != nullptr ? stateFileChooserFactory() : std::make_unique<NativeStateFileChooser>();
     exportStateChooser->launchSave ("Please select the location where to export your state.", proposed, "*.xml",
                                     [this] (const juce::File& chosen) { writeStateFile (chosen); });
 }
 
 void HarvexManager::importStateWithChooser()
 {
-    importStateChooser = stateFileChooserFactory != nullptr ? stateFileChooserFactory()
-                                                            : std::make_unique<NativeStateFileChooser>();
+    importStateChooser =
+        stateFileChooserFactory != nullptr ? stateFileChooserFactory() : std::make_unique<NativeStateFileChooser>();
     importStateChooser->launchOpen ("Please select the location where your state is saved.",
                                     juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.xml",
                                     [this] (const juce::File& chosen) { readStateFile (chosen); });
@@ -94,7 +92,8 @@ void HarvexManager::importStateWithChooser()
 void HarvexManager::writeStateFile (const juce::File& chosen)
 {
     // Called from inside the chooser, which must outlive its own callback: release it later.
-    juce::MessageManager::callAsync ([released = std::shared_ptr<IStateFileChooser> (std::move (exportStateChooser))] {});
+    juce::MessageManager::callAsync (
+        [released = std::shared_ptr<IStateFileChooser> (std::move (exportStateChooser))] {});
 
     if (chosen == juce::File())
         return;
@@ -111,7 +110,8 @@ void HarvexManager::writeStateFile (const juce::File& chosen)
 
 void HarvexManager::readStateFile (const juce::File& chosen)
 {
-    juce::MessageManager::callAsync ([released = std::shared_ptr<IStateFileChooser> (std::move (importStateChooser))] {});
+    juce::MessageManager::callAsync (
+        [released = std::shared_ptr<IStateFileChooser> (std::move (importStateChooser))] {});
 
     if (chosen == juce::File())
         return;

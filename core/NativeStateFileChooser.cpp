@@ -16,12 +16,11 @@ void NativeStateFileChooser::launchOpen (const juce::String& title, const juce::
                                          const juce::String& pattern, Completion completion)
 {
     launch (title, startFolder, pattern,
-            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-            std::move (completion));
+            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles, std::move (completion));
 }
 
-void NativeStateFileChooser::launch (const juce::String& title, const juce::File& initial,
-                                     const juce::String& pattern, int flags, Completion completion)
+void NativeStateFileChooser::launch (const juce::String& title, const juce::File& initial, const juce::String& pattern,
+                                     int flags, Completion completion)
 {
     chooser = std::make_unique<juce::FileChooser> (title, initial, pattern, true);
     chooser->launchAsync (flags, [completion = std::move (completion)] (const juce::FileChooser& fc)

@@ -40,7 +40,8 @@ juce::ValueTree StateDocument::createRecordsTree (const juce::XmlElement& stateE
 
     for (auto* child : stateElement.getChildIterator())
     {
-        const auto isContent = std::any_of (sections.begin(), sections.end(), [child] (const ContentSection& section)
+        const auto isContent = std::any_of (sections.begin(), sections.end(),
+                                            [child] (const ContentSection& section)
                                             { return child->getTagName().equalsIgnoreCase (section.type.toString()); });
 
         if (! isContent)

@@ -30,8 +30,9 @@ namespace
 
     int readNumber (const juce::XmlElement& element, const char* attribute)
     {
-        return element.hasAttribute (attribute) ? StateVersionConversions::parseLeadingInt (element.getStringAttribute (attribute))
-                                                : 1;
+        return element.hasAttribute (attribute)
+                   ? StateVersionConversions::parseLeadingInt (element.getStringAttribute (attribute))
+                   : 1;
     }
 
     juce::String uuidText (const std::map<int, juce::Uuid>& table, int profile)
@@ -125,7 +126,8 @@ void StateVersionConversions::convertState20To210 (juce::XmlElement& stateElemen
             forEachSlot (*child,
                          [&table] (juce::XmlElement& slot)
                          {
-                             slot.setAttribute ("expressionSetUuid", uuidText (table, readNumber (slot, "expressionId")));
+                             slot.setAttribute ("expressionSetUuid",
+                                                uuidText (table, readNumber (slot, "expressionId")));
                              slot.removeAttribute ("expressionId");
                          });
         }

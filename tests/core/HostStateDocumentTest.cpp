@@ -212,7 +212,9 @@ struct DocumentCase
     bool restores;
 };
 
-class HostStateRoots : public testing::TestWithParam<DocumentCase> {};
+class HostStateRoots : public testing::TestWithParam<DocumentCase>
+{
+};
 
 TEST_P (HostStateRoots, OnlyAHarvexRootWithAVersionAfterZeroRestores)
 {
@@ -276,7 +278,10 @@ TEST_F (HostState, FirstGenerationStateChangesOnlyItsValues)
 
     restore (a, document ("<Section name=\"Trigger\"><Item id=\"scaleLock\" value=\"1\"/></Section>"
                           "<AnalyseContent>" +
-                              harvex::RecordedItem (chordNamed ("G maj")).toValueTree().createXml()->toString (juce::XmlElement::TextFormat().withoutHeader()) +
+                              harvex::RecordedItem (chordNamed ("G maj"))
+                                  .toValueTree()
+                                  .createXml()
+                                  ->toString (juce::XmlElement::TextFormat().withoutHeader()) +
                               "</AnalyseContent>",
                           "Harvex", "1.5"));
 
@@ -288,8 +293,12 @@ TEST_F (HostState, FirstGenerationStateChangesOnlyItsValues)
 
 TEST_F (HostState, AFailingContentReaderKeepsTheLoadedRecords)
 {
-    a.getManager().getStateDocument().addContentSection (
-        {"Broken", nullptr, [] (const juce::XmlElement&) { throw std::runtime_error ("broken content"); }, {}, nullptr});
+    a.getManager().getStateDocument().addContentSection ({"Broken",
+                                                          nullptr,
+                                                          [] (const juce::XmlElement&)
+                                                          { throw std::runtime_error ("broken content"); },
+                                                          {},
+                                                          nullptr});
     stateA.displayState.isEditingChord = true;
 
     restore (a, "<Harvex version=\"2.2.0\"><HarvexState><InfoState versionNumber=\"2.2.0\"/>"
@@ -304,8 +313,8 @@ TEST_F (HostState, AFailingContentReaderKeepsTheLoadedRecords)
 TEST_F (HostState, ValidationCommandsRunInsteadOfARestore)
 {
     juce::MemoryBlock chunk;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML ("<PluginvalMessage><StartAudioDetection/></PluginvalMessage>"),
-                                           chunk);
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML ("<PluginvalMessage><StartAudioDetection/></PluginvalMessage>"), chunk);
     a.setStateInformation (chunk.getData(), (int) chunk.getSize());
     EXPECT_TRUE (stateA.analyserState.isRecording.get());
     EXPECT_EQ (stateA.analyserState.analyserSource.get(), "audio");

@@ -1,5 +1,5 @@
-#include "core/HarvexAudioProcessor.h"
 #include "core/StateFiles.h"
+#include "core/HarvexAudioProcessor.h"
 #include "support/StateFixtures.h"
 #include "theory/Chord.h"
 #include "theory/RecordedItem.h"
@@ -175,7 +175,9 @@ struct SizeCase
     int width, height;
 };
 
-class LegacyStateFile : public StateFilesTest, public testing::WithParamInterface<SizeCase> {};
+class LegacyStateFile : public StateFilesTest, public testing::WithParamInterface<SizeCase>
+{
+};
 
 TEST_P (LegacyStateFile, EditorSizeIsClampedAndOnlyTheImportReadsIt)
 {
@@ -210,8 +212,8 @@ TEST_F (StateFilesTest, LegacyDetectionKeepsTheFirst500ItemsOfAnElement)
 
     // A version that does not sort after "0" reads nothing.
     hub.clearState();
-    script.answer = write ("zero.xml", "<HARVEX version=\"0\"><STATE><ANALYSE>" + legacyItems (3) +
-                                           "</ANALYSE></STATE></HARVEX>");
+    script.answer =
+        write ("zero.xml", "<HARVEX version=\"0\"><STATE><ANALYSE>" + legacyItems (3) + "</ANALYSE></STATE></HARVEX>");
     hub.importStateWithChooser();
     EXPECT_TRUE (hub.getAnalyse().hasNoItems());
     pump();
@@ -283,8 +285,8 @@ TEST_F (StateFilesTest, DetectedItemsAreReplacedOnlyWhileNothingWasDetected)
 {
     state.browserState.selectedBrowserTab = juce::String ("scales");
     state.browserState.chordSetUUID = juce::Uuid();
-    hub.setDetectedItems ({harvex::getSharedChordByName ("C maj"), harvex::getRestChord(),
-                           harvex::getSharedChordByName ("G maj")});
+    hub.setDetectedItems (
+        {harvex::getSharedChordByName ("C maj"), harvex::getRestChord(), harvex::getSharedChordByName ("G maj")});
 
     auto items = hub.getAnalyse().getItems();
     ASSERT_EQ (items.size(), 2u);

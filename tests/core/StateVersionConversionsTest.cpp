@@ -74,7 +74,9 @@ struct ChainCase
     bool groupingConversion;
 };
 
-class ConversionChain : public testing::TestWithParam<ChainCase> {};
+class ConversionChain : public testing::TestWithParam<ChainCase>
+{
+};
 
 TEST_P (ConversionChain, RunsTheConversionsItsVersionCallsFor)
 {
@@ -144,9 +146,15 @@ TEST (StateVersionConversions, MissingPartsArePassedOver)
 
 TEST (StateVersionConversions, NumbersAndVersionTexts)
 {
-    const std::pair<const char*, int> numbers[] = {
-        {"5", 5},     {"  12abc", 12}, {"-3", -3}, {"+7", 7}, {"abc", 0}, {"", 0}, {"- 4", 0},
-        {"99999999999999", std::numeric_limits<int>::max()}, {"-99999999999999", std::numeric_limits<int>::min()}};
+    const std::pair<const char*, int> numbers[] = {{"5", 5},
+                                                   {"  12abc", 12},
+                                                   {"-3", -3},
+                                                   {"+7", 7},
+                                                   {"abc", 0},
+                                                   {"", 0},
+                                                   {"- 4", 0},
+                                                   {"99999999999999", std::numeric_limits<int>::max()},
+                                                   {"-99999999999999", std::numeric_limits<int>::min()}};
     for (const auto& [text, value] : numbers)
         EXPECT_EQ (StateVersionConversions::parseLeadingInt (text), value) << text;
 

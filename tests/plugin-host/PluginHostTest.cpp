@@ -68,26 +68,26 @@ struct RecordValues
 
 const std::vector<RecordValues>& changedRecords()
 {
-    static const std::vector<RecordValues> records {
-        { "InfoState", { { "versionNumber", "2.2.0" } }, true },
-        { "DisplayState", { { "font", "Serif" }, { "uiWidth", "1200" } }, true },
-        { "AnalyserState", { { "analyserSource", "audio" } }, true },
-        { "AudioState", { { "playbackSoundId", "12" } }, true },
-        { "TriggerState", { { "scaleLock", "1" }, { "mappedOctave", "4" } }, true },
-        { "MappingState", { { "source", "2" } }, true },
-        { "ArpState", { { "arpPatternId", "7" } }, true },
-        { "StrumState", { { "strumProfileId", "3" } }, true },
-        { "ExpressionState", { { "expressionSetUuid", "6cdaaeaa81d84ba68907efd8ebfe4846" } }, true },
-        { "VoicingState", { { "voicingProfileId", "4" } }, true },
-        { "HumanizeState", { { "humanizeProfileId", "2" } }, true },
-        { "BrowserState", { { "selectedTransposition", "5" } }, true },
-        { "FilterState", { { "textFilter", "maj" } }, true },
-        { "ScaleExplorerState", { { "selectedDisplayMode", "variations" } }, true },
-        { "ProgressionState", { { "isPadOpen", "1" } }, true },
-        { "ModulationState", { { "triadNum", "4" } }, true },
-        { "MultiSelectModel", { { "isMultiSelect", "1" } }, false },
-        { "ReverbState", { { "roomSize", "0.9" } }, false },
-        { "FlutterState", { { "isOn", "1" } }, false },
+    static const std::vector<RecordValues> records{
+        {"InfoState", {{"versionNumber", "2.2.0"}}, true},
+        {"DisplayState", {{"font", "Serif"}, {"uiWidth", "1200"}}, true},
+        {"AnalyserState", {{"analyserSource", "audio"}}, true},
+        {"AudioState", {{"playbackSoundId", "12"}}, true},
+        {"TriggerState", {{"scaleLock", "1"}, {"mappedOctave", "4"}}, true},
+        {"MappingState", {{"source", "2"}}, true},
+        {"ArpState", {{"arpPatternId", "7"}}, true},
+        {"StrumState", {{"strumProfileId", "3"}}, true},
+        {"ExpressionState", {{"expressionSetUuid", "6cdaaeaa81d84ba68907efd8ebfe4846"}}, true},
+        {"VoicingState", {{"voicingProfileId", "4"}}, true},
+        {"HumanizeState", {{"humanizeProfileId", "2"}}, true},
+        {"BrowserState", {{"selectedTransposition", "5"}}, true},
+        {"FilterState", {{"textFilter", "maj"}}, true},
+        {"ScaleExplorerState", {{"selectedDisplayMode", "variations"}}, true},
+        {"ProgressionState", {{"isPadOpen", "1"}}, true},
+        {"ModulationState", {{"triadNum", "4"}}, true},
+        {"MultiSelectModel", {{"isMultiSelect", "1"}}, false},
+        {"ReverbState", {{"roomSize", "0.9"}}, false},
+        {"FlutterState", {{"isOn", "1"}}, false},
     };
     return records;
 }
@@ -104,7 +104,8 @@ juce::MemoryBlock chunkOf (const juce::XmlElement& document)
 juce::MemoryBlock hostStateFor (const void* pluginChunk, size_t size)
 {
     juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")->addTextElement (juce::MemoryBlock (pluginChunk, size).toBase64Encoding());
+    state.createNewChildElement ("IComponent")
+        ->addTextElement (juce::MemoryBlock (pluginChunk, size).toBase64Encoding());
     return chunkOf (state);
 }
 
@@ -163,7 +164,8 @@ std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& hostState
 
     EXPECT_EQ (bytes[8 + length], 0);
     const auto rest = chunk.getSize() - length - 9;
-    EXPECT_TRUE (rest == 0 || juce::String (juce::CharPointer_UTF8 (bytes + chunk.getSize() - 15), 15) == "JUCEPrivateData")
+    EXPECT_TRUE (rest == 0 ||
+                 juce::String (juce::CharPointer_UTF8 (bytes + chunk.getSize() - 15), 15) == "JUCEPrivateData")
         << rest << " bytes after the chunk";
     return juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) length));
 }
@@ -272,8 +274,9 @@ TEST_P (PluginHost, DamagedStateLeavesAFreshInstanceAsItWas)
     setPluginChunk (*plugin, bytes, real.getSize());
     auto document = documentOf (saveState (*plugin));
     ASSERT_NE (document, nullptr);
-    EXPECT_EQ (document->getChildByName ("HarvexState")->getChildByName ("ArpState")->getStringAttribute ("arpPatternId"),
-               "7");
+    EXPECT_EQ (
+        document->getChildByName ("HarvexState")->getChildByName ("ArpState")->getStringAttribute ("arpPatternId"),
+        "7");
 
     plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
     plugin->prepareToPlay (48000.0, 512);

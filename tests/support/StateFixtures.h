@@ -11,11 +11,26 @@ namespace harvex::test
 {
 
 /** A value of the same type that differs from the given one. */
-inline bool changedValue (bool v) { return ! v; }
-inline int changedValue (int v) { return v + 3; }
-inline float changedValue (float v) { return v + 0.25f; }
-inline juce::String changedValue (const juce::String& v) { return v + "x"; }
-inline juce::Uuid changedValue (const juce::Uuid&) { return juce::Uuid ("1234567890abcdef1234567890abcdef"); }
+inline bool changedValue (bool v)
+{
+    return ! v;
+}
+inline int changedValue (int v)
+{
+    return v + 3;
+}
+inline float changedValue (float v)
+{
+    return v + 0.25f;
+}
+inline juce::String changedValue (const juce::String& v)
+{
+    return v + "x";
+}
+inline juce::Uuid changedValue (const juce::Uuid&)
+{
+    return juce::Uuid ("1234567890abcdef1234567890abcdef");
+}
 
 inline ScaleId changedValue (const ScaleId&)
 {
