@@ -1,11 +1,41 @@
 #include "core/HarvexAudioProcessor.h"
 
 #include "core/state/SharedTexts.h"
+#include "core/StateFiles.h"
+#include "core/StateVersionConversions.h"
+
+#include <stdexcept>
 
 namespace
 {
-    const char* const stateRootTag = "Harvex";
-    const char* const stateVersion = "2.2.0";
+using harvex::StateDocument;
+
+// Host save and restore may come on any thread, but the state tree is only touched on the
+// message thread: other threads wait for it to be locked.
+template <typename Fn>
+void onMessageThread (Fn&& fn)
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (mm == nullptr || mm->isThisTheMessageThread())
+    {
+        fn();
+        return;
+    }
+
+    const juce::MessageManagerLock lock;
+    fn();
+}
+
+bool versionIsAfterZero (const juce::XmlElement& document)
+{
+    return harvex::StateVersionConversions::sortsAfter (document.getStringAttribute ("version", "0"), "0");
+}
+
+void warn (const juce::String& text)
+{
+    juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] " + text);
+}
 } // namespace
 
 HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
@@ -139,32 +169,134 @@ bool HarvexAudioProcessor::hasEditor() const
 
 std::unique_ptr<juce::XmlElement> HarvexAudioProcessor::createStateXml()
 {
-    auto xml = std::make_unique<juce::XmlElement> (stateRootTag);
-    xml->setAttribute ("version", stateVersion);
-    return xml;
+    return StateDocument::createDocument (manager.getStateAsXml());
 }
 
-void HarvexAudioProcessor::restoreStateFromXml (const juce::XmlElement& xml)
+void HarvexAudioProcessor::restoreStateFromXml (std::unique_ptr<juce::XmlElement> document)
 {
-    if (! xml.hasTagName (stateRootTag) && ! isLegacyStateXml (xml))
-        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] ignoring state with root " + xml.getTagName());
+    if (document == nullptr)
+        return;
+
+    if (! document->getTagName().equalsIgnoreCase (StateDocument::rootTag))
+    {
+        warn ("ignoring state with root " + document->getTagName());
+        return;
+    }
+
+    if (! versionIsAfterZero (*document))
+    {
+        warn ("ignoring state of version " + document->getStringAttribute ("version").quoted());
+        return;
+    }
+
+    try
+    {
+        for (auto* child : document->getChildIterator())
+        {
+            if (! child->getTagName().equalsIgnoreCase (StateDocument::stateTag))
+                continue;
+
+            manager.initStateFromXml (child);
+
+            // The detection labels and leaving detection mode join here with the analysers.
+            manager.getState().displayState.isEditingChord.resetToDefault();
+        }
+    }
+    catch (const std::exception& e)
+    {
+        // What was loaded stays; the rest of the document is passed over.
+        warn (juce::String ("state restore stopped: ") + e.what());
+    }
+}
+
+void HarvexAudioProcessor::restoreLegacyStateFromXml (std::unique_ptr<juce::XmlElement> document)
+{
+    if (document == nullptr || ! document->getTagName().equalsIgnoreCase (harvex::StateFiles::legacyRootTag) ||
+        ! versionIsAfterZero (*document))
+        return;
+
+    auto& display = manager.getState().displayState;
+
+    try
+    {
+        for (auto* child : document->getChildIterator())
+        {
+            if (child->getTagName().equalsIgnoreCase ("SETTINGS"))
+            {
+                const auto read = [child] (const char* name, int absent, int low, int high)
+                {
+                    const auto value =
+                        child->hasAttribute (name)
+                            ? harvex::StateVersionConversions::parseLeadingInt (child->getStringAttribute (name))
+                            : absent;
+                    return juce::jlimit (low, high, value);
+                };
+
+                display.uiWidth = read ("uiWidth", 1000, 840, 2000);
+                display.uiHeight = read ("uiHeight", 700, 588, 1400);
+            }
+            else if (child->getTagName().equalsIgnoreCase ("STATE"))
+            {
+                manager.importLegacyState (child);
+            }
+        }
+    }
+    catch (const std::exception& e)
+    {
+        warn (juce::String ("legacy state restore stopped: ") + e.what());
+    }
+}
+
+void HarvexAudioProcessor::executeValidationCommands (const juce::XmlElement& commands)
+{
+    auto& state = manager.getState();
+
+    for (auto* command : commands.getChildIterator())
+    {
+        const auto tag = command->getTagName();
+
+        if (tag == "ClearState")
+        {
+            manager.clearState();
+        }
+        else if (tag == "StartAudioDetection")
+        {
+            state.analyserState.isRecording = true;
+            state.analyserState.analyserSource = harvex::texts::sourceAudio();
+        }
+        else if (tag == "LoadChordSet")
+        {
+            // The browser's tab follows once the browser model exists.
+            if (command->hasAttribute ("browserTab") && command->hasAttribute ("chordSetUUID"))
+                state.browserState.chordSetUUID = juce::Uuid (command->getStringAttribute ("chordSetUUID"));
+        }
+    }
 }
 
 void HarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    if (auto xml = createStateXml())
-        copyXmlToBinary (*xml, destData);
+    std::unique_ptr<juce::XmlElement> document;
+    onMessageThread ([this, &document] { document = createStateXml(); });
+
+    destData.reset();
+    copyXmlToBinary (*document, destData);
 }
 
 void HarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    auto document = StateDocument::readChunk (data, sizeInBytes);
+
+    if (document == nullptr)
         return;
 
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        restoreStateFromXml (*xml);
-    else
-        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] host state is not a state document");
+    onMessageThread (
+        [this, &document]
+        {
+            if (document->getTagName() == StateDocument::validationTag)
+                executeValidationCommands (*document);
+            else
+                restoreStateFromXml (std::move (document));
+        });
 }
 
 void HarvexAudioProcessor::parameterValueChanged (int, float)

@@ -50,9 +50,16 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    /** The state document that the host's project stores. */
+    /** The state document that the host's project stores, owned by the caller. Message thread,
+        or with the message manager locked. */
     std::unique_ptr<juce::XmlElement> createStateXml();
-    void restoreStateFromXml (const juce::XmlElement& xml);
+
+    /** Restores from a state document (root "Harvex" in any case); anything else restores nothing.
+        Message thread. */
+    void restoreStateFromXml (std::unique_ptr<juce::XmlElement> document);
+
+    /** Restores the editor size and the content of a legacy state file (root "HARVEX"). */
+    void restoreLegacyStateFromXml (std::unique_ptr<juce::XmlElement> document);
 
     //==============================================================================
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -88,6 +95,7 @@ private:
     juce::Uuid detectionRunningCallback, analyserSourceCallback;
 
     void mixInputForAnalysis (const juce::AudioBuffer<float>& buffer, int start, int numSamples);
+    void executeValidationCommands (const juce::XmlElement& commands);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexAudioProcessor)
 };

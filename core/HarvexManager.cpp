@@ -77,6 +77,8 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
         state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); }));
 
     installTranslations();
+    analyse.addActionListener (this);
+    addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
 
@@ -87,6 +89,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 HarvexManager::~HarvexManager()
 {
     stopTimer (notificationTimerId);
+    analyse.removeActionListener (this);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
@@ -429,8 +432,12 @@ void HarvexManager::actionListenerCallback (const juce::String& message)
     if (message != texts::isRunning() || state.browserState.selectedBrowserTab.get() == "scales")
         return;
 
-    // The ranked results are read from the detection record that sent the message and handed to
-    // applyDetectionResults; no record reports to this hub yet.
+    std::vector<ScalePtr> rankedScales;
+
+    for (const auto& result : analyse.getResults())
+        rankedScales.push_back (result != nullptr ? result->getScale() : nullptr);
+
+    applyDetectionResults (rankedScales);
 }
 
 void HarvexManager::timerCallback (int timerID)

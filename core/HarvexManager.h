@@ -4,11 +4,14 @@
 #include "core/state/HarvexKeyState.h"
 #include "core/state/HarvexState.h"
 #include "core/state/LatestValueMailbox.h"
+#include "core/IStateFileChooser.h"
 #include "core/MidiCapture.h"
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
+#include "core/StateDocument.h"
 #include "core/VoicingModel.h"
 #include "data/ContentLibrary.h"
+#include "detection/Analyse.h"
 #include "core/HarmonyEngine.h"
 #include "progression/ProgressionModel.h"
 #include "core/settings/SettingsManager.h"
@@ -20,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +60,9 @@ public:
     /** The instance's settings and view state; it lives as long as the hub. */
     HarvexState& getState() noexcept { return state; }
     const HarvexState& getState() const noexcept { return state; }
+
+    /** The detection record: the items detection found and the scales that fit them. */
+    Analyse& getAnalyse() noexcept { return analyse; }
 
     HarvexKeyState& getKeyState() noexcept { return keyState; }
     VoicingModel& getVoicingModel() noexcept { return voicingModel; }
@@ -94,6 +101,16 @@ public:
         first is selected unless a target scale and mode are set, in which case the selection is
         announced again unchanged. */
     void applyDetectionResults (const std::vector<ScalePtr>& rankedScales);
+
+    /** Opens the scale explorer on a scale, starting from one of its chords. */
+    void exploreScaleFromChord (std::shared_ptr<Scale> scale, std::shared_ptr<Chord> chord, bool diatonic);
+
+    /** Makes the chords (rests left out) the detected items and shows the detection page. */
+    void setDetectedItems (std::vector<std::shared_ptr<Chord>> chords);
+
+    /** setDetectedItems at once while nothing has been detected; otherwise only after the user
+        confirms in the desktop view, and not at all without one. */
+    void replaceDetectedItems (std::vector<std::shared_ptr<Chord>> chords);
 
     //==============================================================================
     /** Scale lock off, remembering whether it was on. */
@@ -149,6 +166,48 @@ public:
         also removes those properties so that they read the new defaults. */
     void applyDefaultSettings (bool reset);
 
+    //==============================================================================
+    /** The state element of the document: a copy of the live state with the current version and
+        the content sections. The live state is not changed. Message thread, or with the message
+        manager locked. */
+    std::unique_ptr<juce::XmlElement> getStateAsXml();
+
+    /** Converts a "HarvexState" element in place to the current version and loads it, then its
+        content children. Message thread. */
+    void initStateFromXml (juce::XmlElement* stateElement);
+
+    static void setInfoStateVersion (juce::XmlElement* stateElement, const juce::String& version);
+    static void convertState20To210 (juce::XmlElement* stateElement);
+    static void convertState21To220 (juce::XmlElement* stateElement);
+
+    /** Where each part of the document comes from and goes to. */
+    StateDocument& getStateDocument() noexcept { return stateDocument; }
+
+    //==============================================================================
+    /** Asks for a file and exports the state document to it; returns at once. */
+    void exportStateWithChooser();
+
+    /** Asks for a state file and restores it; returns at once. */
+    void importStateWithChooser();
+
+    /** The choosers' completions; File() means the user cancelled. */
+    void writeStateFile (const juce::File& chosen);
+    void readStateFile (const juce::File& chosen);
+
+    /** Restores the state file at an absolute path (the states saved beside user chord sets). */
+    void loadStateFile (const juce::String& path);
+
+    /** Reads the "STATE" element of a legacy state file: the detection results and the progression. */
+    void importLegacyState (juce::XmlElement* stateElement);
+
+    /** Returns the instance to a clean state; the global settings and the records
+        MultiSelectModel, ReverbState and FlutterState are kept. */
+    void clearState();
+
+    /** Makes the dialogs of the state files; tests replace the native ones. */
+    void setStateFileChooserFactory (std::function<std::unique_ptr<IStateFileChooser>()> factory);
+
+    //==============================================================================
     /** The texts of "currentVersion" that predate this release. */
     static bool isVersionBeforeCurrent (const juce::String& version);
 
@@ -168,6 +227,8 @@ private:
     void upgradeSettings();
     void followSelectedScale();
     void applyFontSizeDiff();
+    void addStateContentSections();
+    void afterStateFileRead();
     juce::CachedValue<bool>& getSuspendedToggle (size_t index);
 
     // First member, so that it is acquired before everything else and released last: the first
@@ -175,6 +236,7 @@ private:
     MusicDatabaseHolder musicDatabase;
     ContentLibraryHolder contentLibrary;
     HarvexState state;
+    Analyse analyse;
     PlayableItemMailbox lastPlayedItemMailbox{[this] (const PlayableItem* item)
                                               { state.triggerState.setLastPlayableItem (item); }};
     HarvexAudioProcessor* processor;
@@ -194,6 +256,10 @@ private:
         StrumState.isStrumOn, ExpressionState.isExpressionOn, in this order. */
     std::array<bool, 5> suspendedToggles{};
     juce::Uuid fontSizeCallbackHandle;
+
+    StateDocument stateDocument;
+    std::function<std::unique_ptr<IStateFileChooser>()> stateFileChooserFactory;
+    std::unique_ptr<IStateFileChooser> exportStateChooser, importStateChooser;
 
     // The selected scale for readers off the message thread, who must not read the state tree: it
     // points into the music database's table, which outlives the hub's use of it.

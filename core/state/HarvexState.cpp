@@ -1,5 +1,7 @@
 #include "core/state/HarvexState.h"
 
+#include "core/state/ImportVersion1Value.h"
+
 #include <algorithm>
 
 namespace harvex
@@ -166,6 +168,54 @@ void HarvexState::purgeRemovedSubscriptions()
 
         properties = properties->second.empty() ? propertyCallbacks.erase (properties) : std::next (properties);
     }
+}
+
+//==============================================================================
+void HarvexState::loadFromTree (const juce::ValueTree& source)
+{
+    for (int i = 0; i < numLoadableRecords; ++i)
+    {
+        auto live = rootTree.getChild (i);
+        const auto from = source.getChildWithName (live.getType());
+
+        if (from.isValid())
+        {
+            live.copyPropertiesAndChildrenFrom (from, nullptr);
+        }
+        else
+        {
+            live.removeAllProperties (nullptr);
+            live.removeAllChildren (nullptr);
+        }
+    }
+}
+
+void HarvexState::importVersion1Tree (const juce::ValueTree& source)
+{
+    importVersion1Value (source, "General", "sound", audioState.isSoundOutputOn);
+    importVersion1Value (source, "General", "playbackSound", audioState.playbackSoundId);
+    importVersion1Value (source, "General", "humanizeVelocity", humanizeState.isHumanizeOn);
+    importVersion1Value (source, "General", "defaultPlaybackOctave", scaleExplorerState.playbackOctave);
+    importVersion1Value (source, "Articulation", "arpeggio", arpState.isArpOn);
+    importVersion1Value (source, "Articulation", "arpeggioPattern", arpState.arpPatternId);
+    importVersion1Value (source, "Articulation", "arpNoteDurationPercentage", arpState.arpNoteDurationPercentage);
+    importVersion1Value (source, "Articulation", "arpeggioTiming", arpState.arpTimingId);
+    importVersion1Value (source, "Articulation", "arpeggioBoundOnly", arpState.arpBoundNotesOnly);
+    importVersion1Value (source, "Articulation", "arpeggioLatch", arpState.arpLatchOn);
+    importVersion1Value (source, "Articulation", "arpeggioQuantize", arpState.arpQuantizeOn);
+    importVersion1Value (source, "Articulation", "strumming", strumState.isStrumOn);
+    importVersion1Value (source, "Articulation", "strummingProfile", strumState.strumProfileId);
+    importVersion1Value (source, "Articulation", "strummingDirection", strumState.strumDirectionId);
+    importVersion1Value (source, "Articulation", "strummingBoundOnly", strumState.strumBoundNotesOnly);
+    importVersion1Value (source, "Trigger", "scaleLock", triggerState.scaleLock);
+    importVersion1Value (source, "Trigger", "scaleLockMode", triggerState.scaleLockMode);
+    importVersion1Value (source, "Display", "instrument", displayState.instrumentDisplayName);
+}
+
+void HarvexState::resetToDefaults()
+{
+    // A tree with no records empties every loadable record, as a fresh state's would.
+    loadFromTree (juce::ValueTree (rootTree.getType()));
 }
 
 //==============================================================================

@@ -60,6 +60,22 @@ public:
     void forEachProperty (Fn&& fn);
 
     //==============================================================================
+    /** The records a state document restores, in the root's child order: all but
+        MultiSelectModel, ReverbState and FlutterState, which keep their values across a restore. */
+    static constexpr int numLoadableRecords = 16;
+
+    /** Makes each loadable record tree a copy, in place, of the source child of the same type (or
+        empties it when the source has none); the live trees stay, so cached values stay bound and
+        every change is dispatched. Message thread only. */
+    void loadFromTree (const juce::ValueTree& source);
+
+    /** Reads the 18 values that a first-generation state tree carries; nothing else changes. */
+    void importVersion1Tree (const juce::ValueTree& source);
+
+    /** Returns every property of the loadable records to its default. */
+    void resetToDefaults();
+
+    //==============================================================================
     template <typename T>
     void addPropertyListener (PropertyListener* listener, const juce::CachedValue<T>& value)
     {

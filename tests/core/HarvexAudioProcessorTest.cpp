@@ -352,6 +352,9 @@ TEST (HarvexAudioProcessor, HostSysexAndMalformedEventsLeaveTheKeyboardAlone)
 TEST (HarvexAudioProcessor, StateRoundTripsAndRejectsGarbage)
 {
     HarvexAudioProcessor a (PluginVariant::instrument), b (PluginVariant::instrument);
+    a.getManager().getState().arpState.arpPatternId = 7;
+    a.getManager().getState().displayState.font = juce::String ("Serif");
+
     juce::MemoryBlock chunk;
     a.getStateInformation (chunk);
     ASSERT_GT (chunk.getSize(), 0u);
@@ -359,13 +362,25 @@ TEST (HarvexAudioProcessor, StateRoundTripsAndRejectsGarbage)
     auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "Harvex");
-    EXPECT_TRUE (xml->hasAttribute ("version"));
+    EXPECT_EQ (xml->getStringAttribute ("version"), "2.2.0");
 
+    auto& restored = b.getManager().getState();
     b.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (restored.arpState.arpPatternId.get(), 7);
+    EXPECT_EQ (restored.displayState.font.get(), "Serif");
+
+    // None of these is a state: what was restored stays.
     const char garbage[] = "not a state chunk at all";
     b.setStateInformation (garbage, (int) sizeof (garbage));
     b.setStateInformation (nullptr, 0);
-    b.setStateInformation (chunk.getData(), 3); // truncated
+    b.setStateInformation (chunk.getData(), 3);
+    b.setStateInformation (chunk.getData(), (int) chunk.getSize() - 1);
+    EXPECT_EQ (restored.arpState.arpPatternId.get(), 7);
+    EXPECT_EQ (restored.displayState.font.get(), "Serif");
+
+    juce::MemoryBlock again;
+    b.getStateInformation (again);
+    EXPECT_EQ (again, chunk);
 }
 
 TEST (HarvexAudioProcessor, LegacyRootIsRecognised)

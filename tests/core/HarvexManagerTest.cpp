@@ -712,6 +712,7 @@ TEST_F (HubTest, ReloadReadsTheSetsFolderNotYetSaved)
     hub.getSchema().setsFolderPath.setValue (hub, "relative/Sets", false);
     EXPECT_EQ (hub.getSetsFolder(), harvex_settings_data::getDefaultSetsFolder());
     EXPECT_TRUE (log.contains ("not a full path"));
+}
 
 // The harmony engine reads the hub's progression: chords put into the selected pattern decide
 // the current scale and are what moves into another scale.

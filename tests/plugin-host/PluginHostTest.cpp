@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -54,6 +56,119 @@ void render (juce::AudioPluginInstance& plugin, int blocks, bool withMidi)
         ASSERT_TRUE (allFinite (buffer)) << "block " << block;
     }
 }
+
+// One or two properties of every record, in their stored text form; the last three records are
+// never restored from a document.
+struct RecordValues
+{
+    const char* record;
+    std::vector<std::pair<const char*, const char*>> properties;
+    bool restored;
+};
+
+const std::vector<RecordValues>& changedRecords()
+{
+    static const std::vector<RecordValues> records{
+        {"InfoState", {{"versionNumber", "2.2.0"}}, true},
+        {"DisplayState", {{"font", "Serif"}, {"uiWidth", "1200"}}, true},
+        {"AnalyserState", {{"analyserSource", "audio"}}, true},
+        {"AudioState", {{"playbackSoundId", "12"}}, true},
+        {"TriggerState", {{"scaleLock", "1"}, {"mappedOctave", "4"}}, true},
+        {"MappingState", {{"source", "2"}}, true},
+        {"ArpState", {{"arpPatternId", "7"}}, true},
+        {"StrumState", {{"strumProfileId", "3"}}, true},
+        {"ExpressionState", {{"expressionSetUuid", "6cdaaeaa81d84ba68907efd8ebfe4846"}}, true},
+        {"VoicingState", {{"voicingProfileId", "4"}}, true},
+        {"HumanizeState", {{"humanizeProfileId", "2"}}, true},
+        {"BrowserState", {{"selectedTransposition", "5"}}, true},
+        {"FilterState", {{"textFilter", "maj"}}, true},
+        {"ScaleExplorerState", {{"selectedDisplayMode", "variations"}}, true},
+        {"ProgressionState", {{"isPadOpen", "1"}}, true},
+        {"ModulationState", {{"triadNum", "4"}}, true},
+        {"MultiSelectModel", {{"isMultiSelect", "1"}}, false},
+        {"ReverbState", {{"roomSize", "0.9"}}, false},
+        {"FlutterState", {{"isOn", "1"}}, false},
+    };
+    return records;
+}
+
+juce::MemoryBlock chunkOf (const juce::XmlElement& document)
+{
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (document, chunk);
+    return chunk;
+}
+
+// JUCE's VST3 host keeps the plug-in's own chunk, base64-encoded, in the "IComponent" element of a
+// document of its own; the plug-in's wrapper may append its private data after the chunk.
+juce::MemoryBlock hostStateFor (const void* pluginChunk, size_t size)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")
+        ->addTextElement (juce::MemoryBlock (pluginChunk, size).toBase64Encoding());
+    return chunkOf (state);
+}
+
+juce::MemoryBlock pluginChunkOf (const juce::MemoryBlock& hostState)
+{
+    auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    juce::MemoryBlock component;
+    if (head != nullptr)
+        if (auto* element = head->getChildByName ("IComponent"))
+            component.fromBase64Encoding (element->getAllSubText());
+    return component;
+}
+
+void setPluginChunk (juce::AudioPluginInstance& plugin, const void* data, size_t size)
+{
+    const auto hostState = hostStateFor (data, size);
+    plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
+}
+
+juce::MemoryBlock changedStateChunk()
+{
+    juce::XmlElement document ("Harvex");
+    document.setAttribute ("version", "2.2.0");
+    auto* state = document.createNewChildElement ("HarvexState");
+    for (const auto& r : changedRecords())
+    {
+        auto* record = state->createNewChildElement (r.record);
+        for (const auto& [name, value] : r.properties)
+            record->setAttribute (name, value);
+    }
+    return chunkOf (document);
+}
+
+juce::MemoryBlock saveState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock chunk;
+    plugin.getStateInformation (chunk);
+    return chunk;
+}
+
+// The plug-in's chunk inside a saved host state: the magic, the length of the text, the text and
+// a zero byte; returns the document it carries.
+std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& hostState)
+{
+    const auto chunk = pluginChunkOf (hostState);
+    const auto* bytes = static_cast<const char*> (chunk.getData());
+    EXPECT_GT (chunk.getSize(), 9u);
+    if (chunk.getSize() <= 9)
+        return nullptr;
+
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    EXPECT_LE (length + 9, chunk.getSize());
+    if (length + 9 > chunk.getSize())
+        return nullptr;
+
+    EXPECT_EQ (bytes[8 + length], 0);
+    const auto rest = chunk.getSize() - length - 9;
+    EXPECT_TRUE (rest == 0 ||
+                 juce::String (juce::CharPointer_UTF8 (bytes + chunk.getSize() - 15), 15) == "JUCEPrivateData")
+        << rest << " bytes after the chunk";
+    return juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) length));
+}
 } // namespace
 
 class PluginHost : public testing::TestWithParam<Variant> {};
@@ -90,9 +205,11 @@ TEST_P (PluginHost, LoadsRendersAndRoundTripsState)
     plugin->prepareToPlay (48000.0, 512);
     render (*plugin, 20, true);
 
-    juce::MemoryBlock state;
-    plugin->getStateInformation (state);
-    EXPECT_GT (state.getSize(), 0u);
+    // There is no editor yet, so the properties reach the instance through a state of its own.
+    const auto changed = changedStateChunk();
+    setPluginChunk (*plugin, changed.getData(), changed.getSize());
+    const auto state = saveState (*plugin);
+    ASSERT_NE (documentOf (state), nullptr);
     plugin->releaseResources();
     plugin.reset();
 
@@ -102,10 +219,69 @@ TEST_P (PluginHost, LoadsRendersAndRoundTripsState)
     restored->prepareToPlay (48000.0, 512);
     render (*restored, 20, true);
 
-    juce::MemoryBlock again;
-    restored->getStateInformation (again);
-    EXPECT_EQ (again, state);
+    // What the fresh instance saves again carries every restored property.
+    const auto again = saveState (*restored);
+    EXPECT_EQ (pluginChunkOf (again), pluginChunkOf (state));
+    auto document = documentOf (again);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "Harvex");
+    auto* element = document->getChildByName ("HarvexState");
+    ASSERT_NE (element, nullptr);
+    for (const auto& r : changedRecords())
+    {
+        auto* record = element->getChildByName (r.record);
+        ASSERT_NE (record, nullptr) << r.record;
+        for (const auto& [name, value] : r.properties)
+            EXPECT_EQ (record->getStringAttribute (name, "(absent)"), r.restored ? value : "(absent)")
+                << r.record << "." << name;
+    }
     restored->releaseResources();
+}
+
+// Every cut of a real chunk, and random bytes: the instance ignores them, keeps its state and
+// goes on working.
+TEST_P (PluginHost, DamagedStateLeavesAFreshInstanceAsItWas)
+{
+    const auto v = GetParam();
+    juce::PluginDescription description;
+    auto plugin = load (v, description);
+    ASSERT_NE (plugin, nullptr);
+
+    const auto before = saveState (*plugin);
+    const auto real = changedStateChunk();
+    const auto* bytes = static_cast<const char*> (real.getData());
+
+    for (size_t size = 0; size < real.getSize(); ++size)
+    {
+        setPluginChunk (*plugin, bytes, size);
+        ASSERT_EQ (saveState (*plugin), before) << "cut at " << size;
+    }
+
+    juce::Random random (18);
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::MemoryBlock noise ((size_t) random.nextInt (600));
+        random.fillBitsRandomly (noise.getData(), noise.getSize());
+        if (i % 2 == 0 && noise.getSize() >= 8)
+            std::memcpy (noise.getData(), "VC2!", 4); // past the magic too
+        setPluginChunk (*plugin, noise.getData(), noise.getSize());
+        ASSERT_EQ (saveState (*plugin), before) << "noise " << i;
+        plugin->setStateInformation (noise.getData(), (int) noise.getSize());
+        ASSERT_EQ (saveState (*plugin), before) << "unwrapped noise " << i;
+    }
+
+    // The real chunk still restores afterwards.
+    setPluginChunk (*plugin, bytes, real.getSize());
+    auto document = documentOf (saveState (*plugin));
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (
+        document->getChildByName ("HarvexState")->getChildByName ("ArpState")->getStringAttribute ("arpPatternId"),
+        "7");
+
+    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin->prepareToPlay (48000.0, 512);
+    render (*plugin, 5, true);
+    plugin->releaseResources();
 }
 
 // A fresh instance listens for audio detection, so the audio effect lets the track's audio through

@@ -1,0 +1,106 @@
+#include "core/StateDocument.h"
+
+#include "core/StateVersionConversions.h"
+
+#include <algorithm>
+
+namespace harvex
+{
+
+void StateDocument::addContentSection (ContentSection section)
+{
+    sections.push_back (std::move (section));
+}
+
+std::unique_ptr<juce::XmlElement> StateDocument::createStateElement (juce::ValueTree rootCopy) const
+{
+    rootCopy.getOrCreateChildWithName ("InfoState", nullptr)
+        .setProperty ("versionNumber", StateVersionConversions::currentVersion(), nullptr);
+
+    for (const auto& section : sections)
+    {
+        rootCopy.removeChild (rootCopy.getChildWithName (section.type), nullptr);
+        rootCopy.appendChild (section.write != nullptr ? section.write() : juce::ValueTree (section.type), nullptr);
+    }
+
+    return rootCopy.createXml();
+}
+
+void StateDocument::readContent (const juce::XmlElement& stateElement) const
+{
+    for (auto* child : stateElement.getChildIterator())
+        for (const auto& section : sections)
+            if (section.read != nullptr && child->getTagName().equalsIgnoreCase (section.type.toString()))
+                section.read (*child);
+}
+
+juce::ValueTree StateDocument::createRecordsTree (const juce::XmlElement& stateElement) const
+{
+    juce::ValueTree tree (stateElement.getTagName());
+
+    for (auto* child : stateElement.getChildIterator())
+    {
+        const auto isContent = std::any_of (sections.begin(), sections.end(),
+                                            [child] (const ContentSection& section)
+                                            { return child->getTagName().equalsIgnoreCase (section.type.toString()); });
+
+        if (! isContent)
+            tree.appendChild (juce::ValueTree::fromXml (*child), nullptr);
+    }
+
+    return tree;
+}
+
+void StateDocument::readLegacyContent (const juce::XmlElement& legacyState) const
+{
+    for (auto* child : legacyState.getChildIterator())
+        for (const auto& section : sections)
+            if (section.readLegacy != nullptr && child->getTagName().equalsIgnoreCase (section.legacyTag))
+                section.readLegacy (*child);
+}
+
+std::unique_ptr<juce::XmlElement> StateDocument::createDocument (std::unique_ptr<juce::XmlElement> stateElement)
+{
+    auto document = std::make_unique<juce::XmlElement> (rootTag);
+    document->setAttribute ("version", StateVersionConversions::currentVersion());
+
+    if (stateElement != nullptr)
+        document->addChildElement (stateElement.release());
+
+    return document;
+}
+
+std::unique_ptr<juce::XmlElement> StateDocument::readChunk (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
+    constexpr int headerSize = 8;
+
+    const auto refuse = [] (const char* why)
+    {
+        juce::Logger::writeToLog (juce::String ("HarvexAudioProcessor:: [WARN] host state ignored: ") + why);
+        return std::unique_ptr<juce::XmlElement>();
+    };
+
+    if (data == nullptr || sizeInBytes <= headerSize)
+        return refuse ("too short");
+
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+        return refuse ("not a state chunk");
+
+    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+    // The text and its closing zero byte must both be there: anything less is a cut chunk.
+    if (length <= 0 || length > sizeInBytes - headerSize - 1)
+        return refuse ("its length does not match");
+
+    auto document = juce::parseXML (juce::String::fromUTF8 (bytes + headerSize, length));
+
+    if (document == nullptr)
+        return refuse ("not XML");
+
+    return document;
+}
+
+} // namespace harvex
