@@ -1,6 +1,7 @@
 #include "core/HarvexAudioProcessor.h"
 
 #include "core/SharedTexts.h"
+#include "data/SafeXml.h"
 
 namespace
 {
@@ -153,10 +154,12 @@ void HarvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
+    juce::String error;
+
+    if (auto xml = harvex::SafeXml::parseHostChunk (data, (size_t) sizeInBytes, error))
         restoreStateFromXml (*xml);
     else
-        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] host state is not a state document");
+        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] host state is not a state document (" + error + ")");
 }
 
 void HarvexAudioProcessor::parameterValueChanged (int, float)

@@ -1,5 +1,6 @@
 #include "data/ChordSetLoader.h"
 
+#include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/settings/SettingsSchema.h"
 #include "data/ContentLibrary.h"
@@ -228,9 +229,9 @@ juce::File getSetsFolderFromSettings()
 
     if (settingsFile.existsAsFile())
     {
-        auto options = getSettingsFileOptions();
-        options.doNotSave = true;
-        const juce::PropertiesFile settings (settingsFile, options);
+        juce::PropertySet settings (false);
+        juce::String error;
+        readSettingsFile (settingsFile, settings, error);
         const auto path = settings.getValue ("setsFolderPath");
 
         if (path.isNotEmpty() && SettingsSchema::acceptsStoredText ("setsFolderPath", path))

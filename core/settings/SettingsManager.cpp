@@ -1,5 +1,6 @@
 #include "core/settings/SettingsManager.h"
 
+#include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsPaths.h"
 
 namespace harvex_settings_data
@@ -15,22 +16,6 @@ namespace
     {
         static juce::CriticalSection lock;
         return lock;
-    }
-
-    juce::PropertiesFile::Options getOptionsForCopy()
-    {
-        // The manager does its own merging save, so the in-memory copy never writes itself.
-        auto options = getSettingsFileOptions();
-        options.doNotSave = true;
-        options.millisecondsBeforeSaving = -1;
-        return options;
-    }
-
-    juce::PropertiesFile::Options getOptionsForMerge()
-    {
-        auto options = getSettingsFileOptions();
-        options.millisecondsBeforeSaving = -1;
-        return options;
     }
 
     void log (const juce::String& message)
@@ -94,13 +79,18 @@ SettingsManager::~SettingsManager()
 
 void SettingsManager::open()
 {
+    // The manager does its own merging save, so the in-memory copy is a plain set.
+    properties = std::make_unique<juce::PropertySet> (false);
+    juce::String error;
+    bool readable = false;
+
     {
         const ScopedFileLock lock (processLock, file);
-        properties = std::make_unique<juce::PropertiesFile> (file, getOptionsForCopy());
+        readable = readSettingsFile (file, *properties, error);
     }
 
-    if (! properties->isValidFile())
-        log (file.getFullPathName() + " is not a settings file; every setting reads its default");
+    if (! readable)
+        log (file.getFullPathName() + " is not a settings file; every setting reads its default (" + error + ")");
 
     dropUnusableValues();
 
@@ -226,20 +216,31 @@ bool SettingsManager::saveNow()
 
 bool SettingsManager::writeMerged (const juce::StringPairArray& changes)
 {
-    juce::PropertiesFile onDisk (file, getOptionsForMerge());
+    juce::PropertySet onDisk (false);
+    juce::String error;
 
-    if (! onDisk.isValidFile())
-        log (file.getFullPathName() + " was not a settings file; it is replaced by this manager's changes");
+    if (! readSettingsFile (file, onDisk, error))
+        log (file.getFullPathName() + " was not a settings file (" + error + "); it is replaced by this manager's changes");
+
+    auto merged = onDisk.getAllProperties();
+    bool changed = false;
 
     for (int i = 0; i < changes.size(); ++i)
-        onDisk.setValue (changes.getAllKeys()[i], changes.getAllValues()[i]);
+    {
+        const auto& key = changes.getAllKeys()[i];
+        const auto index = merged.getAllKeys().indexOf (key);
 
-    if (! onDisk.needsToBeSaved() && file.existsAsFile())
+        if (index < 0 || merged.getAllValues()[index] != changes.getAllValues()[i])
+        {
+            merged.set (key, changes.getAllValues()[i]);
+            changed = true;
+        }
+    }
+
+    if (! changed && file.existsAsFile())
         return true;
 
-    const auto written = onDisk.save();
-    onDisk.setNeedsToBeSaved (false);
-    return written;
+    return writeSettingsFile (file, merged);
 }
 
 void SettingsManager::SaveTimer::timerCallback()

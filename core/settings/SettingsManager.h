@@ -73,7 +73,7 @@ private:
     juce::PropertySet defaults{false};
     const juce::File file;
     juce::InterProcessLock processLock;
-    std::unique_ptr<juce::PropertiesFile> properties;
+    std::unique_ptr<juce::PropertySet> properties;
     juce::StringArray changedKeys;
     SaveTimer saveTimer{*this};
 
