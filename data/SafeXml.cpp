@@ -61,9 +61,10 @@ namespace
     bool isXmlWhitespace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     /**
-        Walks the markup before pugixml sees it: refuses declarations, unknown entities, text or a
-        second element beside the root, and nesting deeper than the limit. Comments, CDATA and
-        processing instructions are skipped whole, so their content is never mistaken for markup.
+        Walks the markup before pugixml sees it: refuses declarations, processing instructions,
+        unknown entities, text or a second element beside the root, and nesting deeper than the
+        limit. Comments, CDATA and the XML declaration are skipped whole, so their content is never
+        mistaken for markup.
     */
     class MarkupCheck
     {
@@ -75,6 +76,8 @@ namespace
 
         bool run()
         {
+            firstMarkup = text.find_first_not_of (" \t\r\n");
+
             while (pos < text.size())
             {
                 const auto c = text[pos];
@@ -114,7 +117,7 @@ namespace
 
     private:
         std::string_view text;
-        size_t pos = 0;
+        size_t pos = 0, firstMarkup = 0;
         int depth = 0, roots = 0;
 
         bool fail (const char* what)
@@ -151,8 +154,13 @@ namespace
             if (startsWith ("<!"))
                 return fail ("DOCTYPE and entity declarations are not accepted");
 
+            // Only the XML declaration, ahead of everything else; JUCE loops for ever on some
+            // instructions inside elements, and nothing we read carries any.
+            if (startsWith ("<?xml") && pos == firstMarkup && text.size() > pos + 5 && isXmlWhitespace (text[pos + 5]))
+                return skipPast ("<?", "?>", "unterminated XML declaration");
+
             if (startsWith ("<?"))
-                return skipPast ("<?", "?>", "unterminated processing instruction");
+                return fail ("processing instructions are not accepted");
 
             return readTag();
         }

@@ -14,9 +14,9 @@ namespace harvex
 
     The text must be strict UTF-8 (a UTF-8 byte-order mark is skipped; the first zero byte ends the
     text, as it ends a juce::String). It holds one root element nested at most maxDepth deep and
-    is at most maxDocumentBytes long. DOCTYPE and entity declarations are refused, and so is any
-    entity other than the five predefined ones and character references. Comments, processing
-    instructions and the XML declaration are skipped. Whitespace-only text between elements is
+    is at most maxDocumentBytes long. DOCTYPE and entity declarations and processing instructions
+    are refused, and so is any entity other than the five predefined ones and character
+    references. Comments and a leading XML declaration are skipped. Whitespace-only text between elements is
     dropped, as juce::XmlDocument drops it, so everything JUCE writes reads back the same.
 
     Every function gives back nullptr with the reason in error when it refuses the input; nothing
