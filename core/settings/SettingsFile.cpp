@@ -13,6 +13,39 @@ namespace
     const char* const valueAttribute = "val";
 } // namespace
 
+namespace
+{
+    bool readSettingsDocument (std::unique_ptr<juce::XmlElement> document, juce::PropertySet& into,
+                               juce::String& error)
+    {
+        if (document == nullptr)
+            return false;
+
+        if (! document->hasTagName (fileTag))
+        {
+            error = "its root is " + document->getTagName() + ", not " + fileTag;
+            return false;
+        }
+
+        juce::StringPairArray values (false);
+
+        for (auto* e : document->getChildWithTagNameIterator (valueTag))
+        {
+            const auto name = e->getStringAttribute (nameAttribute);
+
+            if (name.isNotEmpty())
+                values.set (name, e->getFirstChildElement() != nullptr
+                                      ? e->getFirstChildElement()->toString (
+                                            juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                      : e->getStringAttribute (valueAttribute));
+        }
+
+        const juce::ScopedLock sl (into.getLock());
+        into.getAllProperties().addArray (values);
+        return true;
+    }
+} // namespace
+
 bool readSettingsFile (const juce::File& file, juce::PropertySet& into, juce::String& error)
 {
     error.clear();
@@ -20,33 +53,13 @@ bool readSettingsFile (const juce::File& file, juce::PropertySet& into, juce::St
     if (! file.exists())
         return true;
 
-    const auto document = harvex::SafeXml::parseFile (file, error);
+    return readSettingsDocument (harvex::SafeXml::parseFile (file, error), into, error);
+}
 
-    if (document == nullptr)
-        return false;
-
-    if (! document->hasTagName (fileTag))
-    {
-        error = "its root is " + document->getTagName() + ", not " + fileTag;
-        return false;
-    }
-
-    juce::StringPairArray values (false);
-
-    for (auto* e : document->getChildWithTagNameIterator (valueTag))
-    {
-        const auto name = e->getStringAttribute (nameAttribute);
-
-        if (name.isNotEmpty())
-            values.set (name, e->getFirstChildElement() != nullptr
-                                  ? e->getFirstChildElement()->toString (
-                                        juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                  : e->getStringAttribute (valueAttribute));
-    }
-
-    const juce::ScopedLock sl (into.getLock());
-    into.getAllProperties().addArray (values);
-    return true;
+bool readSettingsText (const void* data, size_t size, juce::PropertySet& into, juce::String& error)
+{
+    error.clear();
+    return readSettingsDocument (harvex::SafeXml::parse (data, size, error), into, error);
 }
 
 bool writeSettingsFile (const juce::File& file, const juce::StringPairArray& values)

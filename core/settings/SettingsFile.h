@@ -17,6 +17,9 @@ namespace harvex_settings_data
     the file is there but is not a settings file, and then the set is left as it was. */
 bool readSettingsFile (const juce::File& file, juce::PropertySet& into, juce::String& error);
 
+/** The same for the file's bytes. */
+bool readSettingsText (const void* data, size_t size, juce::PropertySet& into, juce::String& error);
+
 /** Replaces the file with these values in their order, through a temporary file; creates the
     folder when it is missing. False when the file could not be written. */
 bool writeSettingsFile (const juce::File& file, const juce::StringPairArray& values);
