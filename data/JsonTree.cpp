@@ -1,5 +1,6 @@
 #include "data/JsonTree.h"
 
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -538,9 +539,21 @@ double JsonTree::number (int node) const
     if (n.kind != Kind::number)
         return 0.0;
 
-    // A JSON number is plain ASCII; the C locale's reading of it is what the text means.
-    juce::CharPointer_ASCII digits (textAt (n.textStart, n.textLength).data());
-    return juce::CharacterFunctions::readDoubleValue (digits);
+    // from_chars ignores the host's locale; juce's readDoubleValue overflows on long exponents.
+    const auto t = textAt (n.textStart, n.textLength);
+    double value = 0.0;
+    const auto [end, status] = std::from_chars (t.data(), t.data() + t.size(), value);
+    juce::ignoreUnused (end);
+
+    if (status == std::errc::result_out_of_range)
+    {
+        const auto negative = t.front() == '-';
+        const auto tiny = t.find ("e-") != std::string_view::npos || t.find ("E-") != std::string_view::npos;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -value : value;
+    }
+
+    return value;
 }
 
 juce::var JsonTree::toVar (int node) const

@@ -98,6 +98,16 @@ TEST (JsonTree, GivesTheVarsJuceJsonGives)
     EXPECT_EQ (ours["s"].toString(), juce::String (juce::CharPointer_UTF8 ("t\xc3\xa9")));
     EXPECT_EQ (ours.getDynamicObject()->getProperties().size(), 6);
     EXPECT_TRUE (tree.toVar (-1).isVoid());
+
+    // Exponents past any double, found by fuzzing: juce's own double reader overflows an int on them.
+    for (const auto& [text, expected] : {std::pair<const char*, double> {"6e72968000000000000000000000000001", HUGE_VAL},
+                                         {"-1e99999999999999999999", -HUGE_VAL},
+                                         {"1e-99999999999999999999", 0.0},
+                                         {"2.5e1", 25.0}})
+    {
+        ASSERT_TRUE (parses (tree, text)) << text;
+        EXPECT_EQ (tree.number (tree.root()), expected) << text;
+    }
 }
 
 TEST (JsonTree, RefusesWhatIsNotStrictJson)
