@@ -414,18 +414,32 @@ void loadExpressions (const void* archiveData, size_t archiveSize)
         return it != entryIndex.end() ? it->second : -1;
     };
 
-    auto indexStream = openEntry (zip, findEntry (indexEntryName));
+    const auto indexEntry = findEntry (indexEntryName);
 
-    if (indexStream == nullptr)
+    if (indexEntry < 0)
     {
         logProblem (zip.getNumEntries() == 0 ? juce::String ("the archive does not open")
                                              : "the archive has no " + juce::String (indexEntryName));
         return;
     }
 
-    const auto index = juce::JSON::parse (indexStream->readEntireStreamAsString());
-    indexStream.reset();
+    // The index is read like every phrase: capped in size and through the strict JSON reader.
+    std::vector<char> fileText;
+    JsonTree indexJson;
 
+    if (! readEntry (zip, indexEntry, fileText))
+    {
+        logProblem ("the archive's " + juce::String (indexEntryName) + " does not read");
+        return;
+    }
+
+    if (! indexJson.parse (fileText.data(), fileText.size()))
+    {
+        logProblem (juce::String (indexEntryName) + " is not JSON :: " + indexJson.getError());
+        return;
+    }
+
+    const auto index = indexJson.toVar (indexJson.root());
     auto* folders = index.getDynamicObject();
 
     if (folders == nullptr)
@@ -436,7 +450,6 @@ void loadExpressions (const void* archiveData, size_t archiveSize)
 
     PhraseReader reader;
     ScaleChooser scales;
-    std::vector<char> fileText;
     int id = 1;
 
     for (const auto& folder : folders->getProperties())

@@ -2,6 +2,7 @@
 
 #include "theory/ChordElementReaders.h"
 #include "data/ContentLibrary.h"
+#include "data/SafeXml.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,19 +85,16 @@ namespace
         return files;
     }
 
-    /** The document element, or nullptr for a file that is not well-formed XML. JUCE gives back a
-        root whose start tag was cut off as if it were whole; such a file is damaged (every
-        well-formed document ends in '>'), and rewriting it would hide that. */
+    /** The document element, or nullptr (with the reason) for a file that is not well-formed XML. */
+    std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file, juce::String& error)
+    {
+        return SafeXml::parseFile (file, error);
+    }
+
     std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file)
     {
-        const auto text = file.loadFileAsString();
-
-        if (! text.trimEnd().endsWithChar ('>'))
-            return nullptr;
-
-        juce::XmlDocument document (text);
-        auto element = document.getDocumentElement();
-        return document.getLastParseError().isEmpty() ? std::move (element) : nullptr;
+        juce::String error;
+        return parseDocument (file, error);
     }
 
     bool isChordSetRoot (const juce::XmlElement& element)
@@ -288,11 +286,12 @@ void loadUserChordSets (const juce::File& setsFolder)
 
     for (const auto& file : listSetFiles (setsFolder, true))
     {
-        auto document = parseDocument (file);
+        juce::String error;
+        auto document = parseDocument (file, error);
 
         if (document == nullptr)
         {
-            logProblem ("skipped " + file.getFullPathName() + " :: not a readable XML document");
+            logProblem ("skipped " + file.getFullPathName() + " :: not a readable XML document (" + error + ")");
             continue;
         }
 

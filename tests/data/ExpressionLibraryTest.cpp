@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 using namespace harvex;
@@ -504,6 +505,28 @@ TEST_F (ExpressionLibraryTest, AnArchiveThatDoesNotOpenLeavesTheTablesEmpty)
         EXPECT_TRUE (expressionIdByUuid.empty()) << row.what;
         EXPECT_TRUE (logged (row.logLine)) << row.what << ": " << logger.lines.joinIntoString ("\n");
     }
+}
+
+TEST_F (ExpressionLibraryTest, AnIndexClaimingGigabytesIsNotRead)
+{
+    auto archive = makeArchive ({{"ExpressionsData/expressions.json", "{ \"Grooves\": [] }"}});
+    auto* bytes = static_cast<unsigned char*> (archive.getData());
+    bool patched = false;
+
+    // The central directory's uncompressed size of the one entry: 4 GB.
+    for (size_t i = 0; i + 28 <= archive.getSize(); ++i)
+    {
+        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x02014b50)
+        {
+            std::memset (bytes + i + 24, 0xff, 4);
+            patched = true;
+        }
+    }
+
+    ASSERT_TRUE (patched);
+    loadExpressions (archive.getData(), archive.getSize());
+    EXPECT_TRUE (expressionSetsById.empty());
+    EXPECT_TRUE (logged ("expressions.json does not read")) << logger.lines.joinIntoString ("\n");
 }
 
 TEST_F (ExpressionLibraryTest, CorruptedCompressedBytesSkipOnlyTheirPhrases)

@@ -309,6 +309,33 @@ TEST_F (UserChordSets, DamagedFilesAreSkippedWithALogLine)
     EXPECT_FALSE (logger.has ("e.xml"));
 }
 
+TEST_F (UserChordSets, HostileFilesBesideAValidOneAreSkipped)
+{
+    const auto hostile = juce::File (HARVEX_SOURCE_DIR).getChildFile ("tests/fixtures/xml/hostile");
+    int copied = 0;
+    ASSERT_TRUE (sets.getChildFile ("Hostile").createDirectory());
+
+    for (const auto& file : hostile.findChildFiles (juce::File::findFiles, false, "*.xml"))
+        copied += file.copyFileTo (sets.getChildFile ("Hostile").getChildFile (file.getFileName())) ? 1 : 0;
+
+    ASSERT_TRUE (sets.getChildFile ("Hostile").isDirectory());
+    ASSERT_GE (copied, 7);
+    write ("Hostile/zz-valid.xml", version2 (uuidA));
+    const auto before = snapshot();
+
+    loadUserChordSets (sets);
+    ASSERT_EQ (userSets.size(), 1u);
+    EXPECT_EQ (setAt (10000)->name, "zz-valid");
+    EXPECT_EQ (snapshot(), before);
+
+    int skipped = 0;
+    for (const auto& line : logger.lines)
+        skipped += line.contains (":: not a readable XML document (") ? 1 : 0;
+    EXPECT_EQ (skipped, copied);
+
+    EXPECT_EQ (countUserSetFiles (sets), std::make_pair (0, 1));
+}
+
 TEST_F (UserChordSets, LinksOutOfTheFolderAreNotFollowed)
 {
     const auto outside = base.getChildFile ("Outside");
