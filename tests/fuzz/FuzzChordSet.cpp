@@ -1,5 +1,5 @@
 // A user chord-set file, read and converted as the sets-folder scan does.
-#include "data/ContentLibrary.h"
+#include "data/ChordSetTables.h"
 #include "data/SafeXml.h"
 #include "data/UserChordSets.h"
 
@@ -11,12 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (document == nullptr)
         return 0;
 
-    if (document->getStringAttribute ("version") == "2")
-        harvex::readUserChordSet (std::move (document), "Fuzz", "Fuzz", 10000);
-    else
-        harvex::readUserChordSet (harvex::convertChordSetXml (std::move (document)), "Fuzz", "Fuzz", 10000);
+    harvex::ChordSetTables tables;
 
-    harvex::userSets.clear();
-    harvex::userSetsByUuid.clear();
+    if (document->getStringAttribute ("version") == "2")
+        harvex::readUserChordSet (tables, std::move (document), "Fuzz", "Fuzz", 10000);
+    else
+        harvex::readUserChordSet (tables, harvex::convertChordSetXml (std::move (document)), "Fuzz", "Fuzz", 10000);
+
     return 0;
 }

@@ -1,5 +1,5 @@
 // JSON text in state properties (the stored playable item) and phrase files.
-#include "core/StateValueConverters.h"
+#include "core/state/StateValueConverters.h"
 #include "data/JsonTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
