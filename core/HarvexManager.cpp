@@ -76,6 +76,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     keyState.setScaleCallbackHandle (
         state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); }));
 
+    progressionModel.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     installTranslations();
     analyse.addActionListener (this);
     addStateContentSections();

@@ -12,6 +12,12 @@ ProgressionModel::ProgressionModel (HarvexState& stateToUse)
 {
     undoManager.addChangeListener (this);
 
+    // Readers off the message thread never touch the tree, so the list is mirrored whenever it changes.
+    multiTabsCallback = state.addPropertyCallback (state.progressionState.multiTabs, [this] { publishMultiTabs(); });
+    shrinkBindingsCallback =
+        state.addPropertyCallback (state.triggerState.multiTabsShrinkBindings, [this] { publishMultiTabs(); });
+    publishMultiTabs();
+
     {
         const juce::ScopedLock sl (tabsLock);
 
@@ -26,6 +32,8 @@ ProgressionModel::ProgressionModel (HarvexState& stateToUse)
 
 ProgressionModel::~ProgressionModel()
 {
+    state.removePropertyCallback (state.progressionState.multiTabs, multiTabsCallback);
+    state.removePropertyCallback (state.triggerState.multiTabsShrinkBindings, shrinkBindingsCallback);
     undoManager.removeChangeListener (this);
 }
 
