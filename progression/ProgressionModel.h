@@ -326,7 +326,7 @@ public:
 
     /** The audio thread's lists: the slots of one group run, and of every listed tab. */
     using GroupRun = FixedSlotList<PTabModel::numSlots>;
-    using MultiTabSlotList = FixedSlotList<static_cast<size_t> (maxTabs * PTabModel::numSlots)>;
+    using MultiTabSlotList = FixedSlotList<size_t{maxTabs} * PTabModel::numSlots>;
 
     //==============================================================================
     // Tab operations; message thread.
@@ -454,7 +454,6 @@ private:
     std::vector<TabPtr> tabs;
     juce::CriticalSection tabsLock;
 
-
     //==============================================================================
     // Edits, slot settings and voice groups.
     void notify (const juce::String& text);
@@ -471,7 +470,10 @@ private:
 
     struct SelectionAnnouncer : juce::AsyncUpdater
     {
-        explicit SelectionAnnouncer (ProgressionModel& m) : model (m) {}
+        explicit SelectionAnnouncer (ProgressionModel& m)
+            : model (m)
+        {
+        }
         void handleAsyncUpdate() override;
         ProgressionModel& model;
     };

@@ -247,8 +247,7 @@ ProgressionModel::SlotPtr ProgressionModel::getNextFreeSlot (int tabIdx)
 }
 
 //==============================================================================
-void ProgressionModel::addSlot (const ChordPtr& chord, int slotIdx, int tabIdx, bool applyGlobal,
-                                bool keepPerformance)
+void ProgressionModel::addSlot (const ChordPtr& chord, int slotIdx, int tabIdx, bool applyGlobal, bool keepPerformance)
 {
     const juce::ScopedLock sl (tabsLock);
 

@@ -35,22 +35,70 @@ namespace slotSettings
 } // namespace slotSettings
 
 //==============================================================================
-int PSlot::getPlaybackPerformanceMode() const { return read()->settings.playbackPerformanceMode; }
-juce::Uuid PSlot::getExpressionSetUuid() const { return read()->settings.expressionSetUuid; }
-int PSlot::getExpressionResolutionId() const { return read()->settings.expressionResolutionId; }
-int PSlot::getExpressionPhrasePlayStyle() const { return read()->settings.expressionPhrasePlayStyle; }
-int PSlot::getExpressionPhrasePlayMode() const { return read()->settings.expressionPhrasePlayMode; }
-ScaleId PSlot::getExpressionScaleId() const { return read()->settings.expressionScaleId; }
-int PSlot::getArpTiming() const { return read()->settings.arpTiming; }
-int PSlot::getArpPatternId() const { return read()->settings.arpPatternId; }
-int PSlot::getArpNoteLength() const { return read()->settings.arpNoteLength; }
-int PSlot::getArpOctaveRange() const { return read()->settings.arpOctaveRange; }
-int PSlot::getStrummingProfileId() const { return read()->settings.strummingProfileId; }
-int PSlot::getStrummingDirectionId() const { return read()->settings.strummingDirectionId; }
-float PSlot::getDurationCoefficient() const { return static_cast<float> (read()->settings.durationCoefficient); }
-int PSlot::getRepeat() const { return read()->settings.repeat; }
-int PSlot::getGroupId() const { return read()->settings.groupId; }
-int PSlot::getGroupPlaybackBehaviour() const { return read()->settings.groupPlaybackBehaviour; }
+int PSlot::getPlaybackPerformanceMode() const
+{
+    return read()->settings.playbackPerformanceMode;
+}
+juce::Uuid PSlot::getExpressionSetUuid() const
+{
+    return read()->settings.expressionSetUuid;
+}
+int PSlot::getExpressionResolutionId() const
+{
+    return read()->settings.expressionResolutionId;
+}
+int PSlot::getExpressionPhrasePlayStyle() const
+{
+    return read()->settings.expressionPhrasePlayStyle;
+}
+int PSlot::getExpressionPhrasePlayMode() const
+{
+    return read()->settings.expressionPhrasePlayMode;
+}
+ScaleId PSlot::getExpressionScaleId() const
+{
+    return read()->settings.expressionScaleId;
+}
+int PSlot::getArpTiming() const
+{
+    return read()->settings.arpTiming;
+}
+int PSlot::getArpPatternId() const
+{
+    return read()->settings.arpPatternId;
+}
+int PSlot::getArpNoteLength() const
+{
+    return read()->settings.arpNoteLength;
+}
+int PSlot::getArpOctaveRange() const
+{
+    return read()->settings.arpOctaveRange;
+}
+int PSlot::getStrummingProfileId() const
+{
+    return read()->settings.strummingProfileId;
+}
+int PSlot::getStrummingDirectionId() const
+{
+    return read()->settings.strummingDirectionId;
+}
+float PSlot::getDurationCoefficient() const
+{
+    return static_cast<float> (read()->settings.durationCoefficient);
+}
+int PSlot::getRepeat() const
+{
+    return read()->settings.repeat;
+}
+int PSlot::getGroupId() const
+{
+    return read()->settings.groupId;
+}
+int PSlot::getGroupPlaybackBehaviour() const
+{
+    return read()->settings.groupPlaybackBehaviour;
+}
 
 //==============================================================================
 namespace
@@ -165,12 +213,12 @@ void ProgressionModel::resetSlotPerformance (int tabIdx, int slotIdx)
     const auto slot = getSlot (slotIdx, tabIdx);
     const PSlot::ScopedBatch batch (*slot);
 
-    for (const auto* id : {&slotIds::expressionSetUuid, &slotIds::expressionResolutionId,
-                           &slotIds::expressionPhrasePlayStyle, &slotIds::expressionPhrasePlayMode,
-                           &slotIds::expressionScaleId, &slotIds::arpTiming, &slotIds::arpPatternId,
-                           &slotIds::arpNoteLength, &slotIds::arpOctaveRange, &slotIds::strummingProfileId,
-                           &slotIds::strummingDirectionId, &slotIds::groupPlaybackBehaviour, &slotIds::groupId,
-                           &slotIds::playbackPerformanceMode})
+    for (const auto* id :
+         {&slotIds::expressionSetUuid, &slotIds::expressionResolutionId, &slotIds::expressionPhrasePlayStyle,
+          &slotIds::expressionPhrasePlayMode, &slotIds::expressionScaleId, &slotIds::arpTiming, &slotIds::arpPatternId,
+          &slotIds::arpNoteLength, &slotIds::arpOctaveRange, &slotIds::strummingProfileId,
+          &slotIds::strummingDirectionId, &slotIds::groupPlaybackBehaviour, &slotIds::groupId,
+          &slotIds::playbackPerformanceMode})
         setSlotProperty (slot, *id, slotSettings::getNewSlotValue (*id));
 }
 
@@ -283,8 +331,7 @@ void ProgressionModel::setSlotStrum (int slotIdx, int tabIdx, int profileId, int
     performMarker();
 }
 
-bool ProgressionModel::setStrumOnSlots (const std::vector<SlotPtr>& slots, int editCode, int profileId,
-                                        int directionId)
+bool ProgressionModel::setStrumOnSlots (const std::vector<SlotPtr>& slots, int editCode, int profileId, int directionId)
 {
     undoManager.beginNewTransaction();
 
@@ -309,8 +356,7 @@ bool ProgressionModel::setStrumOnSlots (const std::vector<SlotPtr>& slots, int e
     return performMarker();
 }
 
-void ProgressionModel::setSlotArp (int slotIdx, int tabIdx, int timing, int patternId, int noteLength,
-                                   int octaveRange)
+void ProgressionModel::setSlotArp (int slotIdx, int tabIdx, int timing, int patternId, int noteLength, int octaveRange)
 {
     const auto slot = getSlot (slotIdx, tabIdx);
 
@@ -338,8 +384,8 @@ bool ProgressionModel::setArpOnSlots (const std::vector<SlotPtr>& slots, int edi
     undoManager.beginNewTransaction();
 
     const auto all = editCode == slotEditCodes::arpAll;
-    const auto accepted = editCode == slotEditCodes::mode || (editCode >= slotEditCodes::arpAll &&
-                                                              editCode <= slotEditCodes::arpOctaveRange);
+    const auto accepted = editCode == slotEditCodes::mode ||
+                          (editCode >= slotEditCodes::arpAll && editCode <= slotEditCodes::arpOctaveRange);
 
     for (const auto& slot : slots)
     {
@@ -389,15 +435,14 @@ void ProgressionModel::setSlotExpression (int slotIdx, int tabIdx, const juce::U
     performMarker();
 }
 
-bool ProgressionModel::setExpressionOnSlots (const std::vector<SlotPtr>& slots, int editCode,
-                                             const juce::Uuid& setUuid, int resolutionId, int playStyle,
-                                             int playMode, const ScaleId& scaleId)
+bool ProgressionModel::setExpressionOnSlots (const std::vector<SlotPtr>& slots, int editCode, const juce::Uuid& setUuid,
+                                             int resolutionId, int playStyle, int playMode, const ScaleId& scaleId)
 {
     undoManager.beginNewTransaction();
 
     const auto all = editCode == slotEditCodes::expressionAll;
-    const auto accepted = editCode == slotEditCodes::mode || (editCode >= slotEditCodes::expressionAll &&
-                                                              editCode <= slotEditCodes::expressionScale);
+    const auto accepted = editCode == slotEditCodes::mode ||
+                          (editCode >= slotEditCodes::expressionAll && editCode <= slotEditCodes::expressionScale);
 
     for (const auto& slot : slots)
     {

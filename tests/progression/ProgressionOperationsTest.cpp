@@ -37,20 +37,38 @@ TEST_F (EditsTest, TheSevenByEightLimitsRefuseAndNotify)
 
     const Row rows[] = {
         {"addNewTab", [this] { return model.addNewTab (true); }, "Max tab num"},
-        {"insertTabAfter", [this] { model.insertTabAfter (0, true); return model.getNumTabs() != 7; }, "Max tab num"},
+        {"insertTabAfter",
+         [this]
+         {
+             model.insertTabAfter (0, true);
+             return model.getNumTabs() != 7;
+         },
+         "Max tab num"},
         {"getNextEmptyTab of the seventh", [this] { return model.getNextEmptyTab (6, true) != nullptr; },
          "Max tab num"},
         {"getNextEmptyTab, no room to insert", [this] { return model.getNextEmptyTab (0, true) != nullptr; },
          "Max tab num"},
         {"getNextFreeSlot of a full tab", [this] { return model.getNextFreeSlot (6) != nullptr; }, "Max tab num"},
-        {"addSlotsFromMultiSelect onto a full tab", [this] {
+        {"addSlotsFromMultiSelect onto a full tab",
+         [this]
+         {
              model.addSlotsFromMultiSelect (chords ({"A min"}), 6, true);
              return contents (model, 6).contains ("A");
          },
          "Max tab num"},
-        {"addSlot at slot 8", [this] { model.addSlot (chordNamed ("A min"), 8, 0, false, false); return ! model.isTabEmpty (0); },
+        {"addSlot at slot 8",
+         [this]
+         {
+             model.addSlot (chordNamed ("A min"), 8, 0, false, false);
+             return ! model.isTabEmpty (0);
+         },
          ""},
-        {"addSlot at slot -1", [this] { model.addSlot (chordNamed ("A min"), -1, 0, false, false); return ! model.isTabEmpty (0); },
+        {"addSlot at slot -1",
+         [this]
+         {
+             model.addSlot (chordNamed ("A min"), -1, 0, false, false);
+             return ! model.isTabEmpty (0);
+         },
          ""},
     };
 
@@ -185,20 +203,36 @@ TEST_F (EditsTest, SlotOperationsLeaveTheirRests)
     };
 
     const Row rows[] = {
-        {"addSlot into an empty tab", {}, [this] { model.addSlot (chordNamed ("G 7"), 5, 0, false, false); },
+        {"addSlot into an empty tab",
+         {},
+         [this] { model.addSlot (chordNamed ("G 7"), 5, 0, false, false); },
          "R,R,R,R,R,G 7,-,-"},
-        {"addSlot over a chord", {"C maj", "A min"}, [this] { model.addSlot (chordNamed ("G 7"), 1, 0, false, false); },
+        {"addSlot over a chord",
+         {"C maj", "A min"},
+         [this] { model.addSlot (chordNamed ("G 7"), 1, 0, false, false); },
          "C maj,G 7,-,-,-,-,-,-"},
-        {"addSlot of no chord", {"C maj", "A min"}, [this] { model.addSlot (nullptr, 0, 0, false, false); },
+        {"addSlot of no chord",
+         {"C maj", "A min"},
+         [this] { model.addSlot (nullptr, 0, 0, false, false); },
          "-,A min,-,-,-,-,-,-"},
-        {"moveSlot right", {"C maj", "A min", "G 7"}, [this] { model.moveSlot (2, 0, 5, 0); }, "C maj,A min,R,R,R,G 7,-,-"},
+        {"moveSlot right",
+         {"C maj", "A min", "G 7"},
+         [this] { model.moveSlot (2, 0, 5, 0); },
+         "C maj,A min,R,R,R,G 7,-,-"},
         {"moveSlot of an empty slot", {"C maj"}, [this] { model.moveSlot (3, 0, 1, 0); }, "C maj,R,R,R,-,-,-,-"},
-        {"copySlot right", {"C maj", "A min", "G 7"}, [this] { model.copySlot (2, 0, 5, 0); }, "C maj,A min,G 7,R,R,G 7,-,-"},
+        {"copySlot right",
+         {"C maj", "A min", "G 7"},
+         [this] { model.copySlot (2, 0, 5, 0); },
+         "C maj,A min,G 7,R,R,G 7,-,-"},
         {"swapSlot", {"C maj", "A min"}, [this] { model.swapSlot (0, 0, 1, 0); }, "A min,C maj,-,-,-,-,-,-"},
-        {"removeSlotAndShiftLeft", {"C maj", "A min", "G 7", "F maj"}, [this] { model.removeSlotAndShiftLeft (1, 0); },
+        {"removeSlotAndShiftLeft",
+         {"C maj", "A min", "G 7", "F maj"},
+         [this] { model.removeSlotAndShiftLeft (1, 0); },
          "C maj,G 7,F maj,-,-,-,-,-"},
-        {"removeSlotAndShiftLeft of slot 7", {"C maj", "-", "-", "-", "-", "-", "A min", "G 7"},
-         [this] { model.removeSlotAndShiftLeft (7, 0); }, "C maj,-,-,-,-,-,A min,-"},
+        {"removeSlotAndShiftLeft of slot 7",
+         {"C maj", "-", "-", "-", "-", "-", "A min", "G 7"},
+         [this] { model.removeSlotAndShiftLeft (7, 0); },
+         "C maj,-,-,-,-,-,A min,-"},
         {"replaceSlotWithRest", {}, [this] { model.replaceSlotWithRest (4, 0); }, "R,R,R,R,R,-,-,-"},
         {"clearTab", {"C maj", "A min"}, [this] { model.clearTab (0, true); }, "-,-,-,-,-,-,-,-"},
     };
@@ -286,8 +320,8 @@ TEST_F (EditsTest, InsertedRunsOfChordsSpillAcrossTabs)
 
     const Row rows[] = {
         {"fits", 1, 0, {"A min", "B min", "C maj"}, "A min,D maj,E maj,B min,C maj,-,-,-", ""},
-        {"spills into a new tab", 1, 0, sevenChords, "A min,D maj,E maj,B min,C maj,D min,E min,F maj|G 7,-,-,-,-,-,-,-",
-         "New tab created: Pattern 2"},
+        {"spills into a new tab", 1, 0, sevenChords,
+         "A min,D maj,E maj,B min,C maj,D min,E min,F maj|G 7,-,-,-,-,-,-,-", "New tab created: Pattern 2"},
         {"spills into the empty next tab", 2, 0, sevenChords,
          "A min,D maj,E maj,B min,C maj,D min,E min,F maj|G 7,-,-,-,-,-,-,-", ""},
         {"dropped in the seventh tab", 7, 6, sevenChords,
@@ -330,7 +364,8 @@ TEST_F (EditsTest, AppendedChordsGoAfterTheLastUsedSlot)
     fill (1, {"G 7"});
 
     model.addSlotsFromMultiSelect (chords ({"D maj", "E maj", "G maj"}), 0, true);
-    EXPECT_EQ (allContents (model), "A min,B min,C maj,D min,E min,F maj,D maj,E maj|G maj,-,-,-,-,-,-,-|G 7,-,-,-,-,-,-,-");
+    EXPECT_EQ (allContents (model),
+               "A min,B min,C maj,D min,E min,F maj,D maj,E maj|G maj,-,-,-,-,-,-,-|G 7,-,-,-,-,-,-,-");
     EXPECT_EQ (takeNotifications(), "Too many Chords, new Tab created,New tab created: Pattern 3");
 
     // They enter with the global performance.
@@ -381,7 +416,7 @@ TEST_F (EditsTest, SemitoneStepsCarryAcrossTheOctave)
     };
 
     const Row rows[] = {
-        {0, "UP", true, 1, 0},    {10, "UP", true, 11, 0},   {11, "UP", true, 0, 1},  {0, "DOWN", true, -1, 0},
+        {0, "UP", true, 1, 0},      {10, "UP", true, 11, 0},   {11, "UP", true, 0, 1}, {0, "DOWN", true, -1, 0},
         {-11, "DOWN", true, 0, -1}, {-11, "UP", true, -10, 0}, {3, "up", false, 3, 0}, {3, "", false, 3, 0},
     };
 
@@ -469,16 +504,25 @@ TEST_F (EditsTest, QueriesOnTabContents)
         {"tabExists", [this] { return model.tabExists (2) && ! model.tabExists (3); }, 1},
         {"isProgressionEmpty", [this] { return model.isProgressionEmpty(); }, 0},
         {"selected tab octave with no chord", [this] { return model.getSelectedTabOctave(); }, 3},
-        {"selected tab octave", [this] { model.setSelectedTabNum (2); return model.getSelectedTabOctave(); },
+        {"selected tab octave",
+         [this]
+         {
+             model.setSelectedTabNum (2);
+             return model.getSelectedTabOctave();
+         },
          slot (2, 1)->getChord()->getOctave()},
         {"default performance", [this] { return model.selectedTabHasDefaultPerformance(); }, 1},
-        {"no default performance", [this] {
+        {"no default performance",
+         [this]
+         {
              slot (2, 2)->getState().setProperty (slotIds::repeat, 2, nullptr);
              return model.selectedTabHasDefaultPerformance();
          },
          0},
         {"areMultiTabsEmpty, no list", [this] { return model.areMultiTabsEmpty(); }, 1},
-        {"areMultiTabsEmpty, list of rests", [this] {
+        {"areMultiTabsEmpty, list of rests",
+         [this]
+         {
              model.addTabToMulti (0);
              model.addTabToMulti (1);
              return model.areMultiTabsEmpty();

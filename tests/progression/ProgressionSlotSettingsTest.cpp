@@ -1,5 +1,5 @@
-#include "progression/ProgressionEditsTestSupport.h"
 #include "progression/ProgressionSlotSettings.h"
+#include "progression/ProgressionEditsTestSupport.h"
 
 #include <functional>
 
@@ -110,7 +110,8 @@ TEST_F (EditsTest, GlobalPerformanceFollowsTheArticulationPriority)
         int mode;
     };
 
-    const Row rows[] = {{true, true, true, 2}, {false, true, true, 3}, {false, false, true, 1}, {false, false, false, 4}};
+    const Row rows[] = {
+        {true, true, true, 2}, {false, true, true, 3}, {false, false, true, 1}, {false, false, false, 4}};
 
     fill (0, {"C maj"});
     const auto s = slot (0, 0);
@@ -191,10 +192,8 @@ TEST_F (EditsTest, SettersRecordNoStepWhereTheirChecksFail)
 
     const Row rows[] = {
         {"setSlotArp, pattern 0", [this] { model.setSlotArp (0, 0, 10, 0, 100, 1); }, false},
-        {"setSlotExpression, resolution 0", [this] {
-             model.setSlotExpression (0, 0, juce::Uuid(), 0, 2, 1, ScaleId{});
-         },
-         false},
+        {"setSlotExpression, resolution 0",
+         [this] { model.setSlotExpression (0, 0, juce::Uuid(), 0, 2, 1, ScaleId{}); }, false},
         {"setSlotTiming, repeat 0", [this] { model.setSlotTiming (0, 0, 2.0f, 0, true); }, false},
         {"setSlotStrum, no slot", [this] { model.setSlotStrum (0, 3, 2, 2); }, false},
         {"setSlotStrum, empty slot", [this] { model.setSlotStrum (1, 0, 2, 2); }, true},
@@ -232,20 +231,13 @@ TEST_F (EditsTest, ListSettersWriteByEditCode)
     };
 
     const Row rows[] = {
-        {1, "m2 e69a5/100/2/1/ad72 a10/1/100/1 s1/1 g1/3"},
-        {20, "m2 e69a5/100/2/1/ad72 a13/5/25/3 s1/1 g1/3"},
-        {21, "m2 e69a5/100/2/1/ad72 a13/1/100/1 s1/1 g1/3"},
-        {22, "m2 e69a5/100/2/1/ad72 a10/5/100/1 s1/1 g1/3"},
-        {23, "m2 e69a5/100/2/1/ad72 a10/1/25/1 s1/1 g1/3"},
-        {24, "m2 e69a5/100/2/1/ad72 a10/1/100/3 s1/1 g1/3"},
-        {31, "m3 e69a5/100/2/1/ad72 a10/1/100/1 s6/1 g1/3"},
-        {32, "m3 e69a5/100/2/1/ad72 a10/1/100/1 s1/4 g1/3"},
-        {30, "m3 e69a5/100/2/1/ad72 a10/1/100/1 s6/4 g1/3"},
-        {11, "m1 e0000/100/2/1/ad72 a10/1/100/1 s1/1 g1/3"},
-        {12, "m1 e69a5/50/2/1/ad72 a10/1/100/1 s1/1 g1/3"},
-        {13, "m1 e69a5/100/3/1/ad72 a10/1/100/1 s1/1 g1/3"},
-        {14, "m1 e69a5/100/2/2/ad72 a10/1/100/1 s1/1 g1/3"},
-        {15, "m1 e69a5/100/2/1/0000 a10/1/100/1 s1/1 g1/3"},
+        {1, "m2 e69a5/100/2/1/ad72 a10/1/100/1 s1/1 g1/3"},  {20, "m2 e69a5/100/2/1/ad72 a13/5/25/3 s1/1 g1/3"},
+        {21, "m2 e69a5/100/2/1/ad72 a13/1/100/1 s1/1 g1/3"}, {22, "m2 e69a5/100/2/1/ad72 a10/5/100/1 s1/1 g1/3"},
+        {23, "m2 e69a5/100/2/1/ad72 a10/1/25/1 s1/1 g1/3"},  {24, "m2 e69a5/100/2/1/ad72 a10/1/100/3 s1/1 g1/3"},
+        {31, "m3 e69a5/100/2/1/ad72 a10/1/100/1 s6/1 g1/3"}, {32, "m3 e69a5/100/2/1/ad72 a10/1/100/1 s1/4 g1/3"},
+        {30, "m3 e69a5/100/2/1/ad72 a10/1/100/1 s6/4 g1/3"}, {11, "m1 e0000/100/2/1/ad72 a10/1/100/1 s1/1 g1/3"},
+        {12, "m1 e69a5/50/2/1/ad72 a10/1/100/1 s1/1 g1/3"},  {13, "m1 e69a5/100/3/1/ad72 a10/1/100/1 s1/1 g1/3"},
+        {14, "m1 e69a5/100/2/2/ad72 a10/1/100/1 s1/1 g1/3"}, {15, "m1 e69a5/100/2/1/0000 a10/1/100/1 s1/1 g1/3"},
         {10, "m1 e0000/50/3/2/0000 a10/1/100/1 s1/1 g1/3"},
     };
 
@@ -258,12 +250,16 @@ TEST_F (EditsTest, ListSettersWriteByEditCode)
         model.resetSlotPerformance (0, 0);
         settle();
 
+        bool recorded = false;
+
         if (row.code == 1 || (row.code >= 20 && row.code < 30))
-            EXPECT_TRUE (model.setArpOnSlots (slots, row.code, 13, 5, 25, 3));
+            recorded = model.setArpOnSlots (slots, row.code, 13, 5, 25, 3);
         else if (row.code >= 30)
-            model.setStrumOnSlots (slots, row.code, 6, 4);
+            recorded = model.setStrumOnSlots (slots, row.code, 6, 4);
         else
-            model.setExpressionOnSlots (slots, row.code, juce::Uuid::null(), 50, 3, 2, ScaleId{});
+            recorded = model.setExpressionOnSlots (slots, row.code, juce::Uuid::null(), 50, 3, 2, ScaleId{});
+
+        EXPECT_TRUE (recorded);
 
         EXPECT_EQ (performance (*slot (0, 0)), row.chordSlot);
         EXPECT_EQ (performance (*slot (0, 1)), newSlotPerformance);
@@ -350,8 +346,10 @@ TEST_F (EditsTest, PreviewPlaysOnlyAChordWhileNothingPlays)
     };
 
     const Row rows[] = {
-        {"a chord", 0, true, -1, true},          {"a rest", 1, true, -1, false},
-        {"an empty slot", 2, true, -1, false},   {"playChordOnChange off", 0, false, -1, false},
+        {"a chord", 0, true, -1, true},
+        {"a rest", 1, true, -1, false},
+        {"an empty slot", 2, true, -1, false},
+        {"playChordOnChange off", 0, false, -1, false},
         {"the progression plays", 0, true, 2, false},
     };
 
@@ -365,7 +363,9 @@ TEST_F (EditsTest, PreviewPlaysOnlyAChordWhileNothingPlays)
         ASSERT_EQ (played.size(), row.plays ? 1u : 0u);
 
         if (row.plays)
+        {
             EXPECT_EQ (played[0], slot (0, row.slotIdx)->getChord());
+        }
     }
 }
 
