@@ -12,18 +12,14 @@ ProgressionModel::ProgressionModel (HarvexState& stateToUse)
 {
     undoManager.addChangeListener (this);
 
-    // Readers off the message thread never touch the tree, so the list is mirrored whenever it changes.
-    multiTabsCallback = state.addPropertyCallback (state.progressionState.multiTabs, [this] { publishMultiTabs(); });
-    shrinkBindingsCallback =
-        state.addPropertyCallback (state.triggerState.multiTabsShrinkBindings, [this] { publishMultiTabs(); });
-    publishMultiTabs();
-
     {
         const juce::ScopedLock sl (tabsLock);
 
         if (tabs.empty())
             tabs.push_back (std::make_shared<PTabModel> (0, "Pattern 1"));
     }
+
+    startPublishing();
 
     // The first "General" goes out when the message loop next runs, so that the listeners that
     // join right after construction hear it.
@@ -32,8 +28,7 @@ ProgressionModel::ProgressionModel (HarvexState& stateToUse)
 
 ProgressionModel::~ProgressionModel()
 {
-    state.removePropertyCallback (state.progressionState.multiTabs, multiTabsCallback);
-    state.removePropertyCallback (state.triggerState.multiTabsShrinkBindings, shrinkBindingsCallback);
+    stopPublishing();
     undoManager.removeChangeListener (this);
 }
 

@@ -4,6 +4,7 @@
 #include "progression/FixedSlotList.h"
 #include "progression/PTabModel.h"
 #include "theory/ProgressionSource.h"
+#include "theory/Scale.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -441,6 +442,15 @@ public:
     void setSelectedTabNum (int tabIdx);
     bool isPlayableTab (int tabIdx) const;
 
+    /** Whether the row of the modulation explorer's current tool has a chord to play, for the
+        selected tab; rows 0 to 6. Any thread: reads what the message thread last published. */
+    bool isModulationRowAvailable (int row) const noexcept;
+
+    /** Whether modulation pathways lead from one scale to another at an octave (the harmony
+        engine's answer); without one no pathway exists. Message thread. */
+    using ModulationPathsTest = std::function<bool (const ScalePtr& from, const ScalePtr& to, int octave)>;
+    void setModulationPathsTest (ModulationPathsTest test);
+
 private:
     /** Slot slotIdx of the tab at position tabIdx, null when either is out of range. */
     SlotPtr slotAtPosition (int tabIdx, int slotIdx) const;
@@ -467,6 +477,11 @@ private:
     void setSlotProperty (const SlotPtr& slot, const juce::Identifier& property, const juce::var& value);
     void publishMultiTabs();
     void announceSelectedTab();
+    void startPublishing();
+    void stopPublishing();
+    void refreshModulationRows();
+    juce::uint32 getModulationRows (int tabIdx);
+    int getTabOctave (int tabIdx) const;
 
     struct SelectionAnnouncer : juce::AsyncUpdater
     {
@@ -484,8 +499,24 @@ private:
         TriggerState.multiTabsShrinkBindings, kept for readers off the message thread. */
     std::atomic<juce::uint32> publishedMultiTabs{0};
     std::atomic<bool> publishedShrinkBindings{false};
-    juce::Uuid multiTabsCallback, shrinkBindingsCallback;
     SelectionAnnouncer selectionAnnouncer{*this};
+
+    /** Renews the published modulation rows after every change the model announces. */
+    struct ModulationRowsFollower : juce::ActionListener
+    {
+        explicit ModulationRowsFollower (ProgressionModel& m)
+            : model (m)
+        {
+        }
+        void actionListenerCallback (const juce::String&) override;
+        ProgressionModel& model;
+    };
+
+    ModulationPathsTest modulationPathsTest;
+    /** Bit 7 * tab + row: the row is available while that tab is selected. */
+    std::atomic<juce::uint64> publishedModulationRows{0};
+    std::vector<std::function<void()>> stateCallbackRemovals;
+    ModulationRowsFollower modulationRowsFollower{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionModel)
 };

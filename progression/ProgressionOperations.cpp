@@ -591,7 +591,12 @@ bool ProgressionModel::selectedTabHasDefaultPerformance() const
 
 int ProgressionModel::getSelectedTabOctave() const
 {
-    for (const auto& slot : getSelectedTabSlots())
+    return getTabOctave (selectedTabNum.load());
+}
+
+int ProgressionModel::getTabOctave (int tabIdx) const
+{
+    for (const auto& slot : getTabSlots (tabIdx, false))
         if (holdsRealChord (slot))
             return slot->getChord()->getOctave();
 

@@ -1,5 +1,6 @@
 #include "progression/ProgressionEditsTestSupport.h"
 #include "support/AllocationCounter.h"
+#include "theory/ScaleLookups.h"
 
 #include <functional>
 
@@ -331,4 +332,89 @@ TEST_F (EditsTest, AudioThreadReadsAllocateNothing)
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (sizes, 8u + 56u);
     EXPECT_EQ (found, 53 + 1 + 1 + 1 + 0 + 7);
+}
+
+// Which rows of the modulation explorer's tools have something to play, as the audio thread reads it.
+TEST_F (EditsTest, ModulationRowsFollowTheToolAndItsSelections)
+{
+    std::vector<int> octavesAsked;
+    model.setModulationPathsTest (
+        [&octavesAsked] (const ScalePtr& from, const ScalePtr& to, int octave)
+        {
+            octavesAsked.push_back (octave);
+            return from != to;
+        });
+
+    const auto rows = [this]
+    {
+        juce::String text;
+
+        for (int row = 0; row < 8; ++row)
+            text << (model.isModulationRowAvailable (row) ? "1" : "0");
+
+        return text;
+    };
+
+    auto& modulation = state.modulationState;
+    const auto major = getScaleByName ("C Major scale");
+    ASSERT_NE (major, nullptr);
+
+    struct Row
+    {
+        const char* name;
+        std::function<void()> set;
+        const char* expected;
+    };
+
+    const Row table[] = {
+        {"no tool", [] {}, "00000000"},
+        {"tool 2", [&] { modulation.selectedToolId = 2; }, "11111110"},
+        {"tool 1", [&] { modulation.selectedToolId = 1; }, "10000000"},
+        {"tool 1, a destination",
+         [&] { modulation.destinationScaleId = getScaleByName ("D Major scale")->getScaleId(); }, "11000000"},
+        {"tool 1, paths", [&] { state.displayState.selectedScale = major->getScaleId(); }, "11100000"},
+        {"tool 1, no paths", [&] { modulation.destinationScaleId = major->getScaleId(); }, "11000000"},
+        {"tool 3", [&] { modulation.selectedToolId = 3; }, "10000000"},
+        {"tool 3, two mediants",
+         [&]
+         {
+             modulation.mediants0SelectedIndex = 0;
+             modulation.mediants2SelectedIndex = 4;
+         },
+         "11010000"},
+        {"tool 5", [&] { modulation.selectedToolId = 5; }, "10000000"},
+        {"tool 5, a chord",
+         [&] { modulation.neoRiemannian1SelectedChord = OptionalPlayableItem (*chordNamed ("C maj")); }, "10100000"},
+        {"tool 4, only rests",
+         [&]
+         {
+             model.addSlot (getRestChord(), 0, 0, true, false);
+             modulation.destinationScaleId = getScaleByName ("D Major scale")->getScaleId();
+             modulation.selectedToolId = 4;
+         },
+         "00000000"},
+        {"tool 4, a chord", [&] { model.addSlot (chordNamed ("C maj"), 1, 0, true, false); }, "11100000"},
+    };
+
+    for (const auto& row : table)
+    {
+        row.set();
+        log.take();
+        EXPECT_EQ (rows(), row.expected) << row.name;
+    }
+
+    // Tool 4 asks at the octave of the tab's first chord, tool 1 at the explorer's.
+    ASSERT_FALSE (octavesAsked.empty());
+    EXPECT_EQ (octavesAsked.back(), slot (0, 1)->getChord()->getOctave());
+    EXPECT_NE (std::find (octavesAsked.begin(), octavesAsked.end(), 2), octavesAsked.end());
+
+    // Each tab has its rows ready for when it is selected.
+    addTabs (1);
+    model.selectTab (1);
+    EXPECT_EQ (rows(), "00000000");
+
+    const ScopedAllocationCounter counter;
+    const auto available = model.isModulationRowAvailable (0);
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_FALSE (available);
 }
