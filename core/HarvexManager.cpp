@@ -76,6 +76,9 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     keyState.setScaleCallbackHandle (
         state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); }));
 
+    progressionModel.setNotifier ([this] (const juce::String& text) { addNotification (text); });
+    progressionModel.setModulationPathsTest ([this] (const ScalePtr& from, const ScalePtr& to, int octave)
+                                             { return harmonyEngine.hasModulationPaths (from, to, octave); });
     installTranslations();
     analyse.addActionListener (this);
     addStateContentSections();
@@ -88,6 +91,8 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 
 HarvexManager::~HarvexManager()
 {
+    // The model outlives the engine that answers its pathway test.
+    progressionModel.setModulationPathsTest (nullptr);
     stopTimer (notificationTimerId);
     analyse.removeActionListener (this);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);

@@ -89,6 +89,26 @@ struct PSlot : private juce::ValueTree::Listener
     bool isRest() const;
 
     //==============================================================================
+    // The performance settings, from the published content; any thread, no model lock. A missing
+    // property reads 0 (0.0, the null uuid, the id of empty text).
+    int getPlaybackPerformanceMode() const;
+    juce::Uuid getExpressionSetUuid() const;
+    int getExpressionResolutionId() const;
+    int getExpressionPhrasePlayStyle() const;
+    int getExpressionPhrasePlayMode() const;
+    ScaleId getExpressionScaleId() const;
+    int getArpTiming() const;
+    int getArpPatternId() const;
+    int getArpNoteLength() const;
+    int getArpOctaveRange() const;
+    int getStrummingProfileId() const;
+    int getStrummingDirectionId() const;
+    float getDurationCoefficient() const;
+    int getRepeat() const;
+    int getGroupId() const;
+    int getGroupPlaybackBehaviour() const;
+
+    //==============================================================================
     /** Replaces the chord; message thread. */
     void setChord (ChordPtr newChord);
 

@@ -19,6 +19,8 @@ ProgressionModel::ProgressionModel (HarvexState& stateToUse)
             tabs.push_back (std::make_shared<PTabModel> (0, "Pattern 1"));
     }
 
+    startPublishing();
+
     // The first "General" goes out when the message loop next runs, so that the listeners that
     // join right after construction hear it.
     undoManager.sendChangeMessage();
@@ -26,6 +28,7 @@ ProgressionModel::ProgressionModel (HarvexState& stateToUse)
 
 ProgressionModel::~ProgressionModel()
 {
+    stopPublishing();
     undoManager.removeChangeListener (this);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
+#include "progression/FixedSlotList.h"
 #include "progression/PTabModel.h"
 #include "theory/ProgressionSource.h"
+#include "theory/Scale.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -95,7 +98,8 @@ public:
     bool removeTabFromMulti (int tabIdx);
     void clearMultiTabs();
     std::vector<int> getMultiTabs() const;
-    bool isMultiTabMode() const { return ! getMultiTabs().empty(); }
+    /** Any thread: reads the published list. */
+    bool isMultiTabMode() const noexcept { return publishedMultiTabs.load() != 0; }
 
     /** The slots of every listed tab, tab after tab in list order. Message thread. */
     std::vector<SlotPtr> getMultiTabSlots (bool filledOnly) const;
@@ -308,6 +312,145 @@ public:
         const ChordPtr chord;
     };
 
+    //==============================================================================
+    // Edits, slot settings and voice groups.
+
+    /** Where the model's notifications for the user go (the hub's queue); without one they are
+        only logged. Message thread. */
+    using Notifier = std::function<void (const juce::String&)>;
+    void setNotifier (Notifier notifier);
+
+    /** Plays a chord once as a preview, when the hub's own conditions (one progression tile
+        selected at most, no list playing) allow it. Message thread. */
+    using ChordPreviewer = std::function<void (const ChordPtr&)>;
+    void setChordPreviewer (ChordPreviewer previewer);
+
+    /** The audio thread's lists: the slots of one group run, and of every listed tab. */
+    using GroupRun = FixedSlotList<PTabModel::numSlots>;
+    using MultiTabSlotList = FixedSlotList<size_t{maxTabs} * PTabModel::numSlots>;
+
+    //==============================================================================
+    // Tab operations; message thread.
+    bool addNewTab (bool newTransaction);
+    void insertTabAfter (int tabIdx, bool newTransaction);
+    void removeTab (int tabIdx, bool newTransaction);
+    bool duplicateTab (int tabIdx);
+    void clearTab (int tabIdx, bool newTransaction);
+    /** Not undoable, no message. */
+    void renameTab (int tabIdx, const juce::String& name);
+    /** Moves the tab at fromIdx to position toIdx, one swap at a time, as one undo step. */
+    void insertTabNudge (int fromIdx, int toIdx);
+    bool ensureTabExists (int tabIdx, bool newTransaction);
+    /** The empty tab after tabIdx, appended or inserted when needed; null at the tab limit. */
+    TabPtr getNextEmptyTab (int tabIdx, bool newTransaction);
+    /** Where the next appended chord goes; inserts a tab when this one is full. */
+    SlotPtr getNextFreeSlot (int tabIdx);
+
+    //==============================================================================
+    // Slot operations; message thread. Those without newTransaction join the open transaction.
+    void addSlot (const ChordPtr& chord, int slotIdx, int tabIdx, bool applyGlobal, bool keepPerformance);
+    void copySlot (int srcSlot, int srcTab, int dstSlot, int dstTab);
+    void moveSlot (int srcSlot, int srcTab, int dstSlot, int dstTab);
+    void swapSlot (int slotA, int tabA, int slotB, int tabB);
+    void removeSlotAndShiftLeft (int slotIdx, int tabIdx);
+    void replaceSlotWithRest (int slotIdx, int tabIdx);
+    /** Inserts into the selected tab, pushing later chords right and into further tabs. */
+    void insertChordsAt (const std::vector<ChordPtr>& chords, int slotIdx, bool newTransaction);
+    void addSlotsFromMultiSelect (const std::vector<ChordPtr>& chords, int tabIdx, bool newTransaction);
+    /** Replaces the progression by at most 25 chords, eight to a tab. */
+    void addParallelHarmonyToNewTabs (const std::vector<ChordPtr>& chords, bool newTransaction);
+    /** direction "UP" or "DOWN"; a slot of the selected tab. */
+    bool setSlotSemitone (int slotIdx, const juce::String& direction, bool newTransaction);
+    void setSlotVoicing (int slotIdx, int octave, int inversion, bool newTransaction);
+
+    //==============================================================================
+    // Queries on tab contents; no change, no message.
+    bool tabHasNoChords (int tabIdx) const;
+    bool selectedTabHasNoChords() const;
+    bool areMultiTabsEmpty() const;
+    bool isProgressionEmpty() const;
+    bool selectedTabHasDefaultPerformance() const;
+    int getSelectedTabOctave() const;
+    int getLastFilledSlotIdx (int tabIdx) const;
+    int getLastTabIdx() const;
+    bool canAddTab() const;
+    bool tabExists (int tabIdx) const;
+    bool isLastTab (int tabIdx) const;
+    bool isLastPossibleTab (int tabIdx) const;
+
+    //==============================================================================
+    // Slot performance settings; message thread. Writes go through the undo manager.
+    void applyGlobalPerformanceSettings (const SlotPtr& slot, int groupId);
+    void copyPerformanceSettings (const SlotPtr& source, const SlotPtr& target, int groupId);
+    void copyPlaybackPerformances (int tabIdx, int slotIdx);
+    bool canPastePlaybackPerformances (int tabIdx, int slotIdx);
+    void pastePlaybackPerformances (int tabIdx, int slotIdx);
+    bool hasSlot (int tabIdx, int slotIdx) const;
+    void resetSlotPerformance (int tabIdx, int slotIdx);
+    void resetSelectedTabPerformance();
+    void resetSelectedTabTiming();
+    void resetSelectedTabVoicing();
+
+    void setSlotPerformanceNone (int slotIdx, int tabIdx);
+    bool setPerformanceNoneOnSlots (const std::vector<SlotPtr>& slots);
+    void setSlotStrum (int slotIdx, int tabIdx, int profileId, int directionId);
+    bool setStrumOnSlots (const std::vector<SlotPtr>& slots, int editCode, int profileId, int directionId);
+    void setSlotArp (int slotIdx, int tabIdx, int timing, int patternId, int noteLength, int octaveRange);
+    bool setArpOnSlots (const std::vector<SlotPtr>& slots, int editCode, int timing, int patternId, int noteLength,
+                        int octaveRange);
+    void setSlotExpression (int slotIdx, int tabIdx, const juce::Uuid& setUuid, int resolutionId, int playStyle,
+                            int playMode, const ScaleId& scaleId);
+    bool setExpressionOnSlots (const std::vector<SlotPtr>& slots, int editCode, const juce::Uuid& setUuid,
+                               int resolutionId, int playStyle, int playMode, const ScaleId& scaleId);
+    void setSlotTiming (int slotIdx, int tabIdx, float durationCoefficient, int repeat, bool newTransaction);
+    bool setTimingOnSlots (const std::vector<SlotPtr>& slots, float durationCoefficient, int repeat);
+
+    /** Plays the slot's bare chord once, unless it is a rest, "playChordOnChange" is off or
+        something is playing. */
+    void previewSlotChord (const SlotPtr& slot);
+    /** Puts the chord into the slot open in the chord editor, keeping its performance. */
+    void applyChordToEditedSlot (const ChordPtr& chord);
+
+    //==============================================================================
+    // Voice groups; message thread.
+    void setSlotGroupId (int slotIdx, int tabIdx, int groupId);
+    void setGroupIdOnSlots (const std::vector<SlotPtr>& slots, int groupId);
+    /** The settings a slot takes on joining a group; no transaction of its own. */
+    void assignSlotToGroup (bool isNewGroup, int sourceGroup, int groupId, const SlotPtr& slot);
+    void setSlotGroupPlaybackBehaviour (int slotIdx, int tabIdx, int value);
+    bool setGroupPlaybackBehaviourOnSlots (const std::vector<SlotPtr>& slots, int value);
+
+    //==============================================================================
+    // Reads the audio thread makes: they allocate nothing and read the tab list under tabsLock,
+    // the slots through their published content and the multi-tab list as published below.
+    SlotPtr getSlotOfSelectedTab (int slotIdx) const;
+    /** The last slot of the selected tab that holds a chord, -1 for none. */
+    int getLastFilledSlotIdx() const;
+    /** The first slot, tab after tab, that holds a chord of the group; null for group 1. */
+    SlotPtr getFirstSlotOfGroup (int groupId) const;
+    bool isGroupRunStart (const SlotPtr& slot) const;
+    /** The run of adjacent slots of one group that holds the slot, in slot order; empty for a slot
+        without a chord. */
+    void getGroupRun (const SlotPtr& slot, GroupRun& run) const;
+    void getMultiTabSlots (bool filledOnly, MultiTabSlotList& list) const;
+    /** The position that binds the slot to a mapped key; tabIdx -1 is the selected tab. */
+    int getBindingIndexOfSlot (int slotIdx, int tabIdx) const;
+    /** The listed tab that multi-tab playback moves to next; -1 at the end. */
+    int getNextMultiTab();
+    /** Not undoable; "SelectedTabNum" reaches the listeners on the message thread. */
+    void selectTab (int tabIdx);
+    void setSelectedTabNum (int tabIdx);
+    bool isPlayableTab (int tabIdx) const;
+
+    /** Whether the row of the modulation explorer's current tool has a chord to play, for the
+        selected tab; rows 0 to 6. Any thread: reads what the message thread last published. */
+    bool isModulationRowAvailable (int row) const noexcept;
+
+    /** Whether modulation pathways lead from one scale to another at an octave (the harmony
+        engine's answer); without one no pathway exists. Message thread. */
+    using ModulationPathsTest = std::function<bool (const ScalePtr& from, const ScalePtr& to, int octave)>;
+    void setModulationPathsTest (ModulationPathsTest test);
+
 private:
     /** Slot slotIdx of the tab at position tabIdx, null when either is out of range. */
     SlotPtr slotAtPosition (int tabIdx, int slotIdx) const;
@@ -320,6 +463,60 @@ private:
     juce::UndoManager undoManager{30000, 30};
     std::vector<TabPtr> tabs;
     juce::CriticalSection tabsLock;
+
+    //==============================================================================
+    // Edits, slot settings and voice groups.
+    void notify (const juce::String& text);
+    void fillGaps (int tabIdx, int untilSlotIdx);
+    /** Records a selection of the selected tab: undo and redo select it again. */
+    bool performMarker();
+    void placeChords (const std::vector<ChordPtr>& chords, int tabIdx, int slotIdx, bool applyGlobal);
+    void clearToFirstTab (bool newTransaction);
+    bool resetSlotSemitone (const SlotPtr& slot);
+    void resetSlotVoicing (const SlotPtr& slot);
+    void setSlotProperty (const SlotPtr& slot, const juce::Identifier& property, const juce::var& value);
+    void publishMultiTabs();
+    void announceSelectedTab();
+    void startPublishing();
+    void stopPublishing();
+    void refreshModulationRows();
+    juce::uint32 getModulationRows (int tabIdx);
+    int getTabOctave (int tabIdx) const;
+
+    struct SelectionAnnouncer : juce::AsyncUpdater
+    {
+        explicit SelectionAnnouncer (ProgressionModel& m)
+            : model (m)
+        {
+        }
+        void handleAsyncUpdate() override;
+        ProgressionModel& model;
+    };
+
+    Notifier notifier;
+    ChordPreviewer chordPreviewer;
+    /** ProgressionState.multiTabs as a set of tab indices (bit i for tab i) and
+        TriggerState.multiTabsShrinkBindings, kept for readers off the message thread. */
+    std::atomic<juce::uint32> publishedMultiTabs{0};
+    std::atomic<bool> publishedShrinkBindings{false};
+    SelectionAnnouncer selectionAnnouncer{*this};
+
+    /** Renews the published modulation rows after every change the model announces. */
+    struct ModulationRowsFollower : juce::ActionListener
+    {
+        explicit ModulationRowsFollower (ProgressionModel& m)
+            : model (m)
+        {
+        }
+        void actionListenerCallback (const juce::String&) override;
+        ProgressionModel& model;
+    };
+
+    ModulationPathsTest modulationPathsTest;
+    /** Bit 7 * tab + row: the row is available while that tab is selected. */
+    std::atomic<juce::uint64> publishedModulationRows{0};
+    std::vector<std::function<void()>> stateCallbackRemovals;
+    ModulationRowsFollower modulationRowsFollower{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionModel)
 };

@@ -163,3 +163,107 @@ TEST_F (ProgressionTest, ReadingASlotAllocatesNothing)
     EXPECT_TRUE (isChord);
     EXPECT_EQ (allocations, 0u);
 }
+
+// The message thread regroups slots, edits the multi-tab list and the tab list while the audio
+// thread walks group runs and the multi-tab slots and steps and selects tabs.
+TEST (TsanProgressionModel, GroupAndMultiTabReadsWhileTheMessageThreadEdits)
+{
+    MusicDatabaseHolder database;
+    HarvexState state;
+    Model model{state};
+    juce::Random random (20);
+    model.isLooping = true;
+
+    for (int i = 0; i < 3; ++i)
+        model.addNewTab (false);
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, broken{0};
+
+    std::thread audio (
+        [&]
+        {
+            Model::GroupRun run;
+            Model::MultiTabSlotList list;
+            juce::Random audioRandom (21);
+
+            while (! done.load())
+            {
+                const auto tab = audioRandom.nextInt (Model::maxTabs);
+                const auto slot = model.getSlot (audioRandom.nextInt (Model::slotsPerTab), tab);
+                model.getGroupRun (slot, run);
+
+                // A run lies in one tab, in slot order.
+                for (size_t i = 1; i < run.size(); ++i)
+                    if (run[i]->slotIdx != run[i - 1]->slotIdx + 1)
+                        ++broken;
+
+                model.getMultiTabSlots (audioRandom.nextBool(), list);
+
+                if (list.size() > Model::MultiTabSlotList::capacity)
+                    ++broken;
+
+                if (model.getBindingIndexOfSlot (audioRandom.nextInt (8), tab) < 0)
+                    ++broken;
+
+                const auto next = model.getNextMultiTab();
+
+                if (next >= Model::maxTabs)
+                    ++broken;
+
+                model.selectTab (next >= 0 ? next : tab);
+                model.isPlayableTab (tab);
+                model.getFirstSlotOfGroup (audioRandom.nextInt ({1, 4}));
+                ++reads;
+            }
+        });
+
+    static const char* const names[] = {"C maj", "A min", "G 7", "F maj7"};
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto tab = random.nextInt (model.getNumTabs());
+        const auto index = random.nextInt (8);
+
+        switch (random.nextInt (9))
+        {
+            case 0:
+                model.addSlot (getSharedChordByName (names[random.nextInt (4)]), index, tab, random.nextBool(), false);
+                break;
+            case 1:
+                model.setSlotGroupId (index, tab, random.nextInt ({1, 4}));
+                break;
+            case 2:
+                model.setGroupIdOnSlots (model.getTabSlots (tab, true), random.nextInt ({1, 4}));
+                break;
+            case 3:
+                if (! model.addTabToMulti (tab))
+                    model.removeTabFromMulti (tab);
+                break;
+            case 4:
+                state.triggerState.multiTabsShrinkBindings = random.nextBool();
+                break;
+            case 5:
+                model.removeSlotAndShiftLeft (index, tab);
+                break;
+            case 6:
+                if (model.canAddTab())
+                    model.addNewTab (true);
+                else
+                    model.removeTab (tab, true);
+                break;
+            case 7:
+                model.getUndoManager().undo();
+                break;
+            default:
+                model.clearMultiTabs();
+        }
+    }
+
+    done = true;
+    audio.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (broken.load(), 0);
+}
