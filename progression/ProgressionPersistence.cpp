@@ -263,8 +263,7 @@ void ProgressionModel::initFromXml (const juce::XmlElement& element)
 {
     if (! hasTag (element, contentTag))
     {
-        juce::Logger::writeToLog ("[WARN]ProgressionModel:: init from xml, not a progression: " +
-                                  element.getTagName());
+        juce::Logger::writeToLog ("[WARN]ProgressionModel:: init from xml, not a progression: " + element.getTagName());
         return;
     }
 
@@ -295,9 +294,8 @@ void ProgressionModel::initFromXml (const juce::XmlElement& element)
     const auto numTabs = read.size();
     const auto selected =
         juce::jlimit (0, static_cast<int> (numTabs) - 1, element.getIntAttribute ("selectedTabNum", 0));
-    const auto [editingTab, editingSlot] =
-        checkedEditingSlot (element.getIntAttribute ("isEditingTabNum", -1),
-                            element.getIntAttribute ("isEditingIndex", -1), numTabs);
+    const auto [editingTab, editingSlot] = checkedEditingSlot (element.getIntAttribute ("isEditingTabNum", -1),
+                                                               element.getIntAttribute ("isEditingIndex", -1), numTabs);
 
     {
         const juce::ScopedLock sl (tabsLock);

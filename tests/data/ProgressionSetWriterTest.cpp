@@ -1,6 +1,6 @@
+#include "data/ProgressionSetWriter.h"
 #include "data/ChordSetLoader.h"
 #include "data/ContentLibrary.h"
-#include "data/ProgressionSetWriter.h"
 #include "data/UserChordSets.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,9 @@ using Outcome = Writer::Outcome;
 
 std::unique_ptr<juce::XmlElement> chordSet (const char* uuid, int firstNote)
 {
-    auto document = juce::parseXML (juce::String ("<CHORDSET version=\"2\" uuid=\"") + uuid + "\"><CHORD><NOTE MIDI=\"" +
-                                    juce::String (firstNote) + "\"/><NOTE MIDI=\"64\"/></CHORD></CHORDSET>");
+    auto document =
+        juce::parseXML (juce::String ("<CHORDSET version=\"2\" uuid=\"") + uuid + "\"><CHORD><NOTE MIDI=\"" +
+                        juce::String (firstNote) + "\"/><NOTE MIDI=\"64\"/></CHORD></CHORDSET>");
     EXPECT_NE (document, nullptr);
     return document;
 }
@@ -89,10 +90,10 @@ TEST (ProgressionSetName, SplitsAtTheLastSeparatorAndMakesLegalNames)
         bool hasSubFolder;
     };
 
-    for (const auto& row : {Row{"My Song", ".", "My Song", false}, Row{"Ballads/My Song", "Ballads", "My Song", true},
-                            Row{"a\\b", "a", "b", true}, Row{"x/y/z", "xy", "z", true},
-                            Row{"a/b\\c", "a", "b\\c", true}, Row{"Name/", "Name", "", true},
-                            Row{"Why?: \"Me\"", ".", "Why Me", false}})
+    for (const auto& row :
+         {Row{"My Song", ".", "My Song", false}, Row{"Ballads/My Song", "Ballads", "My Song", true},
+          Row{"a\\b", "a", "b", true}, Row{"x/y/z", "xy", "z", true}, Row{"a/b\\c", "a", "b\\c", true},
+          Row{"Name/", "Name", "", true}, Row{"Why?: \"Me\"", ".", "Why Me", false}})
     {
         const auto split = Writer::splitName (row.typed);
         EXPECT_EQ (split.subFolder, row.subFolder) << row.typed;

@@ -205,11 +205,11 @@ TEST_F (ProgressionTest, SlotTimingAndChordsReadFromOutsideValues)
         int repeat;
     };
 
-    for (const auto& row : {Row{R"(durationCoefficient="0" repeat="0")", 1.0, 1},
-                            Row{R"(durationCoefficient="-2" repeat="-3")", 1.0, 1},
-                            Row{R"(durationCoefficient="abc" repeat="x")", 1.0, 1},
-                            Row{R"(durationCoefficient="nan" repeat="2")", 1.0, 2},
-                            Row{R"(durationCoefficient="0.333333333333" repeat="4")", (double) 0.333333333333f, 4}})
+    for (const auto& row :
+         {Row{R"(durationCoefficient="0" repeat="0")", 1.0, 1}, Row{R"(durationCoefficient="-2" repeat="-3")", 1.0, 1},
+          Row{R"(durationCoefficient="abc" repeat="x")", 1.0, 1},
+          Row{R"(durationCoefficient="nan" repeat="2")", 1.0, 2},
+          Row{R"(durationCoefficient="0.333333333333" repeat="4")", (double) 0.333333333333f, 4}})
     {
         const auto s = Model::slotFromXml (*xml (slotXml (0, {}, row.attributes)))->read()->settings;
         EXPECT_EQ (s.durationCoefficient, row.duration) << row.attributes;
@@ -221,9 +221,10 @@ TEST_F (ProgressionTest, SlotTimingAndChordsReadFromOutsideValues)
     EXPECT_TRUE (Model::slotFromXml (*xml (slotXml (0, "60 60 60")))->isEmpty());
     EXPECT_TRUE (Model::slotFromXml (*xml (slotXml (0, "rest")))->isRest());
     EXPECT_TRUE (Model::slotFromXml (*xml (slotXml (0, "999 -4")))->isEmpty());
-    EXPECT_TRUE (Model::slotFromXml (*xml (R"(<ProgressionSlot><PlayableItem><MidiNote number="60"/>)"
-                                           R"(<MidiNote number="64"/></PlayableItem><playableitem/></ProgressionSlot>)"))
-                     ->isRest());
+    EXPECT_TRUE (
+        Model::slotFromXml (*xml (R"(<ProgressionSlot><PlayableItem><MidiNote number="60"/>)"
+                                  R"(<MidiNote number="64"/></PlayableItem><playableitem/></ProgressionSlot>)"))
+            ->isRest());
 }
 
 // Outside input is held to the model's shape: 1 to 7 patterns of 8 slots, placed by a valid,
@@ -232,7 +233,8 @@ TEST_F (ProgressionTest, ReadingHoldsTheProgressionToItsBounds)
 {
     CapturedLog captured;
 
-    const auto nineSlots = [] {
+    const auto nineSlots = []
+    {
         juce::String slots;
 
         for (int i = 0; i < 9; ++i)
@@ -241,11 +243,12 @@ TEST_F (ProgressionTest, ReadingHoldsTheProgressionToItsBounds)
         return slots;
     }();
 
-    model.initFromXml (*xml (contentXml (patternXml ("Nine", nineSlots) +
-                                             patternXml ("Odd", slotXml (5, "60 64 67") + slotXml (5, "62 65 69") +
-                                                                    slotXml (-1, "60 64 67") + slotXml (8, "60 64 67")) +
-                                             repeated (patternXml ("More", ""), 7),
-                                         R"(selectedTabNum="5" isEditingTabNum="1" isEditingIndex="9")")));
+    model.initFromXml (
+        *xml (contentXml (patternXml ("Nine", nineSlots) +
+                              patternXml ("Odd", slotXml (5, "60 64 67") + slotXml (5, "62 65 69") +
+                                                     slotXml (-1, "60 64 67") + slotXml (8, "60 64 67")) +
+                              repeated (patternXml ("More", ""), 7),
+                          R"(selectedTabNum="5" isEditingTabNum="1" isEditingIndex="9")")));
 
     EXPECT_EQ (model.getNumTabs(), 7);
     EXPECT_TRUE (captured.contains ("too many patterns"));
