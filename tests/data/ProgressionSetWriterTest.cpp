@@ -71,8 +71,9 @@ protected:
         return files;
     }
 
+    // Each test runs in a process of its own, at the same time as the others.
     juce::File base = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("ProgressionSetWriterTest", "", false);
+                          .getChildFile ("ProgressionSetWriterTest-" + juce::Uuid().toString());
     juce::File sets = base.getChildFile ("Sets");
     juce::XmlElement state = stateDocument();
     std::map<juce::String, std::unique_ptr<juce::XmlElement>> exports;
