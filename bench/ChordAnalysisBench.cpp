@@ -42,3 +42,28 @@ static void BM_AnalyseChord (benchmark::State& state)
     state.counters["target_us"] = state.range (0) <= 5 ? 5.0 : 100.0;
 }
 BENCHMARK (BM_AnalyseChord)->Arg (3)->Arg (4)->Arg (5)->Arg (12)->Unit (benchmark::kMicrosecond);
+
+// The search alone, as the audio thread asks it: what the pitches are, with no chord object built.
+static void BM_AnalyseChordShape (benchmark::State& state)
+{
+    MusicDatabaseHolder database;
+    const auto& pitches = pitchesOfSize (state.range (0));
+    std::vector<NotePtr> notes;
+    notes.reserve (12);
+    ChordShape shape;
+
+    analyseChordShapeFromPitches (pitches, notes, shape);
+
+    for (auto _ : state)
+    {
+        analyseChordShapeFromPitches (pitches, notes, shape);
+        benchmark::DoNotOptimize (shape);
+    }
+
+    {
+        test::ScopedAllocationCounter counter;
+        analyseChordShapeFromPitches (pitches, notes, shape);
+        state.counters["allocations"] = (double) counter.getCount();
+    }
+}
+BENCHMARK (BM_AnalyseChordShape)->Arg (3)->Arg (4)->Arg (5)->Arg (12)->Unit (benchmark::kMicrosecond);

@@ -50,7 +50,7 @@ static void BM_ContentLibraryColdLoad (benchmark::State& state)
     for (auto _ : state)
     {
         auto holder = std::make_unique<ContentLibraryHolder>();
-        benchmark::DoNotOptimize (songSets.size());
+        benchmark::DoNotOptimize (ChordSetTables::get().songSets.size());
 
         state.PauseTiming();
         holder.reset();
@@ -63,14 +63,13 @@ BENCHMARK (BM_ContentLibraryColdLoad)->Unit (benchmark::kMillisecond);
 static void BM_BuiltInChordSetsReload (benchmark::State& state)
 {
     MusicDatabaseHolder database;
+    ChordSetTables tables;
 
     for (auto _ : state)
     {
-        loadChordSetsFromJson();
-        benchmark::DoNotOptimize (songSets.size());
+        loadChordSetsFromJson (tables);
+        benchmark::DoNotOptimize (tables.songSets.size());
     }
-
-    clearChordSets();
 }
 BENCHMARK (BM_BuiltInChordSetsReload)->Unit (benchmark::kMillisecond);
 
@@ -79,6 +78,7 @@ static void BM_UserFolderScan (benchmark::State& state)
 {
     BenchHome home;
     const auto folder = home.folder.getChildFile ("Sets");
+    ChordSetTables tables;
 
     for (int i = 0; i < 200; ++i)
     {
@@ -101,11 +101,10 @@ static void BM_UserFolderScan (benchmark::State& state)
 
     for (auto _ : state)
     {
-        loadUserChordSets (folder);
-        benchmark::DoNotOptimize (userSets.size());
+        loadUserChordSets (tables, folder);
+        benchmark::DoNotOptimize (tables.userSets.size());
     }
 
-    state.counters["sets"] = (double) userSets.size();
-    clearChordSets();
+    state.counters["sets"] = (double) tables.userSets.size();
 }
 BENCHMARK (BM_UserFolderScan)->Unit (benchmark::kMillisecond);

@@ -13,14 +13,15 @@ using namespace harvex;
 static void BM_ExpressionArchiveLoad (benchmark::State& state)
 {
     MusicDatabaseHolder database;
+    ExpressionTables tables;
 
     for (auto _ : state)
     {
-        loadExpressions();
-        benchmark::DoNotOptimize (expressionSetsById.size());
+        loadExpressions (tables);
+        benchmark::DoNotOptimize (tables.expressionSetsById.size());
 
         state.PauseTiming();
-        clearExpressions();
+        tables.clear();
         state.ResumeTiming();
     }
 
@@ -35,12 +36,14 @@ BENCHMARK (BM_ExpressionArchiveLoad)
 static void BM_ExpressionLookupByUuid (benchmark::State& state)
 {
     MusicDatabaseHolder database;
-    loadExpressions();
-    const auto uuid = expressionSetsById.rbegin()->second->uuid;
+    ExpressionTables tables;
+    loadExpressions (tables);
+    ExpressionTables::setLive (&tables);
+    const auto uuid = tables.expressionSetsById.rbegin()->second->uuid;
 
     for (auto _ : state)
         benchmark::DoNotOptimize (getExpressionSetByUuid (uuid));
 
-    clearExpressions();
+    ExpressionTables::setLive (nullptr);
 }
 BENCHMARK (BM_ExpressionLookupByUuid);

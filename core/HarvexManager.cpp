@@ -372,7 +372,7 @@ juce::File HarvexManager::getSetsFolder()
 
 void HarvexManager::reloadChordSets()
 {
-    loadChordSets (getSetsFolder());
+    loadChordSets (contentLibrary->getChordSets(), getSetsFolder());
 }
 
 //==============================================================================

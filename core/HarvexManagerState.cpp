@@ -216,7 +216,7 @@ ProgressionSetWriter::Result HarvexManager::saveProgressionAsChordSet (const juc
     const auto shown = chordSets.count (selectedKey) != 0 ? chordSets.find (selectedKey) : chordSets.begin();
     const juce::Uuid uuid (shown->second->getStringAttribute ("uuid").removeCharacters ("-"));
 
-    if (userSetsByUuid.count (uuid) != 0)
+    if (contentLibrary->getChordSets().userSetsByUuid.count (uuid) != 0)
         state.browserState.chordSetUUID = uuid;
 
     state.browserState.selectedBrowserTab = juce::String ("user");

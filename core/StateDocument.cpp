@@ -1,6 +1,7 @@
 #include "core/StateDocument.h"
 
 #include "core/StateVersionConversions.h"
+#include "data/SafeXml.h"
 
 #include <algorithm>
 
@@ -72,33 +73,11 @@ std::unique_ptr<juce::XmlElement> StateDocument::createDocument (std::unique_ptr
 
 std::unique_ptr<juce::XmlElement> StateDocument::readChunk (const void* data, int sizeInBytes)
 {
-    constexpr juce::uint32 magic = 0x21324356; // "VC2!"
-    constexpr int headerSize = 8;
-
-    const auto refuse = [] (const char* why)
-    {
-        juce::Logger::writeToLog (juce::String ("HarvexAudioProcessor:: [WARN] host state ignored: ") + why);
-        return std::unique_ptr<juce::XmlElement>();
-    };
-
-    if (data == nullptr || sizeInBytes <= headerSize)
-        return refuse ("too short");
-
-    const auto* bytes = static_cast<const char*> (data);
-
-    if (juce::ByteOrder::littleEndianInt (bytes) != magic)
-        return refuse ("not a state chunk");
-
-    const auto length = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
-
-    // The text and its closing zero byte must both be there: anything less is a cut chunk.
-    if (length <= 0 || length > sizeInBytes - headerSize - 1)
-        return refuse ("its length does not match");
-
-    auto document = juce::parseXML (juce::String::fromUTF8 (bytes + headerSize, length));
+    juce::String error;
+    auto document = SafeXml::parseHostChunk (data, sizeInBytes > 0 ? (size_t) sizeInBytes : 0, error);
 
     if (document == nullptr)
-        return refuse ("not XML");
+        juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] host state ignored: " + error);
 
     return document;
 }

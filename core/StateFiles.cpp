@@ -1,5 +1,7 @@
 #include "core/StateFiles.h"
 
+#include "data/SafeXml.h"
+
 namespace harvex
 {
 
@@ -42,7 +44,13 @@ std::unique_ptr<juce::XmlElement> StateFiles::readDocument (const juce::File& fi
     if (! file.existsAsFile())
         return {};
 
-    return juce::parseXML (file.loadFileAsString());
+    juce::String error;
+    auto document = SafeXml::parseFile (file, error);
+
+    if (document == nullptr)
+        juce::Logger::writeToLog ("StateFiles:: [WARN] " + file.getFullPathName() + " is not readable XML (" + error + ")");
+
+    return document;
 }
 
 } // namespace harvex

@@ -1,6 +1,5 @@
 #include "data/ChordSetLoader.h"
 
-#include "data/ContentLibrary.h"
 #include "data/UserChordSets.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MovePitchesToScale.h"
@@ -46,25 +45,25 @@ namespace
         return results.front()->getScale()->getScaleId();
     }
 
-    void fileSet (const juce::String& group, const ChordSetPtr& set)
+    void fileSet (ChordSetTables& tables, const juce::String& group, const ChordSetPtr& set)
     {
         const auto index = (int) set->index;
 
         if (group == songSetsGroup)
         {
-            songSets.emplace (index, set);
-            songSetsByUuid.emplace (set->uuid, index);
+            tables.songSets.emplace (index, set);
+            tables.songSetsByUuid.emplace (set->uuid, index);
         }
         else if (group == artistSetsGroup || group == communityGroup)
         {
-            artistSets.emplace (index, set);
-            artistSetsByUuid.emplace (set->uuid, index);
+            tables.artistSets.emplace (index, set);
+            tables.artistSetsByUuid.emplace (set->uuid, index);
         }
         else if (group == voicingsGroup)
         {
-            voicingSets.emplace (index, set);
-            voicingSetScales.emplace (index, findScaleOfChords (makeChordsOfSet (set, 3)));
-            voicingSetsByUuid.emplace (set->uuid, index);
+            tables.voicingSets.emplace (index, set);
+            tables.voicingSetScales.emplace (index, findScaleOfChords (makeChordsOfSet (set, 3)));
+            tables.voicingSetsByUuid.emplace (set->uuid, index);
         }
     }
 
@@ -82,20 +81,20 @@ namespace
 } // namespace
 
 //==============================================================================
-void loadChordSets (const juce::File& setsFolder)
+void loadChordSets (ChordSetTables& tables, const juce::File& setsFolder)
 {
-    loadChordSetsFromJson();
-    loadUserChordSets (setsFolder);
+    loadChordSetsFromJson (tables);
+    loadUserChordSets (tables, setsFolder);
 }
 
-void loadChordSetsFromJson()
+void loadChordSetsFromJson (ChordSetTables& tables)
 {
-    loadChordSetsFromJson (juce::String::fromUTF8 (HarvexData::chordsets_json, HarvexData::chordsets_jsonSize));
+    loadChordSetsFromJson (tables, juce::String::fromUTF8 (HarvexData::chordsets_json, HarvexData::chordsets_jsonSize));
 }
 
-void loadChordSetsFromJson (const juce::String& documentText)
+void loadChordSetsFromJson (ChordSetTables& tables, const juce::String& documentText)
 {
-    clearChordSets();
+    tables.clear();
 
     const auto document = juce::JSON::parse (documentText);
     auto* groups = document.getDynamicObject();
@@ -144,34 +143,23 @@ void loadChordSetsFromJson (const juce::String& documentText)
                 juce::Uuid (entry[uuidName].toString().removeCharacters ("-")), nextIndex, type,
                 entry[categoryName].toString(), entry[sourceName].toString(), juce::String());
 
-            fileSet (groupName, set);
+            fileSet (tables, groupName, set);
             ++nextIndex;
         }
     }
 }
 
-void clearChordSets()
-{
-    songSets.clear();
-    artistSets.clear();
-    voicingSets.clear();
-    voicingSetScales.clear();
-    userSets.clear();
-    songSetsByUuid.clear();
-    artistSetsByUuid.clear();
-    voicingSetsByUuid.clear();
-    userSetsByUuid.clear();
-}
-
 ChordSetPtr getChordSetByUuid (const juce::Uuid& uuid)
 {
-    if (auto set = findIn (songSetsByUuid, songSets, uuid))
+    const auto& tables = ChordSetTables::get();
+
+    if (auto set = findIn (tables.songSetsByUuid, tables.songSets, uuid))
         return set;
 
-    if (auto set = findIn (artistSetsByUuid, artistSets, uuid))
+    if (auto set = findIn (tables.artistSetsByUuid, tables.artistSets, uuid))
         return set;
 
-    return findIn (userSetsByUuid, userSets, uuid);
+    return findIn (tables.userSetsByUuid, tables.userSets, uuid);
 }
 
 std::vector<ChordPtr> makeChordsOfSet (const std::shared_ptr<const ChordSet>& set, int octave)

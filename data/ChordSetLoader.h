@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ChordSetTables.h"
 #include "theory/Chord.h"
 #include "theory/ChordSet.h"
 #include "theory/Scale.h"
@@ -13,22 +14,20 @@ namespace harvex
 
 /** Rebuilds every chord-set table: the built-in sets, then the user's sets folder. The caller names
     the folder ("setsFolderPath" as its settings hold it now, saved or not). Message thread. */
-void loadChordSets (const juce::File& setsFolder);
+void loadChordSets (ChordSetTables& tables, const juce::File& setsFolder);
 
 /** Empties every chord-set table and loads the compiled-in chord-set document. */
-void loadChordSetsFromJson();
+void loadChordSetsFromJson (ChordSetTables& tables);
 
 /**
     The same from the text of a chord-set document. A text that does not parse into an object
     leaves the tables empty (logged). Sets are numbered from 1 in document order; a voicing
     without intervals is dropped, and a set left without voicings takes no index.
 */
-void loadChordSetsFromJson (const juce::String& documentText);
+void loadChordSetsFromJson (ChordSetTables& tables, const juce::String& documentText);
 
-/** Empties the song, artist, voicing, voicing-scale and user tables and the four uuid indexes. */
-void clearChordSets();
-
-/** The song, artist or user set of that uuid (the table's own object), or empty. Voicing sets are not found here. */
+/** The song, artist or user set of that uuid in the live tables (the table's own object), or
+    empty. Voicing sets are not found here. */
 ChordSetPtr getChordSetByUuid (const juce::Uuid& uuid);
 
 /** One chord per voicing of the set, in order, at the octave and inversion 0. */

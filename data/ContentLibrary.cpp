@@ -7,45 +7,27 @@
 namespace harvex
 {
 
-std::map<int, ChordSetPtr> songSets;
-std::map<int, ChordSetPtr> artistSets;
-std::map<int, ChordSetPtr> voicingSets;
-std::map<int, ScaleId> voicingSetScales;
-std::map<int, ChordSetPtr> userSets;
-std::map<juce::Uuid, int> songSetsByUuid;
-std::map<juce::Uuid, int> artistSetsByUuid;
-std::map<juce::Uuid, int> voicingSetsByUuid;
-std::map<juce::Uuid, int> userSetsByUuid;
-
-//==============================================================================
 ContentLibrary::ContentLibrary()
 {
-    loadContentLibrary();
+    loadChordSetsFromJson (chordSets);
+    loadExpressions (expressions);
+    loadTunings (tunings);
+
+    ChordSetTables::setLive (&chordSets);
+    ExpressionTables::setLive (&expressions);
+    GuitarTunings::setLive (&tunings);
 }
 
 ContentLibrary::~ContentLibrary()
 {
-    clearContentLibrary();
+    ChordSetTables::setLive (nullptr);
+    ExpressionTables::setLive (nullptr);
+    GuitarTunings::setLive (nullptr);
 }
 
 void ContentLibrary::loadUserSetsOnce (const juce::File& setsFolder)
 {
-    std::call_once (userSetsLoaded, [&setsFolder] { loadUserChordSets (setsFolder); });
-}
-
-void loadContentLibrary()
-{
-    loadChordSetsFromJson();
-    clearExpressions();
-    loadExpressions();
-    loadTunings();
-}
-
-void clearContentLibrary()
-{
-    clearChordSets();
-    clearExpressions();
-    clearTunings();
+    std::call_once (userSetsLoaded, [this, &setsFolder] { loadUserChordSets (chordSets, setsFolder); });
 }
 
 } // namespace harvex

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "data/GuitarTuning.h"
-#include "theory/ChordSet.h"
+#include "data/ChordSetTables.h"
+#include "data/ExpressionTables.h"
+#include "data/GuitarTunings.h"
 #include "data/SharedMusicDatabase.h"
-#include "theory/ScaleId.h"
 
-#include <map>
 #include <mutex>
 
 namespace harvex
@@ -13,8 +12,9 @@ namespace harvex
 
 /**
     The process-wide store of the content that every instance in one host process shares: the
-    built-in and the user's chord sets, the expression phrases and the guitar tunings. Like MusicDatabase it holds no
-    data of its own: its constructor loads the tables below and its destructor empties them.
+    built-in and the user's chord sets, the expression phrases and the guitar tunings. It owns one
+    table object per catalogue: its constructor loads them and makes them the live ones, its
+    destructor takes them out of use before they go.
 
     It is held through a juce::SharedResourcePointer, whose spin lock serialises the load and
     the teardown: the first holder of the process loads, the last one frees, and a holder
@@ -40,39 +40,20 @@ public:
         later calls return at once (a holder asking meanwhile waits for the scan). */
     void loadUserSetsOnce (const juce::File& setsFolder);
 
+    /** The chord-set tables, for the loaders that rebuild them. Message thread. */
+    ChordSetTables& getChordSets() noexcept { return chordSets; }
+
 private:
+    // First, so that it is built before the tables load and freed after they go.
     MusicDatabaseHolder musicDatabase;
+    ChordSetTables chordSets;
+    ExpressionTables expressions;
+    GuitarTunings tunings;
     std::once_flag userSetsLoaded;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentLibrary)
 };
 
 using ContentLibraryHolder = juce::SharedResourcePointer<ContentLibrary>;
-
-/** The load sequence: the built-in chord sets (the user sets empty), the expression phrases, the tunings. */
-void loadContentLibrary();
-
-/** The emptying sequence: the chord sets, the expression phrases, the tunings. */
-void clearContentLibrary();
-
-//==============================================================================
-// The chord-set tables, keyed by set index. Read them with find (never operator[], which would insert).
-
-/** "Song Sets". */
-extern std::map<int, ChordSetPtr> songSets;
-/** "Artist Sets" and "Community" together. */
-extern std::map<int, ChordSetPtr> artistSets;
-/** "Voicings". */
-extern std::map<int, ChordSetPtr> voicingSets;
-/** The first-ranked scale of each voicing set's chords; all zero when no scale holds any of them. */
-extern std::map<int, ScaleId> voicingSetScales;
-/** The user's chord-set files, from index 10000. */
-extern std::map<int, ChordSetPtr> userSets;
-
-/** Set index by set uuid, one index per table above. */
-extern std::map<juce::Uuid, int> songSetsByUuid;
-extern std::map<juce::Uuid, int> artistSetsByUuid;
-extern std::map<juce::Uuid, int> voicingSetsByUuid;
-extern std::map<juce::Uuid, int> userSetsByUuid;
 
 } // namespace harvex

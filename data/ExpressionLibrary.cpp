@@ -16,10 +16,6 @@
 namespace harvex
 {
 
-std::map<juce::Uuid, int> expressionIdByUuid;
-std::map<int, ConstExpressionSetPtr> expressionSetsById;
-std::map<juce::String, ConstExpressionSetPtr> expressionSetsByName;
-
 juce::String ExpressionSet::getNameKey() const
 {
     return folder + "-" + subfolder + "-" + name;
@@ -386,12 +382,12 @@ ScaleId choosePhraseScale (const std::vector<ScalePtr>& rankedScales, const juce
 }
 
 //==============================================================================
-void loadExpressions()
+void loadExpressions (ExpressionTables& tables)
 {
-    loadExpressions (HarvexData::expressions_zip, (size_t) HarvexData::expressions_zipSize);
+    loadExpressions (tables, HarvexData::expressions_zip, (size_t) HarvexData::expressions_zipSize);
 }
 
-void loadExpressions (const void* archiveData, size_t archiveSize)
+void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t archiveSize)
 {
     if (archiveData == nullptr || archiveSize == 0)
     {
@@ -414,18 +410,32 @@ void loadExpressions (const void* archiveData, size_t archiveSize)
         return it != entryIndex.end() ? it->second : -1;
     };
 
-    auto indexStream = openEntry (zip, findEntry (indexEntryName));
+    const auto indexEntry = findEntry (indexEntryName);
 
-    if (indexStream == nullptr)
+    if (indexEntry < 0)
     {
         logProblem (zip.getNumEntries() == 0 ? juce::String ("the archive does not open")
                                              : "the archive has no " + juce::String (indexEntryName));
         return;
     }
 
-    const auto index = juce::JSON::parse (indexStream->readEntireStreamAsString());
-    indexStream.reset();
+    // The index is read like every phrase: capped in size and through the strict JSON reader.
+    std::vector<char> fileText;
+    JsonTree indexJson;
 
+    if (! readEntry (zip, indexEntry, fileText))
+    {
+        logProblem ("the archive's " + juce::String (indexEntryName) + " does not read");
+        return;
+    }
+
+    if (! indexJson.parse (fileText.data(), fileText.size()))
+    {
+        logProblem (juce::String (indexEntryName) + " is not JSON :: " + indexJson.getError());
+        return;
+    }
+
+    const auto index = indexJson.toVar (indexJson.root());
     auto* folders = index.getDynamicObject();
 
     if (folders == nullptr)
@@ -436,7 +446,6 @@ void loadExpressions (const void* archiveData, size_t archiveSize)
 
     PhraseReader reader;
     ScaleChooser scales;
-    std::vector<char> fileText;
     int id = 1;
 
     for (const auto& folder : folders->getProperties())
@@ -477,44 +486,40 @@ void loadExpressions (const void* archiveData, size_t archiveSize)
             read.scaleId = scales.choose (read);
 
             auto set = std::make_shared<const ExpressionSet> (std::move (read));
-            expressionSetsById.emplace (id, set);
-            expressionSetsByName.emplace (set->getNameKey(), set);
-            expressionIdByUuid.emplace (set->uuid, id);
+            tables.expressionSetsById.emplace (id, set);
+            tables.expressionSetsByName.emplace (set->getNameKey(), set);
+            tables.expressionIdByUuid.emplace (set->uuid, id);
             ++id;
         }
     }
 }
 
-void clearExpressions()
+void reloadExpressions (ExpressionTables& tables)
 {
-    expressionIdByUuid.clear();
-    expressionSetsById.clear();
-    expressionSetsByName.clear();
-}
-
-void reloadExpressions()
-{
-    clearExpressions();
-    loadExpressions();
+    tables.clear();
+    loadExpressions (tables);
 }
 
 //==============================================================================
 ConstExpressionSetPtr getExpressionSetByUuid (const juce::Uuid& uuid)
 {
-    const auto it = expressionIdByUuid.find (uuid);
-    return it != expressionIdByUuid.end() ? getExpressionSetById (it->second) : nullptr;
+    const auto& tables = ExpressionTables::get();
+    const auto it = tables.expressionIdByUuid.find (uuid);
+    return it != tables.expressionIdByUuid.end() ? getExpressionSetById (it->second) : nullptr;
 }
 
 ConstExpressionSetPtr getExpressionSetById (int id)
 {
-    const auto it = expressionSetsById.find (id);
-    return it != expressionSetsById.end() ? it->second : nullptr;
+    const auto& tables = ExpressionTables::get();
+    const auto it = tables.expressionSetsById.find (id);
+    return it != tables.expressionSetsById.end() ? it->second : nullptr;
 }
 
 ConstExpressionSetPtr getExpressionSetByName (const juce::String& nameKey)
 {
-    const auto it = expressionSetsByName.find (nameKey);
-    return it != expressionSetsByName.end() ? it->second : nullptr;
+    const auto& tables = ExpressionTables::get();
+    const auto it = tables.expressionSetsByName.find (nameKey);
+    return it != tables.expressionSetsByName.end() ? it->second : nullptr;
 }
 
 ExpressionSetPtr copyExpressionSet (const ConstExpressionSetPtr& set)

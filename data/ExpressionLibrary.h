@@ -1,45 +1,34 @@
 #pragma once
 
 #include "data/ExpressionSet.h"
+#include "data/ExpressionTables.h"
 #include "theory/Scale.h"
 
-#include <map>
 #include <vector>
 
-// The expression library: the phrases of the compiled-in archive in three process-wide tables.
-// The content library fills them once per process (clearExpressions, then loadExpressions, on the
-// message thread while no instance reads them) and empties them when it is freed. In between they
-// are only read, without a lock, from the message thread and the audio thread; lookups never insert.
+// The expression library: the phrases of the compiled-in archive, read into ExpressionTables.
+// The content library fills its tables once per process; the lookups read the live tables.
 
 namespace harvex
 {
 
 //==============================================================================
-/** Uuid -> set id, ordered by the uuid's 16 bytes. */
-extern std::map<juce::Uuid, int> expressionIdByUuid;
-/** Set id (1, 2, ... in archive order) -> set. The ids are the catalogue menus' item ids. */
-extern std::map<int, ConstExpressionSetPtr> expressionSetsById;
-/** Name key (folder-subfolder-name) -> set. */
-extern std::map<juce::String, ConstExpressionSetPtr> expressionSetsByName;
-
-//==============================================================================
 /** Reads the compiled-in phrase archive into the tables. */
-void loadExpressions();
+void loadExpressions (ExpressionTables& tables);
 
 /**
     Reads a phrase archive (a zip file in memory) into the tables. An archive that does not open
     or lacks its index loads nothing; a phrase that is missing, does not parse, lacks a member or
     breaks the timing rules is skipped and takes no id. Each problem is logged.
 */
-void loadExpressions (const void* archiveData, size_t archiveSize);
+void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t archiveSize);
 
-/** Empties the three tables. The catalogue menus keep what they hold. */
-void clearExpressions();
-
-/** clearExpressions, then loadExpressions. */
-void reloadExpressions();
+/** Empties the tables, then reads the compiled-in archive into them. */
+void reloadExpressions (ExpressionTables& tables);
 
 //==============================================================================
+// The lookups read the live tables.
+
 /** The set of a uuid; empty when there is none. */
 ConstExpressionSetPtr getExpressionSetByUuid (const juce::Uuid& uuid);
 

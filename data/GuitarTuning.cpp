@@ -1,5 +1,6 @@
 #include "data/GuitarTuning.h"
 
+#include "data/GuitarTunings.h"
 #include "data/JsonFields.h"
 
 #include "HarvexData.h"
@@ -7,16 +8,14 @@
 namespace harvex
 {
 
-std::map<int, GuitarTuning> tunings;
-
-void loadTunings()
+void loadTunings (GuitarTunings& table)
 {
-    loadTunings (juce::String::fromUTF8 (HarvexData::tunings_json, HarvexData::tunings_jsonSize));
+    loadTunings (table, juce::String::fromUTF8 (HarvexData::tunings_json, HarvexData::tunings_jsonSize));
 }
 
-void loadTunings (const juce::String& documentText)
+void loadTunings (GuitarTunings& table, const juce::String& documentText)
 {
-    clearTunings();
+    table.clear();
 
     const auto document = juce::JSON::parse (documentText);
     const auto* entries = document.getArray();
@@ -44,17 +43,13 @@ void loadTunings (const juce::String& documentText)
             for (const auto& pitch : *pitches)
                 tuning.openStringPitches.push_back ((int) pitch);
 
-        tunings[tuning.id] = std::move (tuning);
+        table.tunings[tuning.id] = std::move (tuning);
     }
-}
-
-void clearTunings()
-{
-    tunings.clear();
 }
 
 GuitarTuning getTuning (int id)
 {
+    const auto& tunings = GuitarTunings::get().tunings;
     const auto it = tunings.find (id);
     return it != tunings.end() ? it->second : GuitarTuning{};
 }

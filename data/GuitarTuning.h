@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <map>
 #include <vector>
 
 namespace harvex
@@ -20,19 +19,16 @@ struct GuitarTuning
     std::vector<int> openStringPitches;
 };
 
-/** The tunings by id, ascending. Written only by loadTunings and clearTunings, on the message thread. */
-extern std::map<int, GuitarTuning> tunings;
+class GuitarTunings;
 
-/** Empties the tunings and loads the compiled-in tuning document. */
-void loadTunings();
+/** Empties the table and loads the compiled-in tuning document into it. Message thread. */
+void loadTunings (GuitarTunings& table);
 
 /** The same from the text of a tuning document. A text that is not a JSON array leaves the table
     empty; an entry without a numeric id is skipped. Both are logged. A repeated id replaces the earlier entry. */
-void loadTunings (const juce::String& documentText);
+void loadTunings (GuitarTunings& table, const juce::String& documentText);
 
-void clearTunings();
-
-/** The tuning of an id; an empty record (id 0, no strings) when the table has none. Never inserts. */
+/** The tuning of an id in the live table; an empty record (id 0, no strings) when the table has none. Never inserts. */
 GuitarTuning getTuning (int id);
 
 } // namespace harvex

@@ -1,5 +1,6 @@
 #include "data/JsonTree.h"
 
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -417,6 +418,7 @@ bool JsonTree::appendCodePoint (juce::uint32 c)
 bool JsonTree::parseNumber (Node& node)
 {
     const auto isDigit = [this] { return pos < end && *pos >= '0' && *pos <= '9'; };
+    const auto* numberStart = pos;
     const bool negative = *pos == '-';
 
     if (negative)
@@ -482,6 +484,9 @@ bool JsonTree::parseNumber (Node& node)
 
     node.kind = integral && fits ? Kind::integer : Kind::number;
     node.integer = node.kind == Kind::integer ? (negative ? value : -value) : 0;
+    // The digits stay in the copy of the document; a number reads them only when asked.
+    node.textStart = (juce::uint32) (numberStart - begin);
+    node.textLength = (juce::uint32) (pos - numberStart);
     return true;
 }
 
@@ -522,6 +527,81 @@ int JsonTree::memberAt (int node, int position) const noexcept
         child = nextSibling (child);
 
     return child;
+}
+
+double JsonTree::number (int node) const
+{
+    const auto& n = nodes[(size_t) node];
+
+    if (n.kind == Kind::integer)
+        return (double) n.integer;
+
+    if (n.kind != Kind::number)
+        return 0.0;
+
+    // from_chars ignores the host's locale; juce's readDoubleValue overflows on long exponents.
+    const auto t = textAt (n.textStart, n.textLength);
+    double value = 0.0;
+    const auto read = std::from_chars (t.data(), t.data() + t.size(), value);
+
+    if (read.ec == std::errc::result_out_of_range)
+    {
+        const auto negative = t.front() == '-';
+        const auto tiny = t.find ("e-") != std::string_view::npos || t.find ("E-") != std::string_view::npos;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return negative ? -value : value;
+    }
+
+    return value;
+}
+
+juce::var JsonTree::toVar (int node) const
+{
+    if (node < 0)
+        return {};
+
+    switch (kind (node))
+    {
+        case Kind::boolean:
+            return integer (node) != 0;
+        case Kind::integer:
+        {
+            const auto value = integer (node);
+            return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()
+                       ? juce::var ((int) value)
+                       : juce::var (value);
+        }
+        case Kind::number:
+            return number (node);
+        case Kind::string:
+            return text (node);
+        case Kind::array:
+        {
+            juce::Array<juce::var> elements;
+            elements.ensureStorageAllocated (size (node));
+
+            for (auto child = firstChild (node); child >= 0; child = nextSibling (child))
+                elements.add (toVar (child));
+
+            return elements;
+        }
+        case Kind::object:
+        {
+            auto object = std::make_unique<juce::DynamicObject>();
+
+            for (auto child = firstChild (node); child >= 0; child = nextSibling (child))
+            {
+                const auto name = key (child);
+                object->setProperty (juce::Identifier (juce::String::fromUTF8 (name.data(), (int) name.size())),
+                                     toVar (child));
+            }
+
+            return object.release();
+        }
+        case Kind::null:
+        default:
+            return {};
+    }
 }
 
 juce::String JsonTree::text (int node) const

@@ -67,7 +67,13 @@ public:
     std::string_view key (int node) const noexcept { return keyOf (nodes[(size_t) node]); }
 
     juce::int64 integer (int node) const noexcept { return nodes[(size_t) node].integer; }
+    /** An integer or a number as a double (an out-of-range one reads as infinity); 0 for others. */
+    double number (int node) const;
     juce::String text (int node) const;
+
+    /** The value as juce::JSON::parse would give it: integers that fit an int as int, others as
+        int64, numbers as double, objects as DynamicObjects (a repeated name keeps the last value). */
+    juce::var toVar (int node) const;
 
 private:
     /** Set on a text offset that points into strings rather than into the document. */

@@ -1,7 +1,7 @@
 #include "data/UserChordSets.h"
 
 #include "theory/ChordElementReaders.h"
-#include "data/ContentLibrary.h"
+#include "data/SafeXml.h"
 #include "data/XmlFileWriter.h"
 
 #include <algorithm>
@@ -84,19 +84,16 @@ namespace
         return files;
     }
 
-    /** The document element, or nullptr for a file that is not well-formed XML. JUCE gives back a
-        root whose start tag was cut off as if it were whole; such a file is damaged (every
-        well-formed document ends in '>'), and rewriting it would hide that. */
+    /** The document element, or nullptr (with the reason) for a file that is not well-formed XML. */
+    std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file, juce::String& error)
+    {
+        return SafeXml::parseFile (file, error);
+    }
+
     std::unique_ptr<juce::XmlElement> parseDocument (const juce::File& file)
     {
-        const auto text = file.loadFileAsString();
-
-        if (! text.trimEnd().endsWithChar ('>'))
-            return nullptr;
-
-        juce::XmlDocument document (text);
-        auto element = document.getDocumentElement();
-        return document.getLastParseError().isEmpty() ? std::move (element) : nullptr;
+        juce::String error;
+        return parseDocument (file, error);
     }
 
     bool isChordSetRoot (const juce::XmlElement& element)
@@ -164,23 +161,23 @@ namespace
                written->getStringAttribute ("uuid") == uuidText;
     }
 
-    void scanVersion2File (std::unique_ptr<juce::XmlElement> document, const juce::File& file,
+    void scanVersion2File (ChordSetTables& tables, std::unique_ptr<juce::XmlElement> document, const juce::File& file,
                            const juce::String& subfolder, int setIndex)
     {
         const auto uuidText = document->getStringAttribute ("uuid");
         const auto wellFormed = document->hasAttribute ("uuid") && isWellFormedUuidText (uuidText);
 
-        if (! wellFormed || userSetsByUuid.count (uuidOfText (uuidText)) != 0)
+        if (! wellFormed || tables.userSetsByUuid.count (uuidOfText (uuidText)) != 0)
         {
             document->setAttribute ("uuid", juce::Uuid().toDashedString());
             writeDocument (*document, file);
         }
 
-        readUserChordSet (std::move (document), subfolder, file.getFileNameWithoutExtension(), setIndex);
+        readUserChordSet (tables, std::move (document), subfolder, file.getFileNameWithoutExtension(), setIndex);
     }
 
     /** False when the document has no name and is left alone. */
-    bool scanVersion1File (std::unique_ptr<juce::XmlElement> document, const juce::File& file,
+    bool scanVersion1File (ChordSetTables& tables, std::unique_ptr<juce::XmlElement> document, const juce::File& file,
                            const juce::String& subfolder, int setIndex)
     {
         const auto givenName = document->getStringAttribute ("name");
@@ -230,16 +227,16 @@ namespace
             }
         }
 
-        readUserChordSet (std::move (converted), subfolder, name, setIndex);
+        readUserChordSet (tables, std::move (converted), subfolder, name, setIndex);
         return true;
     }
 } // namespace
 
 //==============================================================================
-void loadUserChordSets (const juce::File& setsFolder)
+void loadUserChordSets (ChordSetTables& tables, const juce::File& setsFolder)
 {
-    userSets.clear();
-    userSetsByUuid.clear();
+    tables.userSets.clear();
+    tables.userSetsByUuid.clear();
 
     if (setsFolder == juce::File())
     {
@@ -254,11 +251,12 @@ void loadUserChordSets (const juce::File& setsFolder)
 
     for (const auto& file : listSetFiles (setsFolder, true))
     {
-        auto document = parseDocument (file);
+        juce::String error;
+        auto document = parseDocument (file, error);
 
         if (document == nullptr)
         {
-            logProblem ("skipped " + file.getFullPathName() + " :: not a readable XML document");
+            logProblem ("skipped " + file.getFullPathName() + " :: not a readable XML document (" + error + ")");
             continue;
         }
 
@@ -275,17 +273,17 @@ void loadUserChordSets (const juce::File& setsFolder)
 
         if (isVersion2 (*document))
         {
-            scanVersion2File (std::move (document), file, subfolder, nextIndex++);
+            scanVersion2File (tables, std::move (document), file, subfolder, nextIndex++);
         }
-        else if (scanVersion1File (std::move (document), file, subfolder, nextIndex))
+        else if (scanVersion1File (tables, std::move (document), file, subfolder, nextIndex))
         {
             ++nextIndex;
         }
     }
 }
 
-void readUserChordSet (std::unique_ptr<juce::XmlElement> document, const juce::String& subfolder,
-                       const juce::String& name, int setIndex)
+void readUserChordSet (ChordSetTables& tables, std::unique_ptr<juce::XmlElement> document,
+                       const juce::String& subfolder, const juce::String& name, int setIndex)
 {
     if (document == nullptr || ! isChordSetRoot (*document) || ! document->hasAttribute ("version") ||
         ! document->hasAttribute ("uuid") || ! isVersion2 (*document) || name.isEmpty())
@@ -321,8 +319,8 @@ void readUserChordSet (std::unique_ptr<juce::XmlElement> document, const juce::S
     const auto uuid = uuidOfText (document->getStringAttribute ("uuid"));
     auto set = std::make_shared<ChordSet> (name, std::move (voicings), "User Sets", subfolder, uuid, setIndex, "user",
                                            "User", "User", name + ".xml");
-    userSets.emplace (setIndex, std::move (set));
-    userSetsByUuid.emplace (uuid, setIndex);
+    tables.userSets.emplace (setIndex, std::move (set));
+    tables.userSetsByUuid.emplace (uuid, setIndex);
 }
 
 std::unique_ptr<juce::XmlElement> convertChordSetXml (std::unique_ptr<juce::XmlElement> document)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ChordSetTables.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -24,13 +26,13 @@ namespace harvex
     reads back. Every write goes through a temporary file renamed over the target, so a failed
     write leaves the old file as it was; the set is then read from memory for this scan.
 */
-void loadUserChordSets (const juce::File& setsFolder);
+void loadUserChordSets (ChordSetTables& tables, const juce::File& setsFolder);
 
 /** Files a version-2 document as a user set under the index: one voicing (kind "user", MIDI - 60)
     per "CHORD" with a "NOTE" in 0..127. A document with another root or version, no uuid, an
     empty name or no such chord adds nothing. */
-void readUserChordSet (std::unique_ptr<juce::XmlElement> document, const juce::String& subfolder,
-                       const juce::String& name, int setIndex);
+void readUserChordSet (ChordSetTables& tables, std::unique_ptr<juce::XmlElement> document,
+                       const juce::String& subfolder, const juce::String& name, int setIndex);
 
 /** The version-2 form of a version-1 document, with a new uuid; the old "name" is not carried over. */
 std::unique_ptr<juce::XmlElement> convertChordSetXml (std::unique_ptr<juce::XmlElement> document);

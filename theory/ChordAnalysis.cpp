@@ -497,40 +497,41 @@ namespace
 } // namespace
 
 //==============================================================================
-ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches)
+bool analyseChordShape (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches,
+                        ChordShape& shape)
 {
+    shape = {};
+
     if (pitches.empty())
-        return {};
+        return false;
 
-    ConstChordPtr catalogueChord;
-
-    switch (identifyCatalogueChord (notes, bass, catalogueChord))
+    switch (identifyCatalogueChord (notes, bass, shape.catalogueChord))
     {
         case Identification::found:
-            return catalogueChordSounding (*catalogueChord, pitches);
+            shape.kind = ChordShape::Kind::catalogue;
+            return true;
         case Identification::notHandled:
-            if (auto named = nameChordFromNotes (notes, bass, pitches.front(), pitches))
-                return named;
+            shape.generalNamingFirst = true;
             break;
         case Identification::none:
             break;
     }
 
-    auto typeToReplace = false;
-    auto chord = soundingChord (notes, pitches, typeToReplace);
     const auto first = pitches.front();
+    shape.rootPitchClass = mod12 (first);
 
     if (pitches.size() == 1)
     {
-        giveAdHocType (*chord, lowerCaseIntervalName (0), pitches, mod12 (first));
-        return chord;
+        shape.kind = ChordShape::Kind::interval;
+        shape.intervalIndex = 0;
+        return true;
     }
 
     if (pitches.size() == 2)
     {
-        giveAdHocType (*chord, lowerCaseIntervalName (intervalIndexOfDistance (std::abs (pitches[1] - first))), pitches,
-                       mod12 (first));
-        return chord;
+        shape.kind = ChordShape::Kind::interval;
+        shape.intervalIndex = intervalIndexOfDistance (std::abs (pitches[1] - first));
+        return true;
     }
 
     // The first pitch of each pitch class, in input order.
@@ -549,33 +550,93 @@ ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, c
         }
     }
 
-    if (n < (int) pitches.size() && n == 1)
+    if (n < (int) pitches.size() && (n == 1 || n == 2))
     {
-        giveAdHocType (*chord, lowerCaseIntervalName (12), pitches, mod12 (distinct[0]));
-        return chord;
+        shape.kind = ChordShape::Kind::interval;
+        shape.rootPitchClass = mod12 (distinct[0]);
+        shape.intervalIndex = n == 1 ? 12 : intervalIndexOfDistance (std::abs (distinct[1] - distinct[0]));
+        return true;
     }
 
-    if (n < (int) pitches.size() && n == 2)
-    {
-        giveAdHocType (*chord, lowerCaseIntervalName (intervalIndexOfDistance (std::abs (distinct[1] - distinct[0]))),
-                       pitches, mod12 (distinct[0]));
-        return chord;
-    }
-
-    const auto found = findTriadWithExtensions (distinct, n);
+    auto found = findTriadWithExtensions (distinct, n);
 
     if (found.triad != nullptr)
     {
-        giveAdHocType (*chord, found.getName(), pitches, mod12 (first));
+        shape.kind = ChordShape::Kind::triadWithExtensions;
+        shape.triad = std::move (found.triad);
+        shape.extensionBits = found.extensionBits;
+        return true;
     }
-    else if (typeToReplace)
+
+    shape.kind = ChordShape::Kind::unidentified;
+    return true;
+}
+
+ChordPtr makeAnalysedChord (const ChordShape& shape, const std::vector<NotePtr>& notes, const NotePtr& bass,
+                            const std::vector<int>& pitches)
+{
+    if (pitches.empty() || shape.kind == ChordShape::Kind::none)
+        return {};
+
+    if (shape.kind == ChordShape::Kind::catalogue && shape.catalogueChord != nullptr)
+        return catalogueChordSounding (*shape.catalogueChord, pitches);
+
+    if (shape.generalNamingFirst)
+        if (auto named = nameChordFromNotes (notes, bass, pitches.front(), pitches))
+            return named;
+
+    auto typeToReplace = false;
+    auto chord = soundingChord (notes, pitches, typeToReplace);
+
+    switch (shape.kind)
     {
-        // What the constructor would have given: "?" of the sounding pitches on the lowest.
-        const auto sounding = chord->getPitches (true);
-        giveAdHocType (*chord, unidentifiedName(), sounding, mod12 (sounding.front()));
+        case ChordShape::Kind::interval:
+            giveAdHocType (*chord, lowerCaseIntervalName (shape.intervalIndex), pitches, shape.rootPitchClass);
+            break;
+
+        case ChordShape::Kind::triadWithExtensions:
+            giveAdHocType (*chord, TriadWithExtensions { shape.triad, shape.extensionBits }.getName(), pitches,
+                           shape.rootPitchClass);
+            break;
+
+        case ChordShape::Kind::unidentified:
+            if (typeToReplace)
+            {
+                // What the constructor would have given: "?" of the sounding pitches on the lowest.
+                const auto sounding = chord->getPitches (true);
+                giveAdHocType (*chord, unidentifiedName(), sounding, mod12 (sounding.front()));
+            }
+            break;
+
+        case ChordShape::Kind::none:
+        case ChordShape::Kind::catalogue:
+            break;
     }
 
     return chord;
+}
+
+ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches)
+{
+    ChordShape shape;
+
+    if (! analyseChordShape (notes, bass, pitches, shape))
+        return {};
+
+    return makeAnalysedChord (shape, notes, bass, pitches);
+}
+
+bool analyseChordShapeFromPitches (const std::vector<int>& pitches, std::vector<NotePtr>& notes, ChordShape& shape)
+{
+    notes.clear();
+
+    for (const auto p : pitches)
+        if (auto note = noteSlotForPitchClass (mod12 (p)))
+            if (std::find (notes.begin(), notes.end(), note) == notes.end())
+                notes.push_back (std::move (note));
+
+    return analyseChordShape (notes, pitches.empty() ? NotePtr() : noteSlotForPitchClass (mod12 (pitches.front())),
+                              pitches, shape);
 }
 
 ChordPtr analyseChordFromPitches (const std::vector<int>& pitches)

@@ -23,6 +23,47 @@ namespace harvex
 */
 ChordPtr analyseChord (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches);
 
+//==============================================================================
+/**
+    What analyseChord finds for a set of pitches, as plain values: the search that fills it
+    allocates nothing and builds no text, so the audio thread can ask what a set of pitches is
+    and leave the chord object, with its voicing and name, to whoever needs one.
+*/
+struct ChordShape
+{
+    enum class Kind
+    {
+        none,                /**< no pitches */
+        catalogue,           /**< catalogueChord, sounding the pitches */
+        interval,            /**< a unison, an interval or an octave: intervalIndex 0..12 on rootPitchClass */
+        triadWithExtensions, /**< triad on the bass with the extensions of extensionBits */
+        unidentified         /**< no triad stands on the bass: "?" */
+    };
+
+    Kind kind = Kind::none;
+    /** More notes than pitch classes: the general naming path is asked first, and the kind is
+        what stands when it finds nothing. */
+    bool generalNamingFirst = false;
+    ConstChordPtr catalogueChord;
+    ChordTypePtr triad;
+    int extensionBits = 0;
+    int intervalIndex = 0;
+    int rootPitchClass = 0;
+};
+
+/** The search of analyseChord: fills shape and returns true, or false for no pitches. Allocates
+    nothing; takes only the chord cache's shared lock. */
+bool analyseChordShape (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches,
+                        ChordShape& shape);
+
+/** analyseChordShape as analyseChordFromPitches asks it: notes is the caller's scratch list, filled
+    with the pitches' distinct notes (room for 12 keeps it from allocating). */
+bool analyseChordShapeFromPitches (const std::vector<int>& pitches, std::vector<NotePtr>& notes, ChordShape& shape);
+
+/** The chord analyseChord returns for a shape that analyseChordShape found for the same arguments. */
+ChordPtr makeAnalysedChord (const ChordShape& shape, const std::vector<NotePtr>& notes, const NotePtr& bass,
+                            const std::vector<int>& pitches);
+
 /** analyseChord with the distinct Notes of the pitches' pitch classes in order of first
     occurrence and the first pitch's Note as the bass. Empty for no pitches. */
 ChordPtr analyseChordFromPitches (const std::vector<int>& pitches);

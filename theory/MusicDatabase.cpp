@@ -75,12 +75,18 @@ ChordTypePtr getChordTypeById (int id)
     return it != db.chordTypesById.end() ? it->second : ChordTypePtr();
 }
 
+namespace
+{
+    // At namespace scope, so that the audio thread's first lookup registers no destructor (which
+    // allocates inside the C library).
+    const std::vector<ConstChordPtr> noChords;
+} // namespace
+
 const std::vector<ConstChordPtr>& getChordsOnRootNote (const NotePtr& root)
 {
-    static const std::vector<ConstChordPtr> none;
     const auto& db = MusicDatabase::get();
     const auto it = db.chordsByRootNote.find (root);
-    return it != db.chordsByRootNote.end() ? it->second : none;
+    return it != db.chordsByRootNote.end() ? it->second : noChords;
 }
 
 } // namespace harvex

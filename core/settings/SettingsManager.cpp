@@ -1,6 +1,7 @@
 #include "core/settings/SettingsManager.h"
 
 #include "core/settings/SettingsFileLock.h"
+#include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsPaths.h"
 
 #include <optional>
@@ -12,22 +13,6 @@ namespace
 {
     // Not long enough to stall the message thread for good when another process hangs holding it.
     constexpr int lockTimeoutMs = 2000;
-
-    juce::PropertiesFile::Options getOptionsForCopy()
-    {
-        // The manager does its own merging save, so the in-memory copy never writes itself.
-        auto options = getSettingsFileOptions();
-        options.doNotSave = true;
-        options.millisecondsBeforeSaving = -1;
-        return options;
-    }
-
-    juce::PropertiesFile::Options getOptionsForMerge()
-    {
-        auto options = getSettingsFileOptions();
-        options.millisecondsBeforeSaving = -1;
-        return options;
-    }
 
     void log (const juce::String& message)
     {
@@ -80,6 +65,11 @@ SettingsManager::~SettingsManager()
 
 void SettingsManager::open()
 {
+    // The manager does its own merging save, so the in-memory copy is a plain set.
+    properties = std::make_unique<juce::PropertySet> (false);
+    juce::String error;
+    bool readable = false;
+
     {
         // Reading creates nothing: without the folder there is no file to read and no lock to take.
         std::optional<ScopedFileLock> lock;
@@ -87,11 +77,11 @@ void SettingsManager::open()
         if (file.getParentDirectory().isDirectory())
             lock.emplace (file);
 
-        properties = std::make_unique<juce::PropertiesFile> (file, getOptionsForCopy());
+        readable = readSettingsFile (file, *properties, error);
     }
 
-    if (! properties->isValidFile())
-        log (file.getFullPathName() + " is not a settings file; every setting reads its default");
+    if (! readable)
+        log (file.getFullPathName() + " is not a settings file; every setting reads its default (" + error + ")");
 
     dropUnusableValues();
 
@@ -220,20 +210,31 @@ bool SettingsManager::saveNow()
 
 bool SettingsManager::writeMerged (const juce::StringPairArray& changes)
 {
-    juce::PropertiesFile onDisk (file, getOptionsForMerge());
+    juce::PropertySet onDisk (false);
+    juce::String error;
 
-    if (! onDisk.isValidFile())
-        log (file.getFullPathName() + " was not a settings file; it is replaced by this manager's changes");
+    if (! readSettingsFile (file, onDisk, error))
+        log (file.getFullPathName() + " was not a settings file (" + error + "); it is replaced by this manager's changes");
+
+    auto merged = onDisk.getAllProperties();
+    bool changed = false;
 
     for (int i = 0; i < changes.size(); ++i)
-        onDisk.setValue (changes.getAllKeys()[i], changes.getAllValues()[i]);
+    {
+        const auto& key = changes.getAllKeys()[i];
+        const auto index = merged.getAllKeys().indexOf (key);
 
-    if (! onDisk.needsToBeSaved() && file.existsAsFile())
+        if (index < 0 || merged.getAllValues()[index] != changes.getAllValues()[i])
+        {
+            merged.set (key, changes.getAllValues()[i]);
+            changed = true;
+        }
+    }
+
+    if (! changed && file.existsAsFile())
         return true;
 
-    const auto written = onDisk.save();
-    onDisk.setNeedsToBeSaved (false);
-    return written;
+    return writeSettingsFile (file, merged);
 }
 
 void SettingsManager::saveIfDue()

@@ -86,7 +86,7 @@ private:
     juce::PropertySet defaults{false};
     const juce::File file;
     const Clock clock;
-    std::unique_ptr<juce::PropertiesFile> properties;
+    std::unique_ptr<juce::PropertySet> properties;
     juce::StringArray changedKeys;
     double lastChangeMs = 0.0;
     SaveTimer saveTimer{*this};

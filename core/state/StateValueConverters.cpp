@@ -1,6 +1,7 @@
 #include "core/state/StateValueConverters.h"
 
 #include "core/state/IntListText.h"
+#include "data/JsonTree.h"
 
 juce::var juce::VariantConverter<juce::Uuid>::toVar (const juce::Uuid& uuid)
 {
@@ -40,5 +41,12 @@ juce::var juce::VariantConverter<OptionalPlayableItem>::toVar (const OptionalPla
 
 OptionalPlayableItem juce::VariantConverter<OptionalPlayableItem>::fromVar (const juce::var& value)
 {
-    return OptionalPlayableItem::fromObject (juce::JSON::parse (value.toString()));
+    // The text comes from the host's chunk: read it with the strict reader, not juce::JSON.
+    const auto text = value.toString();
+    harvex::JsonTree json;
+
+    if (! json.parse (text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return {};
+
+    return OptionalPlayableItem::fromObject (json.toVar (json.root()));
 }

@@ -76,13 +76,13 @@ TEST_F (HubTest, FirstHubLoadsTheUserSetsOfTheSettingsFolder)
     home.writeSettingsFile (settingsFileWith (stored));
 
     HarvexManager first (nullptr);
-    ASSERT_EQ (harvex::userSets.size(), 1u);
-    const auto held = harvex::userSets.at (10000);
+    ASSERT_EQ (harvex::ChordSetTables::get().userSets.size(), 1u);
+    const auto held = harvex::ChordSetTables::get().userSets.at (10000);
 
     folder.getChildFile ("Mine.xml").deleteFile();
     HarvexManager second (nullptr);
-    EXPECT_EQ (harvex::userSets.size(), 1u);
-    EXPECT_EQ (harvex::userSets.at (10000), held);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.size(), 1u);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.at (10000), held);
 }
 
 //==============================================================================
@@ -651,8 +651,8 @@ TEST_F (HubTest, HarmonyEngineFollowsTheSelectedScale)
 TEST_F (HubTest, FirstHubLoadsTheContentLibrary)
 {
     HarvexManager hub (nullptr);
-    EXPECT_EQ (harvex::voicingSets.size(), 14u);
-    EXPECT_EQ (harvex::songSets.size(), 233u);
+    EXPECT_EQ (harvex::ChordSetTables::get().voicingSets.size(), 14u);
+    EXPECT_EQ (harvex::ChordSetTables::get().songSets.size(), 233u);
     EXPECT_NE (harvex::getTuning (10).name, "");
 }
 
@@ -675,7 +675,7 @@ TEST_F (HubTest, FirstHubReadsTheSetsFolderItsSettingsName)
         EXPECT_EQ (hub.getSetsFolder(), harvex_settings_data::getDefaultSetsFolder());
         EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isDirectory());
         EXPECT_TRUE (harvex_settings_data::getDefaultSetsFolder().isAChildOf (home.folder));
-        EXPECT_TRUE (harvex::userSets.empty());
+        EXPECT_TRUE (harvex::ChordSetTables::get().userSets.empty());
     }
 
     const auto folder = home.folder.getChildFile ("My Sets");
@@ -685,8 +685,8 @@ TEST_F (HubTest, FirstHubReadsTheSetsFolderItsSettingsName)
     home.writeSettingsFile (settingsFileWith (stored));
 
     HarvexManager hub (nullptr);
-    ASSERT_EQ (harvex::userSets.size(), 1u);
-    EXPECT_EQ (harvex::userSets.at (10000)->name, "Mine");
+    ASSERT_EQ (harvex::ChordSetTables::get().userSets.size(), 1u);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.at (10000)->name, "Mine");
 }
 
 // The settings are saved 3000 ms after a change: a reload in the meantime still reads the new folder.
@@ -694,7 +694,7 @@ TEST_F (HubTest, ReloadReadsTheSetsFolderNotYetSaved)
 {
     HarvexManager hub (nullptr);
     HarvexManager other (nullptr);
-    EXPECT_TRUE (harvex::userSets.empty());
+    EXPECT_TRUE (harvex::ChordSetTables::get().userSets.empty());
 
     const auto folder = home.folder.getChildFile ("New Sets");
     writeSetFile (folder, "Fresh", "5a1c9e2b-7d3f-4b6a-8c0e-1f2a3b4c5d6e");
@@ -703,9 +703,9 @@ TEST_F (HubTest, ReloadReadsTheSetsFolderNotYetSaved)
     ASSERT_FALSE (hub.getFile().exists());
 
     hub.reloadChordSets();
-    ASSERT_EQ (harvex::userSets.size(), 1u);
-    EXPECT_EQ (harvex::userSets.at (10000)->name, "Fresh");
-    EXPECT_EQ (harvex::songSets.size(), 233u);
+    ASSERT_EQ (harvex::ChordSetTables::get().userSets.size(), 1u);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.at (10000)->name, "Fresh");
+    EXPECT_EQ (harvex::ChordSetTables::get().songSets.size(), 233u);
 
     // A folder that is no full path reads as the default one.
     CapturedLog log;

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P (Documents, HostStateRoots,
                                            DocumentCase{"noVersion", "Harvex", nullptr, false},
                                            DocumentCase{"emptyVersion", "Harvex", "", false},
                                            DocumentCase{"otherRoot", "Harvey", "2.2.0", false}),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 TEST_F (HostState, MissingRecordsAndPropertiesReadTheirDefaults)
 {

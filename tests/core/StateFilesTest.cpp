@@ -1,7 +1,6 @@
 #include "core/StateFiles.h"
 #include "core/HarvexAudioProcessor.h"
-#include "data/ChordSetLoader.h"
-#include "data/ContentLibrary.h"
+#include "data/ChordSetTables.h"
 #include "support/StateFixtures.h"
 #include "theory/Chord.h"
 #include "theory/RecordedItem.h"
@@ -411,7 +410,7 @@ TEST_F (StateFilesTest, SavingTheProgressionAsChordSetsSelectsTheSelectedPattern
 
     const auto uuidOfSet = [] (const juce::String& name)
     {
-        for (const auto& [index, set] : harvex::userSets)
+        for (const auto& [index, set] : harvex::ChordSetTables::get().userSets)
             if (set->name == name)
                 return set->uuid;
 
@@ -420,7 +419,7 @@ TEST_F (StateFilesTest, SavingTheProgressionAsChordSetsSelectsTheSelectedPattern
 
     const auto saved = hub.saveProgressionAsChordSet ("Ballads/Mine", false);
     ASSERT_EQ (saved.outcome, Outcome::saved) << saved.message;
-    EXPECT_EQ (harvex::userSets.size(), 2u);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.size(), 2u);
     EXPECT_FALSE (uuidOfSet ("Mine-2-Pattern 3").isNull());
     EXPECT_EQ (state.browserState.chordSetUUID.get(), uuidOfSet ("Mine-2-Pattern 3"));
     EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "user");
@@ -433,7 +432,7 @@ TEST_F (StateFilesTest, SavingTheProgressionAsChordSetsSelectsTheSelectedPattern
     // An empty selected pattern shows the first set.
     model.selectedTabNum = 1;
     ASSERT_EQ (hub.saveProgressionAsChordSet ("Other", false).outcome, Outcome::saved);
-    EXPECT_EQ (harvex::userSets.size(), 4u);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.size(), 4u);
     EXPECT_EQ (state.browserState.chordSetUUID.get(), uuidOfSet ("Other-1-Pattern 1"));
 
     // An existing name is for the popup to ask about; a failed save tells the user and reloads nothing.
@@ -448,9 +447,8 @@ TEST_F (StateFilesTest, SavingTheProgressionAsChordSetsSelectsTheSelectedPattern
     EXPECT_EQ (hub.saveProgressionAsChordSet ("Third", false).outcome, Outcome::failed);
     EXPECT_EQ (hub.getPendingNotifications().size(), notifications + 1);
     EXPECT_TRUE (hub.getPendingNotifications().back().text.contains ("Third"));
-    EXPECT_EQ (harvex::userSets.size(), 4u);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.size(), 4u);
     EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "detect");
 
-    harvex::clearChordSets();
     pump();
 }

@@ -35,13 +35,15 @@ std::vector<int> range (int first, int last)
     return r;
 }
 
-/** Holds the music database and loads the built-in sets into the process tables. */
+/** Holds the music database and loads the built-in sets into tables of its own, live while the test runs. */
 class BuiltInChordSets : public ::testing::Test
 {
 protected:
-    void TearDown() override { clearChordSets(); }
+    void SetUp() override { ChordSetTables::setLive (&tables); }
+    void TearDown() override { ChordSetTables::setLive (nullptr); }
 
     MusicDatabaseHolder database;
+    ChordSetTables tables;
 };
 
 /** A home folder of its own, so that the library reads and creates its sets folder there. */
@@ -54,16 +56,16 @@ protected:
 
 TEST_F (BuiltInChordSets, GroupsTakeTheirIndexRanges)
 {
-    loadChordSetsFromJson();
+    loadChordSetsFromJson (tables);
 
-    EXPECT_EQ (keysOf (voicingSets), range (1, 14));
-    EXPECT_EQ (keysOf (songSets), range (15, 247));
-    EXPECT_EQ (keysOf (artistSets), range (248, 546));
-    EXPECT_TRUE (userSets.empty());
-    EXPECT_EQ (voicingSetScales.size(), 14u);
-    EXPECT_EQ (songSetsByUuid.size(), 233u);
-    EXPECT_EQ (artistSetsByUuid.size(), 299u);
-    EXPECT_EQ (voicingSetsByUuid.size(), 14u);
+    EXPECT_EQ (keysOf (tables.voicingSets), range (1, 14));
+    EXPECT_EQ (keysOf (tables.songSets), range (15, 247));
+    EXPECT_EQ (keysOf (tables.artistSets), range (248, 546));
+    EXPECT_TRUE (tables.userSets.empty());
+    EXPECT_EQ (tables.voicingSetScales.size(), 14u);
+    EXPECT_EQ (tables.songSetsByUuid.size(), 233u);
+    EXPECT_EQ (tables.artistSetsByUuid.size(), 299u);
+    EXPECT_EQ (tables.voicingSetsByUuid.size(), 14u);
 
     const struct
     {
@@ -71,10 +73,10 @@ TEST_F (BuiltInChordSets, GroupsTakeTheirIndexRanges)
         int first, last;
         const char *folder, *type, *category;
     } groups[] = {
-        {voicingSets, 1, 14, "Voicings", "voicing", "Default"},
-        {songSets, 15, 247, "Song Sets", "song", "Default"},
-        {artistSets, 248, 516, "Artist Sets", "artist", "Artist"},
-        {artistSets, 517, 546, "Community", "community", "Default"},
+        {tables.voicingSets, 1, 14, "Voicings", "voicing", "Default"},
+        {tables.songSets, 15, 247, "Song Sets", "song", "Default"},
+        {tables.artistSets, 248, 516, "Artist Sets", "artist", "Artist"},
+        {tables.artistSets, 517, 546, "Community", "community", "Default"},
     };
 
     std::set<juce::Uuid> uuids;
@@ -105,15 +107,15 @@ TEST_F (BuiltInChordSets, GroupsTakeTheirIndexRanges)
     }
 
     EXPECT_EQ (uuids.size(), 546u);
-    EXPECT_EQ (artistSets.at (248)->source, artistSets.at (248)->subfolder);
-    EXPECT_EQ (songSets.at (15)->source, "Harvex");
-    EXPECT_TRUE (voicingSets.at (1)->subfolder.isEmpty());
+    EXPECT_EQ (tables.artistSets.at (248)->source, tables.artistSets.at (248)->subfolder);
+    EXPECT_EQ (tables.songSets.at (15)->source, "Harvex");
+    EXPECT_TRUE (tables.voicingSets.at (1)->subfolder.isEmpty());
 }
 
 // Each voicing set is a diatonic family in C, so its chords rank one scale first.
 TEST_F (BuiltInChordSets, VoicingSetsKeepTheirDetectedScale)
 {
-    loadChordSetsFromJson();
+    loadChordSetsFromJson (tables);
 
     const char* const expected[] = {
         "C Major scale",          "C Major scale",
@@ -125,15 +127,15 @@ TEST_F (BuiltInChordSets, VoicingSetsKeepTheirDetectedScale)
         "C Harmonic Minor scale", "C Melodic Minor scale (asc)",
     };
 
-    ASSERT_EQ (voicingSetScales.size(), 14u);
+    ASSERT_EQ (tables.voicingSetScales.size(), 14u);
 
     for (int i = 1; i <= 14; ++i)
     {
-        const auto& id = voicingSetScales.at (i);
+        const auto& id = tables.voicingSetScales.at (i);
         ASSERT_FALSE (id.isNull()) << i;
         const auto scale = getScaleById (id);
         ASSERT_NE (scale, nullptr) << i;
-        EXPECT_EQ (scale->getName(), expected[i - 1]) << voicingSets.at (i)->name;
+        EXPECT_EQ (scale->getName(), expected[i - 1]) << tables.voicingSets.at (i)->name;
     }
 }
 
@@ -141,47 +143,48 @@ TEST_F (BuiltInChordSets, VoicingSetsKeepTheirDetectedScale)
 TEST (ChordSetLoader, VoicingSetOfNoScaleStoresTheZeroId)
 {
     ASSERT_TRUE (MusicDatabase::get().allScales.empty());
-    loadChordSetsFromJson (R"({"Voicings":[{"name":"n","type":"voicing","category":"Default","source":"Harvex",)"
+    ChordSetTables tables;
+    loadChordSetsFromJson (tables,
+                           R"({"Voicings":[{"name":"n","type":"voicing","category":"Default","source":"Harvex",)"
                            R"("folder":"Voicings","subfolder":"","voicings":[{"intervals":[0,4,7]}],)"
                            R"("uuid":"11111111-1111-4111-8111-111111111111"}]})");
-    ASSERT_EQ (voicingSets.size(), 1u);
-    EXPECT_TRUE (voicingSetScales.at (1).isNull());
-    clearChordSets();
+    ASSERT_EQ (tables.voicingSets.size(), 1u);
+    EXPECT_TRUE (tables.voicingSetScales.at (1).isNull());
 }
 
 TEST_F (BuiltInChordSets, RebuildKeepsIndexesAndUuidsAndHeldSetsStayUsable)
 {
-    loadChordSetsFromJson();
+    loadChordSetsFromJson (tables);
     std::map<int, juce::Uuid> first;
-    for (const auto* table : {&voicingSets, &songSets, &artistSets})
+    for (const auto* table : {&tables.voicingSets, &tables.songSets, &tables.artistSets})
         for (const auto& [i, s] : *table)
             first[i] = s->uuid;
 
-    const auto held = songSets.at (15);
+    const auto held = tables.songSets.at (15);
     const auto heldName = held->name;
 
-    loadChordSets (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("harvex-no-sets-" + juce::Uuid().toString()));
+    loadChordSets (tables, juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getChildFile ("harvex-no-sets-" + juce::Uuid().toString()));
     std::map<int, juce::Uuid> second;
-    for (const auto* table : {&voicingSets, &songSets, &artistSets})
+    for (const auto* table : {&tables.voicingSets, &tables.songSets, &tables.artistSets})
         for (const auto& [i, s] : *table)
             second[i] = s->uuid;
 
     EXPECT_EQ (first, second);
-    EXPECT_NE (songSets.at (15), held);
+    EXPECT_NE (tables.songSets.at (15), held);
     EXPECT_EQ (held->name, heldName);
     EXPECT_EQ (makeChordsOfSet (held, 3).size(), held->voicings.size());
 }
 
 TEST_F (BuiltInChordSets, LookupByUuid)
 {
-    loadChordSetsFromJson();
+    loadChordSetsFromJson (tables);
 
-    for (const auto* table : {&songSets, &artistSets})
+    for (const auto* table : {&tables.songSets, &tables.artistSets})
         for (const auto& [i, s] : *table)
             ASSERT_EQ (getChordSetByUuid (s->uuid), s) << i;
 
-    for (const auto& [i, s] : voicingSets)
+    for (const auto& [i, s] : tables.voicingSets)
         EXPECT_EQ (getChordSetByUuid (s->uuid), nullptr) << i;
 
     EXPECT_EQ (getChordSetByUuid (juce::Uuid()), nullptr);
@@ -190,8 +193,8 @@ TEST_F (BuiltInChordSets, LookupByUuid)
 
 TEST_F (BuiltInChordSets, ChordsOfASetFollowItsVoicings)
 {
-    loadChordSetsFromJson();
-    const auto& set = voicingSets.at (1);
+    loadChordSetsFromJson (tables);
+    const auto& set = tables.voicingSets.at (1);
     const auto chords = makeChordsOfSet (set, 3);
     ASSERT_EQ (chords.size(), set->voicings.size());
 
@@ -209,9 +212,9 @@ TEST_F (BuiltInChordSets, ChordsOfASetFollowItsVoicings)
 
 TEST_F (BuiltInChordSets, ChordsMovedIntoAnotherScale)
 {
-    loadChordSetsFromJson();
+    loadChordSetsFromJson (tables);
     const auto major = getScaleByName ("C Major scale");
-    const auto& triads = voicingSets.at (1);
+    const auto& triads = tables.voicingSets.at (1);
     ASSERT_EQ (triads->voicings.size(), 7u);
 
     struct Row
@@ -283,57 +286,57 @@ TEST_F (BuiltInChordSets, DocumentEdgeCases)
     const auto* d = "44444444-4444-4444-8444-444444444444";
 
     // A set whose every voicing is empty takes no index; a set of another group takes one and is filed nowhere.
-    loadChordSetsFromJson ("{\"Song Sets\":[" + set ("song", a, "[{\"intervals\":[]}]") + "," +
-                           set ("song", b, "[{\"intervals\":[]},{\"intervals\":[0,4,7]}]") + "]," + "\"Elsewhere\":[" +
-                           set ("song", c, "[{\"intervals\":[0]}]") + "]," + "\"Community\":[" +
-                           set ("community", d, "[{\"intervals\":[0,3,7]}]") + "]}");
+    loadChordSetsFromJson (tables, "{\"Song Sets\":[" + set ("song", a, "[{\"intervals\":[]}]") + "," +
+                                       set ("song", b, "[{\"intervals\":[]},{\"intervals\":[0,4,7]}]") + "]," +
+                                       "\"Elsewhere\":[" + set ("song", c, "[{\"intervals\":[0]}]") + "]," +
+                                       "\"Community\":[" + set ("community", d, "[{\"intervals\":[0,3,7]}]") + "]}");
 
-    ASSERT_EQ (keysOf (songSets), std::vector<int>{1});
-    EXPECT_EQ (songSets.at (1)->uuid, uuidOf (b));
-    EXPECT_EQ (songSets.at (1)->voicings.size(), 1u);
-    EXPECT_EQ (keysOf (artistSets), std::vector<int>{3});
-    EXPECT_EQ (artistSets.at (3)->folder, "Community");
+    ASSERT_EQ (keysOf (tables.songSets), std::vector<int>{1});
+    EXPECT_EQ (tables.songSets.at (1)->uuid, uuidOf (b));
+    EXPECT_EQ (tables.songSets.at (1)->voicings.size(), 1u);
+    EXPECT_EQ (keysOf (tables.artistSets), std::vector<int>{3});
+    EXPECT_EQ (tables.artistSets.at (3)->folder, "Community");
     EXPECT_EQ (getChordSetByUuid (uuidOf (c)), nullptr);
 
-    loadChordSetsFromJson ("[1, 2]");
-    EXPECT_TRUE (songSets.empty());
-    EXPECT_TRUE (artistSets.empty());
+    loadChordSetsFromJson (tables, "[1, 2]");
+    EXPECT_TRUE (tables.songSets.empty());
+    EXPECT_TRUE (tables.artistSets.empty());
 }
 
 TEST_F (ContentLibraryHolders, SecondHolderSharesAndLastHolderFrees)
 {
     {
         ContentLibraryHolder first;
-        EXPECT_EQ (songSets.size(), 233u);
-        EXPECT_EQ (tunings.size(), 34u);
-        EXPECT_EQ (expressionSetsById.size(), 562u);
+        EXPECT_EQ (ChordSetTables::get().songSets.size(), 233u);
+        EXPECT_EQ (GuitarTunings::get().tunings.size(), 34u);
+        EXPECT_EQ (ExpressionTables::get().expressionSetsById.size(), 562u);
         EXPECT_FALSE (MusicDatabase::get().allScales.empty());
-        const auto held = songSets.at (15);
+        const auto held = ChordSetTables::get().songSets.at (15);
 
         {
             ContentLibraryHolder second;
             EXPECT_EQ (&first.get(), &second.get());
-            EXPECT_EQ (songSets.at (15), held);
+            EXPECT_EQ (ChordSetTables::get().songSets.at (15), held);
         }
 
-        EXPECT_EQ (songSets.size(), 233u);
+        EXPECT_EQ (ChordSetTables::get().songSets.size(), 233u);
     }
 
-    EXPECT_TRUE (songSets.empty());
-    EXPECT_TRUE (artistSets.empty());
-    EXPECT_TRUE (voicingSets.empty());
-    EXPECT_TRUE (voicingSetScales.empty());
-    EXPECT_TRUE (songSetsByUuid.empty());
-    EXPECT_TRUE (tunings.empty());
-    EXPECT_TRUE (expressionSetsById.empty());
-    EXPECT_TRUE (expressionIdByUuid.empty());
+    EXPECT_TRUE (ChordSetTables::get().songSets.empty());
+    EXPECT_TRUE (ChordSetTables::get().artistSets.empty());
+    EXPECT_TRUE (ChordSetTables::get().voicingSets.empty());
+    EXPECT_TRUE (ChordSetTables::get().voicingSetScales.empty());
+    EXPECT_TRUE (ChordSetTables::get().songSetsByUuid.empty());
+    EXPECT_TRUE (GuitarTunings::get().tunings.empty());
+    EXPECT_TRUE (ExpressionTables::get().expressionSetsById.empty());
+    EXPECT_TRUE (ExpressionTables::get().expressionIdByUuid.empty());
     // The library held the database; with the last library gone, it went too.
     EXPECT_TRUE (MusicDatabase::get().allScales.empty());
 
     ContentLibraryHolder again;
-    EXPECT_EQ (songSets.size(), 233u);
-    EXPECT_EQ (artistSets.size(), 299u);
-    EXPECT_EQ (tunings.size(), 34u);
+    EXPECT_EQ (ChordSetTables::get().songSets.size(), 233u);
+    EXPECT_EQ (ChordSetTables::get().artistSets.size(), 299u);
+    EXPECT_EQ (GuitarTunings::get().tunings.size(), 34u);
 }
 
 TEST_F (ContentLibraryHolders, UserSetsComeFromTheFolderTheFirstHolderNames)
@@ -346,29 +349,30 @@ TEST_F (ContentLibraryHolders, UserSetsComeFromTheFolderTheFirstHolderNames)
 
     // The library itself reads no settings: the built-in sets alone until a holder names the folder.
     ContentLibraryHolder library;
-    EXPECT_TRUE (userSets.empty());
+    EXPECT_TRUE (ChordSetTables::get().userSets.empty());
     EXPECT_FALSE (harvex_settings_data::getDefaultSetsFolder().exists());
 
     library->loadUserSetsOnce (folder);
-    ASSERT_EQ (userSets.size(), 1u);
-    EXPECT_EQ (userSets.at (10000)->name, "Mine");
-    EXPECT_EQ (getChordSetByUuid (uuidOf ("0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80")), userSets.at (10000));
+    ASSERT_EQ (ChordSetTables::get().userSets.size(), 1u);
+    EXPECT_EQ (ChordSetTables::get().userSets.at (10000)->name, "Mine");
+    EXPECT_EQ (getChordSetByUuid (uuidOf ("0f8e3b6a-51c2-4d7e-9a10-3c4b5d6e7f80")),
+               ChordSetTables::get().userSets.at (10000));
 
     // A later holder of the same load does not scan again.
-    const auto first = userSets.at (10000);
+    const auto first = ChordSetTables::get().userSets.at (10000);
     {
         ContentLibraryHolder second;
         second->loadUserSetsOnce (home.folder.getChildFile ("Other"));
     }
-    EXPECT_EQ (userSets.at (10000), first);
+    EXPECT_EQ (ChordSetTables::get().userSets.at (10000), first);
     EXPECT_FALSE (home.folder.getChildFile ("Other").exists());
 
     // A rescan of another folder replaces only the user sets.
-    const auto held = songSets.at (15);
-    loadUserChordSets (home.folder.getChildFile ("Empty"));
-    EXPECT_TRUE (userSets.empty());
-    EXPECT_TRUE (userSetsByUuid.empty());
-    EXPECT_EQ (songSets.at (15), held);
+    const auto held = ChordSetTables::get().songSets.at (15);
+    loadUserChordSets (library->getChordSets(), home.folder.getChildFile ("Empty"));
+    EXPECT_TRUE (ChordSetTables::get().userSets.empty());
+    EXPECT_TRUE (ChordSetTables::get().userSetsByUuid.empty());
+    EXPECT_EQ (ChordSetTables::get().songSets.at (15), held);
 }
 
 // Two instances constructed at once on two threads: one load, and neither returns before it is done.
@@ -378,11 +382,11 @@ TEST (TsanContentLibrary, ConcurrentFirstHoldersLoadOnce)
     std::unique_ptr<ContentLibraryHolder> holders[2];
     std::thread other ([&] { holders[1] = std::make_unique<ContentLibraryHolder>(); });
     holders[0] = std::make_unique<ContentLibraryHolder>();
-    EXPECT_EQ (songSets.size(), 233u);
+    EXPECT_EQ (ChordSetTables::get().songSets.size(), 233u);
     other.join();
 
     EXPECT_EQ (&holders[0]->get(), &holders[1]->get());
-    EXPECT_EQ (songSets.size(), 233u);
-    EXPECT_EQ (artistSets.size(), 299u);
-    EXPECT_EQ (tunings.size(), 34u);
+    EXPECT_EQ (ChordSetTables::get().songSets.size(), 233u);
+    EXPECT_EQ (ChordSetTables::get().artistSets.size(), 299u);
+    EXPECT_EQ (GuitarTunings::get().tunings.size(), 34u);
 }

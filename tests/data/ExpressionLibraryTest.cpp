@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 using namespace harvex;
@@ -20,16 +21,21 @@ struct CapturingLogger : juce::Logger
     juce::StringArray lines;
 };
 
-/** The scale names the phrase scales are checked against need the music database. */
+/** The scale names the phrase scales are checked against need the music database. Loads into
+    tables of its own, live while the test runs. */
 class ExpressionLibraryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { juce::Logger::setCurrentLogger (&logger); }
+    void SetUp() override
+    {
+        juce::Logger::setCurrentLogger (&logger);
+        ExpressionTables::setLive (&tables);
+    }
 
     void TearDown() override
     {
+        ExpressionTables::setLive (nullptr);
         juce::Logger::setCurrentLogger (nullptr);
-        clearExpressions();
     }
 
     bool logged (const juce::String& fragment) const
@@ -42,6 +48,7 @@ protected:
     }
 
     MusicDatabaseHolder database;
+    ExpressionTables tables;
     CapturingLogger logger;
 };
 
@@ -55,7 +62,7 @@ std::vector<ConstExpressionSetPtr> setsOfFolder (const juce::String& folder)
 {
     std::vector<ConstExpressionSetPtr> sets;
 
-    for (const auto& [id, set] : expressionSetsById)
+    for (const auto& [id, set] : ExpressionTables::get().expressionSetsById)
         if (set->folder == folder)
             sets.push_back (set);
 
@@ -143,14 +150,14 @@ const juce::String uuidB = "0a1b2c3d-0000-4000-8000-00000000000b";
 //==============================================================================
 TEST_F (ExpressionLibraryTest, ShippedArchiveLoadsEverySetWithTheIdsOfItsFolder)
 {
-    loadExpressions();
+    loadExpressions (tables);
 
     EXPECT_TRUE (logger.lines.isEmpty()) << logger.lines.joinIntoString ("\n");
-    ASSERT_EQ (expressionSetsById.size(), 562u);
-    EXPECT_EQ (expressionSetsById.begin()->first, 1);
-    EXPECT_EQ (expressionSetsById.rbegin()->first, 562);
-    EXPECT_EQ (expressionIdByUuid.size(), 562u);
-    EXPECT_EQ (expressionSetsByName.size(), 562u);
+    ASSERT_EQ (tables.expressionSetsById.size(), 562u);
+    EXPECT_EQ (tables.expressionSetsById.begin()->first, 1);
+    EXPECT_EQ (tables.expressionSetsById.rbegin()->first, 562);
+    EXPECT_EQ (tables.expressionIdByUuid.size(), 562u);
+    EXPECT_EQ (tables.expressionSetsByName.size(), 562u);
 
     struct Range
     {
@@ -163,7 +170,7 @@ TEST_F (ExpressionLibraryTest, ShippedArchiveLoadsEverySetWithTheIdsOfItsFolder)
         for (int id = r.first; id <= r.last; ++id)
             ASSERT_EQ (getExpressionSetById (id)->folder, r.folder) << id;
 
-    for (const auto& [id, set] : expressionSetsById)
+    for (const auto& [id, set] : tables.expressionSetsById)
     {
         ASSERT_FALSE (set->uuid.isNull());
         ASSERT_EQ (getExpressionSetByUuid (set->uuid), set);
@@ -183,13 +190,13 @@ TEST_F (ExpressionLibraryTest, ShippedArchiveLoadsEverySetWithTheIdsOfItsFolder)
 
 TEST_F (ExpressionLibraryTest, ShippedPhrasesKeepTheRulesThePlayerReliesOn)
 {
-    loadExpressions();
-    ASSERT_EQ (expressionSetsById.size(), 562u);
+    loadExpressions (tables);
+    ASSERT_EQ (tables.expressionSetsById.size(), 562u);
 
     std::set<int> lengthsInBeats;
     size_t eventCount = 0;
 
-    for (const auto& [id, set] : expressionSetsById)
+    for (const auto& [id, set] : tables.expressionSetsById)
     {
         const auto& data = set->data;
         SCOPED_TRACE (set->getNameKey().toStdString());
@@ -216,7 +223,7 @@ TEST_F (ExpressionLibraryTest, ShippedPhrasesKeepTheRulesThePlayerReliesOn)
 
 TEST_F (ExpressionLibraryTest, DefaultSetAndEveryProfileResolve)
 {
-    loadExpressions();
+    loadExpressions (tables);
 
     const auto defaultSet = getExpressionSetByUuid (juce::Uuid ("69a50343283f4a0a8ee85c78739d9f40"));
     ASSERT_NE (defaultSet, nullptr);
@@ -249,7 +256,7 @@ TEST_F (ExpressionLibraryTest, DefaultSetAndEveryProfileResolve)
 
 TEST_F (ExpressionLibraryTest, NameKeysAreExactAndLookupsNeverInsert)
 {
-    loadExpressions();
+    loadExpressions (tables);
 
     const auto base = getExpressionSetByName ("Melody-Color A-Color A");
     ASSERT_NE (base, nullptr);
@@ -261,13 +268,13 @@ TEST_F (ExpressionLibraryTest, NameKeysAreExactAndLookupsNeverInsert)
     EXPECT_EQ (getExpressionSetByUuid (juce::Uuid::null()), nullptr);
     EXPECT_EQ (getExpressionSetById (0), nullptr);
     EXPECT_EQ (getExpressionSetById (563), nullptr);
-    EXPECT_EQ (expressionSetsByName.size(), 562u);
-    EXPECT_EQ (expressionSetsById.size(), 562u);
+    EXPECT_EQ (tables.expressionSetsByName.size(), 562u);
+    EXPECT_EQ (tables.expressionSetsById.size(), 562u);
 }
 
 TEST_F (ExpressionLibraryTest, BassSetsOfTheTableCarryItsScale)
 {
-    loadExpressions();
+    loadExpressions (tables);
 
     const auto jazz7 = getExpressionSetByName ("Bass-Jazz Bass-Jazz 7");
     ASSERT_NE (jazz7, nullptr);
@@ -351,7 +358,7 @@ TEST_F (ExpressionLibraryTest, PhraseScalePrefersWhicheverOfCMajorAndAMinorRanks
 
 TEST_F (ExpressionLibraryTest, CopyIsIndependentOfTheLibrarySet)
 {
-    loadExpressions();
+    loadExpressions (tables);
 
     const auto original = getExpressionSetByName ("Grooves-Adagio-Adagio 1");
     ASSERT_NE (original, nullptr);
@@ -377,18 +384,18 @@ TEST_F (ExpressionLibraryTest, CopyIsIndependentOfTheLibrarySet)
 
 TEST_F (ExpressionLibraryTest, ClearEmptiesTheTablesAndReloadRefillsThem)
 {
-    loadExpressions();
+    loadExpressions (tables);
     const auto held = getExpressionSetById (1);
 
-    clearExpressions();
-    EXPECT_TRUE (expressionIdByUuid.empty());
-    EXPECT_TRUE (expressionSetsById.empty());
-    EXPECT_TRUE (expressionSetsByName.empty());
+    tables.clear();
+    EXPECT_TRUE (tables.expressionIdByUuid.empty());
+    EXPECT_TRUE (tables.expressionSetsById.empty());
+    EXPECT_TRUE (tables.expressionSetsByName.empty());
     EXPECT_EQ (getExpressionSetByUuid (held->uuid), nullptr);
     EXPECT_EQ (held->folder, "Bass"); // a reader's pointer outlives the table
 
-    reloadExpressions();
-    EXPECT_EQ (expressionSetsById.size(), 562u);
+    reloadExpressions (tables);
+    EXPECT_EQ (tables.expressionSetsById.size(), 562u);
     EXPECT_EQ (getExpressionSetByUuid (held->uuid)->getNameKey(), held->getNameKey());
 }
 
@@ -442,15 +449,15 @@ TEST_F (ExpressionLibraryTest, DamagedPhrasesAreSkippedWithoutTakingAnId)
         {path ("Same Uuid"), text (sameUuid)},
     });
 
-    loadExpressions (archive.getData(), archive.getSize());
+    loadExpressions (tables, archive.getData(), archive.getSize());
 
-    ASSERT_EQ (expressionSetsById.size(), 3u);
+    ASSERT_EQ (tables.expressionSetsById.size(), 3u);
     EXPECT_EQ (getExpressionSetById (1)->name, "First");
     EXPECT_EQ (getExpressionSetById (2)->name, "Second");
     EXPECT_EQ (getExpressionSetById (3)->name, "Same Uuid");
     // A uuid already taken keeps its first set.
     EXPECT_EQ (getExpressionSetByUuid (juce::Uuid (uuidA.removeCharacters ("-")))->name, "First");
-    EXPECT_EQ (expressionIdByUuid.size(), 2u);
+    EXPECT_EQ (tables.expressionIdByUuid.size(), 2u);
 
     const auto first = getExpressionSetById (1);
     EXPECT_EQ (first->getNameKey(), "Grooves-Adagio-First");
@@ -497,13 +504,35 @@ TEST_F (ExpressionLibraryTest, AnArchiveThatDoesNotOpenLeavesTheTablesEmpty)
           Row{"nothing", nullptr, 0, "no archive"}})
     {
         logger.lines.clear();
-        loadExpressions (row.data, row.size);
+        loadExpressions (tables, row.data, row.size);
 
-        EXPECT_TRUE (expressionSetsById.empty()) << row.what;
-        EXPECT_TRUE (expressionSetsByName.empty()) << row.what;
-        EXPECT_TRUE (expressionIdByUuid.empty()) << row.what;
+        EXPECT_TRUE (tables.expressionSetsById.empty()) << row.what;
+        EXPECT_TRUE (tables.expressionSetsByName.empty()) << row.what;
+        EXPECT_TRUE (tables.expressionIdByUuid.empty()) << row.what;
         EXPECT_TRUE (logged (row.logLine)) << row.what << ": " << logger.lines.joinIntoString ("\n");
     }
+}
+
+TEST_F (ExpressionLibraryTest, AnIndexClaimingGigabytesIsNotRead)
+{
+    auto archive = makeArchive ({{"ExpressionsData/expressions.json", "{ \"Grooves\": [] }"}});
+    auto* bytes = static_cast<unsigned char*> (archive.getData());
+    bool patched = false;
+
+    // The central directory's uncompressed size of the one entry: 4 GB.
+    for (size_t i = 0; i + 28 <= archive.getSize(); ++i)
+    {
+        if (juce::ByteOrder::littleEndianInt (bytes + i) == 0x02014b50)
+        {
+            std::memset (bytes + i + 24, 0xff, 4);
+            patched = true;
+        }
+    }
+
+    ASSERT_TRUE (patched);
+    loadExpressions (tables, archive.getData(), archive.getSize());
+    EXPECT_TRUE (tables.expressionSetsById.empty());
+    EXPECT_TRUE (logged ("expressions.json does not read")) << logger.lines.joinIntoString ("\n");
 }
 
 TEST_F (ExpressionLibraryTest, CorruptedCompressedBytesSkipOnlyTheirPhrases)
@@ -515,15 +544,15 @@ TEST_F (ExpressionLibraryTest, CorruptedCompressedBytesSkipOnlyTheirPhrases)
     for (size_t i = 2000; i < damaged.getSize() / 2; i += 4099)
         bytes[i] = (char) ~bytes[i];
 
-    loadExpressions (damaged.getData(), damaged.getSize());
+    loadExpressions (tables, damaged.getData(), damaged.getSize());
 
-    EXPECT_LT (expressionSetsById.size(), 562u);
+    EXPECT_LT (tables.expressionSetsById.size(), 562u);
     EXPECT_FALSE (logger.lines.isEmpty());
-    EXPECT_EQ (expressionSetsById.size(), expressionSetsByName.size());
+    EXPECT_EQ (tables.expressionSetsById.size(), tables.expressionSetsByName.size());
 
     int expectedId = 1;
 
-    for (const auto& [id, set] : expressionSetsById)
+    for (const auto& [id, set] : tables.expressionSetsById)
         EXPECT_EQ (id, expectedId++);
 }
 
@@ -558,8 +587,8 @@ TEST_F (ExpressionLibraryTest, PhraseScaleComesFromTheRankingOfItsNotes)
         {"ExpressionsData/Bass/Other/Jazz-7.json", juce::JSON::toString (silentJazz7)},
     });
 
-    loadExpressions (archive.getData(), archive.getSize());
-    ASSERT_EQ (expressionSetsById.size(), 5u) << logger.lines.joinIntoString ("\n");
+    loadExpressions (tables, archive.getData(), archive.getSize());
+    ASSERT_EQ (tables.expressionSetsById.size(), 5u) << logger.lines.joinIntoString ("\n");
 
     // What a scratch detection record ranks first of C major and A minor, else first at all.
     const auto expected = [] (std::vector<int> pitchClasses)

@@ -1,4 +1,5 @@
 #include "data/GuitarTuning.h"
+#include "data/GuitarTunings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +7,20 @@ using namespace harvex;
 
 namespace
 {
+/** Loads into a table of its own, live while the test runs. */
 struct TuningTable : ::testing::Test
 {
-    void TearDown() override { clearTunings(); }
+    void SetUp() override { GuitarTunings::setLive (&table); }
+    void TearDown() override { GuitarTunings::setLive (nullptr); }
+
+    GuitarTunings table;
 };
 } // namespace
 
 TEST_F (TuningTable, ShippedDocument)
 {
-    loadTunings();
-    ASSERT_EQ (tunings.size(), 34u);
+    loadTunings (table);
+    ASSERT_EQ (table.tunings.size(), 34u);
 
     const auto standard = getTuning (10);
     EXPECT_EQ (standard.name, "Standard");
@@ -33,7 +38,7 @@ TEST_F (TuningTable, ShippedDocument)
     // Ascending ids; a fresh uuid per tuning and per load, the same ids.
     std::vector<int> ids;
     std::map<int, juce::Uuid> firstUuids;
-    for (const auto& [id, t] : tunings)
+    for (const auto& [id, t] : table.tunings)
     {
         ids.push_back (id);
         firstUuids[id] = t.uuid;
@@ -43,33 +48,33 @@ TEST_F (TuningTable, ShippedDocument)
     EXPECT_EQ (ids.front(), 10);
     EXPECT_EQ (ids.back(), 110000);
 
-    loadTunings();
-    ASSERT_EQ (tunings.size(), 34u);
-    for (const auto& [id, t] : tunings)
+    loadTunings (table);
+    ASSERT_EQ (table.tunings.size(), 34u);
+    for (const auto& [id, t] : table.tunings)
         EXPECT_NE (t.uuid, firstUuids[id]);
 }
 
 TEST_F (TuningTable, UnknownIdDoesNotInsert)
 {
-    loadTunings();
+    loadTunings (table);
     const auto none = getTuning (42);
     EXPECT_EQ (none.id, 0);
     EXPECT_TRUE (none.name.isEmpty());
     EXPECT_TRUE (none.openStringPitches.empty());
-    EXPECT_EQ (tunings.size(), 34u);
+    EXPECT_EQ (table.tunings.size(), 34u);
 }
 
 TEST_F (TuningTable, DamagedDocuments)
 {
-    loadTunings();
-    loadTunings ("{ \"id\": 10 }");
-    EXPECT_TRUE (tunings.empty());
+    loadTunings (table);
+    loadTunings (table, "{ \"id\": 10 }");
+    EXPECT_TRUE (table.tunings.empty());
 
     // A repeated id replaces the earlier entry; an entry without a numeric id is skipped.
-    loadTunings (R"([ {"name": "A", "id": 5, "openStringMIDIPitchs": [1, 2]},
+    loadTunings (table, R"([ {"name": "A", "id": 5, "openStringMIDIPitchs": [1, 2]},
                       {"name": "B", "id": "x"},
                       {"name": "C", "id": 5, "openStringMIDIPitchs": [3]} ])");
-    ASSERT_EQ (tunings.size(), 1u);
+    ASSERT_EQ (table.tunings.size(), 1u);
     EXPECT_EQ (getTuning (5).name, "C");
     EXPECT_EQ (getTuning (5).openStringPitches, std::vector<int>{3});
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace harvex;
 
 namespace
@@ -77,6 +79,36 @@ TEST (JsonTree, IntegersAreThoseWithoutFractionThatFitSixtyFourBits)
         {
             EXPECT_EQ (tree.integer (tree.root()), row.value) << row.text;
         }
+    }
+}
+
+TEST (JsonTree, GivesTheVarsJuceJsonGives)
+{
+    const char* const text = R"({"a": 1, "big": 9223372036854775807, "huge": 1e999, "half": -0.5, "s": "t\u00e9",
+                                 "list": [true, false, null, {"x": [1, 2.5]}], "a": 2})";
+    JsonTree tree;
+    ASSERT_TRUE (parses (tree, text));
+    const auto ours = tree.toVar (tree.root());
+
+    EXPECT_TRUE (ours["a"].isInt());
+    EXPECT_EQ ((int) ours["a"], 2);
+    EXPECT_TRUE (ours["big"].isInt64());
+    EXPECT_EQ ((juce::int64) ours["big"], std::numeric_limits<juce::int64>::max());
+    EXPECT_TRUE (std::isinf ((double) ours["huge"]));
+    EXPECT_DOUBLE_EQ ((double) ours["half"], -0.5);
+    EXPECT_EQ (juce::JSON::toString (ours["list"], true), R"([true, false, null, {"x": [1, 2.5]}])");
+    EXPECT_EQ (ours["s"].toString(), juce::String (juce::CharPointer_UTF8 ("t\xc3\xa9")));
+    EXPECT_EQ (ours.getDynamicObject()->getProperties().size(), 6);
+    EXPECT_TRUE (tree.toVar (-1).isVoid());
+
+    // Exponents past any double, found by fuzzing: juce's own double reader overflows an int on them.
+    for (const auto& [numberText, expected] : {std::pair<const char*, double> {"6e72968000000000000000000000000001", HUGE_VAL},
+                                         {"-1e99999999999999999999", -HUGE_VAL},
+                                         {"1e-99999999999999999999", 0.0},
+                                         {"2.5e1", 25.0}})
+    {
+        ASSERT_TRUE (parses (tree, numberText)) << numberText;
+        EXPECT_EQ (tree.number (tree.root()), expected) << numberText;
     }
 }
 

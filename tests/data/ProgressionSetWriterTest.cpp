@@ -1,6 +1,5 @@
 #include "data/ProgressionSetWriter.h"
-#include "data/ChordSetLoader.h"
-#include "data/ContentLibrary.h"
+#include "data/ChordSetTables.h"
 #include "data/UserChordSets.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +47,7 @@ protected:
         exports.emplace ("2-Pattern 3", chordSet ("7a1c2e3f-4b5d-4e6f-8a9b-0c1d2e3f4a5b", 62));
     }
 
-    ~ProgressionSetWriterTest() override
-    {
-        clearChordSets();
-        base.deleteRecursively();
-    }
+    ~ProgressionSetWriterTest() override { base.deleteRecursively(); }
 
     Writer::Result save (const juce::String& name, bool overwrite = false)
     {
@@ -78,6 +73,7 @@ protected:
     juce::XmlElement state = stateDocument();
     std::map<juce::String, std::unique_ptr<juce::XmlElement>> exports;
     juce::Time day{2024, 2, 9, 10, 30, 0, 0, true};
+    ChordSetTables tables;
 };
 } // namespace
 
@@ -124,11 +120,11 @@ TEST_F (ProgressionSetWriterTest, SavesTheStateAndEachPatternInTheSetsFolder)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")) << text;
 
     // The scan reads both sets under their file names and counts the state copy apart.
-    loadUserChordSets (sets);
-    ASSERT_EQ (userSets.size(), 2u);
-    EXPECT_EQ (userSets.at (10000)->name, "My Song-1-Pattern 1");
-    EXPECT_EQ (userSets.at (10001)->name, "My Song-2-Pattern 3");
-    EXPECT_EQ (userSets.at (10000)->subfolder, "Ballads" + juce::File::getSeparatorString() + "My Song");
+    loadUserChordSets (tables, sets);
+    ASSERT_EQ (tables.userSets.size(), 2u);
+    EXPECT_EQ (tables.userSets.at (10000)->name, "My Song-1-Pattern 1");
+    EXPECT_EQ (tables.userSets.at (10001)->name, "My Song-2-Pattern 3");
+    EXPECT_EQ (tables.userSets.at (10000)->subfolder, "Ballads" + juce::File::getSeparatorString() + "My Song");
     EXPECT_EQ (countUserSetFiles (sets), std::make_pair (1, 2));
 
     // A name without a sub-folder goes straight into the sets folder.

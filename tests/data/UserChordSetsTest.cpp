@@ -1,6 +1,6 @@
 #include "data/UserChordSets.h"
 #include "data/ChordSetLoader.h"
-#include "data/ContentLibrary.h"
+#include "data/ChordSetTables.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ juce::String version1 (const juce::String& name)
            "<INTERVALS note0=\"-12\" note1=\"70\"/></VOICINGS></CHORDSET>";
 }
 
-/** A fresh sets folder in the temporary folder, and a logger that keeps the lines. */
+/** A fresh sets folder in the temporary folder, tables of its own, and a logger that keeps the lines. */
 class UserChordSets : public ::testing::Test
 {
 protected:
@@ -51,7 +51,6 @@ protected:
     void TearDown() override
     {
         juce::Logger::setCurrentLogger (nullptr);
-        clearChordSets();
         base.deleteRecursively();
     }
 
@@ -65,8 +64,8 @@ protected:
 
     ChordSetPtr setAt (int index) const
     {
-        const auto it = userSets.find (index);
-        return it != userSets.end() ? it->second : ChordSetPtr();
+        const auto it = tables.userSets.find (index);
+        return it != tables.userSets.end() ? it->second : ChordSetPtr();
     }
 
     std::unique_ptr<juce::XmlElement> parseFile (const juce::String& relativePath) const
@@ -83,6 +82,7 @@ protected:
         return files;
     }
 
+    ChordSetTables tables;
     CapturingLogger logger;
     const juce::File base{juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getChildFile ("harvex-sets-" + juce::Uuid().toString())};
@@ -93,10 +93,10 @@ protected:
 TEST_F (UserChordSets, MissingFolderIsCreatedAndGivesNoSets)
 {
     const auto nested = sets.getChildFile ("a/b");
-    loadUserChordSets (nested);
+    loadUserChordSets (tables, nested);
     EXPECT_TRUE (nested.isDirectory());
-    EXPECT_TRUE (userSets.empty());
-    EXPECT_TRUE (userSetsByUuid.empty());
+    EXPECT_TRUE (tables.userSets.empty());
+    EXPECT_TRUE (tables.userSetsByUuid.empty());
     EXPECT_EQ (countUserSetFiles (base.getChildFile ("Nowhere")), std::make_pair (0, 0));
 }
 
@@ -109,8 +109,8 @@ TEST_F (UserChordSets, NaturalOrderGivesTheIndexes)
     write ("Z/Deep/inner.xml", version2 (juce::Uuid().toDashedString()));
     write ("notes.txt", "not a set");
 
-    loadUserChordSets (sets);
-    ASSERT_EQ (userSets.size(), 4u);
+    loadUserChordSets (tables, sets);
+    ASSERT_EQ (tables.userSets.size(), 4u);
     EXPECT_EQ (setAt (10000)->name, "set 1");
     EXPECT_EQ (setAt (10001)->name, "Set 2");
     EXPECT_EQ (setAt (10002)->name, "Set 10");
@@ -127,7 +127,7 @@ TEST_F (UserChordSets, NaturalOrderGivesTheIndexes)
     EXPECT_EQ (set->uuid, juce::Uuid (juce::String (uuidA).removeCharacters ("-")));
     EXPECT_EQ (set->index, 10001);
     EXPECT_EQ (set->getTransposition(), 0);
-    EXPECT_EQ (userSetsByUuid.at (set->uuid), 10001);
+    EXPECT_EQ (tables.userSetsByUuid.at (set->uuid), 10001);
 
     // The out-of-range note is dropped, a chord without a usable note gives no voicing.
     ASSERT_EQ (set->voicings.size(), 2u);
@@ -136,8 +136,8 @@ TEST_F (UserChordSets, NaturalOrderGivesTheIndexes)
     EXPECT_EQ (set->voicings[1]->intervals, (std::vector<int>{-60}));
 
     // A second scan hands the indexes out afresh, the same way.
-    loadUserChordSets (sets);
-    EXPECT_EQ (userSets.size(), 4u);
+    loadUserChordSets (tables, sets);
+    EXPECT_EQ (tables.userSets.size(), 4u);
     EXPECT_EQ (setAt (10000)->name, "set 1");
 }
 
@@ -152,9 +152,9 @@ TEST_F (UserChordSets, TakenOrMalformedUuidsAreRepairedOnce)
     write ("f.xml", "<CHORDSET version=\"2\"><CHORD><NOTE MIDI=\"62\"/></CHORD></CHORDSET>");
     const auto before = snapshot();
 
-    loadUserChordSets (sets);
-    ASSERT_EQ (userSets.size(), 6u);
-    EXPECT_EQ (userSetsByUuid.size(), 6u);
+    loadUserChordSets (tables, sets);
+    ASSERT_EQ (tables.userSets.size(), 6u);
+    EXPECT_EQ (tables.userSetsByUuid.size(), 6u);
 
     const auto after = snapshot();
     for (const auto* kept : {"a.xml", "c.xml"})
@@ -180,12 +180,12 @@ TEST_F (UserChordSets, TakenOrMalformedUuidsAreRepairedOnce)
 
     // Nothing is written the second time and every uuid stays.
     std::map<int, juce::Uuid> uuids;
-    for (const auto& [i, s] : userSets)
+    for (const auto& [i, s] : tables.userSets)
         uuids[i] = s->uuid;
 
-    loadUserChordSets (sets);
+    loadUserChordSets (tables, sets);
     EXPECT_EQ (snapshot(), after);
-    for (const auto& [i, s] : userSets)
+    for (const auto& [i, s] : tables.userSets)
         EXPECT_EQ (s->uuid, uuids[i]);
 
     // No temporary file is left behind.
@@ -204,7 +204,7 @@ TEST_F (UserChordSets, Version1FilesAreConverted)
     const auto nameless = write ("nameless.xml", "<CHORDSET version=\"1\"><VOICINGS/></CHORDSET>");
     const auto namelessText = nameless.loadFileAsString();
 
-    loadUserChordSets (sets);
+    loadUserChordSets (tables, sets);
 
     // In place: the file keeps its name and becomes version 2.
     const auto old = parseFile ("Old.xml");
@@ -228,7 +228,7 @@ TEST_F (UserChordSets, Version1FilesAreConverted)
     EXPECT_EQ (nameless.loadFileAsString(), namelessText);
 
     std::map<juce::String, ChordSetPtr> byName;
-    for (const auto& [i, s] : userSets)
+    for (const auto& [i, s] : tables.userSets)
         byName[s->name] = s;
 
     EXPECT_EQ (byName.size(), 7u);
@@ -243,16 +243,16 @@ TEST_F (UserChordSets, Version1FilesAreConverted)
     // The converted files read back with the uuids of this scan, and the nameless file used no index.
     const auto first = snapshot();
     std::set<juce::Uuid> uuids;
-    for (const auto& [i, s] : userSets)
+    for (const auto& [i, s] : tables.userSets)
         uuids.insert (s->uuid);
 
-    loadUserChordSets (sets);
+    loadUserChordSets (tables, sets);
     EXPECT_EQ (snapshot(), first);
     std::set<juce::Uuid> again;
-    for (const auto& [i, s] : userSets)
+    for (const auto& [i, s] : tables.userSets)
         again.insert (s->uuid);
     EXPECT_EQ (again, uuids);
-    EXPECT_EQ (userSets.rbegin()->first, 10006);
+    EXPECT_EQ (tables.userSets.rbegin()->first, 10006);
 }
 
 TEST_F (UserChordSets, HostileVersion1NamesStayInTheFolder)
@@ -262,7 +262,7 @@ TEST_F (UserChordSets, HostileVersion1NamesStayInTheFolder)
     write ("Inner/c.xml", version1 (".."));
     write ("Inner/d.xml", version1 ("..\\..\\e"));
 
-    loadUserChordSets (sets);
+    loadUserChordSets (tables, sets);
 
     EXPECT_FALSE (base.getChildFile ("x.xml").exists());
     EXPECT_FALSE (sets.getChildFile ("x.xml").exists());
@@ -277,7 +277,7 @@ TEST_F (UserChordSets, HostileVersion1NamesStayInTheFolder)
     for (const auto& [path, text] : snapshot())
         EXPECT_TRUE (juce::File (path).isAChildOf (sets.getChildFile ("Inner"))) << path;
 
-    EXPECT_EQ (userSets.size(), 4u);
+    EXPECT_EQ (tables.userSets.size(), 4u);
 }
 
 TEST_F (UserChordSets, DamagedFilesAreSkippedWithALogLine)
@@ -292,8 +292,8 @@ TEST_F (UserChordSets, DamagedFilesAreSkippedWithALogLine)
     write ("f.xml", version2 (juce::Uuid().toDashedString()));
     const auto before = snapshot();
 
-    loadUserChordSets (sets);
-    ASSERT_EQ (userSets.size(), 2u);
+    loadUserChordSets (tables, sets);
+    ASSERT_EQ (tables.userSets.size(), 2u);
     ASSERT_NE (setAt (10000), nullptr);
     ASSERT_NE (setAt (10001), nullptr);
     EXPECT_EQ (setAt (10000)->name, "a");
@@ -307,6 +307,33 @@ TEST_F (UserChordSets, DamagedFilesAreSkippedWithALogLine)
     EXPECT_TRUE (logger.has ("c.xml :: its root is OTHER"));
     EXPECT_TRUE (logger.has ("d.xml :: not a readable XML document"));
     EXPECT_FALSE (logger.has ("e.xml"));
+}
+
+TEST_F (UserChordSets, HostileFilesBesideAValidOneAreSkipped)
+{
+    const auto hostile = juce::File (HARVEX_SOURCE_DIR).getChildFile ("tests/fixtures/xml/hostile");
+    int copied = 0;
+    ASSERT_TRUE (sets.getChildFile ("Hostile").createDirectory());
+
+    for (const auto& file : hostile.findChildFiles (juce::File::findFiles, false, "*.xml"))
+        copied += file.copyFileTo (sets.getChildFile ("Hostile").getChildFile (file.getFileName())) ? 1 : 0;
+
+    ASSERT_TRUE (sets.getChildFile ("Hostile").isDirectory());
+    ASSERT_GE (copied, 7);
+    write ("Hostile/zz-valid.xml", version2 (uuidA));
+    const auto before = snapshot();
+
+    loadUserChordSets (tables, sets);
+    ASSERT_EQ (tables.userSets.size(), 1u);
+    EXPECT_EQ (setAt (10000)->name, "zz-valid");
+    EXPECT_EQ (snapshot(), before);
+
+    int skipped = 0;
+    for (const auto& line : logger.lines)
+        skipped += line.contains (":: not a readable XML document (") ? 1 : 0;
+    EXPECT_EQ (skipped, copied);
+
+    EXPECT_EQ (countUserSetFiles (sets), std::make_pair (0, 1));
 }
 
 TEST_F (UserChordSets, LinksOutOfTheFolderAreNotFollowed)
@@ -325,9 +352,9 @@ TEST_F (UserChordSets, LinksOutOfTheFolderAreNotFollowed)
     // A link to a file inside the folder reads that file once.
     ASSERT_TRUE (sets.getChildFile ("real.xml").createSymbolicLink (sets.getChildFile ("again.xml"), true));
 
-    loadUserChordSets (sets);
-    ASSERT_EQ (userSets.size(), 1u);
-    EXPECT_EQ (userSets.begin()->second->name, "again");
+    loadUserChordSets (tables, sets);
+    ASSERT_EQ (tables.userSets.size(), 1u);
+    EXPECT_EQ (tables.userSets.begin()->second->name, "again");
     EXPECT_EQ (outside.getChildFile ("far.xml").loadFileAsString(), kept);
     EXPECT_FALSE (outside.getChildFile ("escaped.xml").exists());
     EXPECT_TRUE (logger.has ("link.xml :: it links outside the sets folder"));
@@ -350,13 +377,13 @@ TEST_F (UserChordSets, FailedRewriteLeavesTheFileAndStillReadsTheSet)
         rlimit tiny = old;
         tiny.rlim_cur = 16;
         ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &tiny), 0);
-        loadUserChordSets (sets);
+        loadUserChordSets (tables, sets);
         ::setrlimit (RLIMIT_FSIZE, &old);
         std::signal (SIGXFSZ, oldHandler);
     }
 
     EXPECT_EQ (snapshot(), before);
-    ASSERT_EQ (userSets.size(), 4u);
+    ASSERT_EQ (tables.userSets.size(), 4u);
     EXPECT_NE (setAt (10001)->uuid, setAt (10000)->uuid);
     EXPECT_EQ (setAt (10002)->name, "Elsewhere");
     EXPECT_EQ (setAt (10003)->name, "d");
@@ -364,7 +391,7 @@ TEST_F (UserChordSets, FailedRewriteLeavesTheFileAndStillReadsTheSet)
     EXPECT_TRUE (logger.has ("kept the version-1 file " + c.getFullPathName()));
 
     // The next scan repeats the repairs.
-    loadUserChordSets (sets);
+    loadUserChordSets (tables, sets);
     EXPECT_NE (snapshot(), before);
     EXPECT_FALSE (c.exists());
     EXPECT_EQ (parseFile ("d.xml")->getStringAttribute ("version"), "2");
@@ -406,17 +433,17 @@ TEST_F (UserChordSets, ReaderRejectsIncompleteDocuments)
 
     for (const auto& row : rows)
     {
-        readUserChordSet (juce::parseXML (row.xml), ".", row.name, 10000);
-        EXPECT_TRUE (userSets.empty()) << row.xml;
-        EXPECT_TRUE (userSetsByUuid.empty());
+        readUserChordSet (tables, juce::parseXML (row.xml), ".", row.name, 10000);
+        EXPECT_TRUE (tables.userSets.empty()) << row.xml;
+        EXPECT_TRUE (tables.userSetsByUuid.empty());
     }
 
-    readUserChordSet (juce::parseXML (rows[0].xml.replace ("OTHER", "chordset")), ".", "n", 10000);
-    EXPECT_EQ (userSets.size(), 1u);
+    readUserChordSet (tables, juce::parseXML (rows[0].xml.replace ("OTHER", "chordset")), ".", "n", 10000);
+    EXPECT_EQ (tables.userSets.size(), 1u);
 
     // Never replaces a set already filed under the index.
-    readUserChordSet (juce::parseXML (version2 (uuidB)), ".", "other", 10000);
-    EXPECT_EQ (userSets.at (10000)->name, "n");
-    readUserChordSet (nullptr, ".", "n", 10001);
-    EXPECT_EQ (userSets.size(), 1u);
+    readUserChordSet (tables, juce::parseXML (version2 (uuidB)), ".", "other", 10000);
+    EXPECT_EQ (tables.userSets.at (10000)->name, "n");
+    readUserChordSet (tables, nullptr, ".", "n", 10001);
+    EXPECT_EQ (tables.userSets.size(), 1u);
 }

@@ -1,6 +1,5 @@
 #include "core/settings/SettingsTestSupport.h"
-#include "data/ChordSetLoader.h"
-#include "data/ContentLibrary.h"
+#include "data/ChordSetTables.h"
 #include "data/UserChordSets.h"
 #include "progression/ExpressionScaleIndex.h"
 #include "progression/ProgressionTestSupport.h"
@@ -434,11 +433,12 @@ TEST_F (ProgressionTest, ExportGivesOneChordSetPerPatternWithChords)
     EXPECT_EQ (rests.getChildElement (0)->getNumChildElements(), 0);
 
     // Read back as a user set the chord sounds 12, 8 and 5 semitones below middle C.
-    readUserChordSet (std::make_unique<juce::XmlElement> (first), ".", "Mine", 10000);
-    ASSERT_EQ (userSets.count (10000), 1u);
-    EXPECT_EQ (userSets.at (10000)->voicings.at (1)->intervals, (std::vector<int>{-12, -8, -5}));
-    EXPECT_EQ (userSetsByUuid.at (juce::Uuid (first.getStringAttribute ("uuid").removeCharacters ("-"))), 10000);
-    clearChordSets();
+    ChordSetTables tables;
+    readUserChordSet (tables, std::make_unique<juce::XmlElement> (first), ".", "Mine", 10000);
+    ASSERT_EQ (tables.userSets.count (10000), 1u);
+    EXPECT_EQ (tables.userSets.at (10000)->voicings.at (1)->intervals, (std::vector<int>{-12, -8, -5}));
+    EXPECT_EQ (tables.userSetsByUuid.at (juce::Uuid (first.getStringAttribute ("uuid").removeCharacters ("-"))),
+               10000);
 
     // Every export is a new set.
     const auto again = model.exportChordSets();

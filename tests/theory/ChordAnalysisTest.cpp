@@ -276,6 +276,42 @@ TEST_F (ChordAnalysisTest, AllocatesLittleBeyondItsResult)
     }
 }
 
+TEST_F (ChordAnalysisTest, TheShapeSearchAllocatesNothingAndBuildsTheSameChord)
+{
+    // The audio thread asks only what the pitches are; the chord object comes later, from the shape.
+    std::vector<NotePtr> notes;
+    notes.reserve (12);
+
+    for (const auto& pitches : allocationCases)
+    {
+        ChordShape shape;
+        ASSERT_TRUE (analyseChordShapeFromPitches (pitches, notes, shape)); // fills whatever the first call caches
+
+        size_t count = 0;
+
+        {
+            test::ScopedAllocationCounter counter;
+            analyseChordShapeFromPitches (pitches, notes, shape);
+            count = counter.getCount();
+        }
+
+        EXPECT_EQ (count, 0u) << intervalsToText (pitches);
+        EXPECT_NE (shape.kind, ChordShape::Kind::none);
+
+        const auto made = makeAnalysedChord (shape, notes, notes.front(), pitches);
+        const auto analysed = analyseChordFromPitches (pitches);
+        ASSERT_NE (made, nullptr);
+        EXPECT_EQ (made->getName (true), analysed->getName (true)) << intervalsToText (pitches);
+        EXPECT_EQ (made->getType()->name, analysed->getType()->name) << intervalsToText (pitches);
+        EXPECT_EQ (made->getPitches (true), analysed->getPitches (true)) << intervalsToText (pitches);
+    }
+
+    ChordShape empty;
+    EXPECT_FALSE (analyseChordShapeFromPitches ({}, notes, empty));
+    EXPECT_EQ (empty.kind, ChordShape::Kind::none);
+    EXPECT_EQ (makeAnalysedChord (empty, notes, {}, {}), nullptr);
+}
+
 TEST_F (ChordAnalysisTest, CatalogueChordsAreThoseThatNamingFromNotesGives)
 {
     // analyseChord finds the catalogue chord without copying candidates; it must be the one that

@@ -124,7 +124,7 @@ void buildExpressionCatalogue()
     };
     std::map<juce::String, std::vector<MelodyItem>> melodySets;
 
-    for (const auto& [id, set] : expressionSetsById)
+    for (const auto& [id, set] : ExpressionTables::get().expressionSetsById)
     {
         if (set->folder == "Melody")
         {

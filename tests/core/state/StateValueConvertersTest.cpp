@@ -112,3 +112,20 @@ TEST (StateValueConverters, EqualityComparesElementsInOrder)
     EXPECT_TRUE (IntVectorList{} == IntVectorList{});
     EXPECT_TRUE (IntVectorList{{0}} != IntVectorList{});
 }
+
+TEST (StateValueConversion, PlayableItemTextIsReadStrictly)
+{
+    using Converter = juce::VariantConverter<OptionalPlayableItem>;
+
+    const auto item = Converter::fromVar (R"({"midiNotes": [60, 64], "velocities": [127, 64]})");
+    ASSERT_FALSE (item.isEmpty());
+    EXPECT_EQ (Converter::fromVar (Converter::toVar (item)), item);
+
+    // Numbers past any integer type, and text that is not strict JSON, read as no item.
+    for (const auto* text : {R"({"midiNotes": [60000000000000000000000000000000000000000], "velocities": [1]})",
+                             R"({"midiNotes": [60], "velocities": [1e400]})",
+                             R"({"midiNotes": [60], "velocities": [-99999999999999999999999999999999]})",
+                             R"({"midiNotes": [60], "velocities": [100]} trailing)", R"({"midiNotes": [60,)", "",
+                             R"({'midiNotes': [60], 'velocities': [100]})"})
+        EXPECT_TRUE (Converter::fromVar (juce::String (text)).isEmpty()) << text;
+}

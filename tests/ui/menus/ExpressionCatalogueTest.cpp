@@ -44,7 +44,7 @@ const juce::PopupMenu* subMenuOf (const juce::PopupMenu& menu, const juce::Strin
 int idOf (const juce::String& nameKey)
 {
     const auto set = getExpressionSetByName (nameKey);
-    return set != nullptr ? expressionIdByUuid.at (set->uuid) : -1;
+    return set != nullptr ? ExpressionTables::get().expressionIdByUuid.at (set->uuid) : -1;
 }
 
 juce::PopupMenu catalogue (const juce::String& category)
@@ -54,19 +54,22 @@ juce::PopupMenu catalogue (const juce::String& category)
     return menu;
 }
 
-/** The catalogue is process-wide: each test rebuilds it from the shipped library. */
+/** The catalogue is process-wide: each test rebuilds it from the shipped library, loaded into
+    tables of its own that are live while the test runs. */
 class ExpressionCatalogueTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        loadExpressions();
+        loadExpressions (tables);
+        ExpressionTables::setLive (&tables);
         buildExpressionCatalogue();
     }
 
-    void TearDown() override { clearExpressions(); }
+    void TearDown() override { ExpressionTables::setLive (nullptr); }
 
     MusicDatabaseHolder database;
+    ExpressionTables tables;
 };
 } // namespace
 
@@ -192,16 +195,16 @@ TEST_F (ExpressionCatalogueTest, OnlyTheFiveLowerCaseCategoriesFillTheMenu)
 
 TEST_F (ExpressionCatalogueTest, CatalogueBuiltWhileTheLibraryWasEmptyIsBuiltAgainOnUse)
 {
-    clearExpressions();
+    tables.clear();
     buildExpressionCatalogue();
     EXPECT_EQ (catalogue ("melody").getNumItems(), 0);
     EXPECT_EQ (linesOf (*subMenuOf (catalogue ("grooves"), "Adagio")).size(), 0);
 
-    loadExpressions();
+    loadExpressions (tables);
     EXPECT_EQ (catalogue ("melody").getNumItems(), 30 + 3);
     EXPECT_EQ (linesOf (*subMenuOf (catalogue ("grooves"), "Adagio")).size(), 21);
 
     // Once built, clearing the library leaves the menus as they are.
-    clearExpressions();
+    tables.clear();
     EXPECT_EQ (linesOf (*subMenuOf (catalogue ("grooves"), "Adagio")).size(), 21);
 }

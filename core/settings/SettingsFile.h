@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace harvex_settings_data
+{
+
+/**
+    Reads and writes the settings file in the XML form of juce::PropertiesFile: a root
+    "PROPERTIES" with one "VALUE" per key, holding the text in "val", or a value that is itself
+    an XML element as that element. juce::PropertiesFile would parse the file (and, when saving,
+    every value) with juce::XmlDocument, which outside bytes can crash or hang; these go through
+    the hardened reader instead and write byte for byte what juce::PropertiesFile writes.
+*/
+
+/** Adds the file's values to the set. A missing file reads as empty; false (with the reason) when
+    the file is there but is not a settings file, and then the set is left as it was. */
+bool readSettingsFile (const juce::File& file, juce::PropertySet& into, juce::String& error);
+
+/** The same for the file's bytes. */
+bool readSettingsText (const void* data, size_t size, juce::PropertySet& into, juce::String& error);
+
+/** Replaces the file with these values in their order, through a temporary file; creates the
+    folder when it is missing. False when the file could not be written. */
+bool writeSettingsFile (const juce::File& file, const juce::StringPairArray& values);
+
+} // namespace harvex_settings_data

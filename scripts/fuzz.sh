@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer and runs each for a bounded time, seeded from
+# the test fixtures. Fails on any finding.
+#   scripts/fuzz.sh              20 s per target
+#   scripts/fuzz.sh 3600 Xml     one hour of the XML reader only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-20}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(Xml HostChunk SettingsFile ChordSet StateJson ExpressionArchive)
+
+bash scripts/setup.sh
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+build="${HARVEX_FUZZ_BUILD_DIR:-build-fuzz}"
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVEX_FUZZ=ON \
+    -DHARVEX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --parallel "${HARVEX_JOBS:-$(nproc)}" --target "${targets[@]/#/harvex_fuzz_}"
+
+# Seeds: the XML fixtures for every XML reader, wrapped as host chunks for the chunk reader;
+# the shipped JSON documents and the phrase archive for the JSON readers.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$XDG_CONFIG_HOME"
+
+seed() {
+    local target="$1" corpus="$work/corpus-$1"
+    mkdir -p "$corpus"
+    case "$target" in
+        HostChunk)
+            for f in tests/fixtures/xml/*/*.xml; do
+                python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(); sys.stdout.buffer.write(b"VC2!"+struct.pack("<I",len(d))+d+b"\0")' \
+                    "$f" >"$corpus/$(basename "$f").chunk"
+            done ;;
+        StateJson)
+            printf '{"midiNotes": [60, 64, 67], "velocities": [100, 90, 80]}' >"$corpus/item.json"
+            find data/resources -name '*.json' -size -64k -exec cp {} "$corpus/" \; ;;
+        ExpressionArchive)
+            cp data/resources/*.zip "$corpus/" 2>/dev/null || true ;;
+        *)
+            cp tests/fixtures/xml/*/*.xml "$corpus/" ;;
+    esac
+    echo "$corpus"
+}
+
+failed=0
+for target in "${targets[@]}"; do
+    corpus="$(seed "$target")"
+    echo "== fuzzing $target for ${seconds}s"
+    if ! ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+        "$build/tests/fuzz/harvex_fuzz_$target" -max_total_time="$seconds" -max_len=1048576 -timeout=10 \
+        -rss_limit_mb=4096 -artifact_prefix="$work/" -print_final_stats=1 "$corpus" 2>"$work/$target.log"; then
+        echo "!! $target found a fault:"
+        tail -60 "$work/$target.log"
+        mkdir -p fuzz-findings && cp "$work"/crash-* "$work"/timeout-* "$work"/leak-* "$work"/oom-* fuzz-findings/ 2>/dev/null || true
+        failed=1
+    fi
+    grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$work/$target.log" | tail -2 || true
+done
+
+exit "$failed"
