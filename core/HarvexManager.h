@@ -11,6 +11,7 @@
 #include "core/StateDocument.h"
 #include "core/VoicingModel.h"
 #include "data/ContentLibrary.h"
+#include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
 #include "core/HarmonyEngine.h"
 #include "progression/ProgressionModel.h"
@@ -218,6 +219,15 @@ public:
     /** Rebuilds every chord-set table from the built-in sets and getSetsFolder(), after the user's
         chord-set files have changed. Every instance of the process sees the new tables. */
     void reloadChordSets();
+
+    /**
+        Saves the progression as user chord sets in the sets folder ("sub-folder/name" names a
+        folder below it): a copy of the state and one set per pattern that holds a chord. When all
+        of it is written, the chord sets are reloaded and the browser shows the user sets with the
+        selected pattern's set (else the first) chosen. A failed save changes nothing and tells
+        the user; an empty name or an existing set (without overwrite) is for the caller to show.
+    */
+    ProgressionSetWriter::Result saveProgressionAsChordSet (const juce::String& typedName, bool overwrite);
 
     //==============================================================================
     void actionListenerCallback (const juce::String& message) override;

@@ -5,6 +5,7 @@
 #include "core/NativeStateFileChooser.h"
 #include "core/StateFiles.h"
 #include "core/StateVersionConversions.h"
+#include "data/ContentLibrary.h"
 
 namespace harvex
 {
@@ -15,9 +16,10 @@ void HarvexManager::addStateContentSections()
                                       [this] (const juce::XmlElement& e) { analyse.fromStateXml (e); }, "ANALYSE",
                                       [this] (const juce::XmlElement& e) { analyse.readLegacyItems (e); }});
 
-    // The progression model plugs its writer and readers in here; until then the document carries
-    // an empty progression.
-    stateDocument.addContentSection ({"ProgressionContent", nullptr, nullptr, "PROGRESSION", nullptr});
+    stateDocument.addContentSection ({"ProgressionContent", [this] { return progressionModel.toValueTree(); },
+                                      [this] (const juce::XmlElement& e) { progressionModel.initFromXml (e); },
+                                      "PROGRESSION",
+                                      [this] (const juce::XmlElement& e) { progressionModel.initFromOldXml (e); }});
 }
 
 //==============================================================================
@@ -166,12 +168,15 @@ void HarvexManager::importLegacyState (juce::XmlElement* stateElement)
 //==============================================================================
 void HarvexManager::clearState()
 {
-    // The progression's undo step and the closing of the pads, the matrix and the modulation
-    // explorer join here with the progression model and the desktop editor.
+    // The progression's reset below is one undoable step of its own. The closing of the pads, the
+    // matrix and the modulation explorer joins here with the desktop editor.
+    progressionModel.getUndoManager().beginNewTransaction();
+
     if (state.displayState.isEditingChord.get())
         setChordEditorOpen (false);
 
     state.resetToDefaults();
+    progressionModel.reset (false);
 
     {
         const juce::ScopedLock sl (analyse.getLock());
@@ -183,6 +188,39 @@ void HarvexManager::clearState()
     state.browserState.chordSetUUID = juce::Uuid::null();
 
     midiCapture.reset();
+}
+
+//==============================================================================
+ProgressionSetWriter::Result HarvexManager::saveProgressionAsChordSet (const juce::String& typedName, bool overwrite)
+{
+    if (typedName.isEmpty())
+        return {ProgressionSetWriter::Outcome::emptyName, {}, {}};
+
+    const auto chordSets = progressionModel.exportChordSets();
+    const auto selectedKey = progressionModel.exportKeyOfTab (progressionModel.selectedTabNum.load());
+    const auto document = StateDocument::createDocument (getStateAsXml());
+
+    auto result = ProgressionSetWriter::save (getSetsFolder(), typedName, overwrite, *document, chordSets,
+                                              juce::Time::getCurrentTime());
+
+    if (result.outcome == ProgressionSetWriter::Outcome::failed ||
+        result.outcome == ProgressionSetWriter::Outcome::invalidName)
+        addNotification (result.message);
+
+    if (result.outcome != ProgressionSetWriter::Outcome::saved)
+        return result;
+
+    reloadChordSets();
+
+    // The set of the selected pattern, or the first one when that pattern holds no chord.
+    const auto shown = chordSets.count (selectedKey) != 0 ? chordSets.find (selectedKey) : chordSets.begin();
+    const juce::Uuid uuid (shown->second->getStringAttribute ("uuid").removeCharacters ("-"));
+
+    if (contentLibrary->getChordSets().userSetsByUuid.count (uuid) != 0)
+        state.browserState.chordSetUUID = uuid;
+
+    state.browserState.selectedBrowserTab = juce::String ("user");
+    return result;
 }
 
 //==============================================================================

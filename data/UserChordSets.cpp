@@ -2,9 +2,9 @@
 
 #include "theory/ChordElementReaders.h"
 #include "data/SafeXml.h"
+#include "data/XmlFileWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -136,47 +136,13 @@ namespace
         return juce::Uuid (text.removeCharacters ("-"));
     }
 
-    /**
-        Writes the whole document to a temporary file beside the target and renames it over the
-        target, so the target holds either its old content or the new one. The temporary name
-        does not end in ".xml": a write cut short never shows up in a scan.
-    */
+    /** The whole document or nothing: the target holds either its old content or the new one. */
     bool writeDocument (const juce::XmlElement& document, const juce::File& target)
     {
-        juce::MemoryOutputStream text;
-        document.writeTo (text, {});
-
-        const auto temp = target.getParentDirectory().getNonexistentChildFile (
-            "." + target.getFileNameWithoutExtension() + ".writing", ".tmp", false);
-        bool written = false;
-
-        {
-            juce::FileOutputStream out (temp);
-
-            if (out.openedOk())
-            {
-                out.write (text.getData(), text.getDataSize());
-                out.flush();
-                written = out.getStatus().wasOk();
-            }
-        }
-
-        // A full disk can cut a write short without an error from the stream.
-        written = written && temp.getSize() == (juce::int64) text.getDataSize();
-
-#if JUCE_WINDOWS
-        written = written && temp.moveFileTo (target);
-#else
-        // rename() replaces the target in one step; File::moveFileTo deletes it first.
-        written =
-            written && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-#endif
+        const auto written = XmlFileWriter::write (document, target);
 
         if (! written)
-        {
-            temp.deleteFile();
             logProblem ("could not write " + target.getFullPathName() + "; the file keeps its old content");
-        }
 
         return written;
     }

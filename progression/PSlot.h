@@ -115,6 +115,10 @@ struct PSlot : private juce::ValueTree::Listener
     /** The settings tree (a handle to the slot's own); write it on the message thread only. */
     juce::ValueTree getState() const { return state; }
 
+    /** A copy of the settings with "idx", "tabIdx" and, unless the slot is empty, the chord's
+        "PlayableItem". */
+    juce::ValueTree toValueTree() const;
+
     /** Publishes once at the end instead of after every write, so that readers see the chord and
         the settings of one edit change together. Nests. */
     class ScopedBatch

@@ -113,6 +113,47 @@ public:
     void renumberTabs();
 
     //==============================================================================
+    // Saving and loading ("ProgressionContent"), the legacy layout, the reset and the chord-set
+    // export. Message thread, except toValueTree, which a host save may call with the message
+    // manager locked.
+
+    /** The whole progression as "ProgressionContent"; changes nothing. */
+    juce::ValueTree toValueTree() const;
+
+    /** One pattern as "ProgressionPattern"; an invalid tree for a missing pattern. */
+    juce::ValueTree tabToValueTree (int tabIdx) const;
+
+    /**
+        Replaces the whole progression with a "ProgressionContent" element (a host chunk, a state
+        file, a sync peer) and sends "InitFromXML". At most maxTabs patterns are read, and an
+        element without any gives one empty "Pattern 1"; every pattern gets its eight slots, each
+        element placed by its "idx" (a bad or repeated "idx" is dropped with a log line). The
+        selection and the editing indices are clamped to what was read, and the undo history is
+        cleared, since its actions address positions of the progression it replaced.
+    */
+    void initFromXml (const juce::XmlElement& element);
+
+    /** A pattern of eight slots read from "ProgressionPattern"; null for another tag. */
+    TabPtr tabFromXml (const juce::XmlElement& element) const;
+
+    /** A slot read from "ProgressionSlot"; null for another tag. Its "idx" is taken as it stands. */
+    static SlotPtr slotFromXml (const juce::XmlElement& element);
+
+    /** Replaces the progression with the legacy "PROGRESSION" layout: "EMPTY" and "CHORD"
+        children, eight per pattern; the chords fill the empty slots before them with rests. */
+    void initFromOldXml (const juce::XmlElement& element);
+
+    /** Back to one empty "Pattern 1", selected, as undoable steps. */
+    void reset (bool newTransaction);
+
+    /** One version-2 chord-set document per pattern that holds a chord (a rest counts), keyed
+        "n-name" with n counting the exported patterns from 1. Builds documents only. */
+    std::map<juce::String, std::unique_ptr<juce::XmlElement>> exportChordSets() const;
+
+    /** The key that exportChordSets gives the pattern; empty when it is not exported. */
+    juce::String exportKeyOfTab (int tabIdx) const;
+
+    //==============================================================================
     /** Playback loops over the progression. */
     std::atomic<bool> isLooping{false};
     std::atomic<int> selectedTabNum{0};

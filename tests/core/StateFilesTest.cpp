@@ -1,5 +1,6 @@
 #include "core/StateFiles.h"
 #include "core/HarvexAudioProcessor.h"
+#include "data/ChordSetTables.h"
 #include "support/StateFixtures.h"
 #include "theory/Chord.h"
 #include "theory/RecordedItem.h"
@@ -336,4 +337,118 @@ TEST_F (StateFilesTest, ExploringAScaleClearsTheHoverLayersAndSelectsIt)
 
     hub.exploreScaleFromChord (scale, harvex::getSharedChordByName ("C maj"), true);
     EXPECT_EQ (state.scaleExplorerState.selectedDisplayMode.get(), "diatonic");
+}
+
+//==============================================================================
+namespace
+{
+void putChord (harvex::ProgressionModel& model, int tab, int slot, const char* name)
+{
+    model.getUndoManager().perform (
+        new harvex::ProgressionModel::AddSlotAt (model, slot, tab, harvex::getSharedChordByName (name)));
+}
+
+juce::String chordAt (harvex::ProgressionModel& model, int tab, int slot)
+{
+    const auto s = model.getSlot (slot, tab);
+    return s == nullptr ? "(no slot)" : s->isEmpty() ? "-" : s->isRest() ? "rest" : s->getChord()->getName (false);
+}
+} // namespace
+
+TEST_F (StateFilesTest, ProgressionTravelsWithTheStateAndClearingResetsIt)
+{
+    auto& model = hub.getProgressionModel();
+    ASSERT_TRUE (model.addNewTab (1, "Chorus"));
+    putChord (model, 1, 2, "G maj");
+    model.selectedTabNum = 1;
+
+    script.answer = folder.getChildFile ("with-progression.xml");
+    hub.exportStateWithChooser();
+
+    // Clearing is one undoable step back to a single empty pattern.
+    model.getUndoManager().beginNewTransaction();
+    hub.clearState();
+    EXPECT_EQ (model.getNumTabs(), 1);
+    EXPECT_EQ (model.getTab (0)->tabName, "Pattern 1");
+    EXPECT_TRUE (model.isTabEmpty (0));
+    EXPECT_EQ (model.selectedTabNum.load(), 0);
+    ASSERT_TRUE (model.getUndoManager().undo());
+    EXPECT_EQ (chordAt (model, 1, 2), "G maj");
+
+    hub.clearState();
+    hub.importStateWithChooser();
+    EXPECT_EQ (model.getNumTabs(), 2);
+    EXPECT_EQ (model.getTab (1)->tabName, "Chorus");
+    EXPECT_EQ (chordAt (model, 1, 1), "-");
+    EXPECT_EQ (chordAt (model, 1, 2), "G maj");
+    EXPECT_EQ (model.selectedTabNum.load(), 1);
+
+    // The legacy layout arrives through the legacy state file.
+    script.answer =
+        write ("legacy-progression.xml",
+               "<HARVEX version=\"1.7\"><STATE><PROGRESSION><EMPTY/>"
+               "<CHORD type=\"min\" octave=\"3\"><NOTE pitch=\"9\"/></CHORD></PROGRESSION></STATE></HARVEX>");
+    hub.importStateWithChooser();
+    EXPECT_EQ (model.getNumTabs(), 1);
+    EXPECT_EQ (chordAt (model, 0, 0), "rest");
+    EXPECT_EQ (chordAt (model, 0, 1), "A min");
+    pump();
+}
+
+TEST_F (StateFilesTest, SavingTheProgressionAsChordSetsSelectsTheSelectedPatternsSet)
+{
+    using Outcome = harvex::ProgressionSetWriter::Outcome;
+    const auto sets = folder.getChildFile ("Sets");
+    hub.getSchema().setsFolderPath.setValue (hub, sets.getFullPathName(), false);
+
+    auto& model = hub.getProgressionModel();
+    ASSERT_TRUE (model.addNewTab (1, "Pattern 2"));
+    ASSERT_TRUE (model.addNewTab (2, "Pattern 3"));
+    putChord (model, 0, 0, "C maj");
+    putChord (model, 2, 1, "D min");
+    model.selectedTabNum = 2;
+
+    const auto uuidOfSet = [] (const juce::String& name)
+    {
+        for (const auto& [index, set] : harvex::ChordSetTables::get().userSets)
+            if (set->name == name)
+                return set->uuid;
+
+        return juce::Uuid::null();
+    };
+
+    const auto saved = hub.saveProgressionAsChordSet ("Ballads/Mine", false);
+    ASSERT_EQ (saved.outcome, Outcome::saved) << saved.message;
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.size(), 2u);
+    EXPECT_FALSE (uuidOfSet ("Mine-2-Pattern 3").isNull());
+    EXPECT_EQ (state.browserState.chordSetUUID.get(), uuidOfSet ("Mine-2-Pattern 3"));
+    EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "user");
+
+    // The session copy beside the sets restores this state.
+    const auto session = saved.folder.findChildFiles (juce::File::findFiles, false, "Mine-Session-*.xml");
+    ASSERT_EQ (session.size(), 1);
+    EXPECT_NE (harvex::StateFiles::readDocument (session[0])->getChildByName ("HarvexState"), nullptr);
+
+    // An empty selected pattern shows the first set.
+    model.selectedTabNum = 1;
+    ASSERT_EQ (hub.saveProgressionAsChordSet ("Other", false).outcome, Outcome::saved);
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.size(), 4u);
+    EXPECT_EQ (state.browserState.chordSetUUID.get(), uuidOfSet ("Other-1-Pattern 1"));
+
+    // An existing name is for the popup to ask about; a failed save tells the user and reloads nothing.
+    const auto notifications = hub.getPendingNotifications().size();
+    EXPECT_EQ (hub.saveProgressionAsChordSet ("Other", false).outcome, Outcome::nameExists);
+    EXPECT_EQ (hub.saveProgressionAsChordSet ("", false).outcome, Outcome::emptyName);
+    EXPECT_EQ (hub.getPendingNotifications().size(), notifications);
+
+    const auto blocked = write ("not-a-folder", "x");
+    hub.getSchema().setsFolderPath.setValue (hub, blocked.getChildFile ("Sets").getFullPathName(), false);
+    state.browserState.selectedBrowserTab = juce::String ("detect");
+    EXPECT_EQ (hub.saveProgressionAsChordSet ("Third", false).outcome, Outcome::failed);
+    EXPECT_EQ (hub.getPendingNotifications().size(), notifications + 1);
+    EXPECT_TRUE (hub.getPendingNotifications().back().text.contains ("Third"));
+    EXPECT_EQ (harvex::ChordSetTables::get().userSets.size(), 4u);
+    EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "detect");
+
+    pump();
 }

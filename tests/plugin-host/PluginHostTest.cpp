@@ -125,6 +125,19 @@ void setPluginChunk (juce::AudioPluginInstance& plugin, const void* data, size_t
     plugin.setStateInformation (hostState.getData(), (int) hostState.getSize());
 }
 
+// Two patterns: a rest and a C major triad in the second, which is selected and loops.
+const char* progressionContent()
+{
+    return R"(<ProgressionContent selectedTabNum="1" isEditingIndex="-1" isEditingTabNum="-1" isLooping="1">)"
+           R"(<ProgressionPattern tabIdx="0" tabName="Intro"/>)"
+           R"(<ProgressionPattern tabIdx="1" tabName="Verse">)"
+           R"(<ProgressionSlot idx="0" repeat="2"><PlayableItem/></ProgressionSlot>)"
+           R"(<ProgressionSlot idx="1" octave="4" arpPatternId="3" groupId="2"><PlayableItem>)"
+           R"(<MidiNote number="60" velocity="1"/><MidiNote number="64" velocity="100"/>)"
+           R"(<MidiNote number="67" velocity="127"/></PlayableItem></ProgressionSlot>)"
+           R"(</ProgressionPattern></ProgressionContent>)";
+}
+
 juce::MemoryBlock changedStateChunk()
 {
     juce::XmlElement document ("Harvex");
@@ -136,6 +149,7 @@ juce::MemoryBlock changedStateChunk()
         for (const auto& [name, value] : r.properties)
             record->setAttribute (name, value);
     }
+    state->addChildElement (juce::parseXML (progressionContent()).release());
     return chunkOf (document);
 }
 
@@ -235,6 +249,34 @@ TEST_P (PluginHost, LoadsRendersAndRoundTripsState)
             EXPECT_EQ (record->getStringAttribute (name, "(absent)"), r.restored ? value : "(absent)")
                 << r.record << "." << name;
     }
+
+    // The progression comes back whole: both patterns of eight slots, the rest, the chord with
+    // its velocities and the slot's own settings.
+    auto* progression = element->getChildByName ("ProgressionContent");
+    ASSERT_NE (progression, nullptr);
+    EXPECT_EQ (progression->getStringAttribute ("selectedTabNum"), "1");
+    EXPECT_EQ (progression->getStringAttribute ("isLooping"), "1");
+    ASSERT_EQ (progression->getNumChildElements(), 2);
+    EXPECT_EQ (progression->getChildElement (0)->getStringAttribute ("tabName"), "Intro");
+    EXPECT_EQ (progression->getChildElement (0)->getNumChildElements(), 8);
+    auto* verse = progression->getChildElement (1);
+    EXPECT_EQ (verse->getStringAttribute ("tabName"), "Verse");
+    ASSERT_EQ (verse->getNumChildElements(), 8);
+    auto* rest = verse->getChildElement (0);
+    EXPECT_EQ (rest->getStringAttribute ("repeat"), "2");
+    ASSERT_NE (rest->getChildByName ("PlayableItem"), nullptr);
+    EXPECT_EQ (rest->getChildByName ("PlayableItem")->getNumChildElements(), 0);
+    auto* chord = verse->getChildElement (1);
+    EXPECT_EQ (chord->getStringAttribute ("octave"), "4");
+    EXPECT_EQ (chord->getStringAttribute ("arpPatternId"), "3");
+    EXPECT_EQ (chord->getStringAttribute ("groupId"), "2");
+    auto* item = chord->getChildByName ("PlayableItem");
+    ASSERT_NE (item, nullptr);
+    juce::StringArray notes;
+    for (auto* note : item->getChildIterator())
+        notes.add (note->getStringAttribute ("number") + "/" + note->getStringAttribute ("velocity"));
+    EXPECT_EQ (notes.joinIntoString (" "), "60/1 64/100 67/127");
+    EXPECT_EQ (verse->getChildElement (2)->getChildByName ("PlayableItem"), nullptr);
     restored->releaseResources();
 }
 
