@@ -512,7 +512,6 @@ private:
     /** Records a selection of the selected tab: undo and redo select it again. */
     bool performMarker();
     void placeChords (const std::vector<ChordPtr>& chords, int tabIdx, int slotIdx, bool applyGlobal);
-    void clearToFirstTab (bool newTransaction);
     bool resetSlotSemitone (const SlotPtr& slot);
     void resetSlotVoicing (const SlotPtr& slot);
     void setSlotProperty (const SlotPtr& slot, const juce::Identifier& property, const juce::var& value);

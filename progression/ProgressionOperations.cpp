@@ -453,7 +453,7 @@ void ProgressionModel::addSlotsFromMultiSelect (const std::vector<ChordPtr>& cho
     sendActionMessage (texts::progressionGeneral());
 }
 
-void ProgressionModel::clearToFirstTab (bool newTransaction)
+void ProgressionModel::reset (bool newTransaction)
 {
     const juce::ScopedLock sl (tabsLock);
 
@@ -481,7 +481,7 @@ void ProgressionModel::addParallelHarmonyToNewTabs (const std::vector<ChordPtr>&
         return;
     }
 
-    clearToFirstTab (newTransaction);
+    reset (newTransaction);
     placeChords (chords, getLastTabIdx(), 0, true);
 
     if (validAccessTabIdx (0) && selectedTabNum.load() != 0)

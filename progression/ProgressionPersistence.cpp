@@ -2,6 +2,7 @@
 // and the reset to one empty pattern.
 
 #include "progression/ProgressionModel.h"
+#include "progression/ProgressionSlotSettings.h"
 
 #include "core/state/SharedTexts.h"
 #include "theory/ChordFromXml.h"
@@ -22,9 +23,9 @@ namespace
 
     enum class Kind
     {
-        integer,
-        decimal,
-        text
+        kind_int,
+        kind_double,
+        kind_text
     };
 
     struct ReadDefault
@@ -37,28 +38,9 @@ namespace
     /** The value a slot element takes for a setting it lacks; in the order a slot holds them. */
     const std::vector<ReadDefault>& readDefaults()
     {
-        static const std::vector<ReadDefault> table{
-            {slotIds::octave, Kind::integer, 0},
-            {slotIds::inversion, Kind::integer, 0},
-            {slotIds::semitoneDelta, Kind::integer, 0},
-            {slotIds::durationCoefficient, Kind::decimal, 0.0},
-            {slotIds::repeat, Kind::integer, 0},
-            {slotIds::expressionSetUuid, Kind::text, "69a50343283f4a0a8ee85c78739d9f40"},
-            {slotIds::expressionResolutionId, Kind::integer, 0},
-            {slotIds::expressionPhrasePlayStyle, Kind::integer, 2},
-            {slotIds::expressionPhrasePlayMode, Kind::integer, 1},
-            {slotIds::expressionScaleId, Kind::text,
-             "ad72b5cb571e401ba882a686c8bdaec6,92345c1c9f7049c7b65fbd1f80e30451"},
-            {slotIds::arpTiming, Kind::integer, 0},
-            {slotIds::arpPatternId, Kind::integer, 0},
-            {slotIds::arpNoteLength, Kind::integer, 100},
-            {slotIds::arpOctaveRange, Kind::integer, 1},
-            {slotIds::strummingProfileId, Kind::integer, 0},
-            {slotIds::strummingDirectionId, Kind::integer, 0},
-            {slotIds::playbackPerformanceMode, Kind::integer, 0},
-            {slotIds::groupId, Kind::integer, 1},
-            {slotIds::groupPlaybackBehaviour, Kind::integer, 3},
-        };
+#define HARVEX_READ_DEFAULT_ENTRY(name, kind, value) ReadDefault { slotIds::name, Kind::kind_##kind, value },
+        static const std::vector<ReadDefault> table{HARVEX_SLOT_PROPERTIES_WHEN_ABSENT (HARVEX_READ_DEFAULT_ENTRY)};
+#undef HARVEX_READ_DEFAULT_ENTRY
         return table;
     }
 
@@ -71,11 +53,11 @@ namespace
 
         switch (setting.kind)
         {
-            case Kind::integer:
+            case Kind::kind_int:
                 return element.getIntAttribute (name);
-            case Kind::decimal:
+            case Kind::kind_double:
                 return static_cast<double> (static_cast<float> (element.getDoubleAttribute (name)));
-            case Kind::text:
+            case Kind::kind_text:
                 break;
         }
 
@@ -383,27 +365,4 @@ void ProgressionModel::initFromOldXml (const juce::XmlElement& element)
 }
 
 //==============================================================================
-void ProgressionModel::reset (bool newTransaction)
-{
-    if (validAccessTabIdx (0) && selectedTabNum.load() != 0)
-    {
-        selectedTabNum.exchange (0);
-        sendActionMessage (texts::selectedTabNum());
-    }
-
-    if (newTransaction)
-        undoManager.beginNewTransaction();
-
-    for (int i = 0; i < slotsPerTab; ++i)
-        undoManager.perform (new RemoveSlotAt (*this, i, 0, false));
-
-    tabCounter.exchange (1);
-
-    if (const auto first = findTab (0))
-        first->tabName = "Pattern " + juce::String (tabCounter.load());
-
-    for (auto n = getNumTabs() - 1; n >= 1; --n)
-        undoManager.perform (new RemoveTabAction (*this, n));
-}
-
 } // namespace harvex
