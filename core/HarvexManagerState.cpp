@@ -13,7 +13,8 @@ void HarvexManager::addStateContentSections()
 {
     stateDocument.addContentSection ({"AnalyseContent", [this] { return analyse.toValueTree(); },
                                       [this] (const juce::XmlElement& e) { analyse.fromStateXml (e); }, "ANALYSE",
-                                      [this] (const juce::XmlElement& e) { analyse.readLegacyItems (e); }});
+                                      [this] (const juce::XmlElement& e) { analyse.readLegacyItems (e); }},
+                                     [this] { return analyse.toStateXml(); });
 
     // The progression model plugs its writer and readers in here; until then the document carries
     // an empty progression.

@@ -228,6 +228,41 @@ juce::ValueTree Analyse::toValueTree() const
     return tree;
 }
 
+std::unique_ptr<juce::XmlElement> Analyse::toStateXml() const
+{
+    juce::Logger::writeToLog ("Analyser:: Analyse TO Tree");
+
+    // Made once: an Identifier made from text goes through JUCE's string pool under its lock.
+    static const juce::Identifier contentType ("AnalyseContent");
+    static const juce::Identifier itemType ("PlayableItem");
+    static const juce::Identifier noteType ("MidiNote");
+    static const juce::Identifier number ("number");
+    static const juce::Identifier velocity ("velocity");
+
+    const juce::ScopedLock sl (lock);
+    auto content = std::make_unique<juce::XmlElement> (contentType);
+
+    // As PlayableItem::toValueTree writes each item. Children are prepended from the last, since
+    // appending walks the list.
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+    {
+        auto* item = new juce::XmlElement (itemType);
+        const auto pairs = (*it)->getNoteVelocityPairs();
+
+        for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
+        {
+            auto* note = new juce::XmlElement (noteType);
+            note->setAttribute (number, pair->first);
+            note->setAttribute (velocity, pair->second);
+            item->prependChildElement (note);
+        }
+
+        content->prependChildElement (item);
+    }
+
+    return content;
+}
+
 void Analyse::fromStateXml (const juce::XmlElement& element)
 {
     juce::Logger::writeToLog ("Analyser:: Analyse FROM State XML");

@@ -303,6 +303,8 @@ TEST_F (AnalyseTest, StoredContentRoundTrip)
     EXPECT_EQ ((int) tree.getChild (2).getChild (0).getProperty ("velocity"), 64);
 
     const auto xml = tree.createXml();
+    // The element a save writes is the tree's, byte for byte.
+    EXPECT_EQ (source.toStateXml()->toString(), xml->toString());
     Analyse restored;
     restored.addItem (chordItem ("D maj"), false);
     restored.fromStateXml (*xml);
