@@ -14,7 +14,8 @@ void HarvexManager::addStateContentSections()
 {
     stateDocument.addContentSection ({"AnalyseContent", [this] { return analyse.toValueTree(); },
                                       [this] (const juce::XmlElement& e) { analyse.fromStateXml (e); }, "ANALYSE",
-                                      [this] (const juce::XmlElement& e) { analyse.readLegacyItems (e); }});
+                                      [this] (const juce::XmlElement& e) { analyse.readLegacyItems (e); }},
+                                     [this] { return analyse.toStateXml(); });
 
     stateDocument.addContentSection ({"ProgressionContent", [this] { return progressionModel.toValueTree(); },
                                       [this] (const juce::XmlElement& e) { progressionModel.initFromXml (e); },

@@ -10,7 +10,13 @@ namespace harvex
 
 void StateDocument::addContentSection (ContentSection section)
 {
+    addContentSection (std::move (section), nullptr);
+}
+
+void StateDocument::addContentSection (ContentSection section, ElementWriter writeElement)
+{
     sections.push_back (std::move (section));
+    elementWriters.push_back (std::move (writeElement));
 }
 
 std::unique_ptr<juce::XmlElement> StateDocument::createStateElement (juce::ValueTree rootCopy) const
@@ -19,12 +25,26 @@ std::unique_ptr<juce::XmlElement> StateDocument::createStateElement (juce::Value
         .setProperty ("versionNumber", StateVersionConversions::currentVersion(), nullptr);
 
     for (const auto& section : sections)
-    {
         rootCopy.removeChild (rootCopy.getChildWithName (section.type), nullptr);
-        rootCopy.appendChild (section.write != nullptr ? section.write() : juce::ValueTree (section.type), nullptr);
+
+    auto element = rootCopy.createXml();
+
+    // The sections follow the records, in the order they were added.
+    for (size_t i = 0; i < sections.size(); ++i)
+    {
+        const auto& section = sections[i];
+        const auto& writeElement = elementWriters[i];
+
+        // A writer that gives nothing (an invalid tree) adds nothing; a section without one, an empty element.
+        auto content = writeElement != nullptr    ? writeElement()
+                       : section.write != nullptr ? section.write().createXml()
+                                                  : std::make_unique<juce::XmlElement> (section.type);
+
+        if (content != nullptr)
+            element->addChildElement (content.release());
     }
 
-    return rootCopy.createXml();
+    return element;
 }
 
 void StateDocument::readContent (const juce::XmlElement& stateElement) const

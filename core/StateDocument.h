@@ -31,10 +31,17 @@ public:
         std::function<void (const juce::XmlElement&)> readLegacy;
     };
 
+    /** Writes a section's element itself, which a large section builds far faster than a tree
+        that is then turned into one. The same rule on threads holds as for a section's writer. */
+    using ElementWriter = std::function<std::unique_ptr<juce::XmlElement>()>;
+
     StateDocument() = default;
 
     /** Sections are written in the order they are added. */
     void addContentSection (ContentSection section);
+
+    /** The same, the section written by writeElement in place of its writer. */
+    void addContentSection (ContentSection section, ElementWriter writeElement);
 
     /** The state element: a copy of the live root tree taken by the caller, with the current
         version and the content sections appended. The live tree is never touched here. */
@@ -69,6 +76,7 @@ public:
 
 private:
     std::vector<ContentSection> sections;
+    std::vector<ElementWriter> elementWriters; // one per section, empty for most
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StateDocument)
 };

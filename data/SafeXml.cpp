@@ -2,12 +2,16 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
  #include <sys/stat.h>
+ #include <unistd.h>
 #endif
 
 namespace harvex
@@ -25,6 +29,21 @@ namespace
 
         while (i < size)
         {
+            // Nearly everything we read is ASCII: step over it eight bytes at a time.
+            while (size - i >= 8)
+            {
+                juce::uint64 block;
+                std::memcpy (&block, p + i, sizeof (block));
+
+                if ((block & 0x8080808080808080ull) != 0)
+                    break;
+
+                i += 8;
+            }
+
+            if (i >= size)
+                break;
+
             const auto c = p[i];
 
             if (c < 0x80)
@@ -59,6 +78,9 @@ namespace
     }
 
     bool isXmlWhitespace (char c) noexcept { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    /** The characters a tag's scan must look at: quotes, '&', '<' and '>'. */
+    bool isTagSpecial (char c) noexcept { return c == '"' || c == '\'' || c == '&' || c == '<' || c == '>'; }
 
     /**
         Walks the markup before pugixml sees it: refuses declarations, processing instructions,
@@ -95,9 +117,15 @@ namespace
                     if (! readEntity())
                         return false;
                 }
+                else if (depth > 0)
+                {
+                    // Text inside an element: only the next '<' or '&' matters.
+                    while (pos < text.size() && text[pos] != '<' && text[pos] != '&')
+                        ++pos;
+                }
                 else
                 {
-                    if (depth == 0 && ! isXmlWhitespace (c))
+                    if (! isXmlWhitespace (c))
                         return fail ("text outside the root element");
 
                     ++pos;
@@ -174,6 +202,13 @@ namespace
 
             for (; pos < text.size(); ++pos)
             {
+                // Names, blanks and attribute text carry no markup: skip them in one tight loop.
+                while (pos < text.size() && ! isTagSpecial (text[pos]))
+                    ++pos;
+
+                if (pos >= text.size())
+                    break;
+
                 const auto c = text[pos];
 
                 if (quote != 0 && c == '&')
@@ -276,96 +311,187 @@ namespace
         return juce::String::fromUTF8 (text, (int) std::strlen (text));
     }
 
-    /** Builds the JUCE element; children are prepended from the last, since appending walks the list. */
-    std::unique_ptr<juce::XmlElement> convert (const pugi::xml_node& node, int depth, juce::String& error)
+    /**
+        Builds the JUCE elements of one parsed document. Each distinct tag and attribute name is
+        checked and made a juce::Identifier once per document: every Identifier made from text
+        goes through JUCE's global string pool under its lock, which cost more than the parse.
+    */
+    class Converter
     {
-        if (depth > SafeXml::maxDepth)
+    public:
+        explicit Converter (juce::String& errorToSet)
+            : error (errorToSet)
         {
-            error = "elements nested too deep";
-            return {};
         }
 
-        const auto tag = fromUtf8 (node.name());
-
-        if (! juce::XmlElement::isValidXmlName (tag))
+        /** Children are prepended from the last, since appending walks the list. */
+        std::unique_ptr<juce::XmlElement> convert (const pugi::xml_node& node, int depth)
         {
-            error = "bad element name " + tag.quoted();
-            return {};
-        }
-
-        auto element = std::make_unique<juce::XmlElement> (tag);
-
-        for (const auto& attribute : node.attributes())
-        {
-            const auto name = fromUtf8 (attribute.name());
-
-            if (! juce::XmlElement::isValidXmlName (name))
+            if (depth > SafeXml::maxDepth)
             {
-                error = "bad attribute name " + name.quoted();
+                error = "elements nested too deep";
                 return {};
             }
 
-            element->setAttribute (juce::Identifier (name), fromUtf8 (attribute.value()));
+            const auto* tag = identifierFor (node.name(), "bad element name ");
+
+            if (tag == nullptr)
+                return {};
+
+            auto element = std::make_unique<juce::XmlElement> (*tag);
+
+            for (const auto& attribute : node.attributes())
+            {
+                const auto* name = identifierFor (attribute.name(), "bad attribute name ");
+
+                if (name == nullptr)
+                    return {};
+
+                element->setAttribute (*name, fromUtf8 (attribute.value()));
+            }
+
+            // One list serves every level: this element's children sit above its base.
+            const auto base = children.size();
+            juce::String pendingText;
+            bool hasPendingText = false;
+
+            const auto flushText = [&]
+            {
+                if (hasPendingText)
+                    children.emplace_back (juce::XmlElement::createTextElement (pendingText));
+
+                pendingText.clear();
+                hasPendingText = false;
+            };
+
+            for (const auto& child : node.children())
+            {
+                switch (child.type())
+                {
+                    case pugi::node_element:
+                    {
+                        flushText();
+                        auto converted = convert (child, depth + 1);
+
+                        if (converted == nullptr)
+                            return {};
+
+                        children.push_back (std::move (converted));
+                        break;
+                    }
+
+                    case pugi::node_pcdata:
+                        // JUCE reads text on both sides of a comment as one block.
+                        pendingText += fromUtf8 (child.value());
+                        hasPendingText = true;
+                        break;
+
+                    case pugi::node_cdata:
+                        flushText();
+                        children.emplace_back (juce::XmlElement::createTextElement (fromUtf8 (child.value())));
+                        break;
+
+                    case pugi::node_null:
+                    case pugi::node_document:
+                    case pugi::node_comment:
+                    case pugi::node_pi:
+                    case pugi::node_declaration:
+                    case pugi::node_doctype:
+                    default:
+                        break;
+                }
+            }
+
+            flushText();
+
+            for (auto i = children.size(); i > base; --i)
+                element->prependChildElement (children[i - 1].release());
+
+            children.resize (base);
+            return element;
         }
 
-        std::vector<std::unique_ptr<juce::XmlElement>> children;
-        juce::String pendingText;
-        bool hasPendingText = false;
-
-        const auto flushText = [&]
+    private:
+        struct Name
         {
-            if (hasPendingText)
-                children.emplace_back (juce::XmlElement::createTextElement (pendingText));
-
-            pendingText.clear();
-            hasPendingText = false;
+            const char* text = nullptr;
+            size_t length = 0;
+            juce::uint32 hash = 0;
+            juce::Identifier identifier;
         };
 
-        for (const auto& child : node.children())
+        juce::String& error;
+        std::vector<Name> names = std::vector<Name> (16); // open addressing, a power of two in size
+        size_t numNames = 0;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+
+        /** The name's Identifier; nullptr with the error set for a name JUCE would not write. The
+            texts point into the parsed document, which outlives the converter. */
+        const juce::Identifier* identifierFor (const char* text, const char* whatIsBad)
         {
-            switch (child.type())
+            // FNV-1a, which also measures the name.
+            juce::uint32 hash = 2166136261u;
+            size_t length = 0;
+
+            for (; text[length] != 0; ++length)
+                hash = (hash ^ (unsigned char) text[length]) * 16777619u;
+
+            const auto mask = names.size() - 1;
+
+            for (auto slot = (size_t) hash & mask;; slot = (slot + 1) & mask)
             {
-                case pugi::node_element:
-                {
-                    flushText();
-                    auto converted = convert (child, depth + 1, error);
+                auto& entry = names[slot];
 
-                    if (converted == nullptr)
-                        return {};
-
-                    children.push_back (std::move (converted));
-                    break;
-                }
-
-                case pugi::node_pcdata:
-                    // JUCE reads text on both sides of a comment as one block.
-                    pendingText += fromUtf8 (child.value());
-                    hasPendingText = true;
+                if (entry.text == nullptr)
                     break;
 
-                case pugi::node_cdata:
-                    flushText();
-                    children.emplace_back (juce::XmlElement::createTextElement (fromUtf8 (child.value())));
-                    break;
-
-                case pugi::node_null:
-                case pugi::node_document:
-                case pugi::node_comment:
-                case pugi::node_pi:
-                case pugi::node_declaration:
-                case pugi::node_doctype:
-                default:
-                    break;
+                if (entry.hash == hash && entry.length == length && std::memcmp (entry.text, text, length) == 0)
+                    return &entry.identifier;
             }
+
+            const auto name = juce::String::fromUTF8 (text, (int) length);
+
+            if (! juce::XmlElement::isValidXmlName (name))
+            {
+                error = whatIsBad + name.quoted();
+                return nullptr;
+            }
+
+            if ((numNames + 1) * 2 > names.size())
+                grow();
+
+            const auto newMask = names.size() - 1;
+            auto slot = (size_t) hash & newMask;
+
+            while (names[slot].text != nullptr)
+                slot = (slot + 1) & newMask;
+
+            names[slot] = {text, length, hash, juce::Identifier (name)};
+            ++numNames;
+            return &names[slot].identifier;
         }
 
-        flushText();
+        void grow()
+        {
+            std::vector<Name> bigger (names.size() * 2);
+            const auto mask = bigger.size() - 1;
 
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            element->prependChildElement (it->release());
+            for (auto& entry : names)
+            {
+                if (entry.text == nullptr)
+                    continue;
 
-        return element;
-    }
+                auto slot = (size_t) entry.hash & mask;
+
+                while (bigger[slot].text != nullptr)
+                    slot = (slot + 1) & mask;
+
+                bigger[slot] = std::move (entry);
+            }
+
+            names = std::move (bigger);
+        }
+    };
 } // namespace
 
 //==============================================================================
@@ -429,7 +555,7 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse (const void* data, size_t size,
         return {};
     }
 
-    return convert (root, 1, error);
+    return Converter (error).convert (root, 1);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const juce::String& text, juce::String& error)
@@ -439,16 +565,7 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse (const juce::String& text, juce
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseFile (const juce::File& file, juce::String& error)
 {
-#if ! JUCE_WINDOWS
-    struct stat info;
-
-    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
-    {
-        error = "not a regular file";
-        return {};
-    }
-#endif
-
+#if JUCE_WINDOWS
     const auto size = file.getSize();
 
     if (size > (juce::int64) maxDocumentBytes)
@@ -469,6 +586,56 @@ std::unique_ptr<juce::XmlElement> SafeXml::parseFile (const juce::File& file, ju
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock (bytes, (ssize_t) maxDocumentBytes + 1);
     return parse (bytes.getData(), bytes.getSize(), error);
+#else
+    // Read with as few system calls as we can: a folder of chord sets is hundreds of small files.
+    const auto path = file.getFullPathName();
+    struct stat info;
+
+    if (::stat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
+    {
+        error = "not a regular file";
+        return {};
+    }
+
+    if (info.st_size > (off_t) maxDocumentBytes)
+    {
+        error = "document larger than " + juce::String ((juce::int64) maxDocumentBytes) + " bytes";
+        return {};
+    }
+
+    // Not blocking, in case a pipe took the file's place since the check.
+    const auto fd = ::open (path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+    if (fd < 0)
+    {
+        error = "the file does not open";
+        return {};
+    }
+
+    // One byte more than the cap shows a file that grew after the size was read.
+    const auto limit = maxDocumentBytes + 1;
+    std::vector<char> bytes (std::min ((size_t) info.st_size + 1, limit));
+    size_t numRead = 0;
+
+    while (numRead < limit)
+    {
+        if (numRead == bytes.size())
+            bytes.resize (std::min (bytes.size() * 2, limit));
+
+        const auto n = ::read (fd, bytes.data() + numRead, bytes.size() - numRead);
+
+        if (n < 0 && errno == EINTR)
+            continue;
+
+        if (n <= 0)
+            break;
+
+        numRead += (size_t) n;
+    }
+
+    ::close (fd);
+    return parse (bytes.data(), numRead, error);
+#endif
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parseHostChunk (const void* data, size_t size, juce::String& error)

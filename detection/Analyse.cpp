@@ -5,6 +5,7 @@
 #include "theory/ScaleRanking.h"
 
 #include <algorithm>
+#include <map>
 
 namespace harvex
 {
@@ -16,6 +17,46 @@ namespace
         if (note != nullptr && std::find (notes.begin(), notes.end(), note) == notes.end())
             notes.push_back (note);
     }
+
+    /**
+        Reads the "PlayableItem" children of one state. A record holds hundreds of items of a few
+        chords, and identifying a chord is the costly part, so each distinct list of notes is
+        identified once: the first item of a list is made as playableItemFromXml and
+        recordedItemFromPlayableItem make it, and the items after it are duplicates of that one.
+    */
+    class PlayableItemReader
+    {
+    public:
+        RecordedItemPtr read (const juce::XmlElement& element)
+        {
+            if (element.getFirstChildElement() == nullptr)
+                return {};
+
+            // The (number, velocity) attributes of the "MidiNote" children, as the item reads them.
+            std::vector<std::pair<int, int>> notes;
+
+            for (auto* child : element.getChildIterator())
+                if (child->getTagName().equalsIgnoreCase ("MidiNote"))
+                    notes.emplace_back (child->getIntAttribute (number), child->getIntAttribute (velocity));
+
+            const auto known = made.find (notes);
+
+            if (known != made.end())
+                return known->second != nullptr ? known->second->duplicate() : RecordedItemPtr();
+
+            RecordedItemPtr item;
+
+            if (const auto played = playableItemFromXml (element))
+                item = recordedItemFromPlayableItem (*played);
+
+            made.emplace (std::move (notes), item);
+            return item;
+        }
+
+    private:
+        const juce::Identifier number{"number"}, velocity{"velocity"};
+        std::map<std::vector<std::pair<int, int>>, RecordedItemPtr> made;
+    };
 } // namespace
 
 Analyse::Analyse() = default;
@@ -187,6 +228,41 @@ juce::ValueTree Analyse::toValueTree() const
     return tree;
 }
 
+std::unique_ptr<juce::XmlElement> Analyse::toStateXml() const
+{
+    juce::Logger::writeToLog ("Analyser:: Analyse TO Tree");
+
+    // Made once: an Identifier made from text goes through JUCE's string pool under its lock.
+    static const juce::Identifier contentType ("AnalyseContent");
+    static const juce::Identifier itemType ("PlayableItem");
+    static const juce::Identifier noteType ("MidiNote");
+    static const juce::Identifier number ("number");
+    static const juce::Identifier velocity ("velocity");
+
+    const juce::ScopedLock sl (lock);
+    auto content = std::make_unique<juce::XmlElement> (contentType);
+
+    // As PlayableItem::toValueTree writes each item. Children are prepended from the last, since
+    // appending walks the list.
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+    {
+        auto* item = new juce::XmlElement (itemType);
+        const auto pairs = (*it)->getNoteVelocityPairs();
+
+        for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair)
+        {
+            auto* note = new juce::XmlElement (noteType);
+            note->setAttribute (number, pair->first);
+            note->setAttribute (velocity, pair->second);
+            item->prependChildElement (note);
+        }
+
+        content->prependChildElement (item);
+    }
+
+    return content;
+}
+
 void Analyse::fromStateXml (const juce::XmlElement& element)
 {
     juce::Logger::writeToLog ("Analyser:: Analyse FROM State XML");
@@ -199,11 +275,12 @@ void Analyse::fromStateXml (const juce::XmlElement& element)
     // Only the last items are kept, so they are read from the end: a damaged state with a huge
     // number of children costs no more than the items it keeps.
     std::vector<RecordedItemPtr> read;
+    read.reserve (std::min (children.size(), (size_t) maxItems));
+    PlayableItemReader reader;
 
     for (auto it = children.rbegin(); it != children.rend() && read.size() < (size_t) maxItems; ++it)
-        if (auto played = playableItemFromXml (**it))
-            if (auto item = recordedItemFromPlayableItem (*played))
-                read.push_back (std::move (item));
+        if (auto item = reader.read (**it))
+            read.push_back (std::move (item));
 
     std::reverse (read.begin(), read.end());
 

@@ -72,6 +72,10 @@ public:
     /** The "AnalyseContent" tree: one "PlayableItem" per item, in order (notes only). */
     juce::ValueTree toValueTree() const;
 
+    /** The same content as an element, as toValueTree().createXml() gives it, built directly:
+        a full record as a tree costs more than the rest of a save. */
+    std::unique_ptr<juce::XmlElement> toStateXml() const;
+
     /** Replaces the items with those of an "AnalyseContent" element (the last maxItems when
         there are more); children that give no item are skipped. Nothing is rebuilt or sent. */
     void fromStateXml (const juce::XmlElement& element);

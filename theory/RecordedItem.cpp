@@ -68,6 +68,17 @@ RecordedItem::RecordedItem (const std::vector<NotePtr>& playedNotes)
         addNote (n->pitchClass + 60, n->getMidiNoteAt (0).velocity, 0.0, 500.0);
 }
 
+std::shared_ptr<RecordedItem> RecordedItem::duplicate() const
+{
+    auto copy = std::make_shared<RecordedItem> (*this);
+
+    // Every member of the chord is copied as it stands, its notes and velocities included.
+    if (chord != nullptr)
+        copy->chord = Chord::copyOfPristine (*chord);
+
+    return copy;
+}
+
 const juce::String& RecordedItem::kindChord()
 {
     static const juce::String k ("chord");

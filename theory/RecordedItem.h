@@ -39,6 +39,9 @@ public:
     /** The notes of a group of notes; empty for a chord. */
     const std::vector<NotePtr>& getNoteList() const noexcept { return noteList; }
 
+    /** An equal item with a chord of its own, so that a change to either reaches no other. */
+    std::shared_ptr<RecordedItem> duplicate() const;
+
     static const juce::String& kindChord();
     static const juce::String& kindNotes();
 

@@ -303,6 +303,8 @@ TEST_F (AnalyseTest, StoredContentRoundTrip)
     EXPECT_EQ ((int) tree.getChild (2).getChild (0).getProperty ("velocity"), 64);
 
     const auto xml = tree.createXml();
+    // The element a save writes is the tree's, byte for byte.
+    EXPECT_EQ (source.toStateXml()->toString(), xml->toString());
     Analyse restored;
     restored.addItem (chordItem ("D maj"), false);
     restored.fromStateXml (*xml);
@@ -330,6 +332,43 @@ TEST_F (AnalyseTest, StoredContentRoundTrip)
 
     restored.fromStateXml (*parse ("<AnalyseContent><Other/><PlayableItem/></AnalyseContent>"));
     EXPECT_TRUE (restored.hasNoItems());
+}
+
+TEST_F (AnalyseTest, RepeatedStoredItemsReadAsEqualItemsOfTheirOwn)
+{
+    // The same chord three times around a single note: each comes back as reading it alone gives.
+    const juce::String chord ("<PlayableItem><MidiNote number=\"52\" velocity=\"90\"/>"
+                              "<MidiNote number=\"60\" velocity=\"100\"/><MidiNote number=\"67\" velocity=\"80\"/>"
+                              "<MidiNote number=\"71\" velocity=\"70\"/></PlayableItem>");
+    const juce::String note ("<PlayableItem><MidiNote number=\"62\" velocity=\"64\"/></PlayableItem>");
+
+    Analyse alone;
+    alone.fromStateXml (*parse ("<AnalyseContent>" + chord + "</AnalyseContent>"));
+    ASSERT_EQ (alone.getItems().size(), 1u);
+    const auto expected = alone.getItems().front();
+
+    Analyse restored;
+    restored.fromStateXml (*parse ("<AnalyseContent>" + chord + chord + note + chord + "</AnalyseContent>"));
+    const auto items = restored.getItems();
+    ASSERT_EQ (items.size(), 4u);
+    EXPECT_TRUE (items[2]->isNotes());
+
+    for (const auto i : {0, 1, 3})
+    {
+        const auto& item = items[(size_t) i];
+        ASSERT_TRUE (item->isChord()) << i;
+        EXPECT_EQ (item->getPitches (true), expected->getPitches (true)) << i;
+        EXPECT_EQ (item->getVelocities(), expected->getVelocities()) << i;
+        EXPECT_EQ (item->getProperties(), expected->getProperties()) << i;
+        EXPECT_EQ (item->getChord()->getName (true), expected->getChord()->getName (true)) << i;
+        EXPECT_EQ (item->getChord()->getVelocities(), expected->getChord()->getVelocities()) << i;
+        EXPECT_EQ (item->getChord()->getIntervals(), expected->getChord()->getIntervals()) << i;
+    }
+
+    // Items and chords are never shared: a change to one may not reach another.
+    EXPECT_NE (items[0], items[1]);
+    EXPECT_NE (items[0]->getChord(), items[1]->getChord());
+    EXPECT_NE (items[1]->getChord(), items[3]->getChord());
 }
 
 TEST_F (AnalyseTest, StoredContentKeepsTheLastFiveHundredItems)
