@@ -656,12 +656,8 @@ void Transformer::sendPanic (const juce::MidiBuffer& prepared)
     releaseSustainForPanic();
     // Every note-off of the panic leaves, however many note-ons a key had.
     host.getKeyState().clearSoundingCounts();
-
-    const auto tick = (int) blockStartTick;
-    for (const auto meta : prepared)
-        dueEvents.addEvent (meta.data, meta.numBytes, tick + meta.samplePosition);
-
     futureEvents.clear();
+    panics[(size_t) numPanics++] = &prepared;
 }
 
 void Transformer::releaseSustain()
@@ -740,6 +736,13 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
     auto& keys = host.getKeyState();
     const auto scale = numSamples / ticksThisBlock;
     const auto behaviour = sustainPedalBehaviour.load();
+
+    // A panic leaves at the block's first sample, ahead of everything else. The prepared buffers
+    // all sit at time 0, so their bytes are appended whole: adding 2048 events one by one would
+    // search the buffer for each of them.
+    for (int i = 0; i < numPanics; ++i)
+        output.data.addArray (panics[(size_t) i]->data);
+    numPanics = 0;
 
     for (const auto meta : dueEvents)
     {

@@ -130,7 +130,9 @@ private:
 
     std::atomic<bool> allNotesOffOutputChannelRequest{false}, allNotesOffAllChannelsRequest{false};
     std::atomic<bool> resyncKeyLayers{false}, resetPlayback{false}, parametersChanged{false};
-    bool cancelFutureEventsFlag = false; // audio thread only
+    bool cancelFutureEventsFlag = false;             // audio thread only
+    std::array<const juce::MidiBuffer*, 2> panics{}; // the prepared buffers to send in this pass
+    int numPanics = 0;
 
     double nextQuantizeTick = -1.0, ticksToQuantize = 0.0, clockOffset = -1.0, position = -1.0;
     double blockStartTick = 0.0, blockEndTick = 0.0;
