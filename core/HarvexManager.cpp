@@ -157,6 +157,13 @@ void HarvexManager::setSelectedScale (std::shared_ptr<Scale> scale)
     selectedScaleListeners.clear();
 
     state.displayState.selectedScale = scale != nullptr ? scale->getScaleId() : ScaleId{};
+
+    // Notes locked to the old scale would hang.
+    if (state.triggerState.scaleLock.get())
+    {
+        transformer.requestAllNotesOffOutputChannel();
+        transformer.requestResetPlayback();
+    }
 }
 
 bool HarvexManager::hasSelectedScale()

@@ -404,3 +404,23 @@ TEST (Transformer, ChordsAndPanicsAllocateNothing)
         EXPECT_EQ (counter.getCount(), 0u) << blockSize;
     }
 }
+
+TEST (Transformer, NewScaleUnderScaleLockSilencesTheOutputChannel)
+{
+    Rig rig;
+    rig.state().triggerState.scaleLock = true;
+    rig.run();
+    rig.noteOn (60);
+    EXPECT_EQ (count (rig.run(), 0x90, 60), 1);
+
+    rig.processor.getManager().setSelectedScale (nullptr);
+    const auto out = rig.run();
+    EXPECT_GE (count (out, 0x80), 128);
+    EXPECT_EQ (out.front().offset, 0);
+    EXPECT_EQ (rig.keys().getSoundingCount (60), 0);
+
+    rig.state().triggerState.scaleLock = false;
+    rig.run();
+    rig.processor.getManager().setSelectedScale (nullptr);
+    EXPECT_TRUE (rig.run().empty()); // without scale lock a new scale stops nothing
+}
