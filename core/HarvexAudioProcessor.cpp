@@ -91,6 +91,9 @@ bool HarvexAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 void HarvexAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     manager.setSampleRate (sampleRate);
+    manager.getTransformer().setSampleRate (sampleRate);
+    manager.getTransformer().resetLoopPositions();
+    manager.getPerformanceSupport().resetIndices();
 
     const auto* input = getBus (true, 0);
     const auto numInputChannels = input != nullptr ? input->getNumberOfChannels() : 0;
@@ -109,6 +112,7 @@ void HarvexAudioProcessor::releaseResources()
 void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     const auto numSamples = buffer.getNumSamples();
+    manager.followHostTransport (getPlayHead());
 
     // A block longer than the one announced is analysed in parts that fit the buffer, since the
     // audio thread may not grow it.
@@ -120,6 +124,8 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // The audio effect lets the track's audio through while audio detection listens to it.
     if (variant == harvex::PluginVariant::instrument || ! analysing)
         buffer.clear();
+
+    manager.getTransformer().processBlock (midiMessages, numSamples);
 
     // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
     {

@@ -157,6 +157,13 @@ void HarvexManager::setSelectedScale (std::shared_ptr<Scale> scale)
     selectedScaleListeners.clear();
 
     state.displayState.selectedScale = scale != nullptr ? scale->getScaleId() : ScaleId{};
+
+    // Notes locked to the old scale would hang.
+    if (state.triggerState.scaleLock.get())
+    {
+        transformer.requestAllNotesOffOutputChannel();
+        transformer.requestResetPlayback();
+    }
 }
 
 bool HarvexManager::hasSelectedScale()
@@ -357,6 +364,26 @@ void HarvexManager::adviseBassSound()
 }
 
 //==============================================================================
+MidiKeyboardState* HarvexManager::getKeyboardState() noexcept
+{
+    return processor != nullptr ? &processor->getKeyboardState() : nullptr;
+}
+
+void HarvexManager::followHostTransport (juce::AudioPlayHead* playHead) noexcept
+{
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && *bpm < 320.0)
+        tempo.store (*bpm, std::memory_order_relaxed);
+
+    hostPlaying.store (position->getIsPlaying(), std::memory_order_relaxed);
+}
+
 void HarvexManager::setSampleRate (double newSampleRate)
 {
     if (newSampleRate > 0.0 && newSampleRate != sampleRate.load())

@@ -14,6 +14,10 @@
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
 #include "core/HarmonyEngine.h"
+#include "engine/HumanizeSupport.h"
+#include "engine/PerformanceSupport.h"
+#include "engine/Transformer.h"
+#include "engine/TransformerHost.h"
 #include "progression/ProgressionModel.h"
 #include "core/settings/SettingsManager.h"
 #include "data/SharedMusicDatabase.h"
@@ -46,7 +50,8 @@ namespace harvex
 class HarvexManager : public juce::ActionListener,
                       public juce::MultiTimer,
                       public HarvexAnalyserManager,
-                      public harvex_settings_data::SettingsManager
+                      public harvex_settings_data::SettingsManager,
+                      public TransformerHost
 {
 public:
     explicit HarvexManager (HarvexAudioProcessor* processor);
@@ -59,16 +64,22 @@ public:
     HarvexAudioProcessor* getProcessor() const noexcept { return processor; }
 
     /** The instance's settings and view state; it lives as long as the hub. */
-    HarvexState& getState() noexcept { return state; }
+    HarvexState& getState() noexcept override { return state; }
     const HarvexState& getState() const noexcept { return state; }
 
     /** The detection record: the items detection found and the scales that fit them. */
     Analyse& getAnalyse() noexcept { return analyse; }
 
-    HarvexKeyState& getKeyState() noexcept { return keyState; }
+    HarvexKeyState& getKeyState() noexcept override { return keyState; }
     VoicingModel& getVoicingModel() noexcept { return voicingModel; }
     HarmonyEngine& getHarmonyEngine() noexcept { return harmonyEngine; }
-    ProgressionModel& getProgressionModel() noexcept { return progressionModel; }
+    ProgressionModel& getProgressionModel() noexcept override { return progressionModel; }
+    MidiKeyboardState* getKeyboardState() noexcept override;
+
+    /** The real-time MIDI engine. */
+    Transformer& getTransformer() noexcept { return transformer; }
+    PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
+    const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
@@ -153,8 +164,13 @@ public:
     //==============================================================================
     void setSampleRate (double newSampleRate);
 
-    double getTempo() const noexcept { return tempo; }
-    int getTicksPerBeat() const noexcept { return ticksPerBeat; }
+    double getTempo() const noexcept override { return tempo.load (std::memory_order_relaxed); }
+    int getTicksPerBeat() const noexcept override { return ticksPerBeat; }
+    bool isHostPlaying() const noexcept override { return hostPlaying.load (std::memory_order_relaxed); }
+
+    /** Audio thread, first step of the callback: takes the host's tempo (when 0 < bpm < 320) and
+        play state from the play head; without a play head nothing changes. */
+    void followHostTransport (juce::AudioPlayHead* playHead) noexcept;
 
     MidiCapture& getMidiCapture() noexcept { return midiCapture; }
 
@@ -255,7 +271,11 @@ private:
     HarvexKeyState keyState{this};
     VoicingModel voicingModel{state, [this] { return getSelectedScale(); }};
     HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, &progressionModel};
-    double tempo = 90.0;
+    PerformanceSupport performanceSupport{this};
+    HumanizeSupport humanizeSupport{this};
+    Transformer transformer{*this};
+    std::atomic<double> tempo{90.0};
+    std::atomic<bool> hostPlaying{false};
     juce::int32 ticksPerBeat = 960;
     MidiCapture midiCapture;
     juce::int32 notificationCounter = 0;

@@ -88,6 +88,15 @@ void HarvexKeyState::setKey (int note, int layer, bool on)
     }
 }
 
+void HarvexKeyState::setKeyFromAudioThread (int note, int layer, bool on) noexcept
+{
+    if (auto* cache = getLayer (layer); cache != nullptr && note >= 0 && note < numNotes)
+    {
+        cache->setNote (note, on);
+        changeRelay.pending = true;
+    }
+}
+
 void HarvexKeyState::setKeys (const std::vector<int>& notes, int layer, bool on)
 {
     if (auto* cache = getLayer (layer))

@@ -71,6 +71,9 @@ public:
     void setKey (int note, int layer, bool on);
     void setKeys (const std::vector<int>& notes, int layer, bool on);
     void setAllKeys (int layer, bool on, bool notify);
+    /** setKey for the audio thread: the change message goes out later from the relay's timer, so
+        nothing here allocates or posts. */
+    void setKeyFromAudioThread (int note, int layer, bool on) noexcept;
     void toggleEditorKey (int note);
     void resetTransientLayers();
 

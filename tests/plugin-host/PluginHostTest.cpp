@@ -359,6 +359,40 @@ TEST_P (PluginHost, TrackAudioPassesOnlyThroughTheAudioEffect)
     plugin->releaseResources();
 }
 
+// The engine counts whole ticks (960 a beat): a note leaves on the tick it came in on, which at
+// 48 kHz and 90 to 120 beats a minute is at most 34 samples away.
+TEST_P (PluginHost, NotesComeOutWithTheirTiming)
+{
+    const auto v = GetParam();
+    juce::PluginDescription description;
+    auto plugin = load (v, description);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin->prepareToPlay (48000.0, 512);
+
+    struct Step
+    {
+        int status, position;
+    };
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (auto step : { Step { 0x90, 96 }, Step { 0x80, 300 }, Step { 0x90, 0 }, Step { 0x80, 511 } })
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage (step.status, 62, step.status == 0x90 ? 100 : 0), step.position);
+        plugin->processBlock (buffer, midi);
+
+        std::vector<std::pair<int, int>> notes; // status, offset
+        for (const auto meta : midi)
+            if (meta.numBytes == 3 && meta.data[1] == 62)
+                notes.emplace_back (meta.data[0] & 0xf0, meta.samplePosition);
+        ASSERT_EQ (notes.size(), 1u) << step.position;
+        EXPECT_EQ (notes[0].first, step.status);
+        EXPECT_LE (std::abs (notes[0].second - step.position), 34) << step.position;
+        EXPECT_LE (notes[0].second, step.position);
+    }
+    plugin->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, PluginHost,
                           testing::Values (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" },
                                            Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }),

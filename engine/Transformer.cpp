@@ -1,0 +1,819 @@
+#include "engine/Transformer.h"
+
+#include "core/state/HarvexKeyState.h"
+#include "core/state/MidiKeyboardState.h"
+#include "progression/ProgressionModel.h"
+
+#include <cmath>
+
+namespace harvex
+{
+
+namespace
+{
+    constexpr int noteCount = 128;
+    // A tick-timed event is 9 bytes in a MidiBuffer; room for a panic of all channels and more.
+    constexpr size_t bytesPerEvent = 12;
+
+    bool isNoteMessage (juce::uint8 status) noexcept
+    {
+        const auto type = status & 0xf0;
+        return type == 0x80 || type == 0x90;
+    }
+
+    void fillNoteOffs (juce::MidiBuffer& buffer, int channel)
+    {
+        const auto status = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
+        for (int note = 0; note < noteCount; ++note)
+        {
+            const juce::uint8 bytes[] = {status, (juce::uint8) note, 0};
+            buffer.addEvent (bytes, 3, 0);
+        }
+    }
+
+    // The layers whose notes the reset turns off, besides the counted notes.
+    constexpr int resetLayers[] = {HarvexKeyState::midiInputLayer,         HarvexKeyState::fretboardLayer,
+                                   HarvexKeyState::hoveredChordLayer,      HarvexKeyState::arpeggioLayer,
+                                   HarvexKeyState::expressionReleaseLayer, HarvexKeyState::arpeggioLatchLayer,
+                                   HarvexKeyState::expressionLatchLayer,   HarvexKeyState::sustainLayer};
+} // namespace
+
+//==============================================================================
+bool Transformer::PlainPlayer::hasNotesOn() const noexcept
+{
+    for (auto count : onCounts)
+        if (count > 0)
+            return true;
+
+    return false;
+}
+
+void Transformer::PlainPlayer::clear() noexcept
+{
+    onCounts.fill (0);
+    offCounts.fill (0);
+    onSamplePosition = offSamplePosition = 0;
+    pending = false;
+}
+
+//==============================================================================
+Transformer::Transformer (TransformerHost& hostToUse)
+    : host (hostToUse)
+{
+    for (auto* buffer : {&dueEvents, &futureEvents, &scratchEvents, &inputEvents, &viewEvents})
+        buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
+
+    auto& state = host.getState();
+    rebuildOutputChannelBuffer (state.triggerState.outputMIDIChannel.get());
+    for (int channel = 1; channel <= 16; ++channel)
+        fillNoteOffs (allNotesOffAllChannels, channel);
+
+    state.addStateListener (this, state.arpState);
+    state.addStateListener (this, state.strumState);
+    state.addStateListener (this, state.expressionState);
+    state.addStateListener (this, state.triggerState);
+    state.addStateListener (this, state.voicingState);
+    state.addStateListener (this, state.humanizeState);
+    selectedScaleCallback =
+        state.addPropertyCallback (state.displayState.selectedScale, [this] { refreshParameters(); });
+    editingChordCallback =
+        state.addPropertyCallback (state.displayState.isEditingChord, [this] { refreshFromState(); });
+    refreshFromState();
+    refreshParameters();
+}
+
+Transformer::~Transformer()
+{
+    auto& state = host.getState();
+    state.removeStateListener (this, state.arpState);
+    state.removeStateListener (this, state.strumState);
+    state.removeStateListener (this, state.expressionState);
+    state.removeStateListener (this, state.triggerState);
+    state.removeStateListener (this, state.voicingState);
+    state.removeStateListener (this, state.humanizeState);
+    state.removePropertyCallback (state.displayState.selectedScale, selectedScaleCallback);
+    state.removePropertyCallback (state.displayState.isEditingChord, editingChordCallback);
+}
+
+//==============================================================================
+TransformerParameters Transformer::readParametersFromState() const
+{
+    auto& s = host.getState();
+    TransformerParameters p;
+    p.isMapped = s.mappingState.isMapped.get();
+    p.scaleLock = s.triggerState.scaleLock.get();
+    p.scaleLockSingleNotesOnly = s.triggerState.scaleLockSingleNotesOnly.get();
+    p.isVoicingPreviewOn = s.voicingState.isVoicingPreviewOn.get();
+    p.voicingBoundNotesOnly = s.voicingState.voicingBoundNotesOnly.get();
+    p.isStrumOn = s.strumState.isStrumOn.get();
+    p.strumProfileId = s.strumState.strumProfileId.get();
+    p.strumDirectionId = s.strumState.strumDirectionId.get();
+    p.strumQuantizeOn = s.strumState.strumQuantizeOn.get();
+    p.strumBoundNotesOnly = s.strumState.strumBoundNotesOnly.get();
+    p.isArpOn = s.arpState.isArpOn.get();
+    p.arpPatternId = s.arpState.arpPatternId.get();
+    p.arpNoteDurationPercentage = s.arpState.arpNoteDurationPercentage.get();
+    p.arpTimingId = s.arpState.arpTimingId.get();
+    p.arpLatchOn = s.arpState.arpLatchOn.get();
+    p.arpQuantizeOn = s.arpState.arpQuantizeOn.get();
+    p.arpBoundNotesOnly = s.arpState.arpBoundNotesOnly.get();
+    p.arpOctaveRange = s.arpState.arpOctaveRange.get();
+    p.isExpressionOn = s.expressionState.isExpressionOn.get();
+    p.expressionSetUuid = s.expressionState.expressionSetUuid.get();
+    p.expressionResolutionId = s.expressionState.expressionResolutionId.get();
+    p.expressionPhrasePlayStyle = s.expressionState.expressionPhrasePlayStyle.get();
+    p.expressionPhrasePlayMode = s.expressionState.expressionPhrasePlayMode.get();
+    p.selectedScale = s.displayState.selectedScale.get();
+    p.expressionLatchOn = s.expressionState.expressionLatchOn.get();
+    p.expressionQuantizeOn = s.expressionState.expressionQuantizeOn.get();
+    p.expressionBoundNotesOnly = s.expressionState.expressionBoundNotesOnly.get();
+    p.isHumanizeOn = s.humanizeState.isHumanizeOn.get();
+    p.groupPlaybackBehaviour = s.triggerState.groupPlaybackBehaviour.get();
+    return p;
+}
+
+void Transformer::refreshParameters()
+{
+    juce::Logger::writeToLog ("Transformer:: updating the Transformer Parameters State");
+    publishedParameters.publish (readParametersFromState());
+    parametersChanged = true;
+}
+
+TransformerParameters Transformer::getPreviewParameters() const
+{
+    auto& s = host.getState();
+    TransformerParameters p;
+    p.scaleLockSingleNotesOnly = s.triggerState.scaleLockSingleNotesOnly.get();
+    p.isVoicingPreviewOn = s.voicingState.isVoicingPreviewOn.get();
+    p.voicingBoundNotesOnly = s.voicingState.voicingBoundNotesOnly.get();
+    return p;
+}
+
+TransformerParameters Transformer::getParametersForSlot (std::shared_ptr<PSlot> slot) const
+{
+    // The audio thread's snapshot is not for other threads; the message thread reads the state.
+    auto p = juce::MessageManager::existsAndIsCurrentThread() ? readParametersFromState() : unmappedParameters;
+    p.isMapped = false;
+
+    if (slot == nullptr)
+        return p;
+
+    const auto speed = juce::jlimit (0.5f, 16.0f, playbackSpeedFactor.load());
+    p.lengthInTicks = slot->getDurationCoefficient() * (float) host.getTicksPerBeat() * speed;
+    p.repeat = slot->getRepeat();
+    p.groupId = slot->getGroupId();
+
+    auto source = host.getProgressionModel().getFirstSlotOfGroup (p.groupId);
+    if (source == nullptr)
+        source = slot;
+
+    if (source->getGroupId() == 1)
+        return p;
+
+    p.groupPlaybackBehaviour = source->getGroupPlaybackBehaviour();
+    p.isExpressionOn = p.isArpOn = p.isStrumOn = false;
+
+    switch (source->getPlaybackPerformanceMode())
+    {
+        case 1:
+            p.isExpressionOn = true;
+            p.expressionSetUuid = source->getExpressionSetUuid();
+            p.expressionResolutionId = source->getExpressionResolutionId();
+            p.expressionPhrasePlayStyle = source->getExpressionPhrasePlayStyle();
+            p.expressionPhrasePlayMode = source->getExpressionPhrasePlayMode();
+            p.selectedScale = source->getExpressionScaleId();
+            break;
+        case 2:
+            p.isArpOn = true;
+            p.arpTimingId = source->getArpTiming();
+            p.arpPatternId = source->getArpPatternId();
+            p.arpNoteDurationPercentage = source->getArpNoteLength();
+            p.arpOctaveRange = source->getArpOctaveRange();
+            break;
+        case 3:
+            p.isStrumOn = true;
+            p.strumProfileId = source->getStrummingProfileId();
+            p.strumDirectionId = source->getStrummingDirectionId();
+            break;
+        default:
+            break;
+    }
+
+    return p;
+}
+
+//==============================================================================
+void Transformer::refreshFromState()
+{
+    auto& s = host.getState();
+    outputChannel = s.triggerState.outputMIDIChannel.get();
+    sustainPedalBehaviour = s.triggerState.sustainPedalBehaviour.get();
+    quantizeMode = s.triggerState.quantizeMode.get();
+    playbackSpeedFactor = s.triggerState.playbackSpeedFactor.get();
+    quantizedLatch = (s.arpState.isArpOn.get() && s.arpState.arpQuantizeOn.get() && s.arpState.arpLatchOn.get()) ||
+                     (s.expressionState.isExpressionOn.get() && s.expressionState.expressionQuantizeOn.get() &&
+                      s.expressionState.expressionLatchOn.get());
+    editingChord = s.displayState.isEditingChord.get();
+}
+
+void Transformer::rebuildOutputChannelBuffer (int channel)
+{
+    // Built outside the lock and swapped in under it, so the audio thread waits for no allocation.
+    juce::MidiBuffer rebuilt;
+    fillNoteOffs (rebuilt, channel);
+    const juce::ScopedLock sl (lock);
+    allNotesOffOutputChannel.swapWith (rebuilt);
+}
+
+void Transformer::stateChanged (const juce::Identifier& treeType, const juce::Identifier& property)
+{
+    auto& s = host.getState();
+    refreshFromState();
+    const auto type = treeType.toString();
+    const auto is = [&property] (const auto& value) { return property == value.getPropertyID(); };
+
+    if (type == stateTreeTypes::ArpState)
+    {
+        refreshParameters();
+        const bool latch = s.arpState.arpLatchOn.get();
+        if (is (s.arpState.isArpOn))
+        {
+            if (! s.arpState.isArpOn.get())
+            {
+                host.getKeyState().setAllKeys (HarvexKeyState::arpeggioLayer, false, true);
+                if (latch)
+                    releaseLatch (HarvexKeyState::arpeggioLatchLayer, HarvexKeyState::arpeggioLayer);
+            }
+            resetPlayback = true;
+        }
+        else if (is (s.arpState.arpLatchOn))
+        {
+            if (! latch)
+            {
+                releaseLatch (HarvexKeyState::arpeggioLatchLayer, HarvexKeyState::arpeggioLayer);
+                resetPlayback = true;
+            }
+        }
+        else if (is (s.arpState.arpQuantizeOn) || is (s.arpState.arpBoundNotesOnly))
+        {
+            resetPlayback = true;
+            if (latch)
+                releaseLatch (HarvexKeyState::arpeggioLatchLayer, HarvexKeyState::arpeggioLayer);
+        }
+    }
+    else if (type == stateTreeTypes::StrumState)
+    {
+        refreshParameters();
+    }
+    else if (type == stateTreeTypes::ExpressionState)
+    {
+        refreshParameters();
+        const bool latch = s.expressionState.expressionLatchOn.get();
+        const auto releaseExpression = [this]
+        { releaseLatch (HarvexKeyState::expressionLatchLayer, HarvexKeyState::expressionReleaseLayer); };
+
+        if (is (s.expressionState.isExpressionOn))
+        {
+            if (! s.expressionState.isExpressionOn.get() && latch)
+                releaseExpression();
+            resetPlayback = true;
+        }
+        else if (is (s.expressionState.expressionLatchOn))
+        {
+            if (! latch)
+            {
+                releaseExpression();
+                resetPlayback = true;
+            }
+        }
+        else if (is (s.expressionState.expressionQuantizeOn) || is (s.expressionState.expressionBoundNotesOnly))
+        {
+            resetPlayback = true;
+            if (latch)
+                releaseExpression();
+        }
+        resyncKeyLayers = true;
+    }
+    else if (type == stateTreeTypes::TriggerState)
+    {
+        auto& t = s.triggerState;
+        if (is (t.scaleLock) || is (t.scaleLockSingleNotesOnly) || is (t.scaleLockMode) ||
+            is (t.groupPlaybackBehaviour))
+        {
+            refreshParameters();
+            resetPlayback = true;
+        }
+        else if (is (t.outputMIDIChannel))
+        {
+            rebuildOutputChannelBuffer (t.outputMIDIChannel.get());
+        }
+        resyncKeyLayers = true;
+    }
+    else if (type == stateTreeTypes::VoicingState)
+    {
+        if (is (s.voicingState.isVoicingPreviewOn) || is (s.voicingState.voicingBoundNotesOnly))
+            refreshParameters();
+    }
+    else if (type == stateTreeTypes::HumanizeState)
+    {
+        if (is (s.humanizeState.isHumanizeOn) || is (s.humanizeState.humanizeProfileId))
+            refreshParameters();
+    }
+}
+
+void Transformer::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    // The mapping's change messages: a mapping that goes away stops what it played.
+    if (host.getState().mappingState.isMapped.get())
+    {
+        refreshParameters();
+    }
+    else
+    {
+        const juce::ScopedLock sl (lock);
+        if (currentParameters.isMapped)
+        {
+            refreshParameters();
+            resetPlayback = true;
+        }
+    }
+}
+
+//==============================================================================
+void Transformer::setSampleRate (double newSampleRate)
+{
+    const juce::ScopedLock sl (lock);
+    if (newSampleRate > 0.0 && newSampleRate != sampleRate)
+        sampleRate = newSampleRate;
+}
+
+void Transformer::resetLoopPositions()
+{
+    const juce::ScopedLock sl (lock);
+    arpLoopPosition = expressionLoopPosition = 0.0;
+}
+
+//==============================================================================
+void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (parametersChanged.exchange (false) && publishedParameters.takeLatest (currentParameters))
+    {
+        unmappedParameters = currentParameters;
+        unmappedParameters.isMapped = false;
+    }
+
+    if (resetPlayback.exchange (false))
+        resetPlaying();
+
+    resyncKeyLayers.exchange (false); // nothing maps keys yet
+
+    uiParameters = currentParameters;
+    if (editingChord.load())
+        uiParameters.isMapped = false;
+
+    if (auto* keyboard = host.getKeyboardState())
+        keyboard->takePendingEvents (viewEvents);
+    else
+        viewEvents.clear();
+
+    for (const auto meta : viewEvents)
+        handleInputEvent (meta.data, meta.numBytes, 0);
+
+    inputEvents.clear();
+    inputEvents.addEvents (midiMessages, 0, -1, 0);
+    midiMessages.clear();
+
+    for (const auto meta : inputEvents)
+        handleInputEvent (meta.data, meta.numBytes, meta.samplePosition);
+
+    // An empty block has no time to place events in: they wait for the next one.
+    if (numSamples <= 0 || sampleRate <= 0.0 || host.getTempo() <= 0.0)
+        return;
+
+    advanceClock (numSamples);
+
+    const auto channel = outputChannel.load();
+    moveDueEvents (channel);
+
+    if (allNotesOffOutputChannelRequest.exchange (false))
+        sendPanic (allNotesOffOutputChannel);
+
+    if (allNotesOffAllChannelsRequest.exchange (false))
+        sendPanic (allNotesOffAllChannels);
+
+    writeOutput (midiMessages, numSamples);
+    dueEvents.clear();
+}
+
+double Transformer::samplesToTicks (double samples) const noexcept
+{
+    return samples / sampleRate * host.getTicksPerBeat() / (60.0 / host.getTempo());
+}
+
+int Transformer::outputChannelStatus (juce::uint8 base) const noexcept
+{
+    return base | juce::jlimit (0, 15, outputChannel.load() - 1);
+}
+
+void Transformer::handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition)
+{
+    if (numBytes <= 0)
+        return;
+
+    const auto status = data[0];
+    const auto type = status & 0xf0;
+
+    if (isNoteMessage (status))
+    {
+        // A note without its key, or with a data byte outside 0..127, is nothing we can play.
+        if (numBytes < 3 || data[1] >= noteCount || data[2] >= 0x80)
+            return;
+
+        if (type == 0x90 && data[2] > 0)
+            noteOn (data[1], data[2], samplePosition);
+        else
+            noteOff (data[1], samplePosition);
+        return;
+    }
+
+    if (type == 0xb0 && numBytes >= 3 && data[1] == 123)
+    {
+        // Leaves at the first sample of the block: the tick where this block starts before the clock moves.
+        const auto tick = (int) blockStartTick;
+        const juce::uint8 offStatus = (juce::uint8) (0x80 | (status & 0x0f));
+        for (int note = 0; note < noteCount; ++note)
+        {
+            const juce::uint8 bytes[] = {offStatus, (juce::uint8) note, 0};
+            dueEvents.addEvent (bytes, 3, tick);
+        }
+        return;
+    }
+
+    if (type == 0xb0 && numBytes >= 3 && data[1] == 64)
+    {
+        const auto behaviour = sustainPedalBehaviour.load();
+        if (data[2] >= 64)
+        {
+            if (behaviour == 1)
+                internalSustainDown = true;
+            else if (behaviour == 2)
+                passOn (data, numBytes, samplePosition);
+        }
+        else if (behaviour == 1 || behaviour == 2)
+        {
+            passOn (data, numBytes, samplePosition);
+        }
+        return;
+    }
+
+    passOn (data, numBytes, samplePosition);
+}
+
+void Transformer::passOn (const juce::uint8* data, int numBytes, int samplePosition)
+{
+    const auto tick = blockStartTick + ticksThisBlock + samplesToTicks (samplePosition);
+    dueEvents.addEvent (data, numBytes, (int) tick);
+}
+
+void Transformer::noteOn (int key, juce::uint8 velocity, int samplePosition)
+{
+    auto& keys = host.getKeyState();
+    keys.incrementTriggerCount (key);
+    keys.setKeyFromAudioThread (key, HarvexKeyState::midiInputLayer, true);
+
+    auto& player = plainPlayer;
+    player.onCounts[(size_t) key]++;
+    player.onVelocities[(size_t) key] = velocity;
+    player.onSamplePosition = samplePosition;
+    player.pending = true;
+}
+
+void Transformer::noteOff (int key, int samplePosition)
+{
+    auto& keys = host.getKeyState();
+    keys.decrementTriggerCount (key);
+
+    // A key pressed and released in the same pass never sounds.
+    auto& player = plainPlayer;
+    if (player.onCounts[(size_t) key] > 0)
+    {
+        player.onCounts[(size_t) key]--;
+    }
+    else
+    {
+        player.offCounts[(size_t) key]++;
+        player.offSamplePosition = samplePosition;
+    }
+    player.pending = true;
+
+    if (keys.getSoundingCount (key) <= 1)
+        keys.setKeyFromAudioThread (key, HarvexKeyState::midiInputLayer, false);
+}
+
+void Transformer::advanceClock (int numSamples)
+{
+    position += ticksThisBlock;
+    ticksThisBlock = host.getTicksPerBeat() * (numSamples / sampleRate) / (60.0 / host.getTempo());
+
+    const bool playing = host.isHostPlaying();
+    if (playing != hostPlaying)
+    {
+        // The running position restarts; the absolute block start does not jump.
+        hostPlaying = playing;
+        clockOffset += position;
+        position = 0.0;
+
+        if (! playing)
+            resetPlaying();
+    }
+
+    blockStartTick = clockOffset + position;
+    blockEndTick = blockStartTick + ticksThisBlock;
+
+    auto step = (double) host.getTicksPerBeat();
+    if (quantizeMode.load() == 2)
+        step *= juce::jlimit (0.5f, 16.0f, playbackSpeedFactor.load());
+
+    nextQuantizeTick = (std::trunc (position / step) + 1.0) * step;
+    ticksToQuantize = nextQuantizeTick - position;
+    if (ticksToQuantize >= step)
+        ticksToQuantize -= step;
+}
+
+void Transformer::moveDueEvents (int channel)
+{
+    const int q = quantizedLatch.load() ? (int) ticksToQuantize : 0;
+
+    if (cancelFutureEventsFlag)
+    {
+        cancelFutureEventsFlag = false;
+        cancelFutureEvents (channel, blockStartTick);
+    }
+
+    const auto status = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
+    if (hasPendingNoteOffs)
+    {
+        for (int note = 0; note < noteCount; ++note)
+        {
+            if (pendingNoteOffs[(size_t) note])
+            {
+                const juce::uint8 bytes[] = {status, (juce::uint8) note, 0};
+                futureEvents.addEvent (bytes, 3, (int) blockStartTick + q);
+            }
+        }
+        pendingNoteOffs.fill (false);
+        hasPendingNoteOffs = false;
+    }
+
+    const auto sustainTick = (int) (blockStartTick + host.getTicksPerBeat() * 200.0 / (60000.0 / host.getTempo()));
+    const auto controller = (juce::uint8) (0xb0 | (status & 0x0f));
+    if (injectSustainOnFlag.exchange (false))
+    {
+        const juce::uint8 bytes[] = {controller, 64, 127};
+        futureEvents.addEvent (bytes, 3, sustainTick);
+    }
+    if (injectSustainOffFlag.exchange (false))
+    {
+        const juce::uint8 bytes[] = {controller, 64, 0};
+        futureEvents.addEvent (bytes, 3, sustainTick);
+    }
+
+    schedulePlainPlayer (channel);
+
+    // The events that fall into this block move; the rest stay in order for later blocks.
+    scratchEvents.clear();
+    for (const auto meta : futureEvents)
+    {
+        if (meta.samplePosition < blockEndTick)
+            dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        else
+            scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+    }
+    futureEvents.swapWith (scratchEvents);
+}
+
+void Transformer::schedulePlainPlayer (int channel)
+{
+    auto& player = plainPlayer;
+    if (! player.pending)
+        return;
+
+    player.pending = false;
+    const auto offStatus = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
+    const auto onStatus = (juce::uint8) (0x90 | juce::jlimit (0, 15, channel - 1));
+    const auto offTick = (int) (blockStartTick + samplesToTicks (player.offSamplePosition));
+    const auto onTick = (int) (blockStartTick + samplesToTicks (player.onSamplePosition));
+
+    for (int note = 0; note < noteCount; ++note)
+        for (int i = 0; i < player.offCounts[(size_t) note]; ++i)
+        {
+            const juce::uint8 bytes[] = {offStatus, (juce::uint8) note, 0};
+            futureEvents.addEvent (bytes, 3, offTick);
+        }
+
+    for (int note = 0; note < noteCount; ++note)
+        for (int i = 0; i < player.onCounts[(size_t) note]; ++i)
+        {
+            const juce::uint8 bytes[] = {onStatus, (juce::uint8) note, player.onVelocities[(size_t) note]};
+            futureEvents.addEvent (bytes, 3, onTick);
+        }
+
+    player.clear();
+}
+
+void Transformer::cancelFutureEvents (int channel, double tick)
+{
+    const juce::ScopedLock sl (lock);
+    futureEvents.clear();
+
+    auto& keys = host.getKeyState();
+    const auto status = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
+    for (int note = 0; note < noteCount; ++note)
+    {
+        if (keys.getSoundingCount (note) > 0)
+        {
+            const juce::uint8 bytes[] = {status, (juce::uint8) note, 0};
+            futureEvents.addEvent (bytes, 3, (int) tick);
+        }
+    }
+    keys.clearSoundingCounts();
+}
+
+void Transformer::releaseSustainForPanic()
+{
+    // A panic under a held pedal must still silence everything: the pedal lets go first.
+    internalSustainDown = false;
+    auto& keys = host.getKeyState();
+    for (int note = 0; note < noteCount; ++note)
+        if (keys.isKeyOn (note, HarvexKeyState::sustainLayer))
+            keys.setKeyFromAudioThread (note, HarvexKeyState::sustainLayer, false);
+}
+
+void Transformer::sendPanic (const juce::MidiBuffer& prepared)
+{
+    releaseSustainForPanic();
+    // Every note-off of the panic leaves, however many note-ons a key had.
+    host.getKeyState().clearSoundingCounts();
+    futureEvents.clear();
+    panics[(size_t) numPanics++] = &prepared;
+}
+
+void Transformer::releaseSustain()
+{
+    auto& keys = host.getKeyState();
+    const int feedLayer = currentParameters.isArpOn          ? HarvexKeyState::arpeggioLayer
+                          : currentParameters.isExpressionOn ? HarvexKeyState::expressionReleaseLayer
+                                                             : -1;
+    for (int note = 0; note < noteCount; ++note)
+    {
+        if (keys.isKeyOn (note, HarvexKeyState::sustainLayer))
+        {
+            if (feedLayer >= 0)
+                keys.setKeyFromAudioThread (note, feedLayer, false);
+            addPendingNoteOff (note);
+            keys.setKeyFromAudioThread (note, HarvexKeyState::sustainLayer, false);
+        }
+    }
+}
+
+void Transformer::releaseLatch (int latchLayer, int feedLayer)
+{
+    const juce::ScopedLock sl (lock);
+    auto& keys = host.getKeyState();
+    for (int note = 0; note < noteCount; ++note)
+    {
+        if (keys.isKeyOn (note, latchLayer))
+        {
+            keys.setKeyFromAudioThread (note, feedLayer, false);
+            addPendingNoteOff (note);
+        }
+    }
+    keys.setAllKeys (latchLayer, false, true);
+}
+
+void Transformer::addPendingNoteOff (int note) noexcept
+{
+    if (juce::isPositiveAndBelow (note, noteCount))
+    {
+        pendingNoteOffs[(size_t) note] = true;
+        hasPendingNoteOffs = true;
+    }
+}
+
+void Transformer::resetPlaying()
+{
+    const juce::ScopedLock sl (lock);
+    cancelFutureEventsFlag = true;
+
+    // The pedal lets go first, so that the reset's note-offs are not held back.
+    internalSustainDown = false;
+
+    for (int note = 0; note < noteCount; ++note)
+        if (plainPlayer.onCounts[(size_t) note] > 0 || plainPlayer.offCounts[(size_t) note] > 0)
+            addPendingNoteOff (note);
+
+    auto& keys = host.getKeyState();
+    for (int note = 0; note < noteCount; ++note)
+    {
+        bool off = keys.getSoundingCount (note) > 0 || keys.getTriggerCount (note) > 0;
+        for (auto layer : resetLayers)
+            off = off || keys.isKeyOn (note, layer);
+        if (off)
+            addPendingNoteOff (note);
+    }
+
+    plainPlayer.clear();
+    keys.resetTransientLayers();
+    keys.clearSoundingCounts();
+    keys.clearTriggerCounts();
+    arpLoopPosition = expressionLoopPosition = 0.0;
+}
+
+void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
+{
+    auto& keys = host.getKeyState();
+    const auto scale = numSamples / ticksThisBlock;
+    const auto behaviour = sustainPedalBehaviour.load();
+
+    // A panic leaves at the block's first sample, ahead of everything else. The prepared buffers
+    // all sit at time 0, so their bytes are appended whole: adding 2048 events one by one would
+    // search the buffer for each of them.
+    for (int i = 0; i < numPanics; ++i)
+        output.data.addArray (panics[(size_t) i]->data);
+    numPanics = 0;
+
+    for (const auto meta : dueEvents)
+    {
+        const auto offset =
+            juce::jlimit (0, numSamples - 1, (int) std::nearbyint ((meta.samplePosition - blockStartTick) * scale));
+        const auto* data = meta.data;
+        const auto status = data[0];
+        const auto type = status & 0xf0;
+
+        if (isNoteMessage (status))
+        {
+            if (meta.numBytes < 3 || data[1] >= noteCount)
+                continue;
+
+            const int key = data[1];
+            if (type == 0x90 && data[2] > 0)
+            {
+                if (keys.getSoundingCount (key) > 0)
+                {
+                    const juce::uint8 retrigger[] = {(juce::uint8) outputChannelStatus (0x80), data[1], 0};
+                    output.addEvent (retrigger, 3, offset);
+                }
+                output.addEvent (data, meta.numBytes, offset);
+                keys.incrementSoundingCount (key);
+            }
+            else if (internalSustainDown)
+            {
+                if (! keys.isKeyOn (key, HarvexKeyState::sustainLayer))
+                    keys.setKeyFromAudioThread (key, HarvexKeyState::sustainLayer, true);
+                else
+                    keys.decrementSoundingCount (key);
+            }
+            else
+            {
+                if (keys.getSoundingCount (key) <= 1)
+                    output.addEvent (data, meta.numBytes, offset);
+                keys.decrementSoundingCount (key);
+            }
+            continue;
+        }
+
+        if (type == 0xb0 && meta.numBytes >= 3 && data[1] == 123)
+        {
+            output.addEvent (data, meta.numBytes, offset);
+            keys.clearSoundingCounts();
+            continue;
+        }
+
+        if (type == 0xb0 && meta.numBytes >= 3 && data[1] == 64)
+        {
+            if (data[2] >= 64)
+            {
+                if (behaviour == 1)
+                    internalSustainDown = true;
+                else if (behaviour == 2)
+                    output.addEvent (data, meta.numBytes, offset);
+            }
+            else if (behaviour == 1)
+            {
+                internalSustainDown = false;
+                releaseSustain();
+            }
+            else if (behaviour == 2)
+            {
+                output.addEvent (data, meta.numBytes, offset);
+            }
+            continue;
+        }
+
+        output.addEvent (data, meta.numBytes, offset);
+    }
+}
+
+} // namespace harvex

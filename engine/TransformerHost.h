@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+
+namespace harvex
+{
+
+class HarvexState;
+class HarvexKeyState;
+class MidiKeyboardState;
+class ProgressionModel;
+
+/**
+    What the MIDI engine needs of the instance's hub. The hub lives in a layer above the engine,
+    so the engine declares what it uses and the hub implements it.
+    The tempo, the ticks per beat and the host's play state are read on the audio thread.
+*/
+class TransformerHost
+{
+public:
+    virtual ~TransformerHost() = default;
+
+    virtual HarvexState& getState() noexcept = 0;
+    virtual HarvexKeyState& getKeyState() noexcept = 0;
+    virtual ProgressionModel& getProgressionModel() noexcept = 0;
+    /** The processor's keyboard state, whose pending events the views inject; null without one. */
+    virtual MidiKeyboardState* getKeyboardState() noexcept = 0;
+
+    virtual double getTempo() const noexcept = 0;
+    virtual int getTicksPerBeat() const noexcept = 0;
+    /** The host transport's play state as last read at the start of the audio callback. */
+    virtual bool isHostPlaying() const noexcept = 0;
+};
+
+} // namespace harvex
