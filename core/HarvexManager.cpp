@@ -102,7 +102,7 @@ HarvexManager::~HarvexManager()
         scale->removeChangeListener (listener);
 
     pendingNotifications = {};
-    midiCapture.messages.clear();
+    midiCapture.reset();
 }
 
 //==============================================================================

@@ -5,7 +5,7 @@
 #include "core/state/HarvexState.h"
 #include "core/state/LatestValueMailbox.h"
 #include "core/IStateFileChooser.h"
-#include "core/MidiCapture.h"
+#include "engine/MidiCapture.h"
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
@@ -172,7 +172,7 @@ public:
         play state from the play head; without a play head nothing changes. */
     void followHostTransport (juce::AudioPlayHead* playHead) noexcept;
 
-    MidiCapture& getMidiCapture() noexcept { return midiCapture; }
+    MidiCapture& getMidiCapture() noexcept override { return midiCapture; }
 
     /** The editor keeps the scale transform of its main view here. */
     const juce::AffineTransform& getUiTransform() const noexcept { return uiTransform; }

@@ -734,6 +734,7 @@ void Transformer::resetPlaying()
 void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
 {
     auto& keys = host.getKeyState();
+    auto& capture = host.getMidiCapture();
     const auto scale = numSamples / ticksThisBlock;
     const auto behaviour = sustainPedalBehaviour.load();
 
@@ -756,6 +757,9 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
         {
             if (meta.numBytes < 3 || data[1] >= noteCount)
                 continue;
+
+            // Every note that gets this far joins the take, whether the sustain holds it back or not.
+            capture.add (meta.samplePosition, data, meta.numBytes);
 
             const int key = data[1];
             if (type == 0x90 && data[2] > 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MidiCapture.h"
+
 #include <atomic>
 
 namespace harvex
@@ -25,6 +27,8 @@ public:
     virtual ProgressionModel& getProgressionModel() noexcept = 0;
     /** The processor's keyboard state, whose pending events the views inject; null without one. */
     virtual MidiKeyboardState* getKeyboardState() noexcept = 0;
+    /** The take that the output stage fills while capturing. */
+    virtual MidiCapture& getMidiCapture() noexcept = 0;
 
     virtual double getTempo() const noexcept = 0;
     virtual int getTicksPerBeat() const noexcept = 0;

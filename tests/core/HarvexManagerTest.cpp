@@ -590,25 +590,38 @@ TEST_F (HubTest, MidiCaptureTransitions)
     EXPECT_FALSE (capture.hasTake);
     EXPECT_FALSE (capture.dragsCapture);
 
-    capture.messages.add (juce::MidiMessage::noteOn (1, 60, 0.5f));
+    const juce::uint8 c[] = {0x90, 60, 64}, d[] = {0x90, 62, 64};
+    capture.add (0.0, c, 3); // not capturing: dropped
+    EXPECT_EQ (capture.getNumEvents(), 0);
+
     capture.start();
     EXPECT_TRUE (capture.isCapturing);
     EXPECT_FALSE (capture.hasTake);
     EXPECT_TRUE (capture.dragsCapture);
-    EXPECT_TRUE (capture.messages.isEmpty());
 
-    capture.messages.add (juce::MidiMessage::noteOn (1, 62, 0.5f));
+    capture.add (10.0, d, 3);
     capture.stop();
+    capture.add (20.0, c, 3); // stopped: dropped
     EXPECT_FALSE (capture.isCapturing);
     EXPECT_TRUE (capture.hasTake);
     EXPECT_TRUE (capture.dragsCapture);
-    EXPECT_EQ (capture.messages.size(), 1);
+    ASSERT_EQ (capture.getNumEvents(), 1);
+    EXPECT_EQ (capture.getTake().getEventPointer (0)->message.getNoteNumber(), 62);
+    EXPECT_EQ (capture.getTake().getEventPointer (0)->message.getTimeStamp(), 10.0);
+
+    // A take that outgrows its storage keeps its first events and says so.
+    capture.start();
+    for (int i = 0; i < harvex::MidiCapture::capacity + 5; ++i)
+        capture.add ((double) i, c, 3);
+    EXPECT_EQ (capture.getNumEvents(), harvex::MidiCapture::capacity);
+    EXPECT_TRUE (capture.hasOverflowed());
 
     capture.reset();
     EXPECT_FALSE (capture.isCapturing);
     EXPECT_FALSE (capture.hasTake);
     EXPECT_FALSE (capture.dragsCapture);
-    EXPECT_TRUE (capture.messages.isEmpty());
+    EXPECT_FALSE (capture.hasOverflowed());
+    EXPECT_EQ (capture.getNumEvents(), 0);
 }
 
 TEST_F (HubTest, FontSizeDiffSetsTheProcessWideOffset)

@@ -252,7 +252,8 @@ TEST_F (StateFilesTest, ClearingResetsTheRecordsTheDetectionAndTheCapture)
     hub.getAnalyse().addItem (std::make_shared<harvex::RecordedItem> (harvex::getSharedChordByName ("C maj")), true);
     ASSERT_FALSE (hub.getAnalyse().getResults().empty());
     hub.getMidiCapture().start();
-    hub.getMidiCapture().messages.add (juce::MidiMessage::noteOn (1, 60, 0.5f));
+    const juce::uint8 note[] = {0x90, 60, 64};
+    hub.getMidiCapture().add (0.0, note, 3);
     hub.getMidiCapture().stop();
 
     ActionCounter counter;
@@ -274,7 +275,7 @@ TEST_F (StateFilesTest, ClearingResetsTheRecordsTheDetectionAndTheCapture)
     EXPECT_TRUE (hub.getAnalyse().getResults().empty());
     EXPECT_FALSE (hub.getMidiCapture().isCapturing.load());
     EXPECT_FALSE (hub.getMidiCapture().hasTake);
-    EXPECT_TRUE (hub.getMidiCapture().messages.isEmpty());
+    EXPECT_EQ (hub.getMidiCapture().getNumEvents(), 0);
 
     pump();
     EXPECT_TRUE (counter.messages.contains ("isRunning"));

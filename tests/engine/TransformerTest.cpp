@@ -217,6 +217,41 @@ TEST (Transformer, ConsumedPedalHoldsNoteOffsUntilItLifts)
     EXPECT_FALSE (rig.keys().isKeyOn (60, HarvexKeyState::sustainLayer));
 }
 
+TEST (Transformer, CaptureTakesEveryNoteThatReachesTheOutputAtItsTick)
+{
+    Rig rig;
+    auto& capture = rig.processor.getManager().getMidiCapture();
+    rig.noteOn (60);
+    rig.run();
+    EXPECT_EQ (capture.getNumEvents(), 0); // not capturing yet
+
+    capture.start();
+    rig.state().triggerState.sustainPedalBehaviour = 1;
+    rig.pedal (true);
+    rig.noteOn (64);
+    rig.run();
+    rig.noteOff (64); // held back by the pedal, and still taken
+    rig.run();
+    capture.stop();
+    rig.noteOn (67);
+    rig.run();
+
+    const auto take = capture.getTake();
+    ASSERT_EQ (take.getNumEvents(), 2);
+    EXPECT_TRUE (take.getEventPointer (0)->message.isNoteOn());
+    EXPECT_EQ (take.getEventPointer (0)->message.getNoteNumber(), 64);
+    EXPECT_TRUE (take.getEventPointer (1)->message.isNoteOff());
+    EXPECT_EQ (take.getEventPointer (1)->message.getNoteNumber(), 64);
+    // 512 samples at 44.1 kHz and 90 bpm are 16.7 ticks: the release is one block later.
+    EXPECT_NEAR (take.getEventPointer (1)->message.getTimeStamp() - take.getEventPointer (0)->message.getTimeStamp(),
+                 16.7, 1.0);
+    EXPECT_TRUE (capture.hasTake);
+
+    capture.reset();
+    EXPECT_EQ (capture.getNumEvents(), 0);
+    EXPECT_FALSE (capture.hasTake);
+}
+
 TEST (Transformer, PassThroughPedalLeavesAndNotesReleaseAsUsual)
 {
     Rig rig;
@@ -371,6 +406,7 @@ TEST (Transformer, ChordsAndPanicsAllocateNothing)
     {
         Rig rig (48000.0, blockSize, 120.0);
         rig.state().triggerState.sustainPedalBehaviour = 1;
+        rig.processor.getManager().getMidiCapture().start();
         const auto play = [&rig] (int i)
         {
             for (int n = 0; n < 10; ++n)

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+#include <vector>
+
+namespace harvex
+{
+
+/**
+    The MIDI take that the progression builder's capture controls record and the MIDI engine's
+    output stage fills while capturing.
+
+    The audio thread appends into storage reserved when the capture is made, so a take costs it no
+    allocation; a take that outgrows it keeps its first events. start and reset run on the message
+    thread and exclude the audio thread's append with a spin lock that the append only tries: an
+    event that arrives during that instant belongs to the take being thrown away. The events up to
+    the published count never change until the next start or reset, so the message thread reads
+    them without the lock.
+*/
+class MidiCapture
+{
+public:
+    /** Events a take holds: a few thousand chords. */
+    static constexpr int capacity = 32768;
+
+    MidiCapture() { events.resize ((size_t) capacity); }
+
+    //==============================================================================
+    /** Message thread: a new, empty take that the engine fills. */
+    void start()
+    {
+        const juce::SpinLock::ScopedLockType sl (appendLock);
+        count.store (0);
+        overflowed.store (false);
+        hasTake = false;
+        dragsCapture = true;
+        isCapturing = true;
+    }
+
+    /** Message thread: the take is ready to be dragged out. */
+    void stop()
+    {
+        isCapturing = false;
+        hasTake = true;
+    }
+
+    /** Message thread: no take, nothing capturing. */
+    void reset()
+    {
+        const juce::SpinLock::ScopedLockType sl (appendLock);
+        isCapturing = false;
+        hasTake = false;
+        dragsCapture = false;
+        count.store (0);
+        overflowed.store (false);
+    }
+
+    //==============================================================================
+    /** Audio thread: appends a note-on or note-off at its tick while capturing. Allocates nothing. */
+    void add (double tick, const juce::uint8* data, int numBytes) noexcept
+    {
+        if (! isCapturing.load (std::memory_order_relaxed) || numBytes < 3)
+            return;
+
+        const juce::SpinLock::ScopedTryLockType sl (appendLock);
+
+        if (! sl.isLocked())
+            return;
+
+        const auto n = count.load (std::memory_order_relaxed);
+
+        if (n >= capacity)
+        {
+            overflowed.store (true, std::memory_order_relaxed);
+            return;
+        }
+
+        auto& e = events[(size_t) n];
+        e.tick = tick;
+        e.bytes[0] = data[0];
+        e.bytes[1] = data[1];
+        e.bytes[2] = data[2];
+        count.store (n + 1, std::memory_order_release);
+    }
+
+    //==============================================================================
+    /** The events captured so far. */
+    int getNumEvents() const noexcept { return count.load (std::memory_order_acquire); }
+
+    /** True when the take outgrew its storage and lost its later events. */
+    bool hasOverflowed() const noexcept { return overflowed.load(); }
+
+    /** Message thread: the take as a sequence, each event at its tick. */
+    juce::MidiMessageSequence getTake() const
+    {
+        juce::MidiMessageSequence take;
+        const auto n = getNumEvents();
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto& e = events[(size_t) i];
+            take.addEvent (juce::MidiMessage (e.bytes[0], e.bytes[1], e.bytes[2], e.tick));
+        }
+
+        take.updateMatchedPairs();
+        return take;
+    }
+
+    std::atomic<bool> isCapturing{false};
+    /** A stopped take is ready to be dragged out. */
+    bool hasTake = false;
+    /** The MIDI drag button drags the take instead of the progression. */
+    bool dragsCapture = false;
+
+private:
+    struct Event
+    {
+        double tick = 0.0;
+        juce::uint8 bytes[3] = {};
+    };
+
+    std::vector<Event> events;
+    std::atomic<int> count{0};
+    std::atomic<bool> overflowed{false};
+    juce::SpinLock appendLock;
+
+    JUCE_DECLARE_NON_COPYABLE (MidiCapture)
+};
+
+} // namespace harvex
