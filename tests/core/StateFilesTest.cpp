@@ -4,6 +4,8 @@
 #include "theory/Chord.h"
 #include "theory/RecordedItem.h"
 
+#include "engine/SamplerFixtures.h"
+
 #include <gtest/gtest.h>
 
 using harvex::PluginVariant;
@@ -76,6 +78,8 @@ protected:
     const juce::File folder{juce::File::getSpecialLocation (juce::File::tempDirectory)
                                 .getChildFile ("harvex-state-files-" + juce::Uuid().toString())};
     bool made = folder.createDirectory().wasOk();
+    // A sound installed, so the start-up scan leaves the notification queue empty.
+    harvex::test::InstalledSound sound;
     HarvexAudioProcessor processor{PluginVariant::instrument};
     harvex::HarvexManager& hub = processor.getManager();
     harvex::HarvexState& state = hub.getState();
