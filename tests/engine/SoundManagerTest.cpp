@@ -28,6 +28,39 @@ const char* fixtureList = R"([
    "reverb": {"roomSize": 0.3, "damping": 0.5, "wetLevel": 0.1, "dryLevel": 0.9, "width": 1.0, "freezeMode": 0.0}}
 ])";
 
+/** The share of the spectrum's energy within three bins of the notes' fundamentals; 0 when one
+    of them holds less than the given share on its own. */
+double spectrumShareAtFundamentals (const juce::AudioBuffer<float>& out, double sampleRate,
+                                    std::initializer_list<int> chord, double eachAtLeast)
+{
+    const auto order = juce::roundToInt (std::log2 (out.getNumSamples()));
+    const auto size = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> data (2 * (size_t) size, 0.0f);
+    for (int n = 0; n < size; ++n)
+        data[(size_t) n] = out.getSample (0, n) * 0.5f *
+                           (1.0f - std::cos (2.0f * juce::MathConstants<float>::pi * (float) n / (float) size));
+    fft.performFrequencyOnlyForwardTransform (data.data());
+
+    const auto binWidth = sampleRate / size;
+    double total = 0.0;
+    for (int b = 1; b < size / 2; ++b)
+        total += data[(size_t) b] * data[(size_t) b];
+
+    double atFundamentals = 0.0;
+    for (int note : chord)
+    {
+        const auto centre = (int) std::round (harvex::test::frequencyOf (note) / binWidth);
+        double band = 0.0;
+        for (int b = centre - 3; b <= centre + 3; ++b)
+            band += data[(size_t) b] * data[(size_t) b];
+        if (band / total < eachAtLeast)
+            return 0.0;
+        atFundamentals += band;
+    }
+    return total > 0.0 ? atFundamentals / total : 0.0;
+}
+
 const int fixtureRoots[] = {60, 63, 66, 69};
 const char* fixtureNames[] = {"C3", "D#3", "F#3", "A3"};
 
@@ -306,6 +339,52 @@ TEST_F (SoundManagerTest, RenderingAllocatesNothing)
     EXPECT_EQ (counter.getCount(), 0u);
 }
 
+// The pack that scripts/install.sh renders, when HARVEX_RENDERED_SOUNDS names its folder: sound 41
+// plays a triad at its three fundamentals, and every looped sound held through two loops jumps no
+// more than its own largest step.
+TEST_F (SoundManagerTest, RenderedEssentialPackPlays)
+{
+    const auto rendered = juce::SystemStats::getEnvironmentVariable ("HARVEX_RENDERED_SOUNDS", {});
+    if (rendered.isEmpty())
+        GTEST_SKIP() << "HARVEX_RENDERED_SOUNDS names no rendered sounds folder";
+    settings.values["soundsFolderPath"] = rendered;
+    auto m = std::make_unique<SoundManager> (state, settings, nullptr);
+    m->prepare (44100.0, 512);
+    const auto scan = m->scanSounds (false);
+    EXPECT_EQ (scan.essentialFound, 15);
+    EXPECT_TRUE (scan.unreadableFiles.isEmpty());
+
+    state.audioState.playbackSoundId = 41;
+    m->loadCurrentSound();
+    EXPECT_GT (spectrumShareAtFundamentals (play (*m, {60, 64, 67}, 1 << 14), 44100.0, {60, 64, 67}, 0.05), 0.3);
+
+    for (const auto& entry : *m->getSoundList().getArray())
+    {
+        if (entry["pack"] != juce::var ("essential") || entry["loopPoints"].size() == 0)
+            continue;
+        state.audioState.playbackSoundId = (int) entry["id"];
+        state.reverbState.isOn = true;
+        state.reverbState.isOn = false;
+        for (const auto* sound : sounds (*m))
+        {
+            if (sound->getMidiRootNote() != 60)
+                continue;
+            ASSERT_TRUE (sound->isLooped()) << entry["name"].toString();
+            const auto& data = *sound->getAudioData();
+            float largest = 0.0f;
+            for (int n = 1; n < sound->getLength(); ++n)
+                largest = juce::jmax (largest, std::abs (data.getSample (0, n) - data.getSample (0, n - 1)));
+
+            const auto out = play (*m, {60}, sound->getLoopEnd() + 2 * sound->getLoopLength());
+            float step = 0.0f;
+            for (int n = sound->getLoopEnd() - 100; n < out.getNumSamples(); ++n)
+                step = juce::jmax (step, std::abs (out.getSample (0, n) - out.getSample (0, n - 1)));
+            EXPECT_LE (step, 0.5f * sound->getGain() * largest * 1.05f) << entry["name"].toString();
+            m->getSynthesiser().allNotesOff (0, false);
+        }
+    }
+}
+
 // Listening check: a C major triad puts its energy at the three fundamentals.
 TEST_F (SoundManagerTest, TriadSoundsAtItsThreeFundamentals)
 {
@@ -316,29 +395,7 @@ TEST_F (SoundManagerTest, TriadSoundsAtItsThreeFundamentals)
     constexpr int size = 1 << order;
     const auto out = play (*m, {60, 64, 67}, size);
 
-    juce::dsp::FFT fft (order);
-    std::vector<float> data (2 * size, 0.0f);
-    for (int n = 0; n < size; ++n)
-        data[(size_t) n] =
-            out.getSample (0, n) * 0.5f * (1.0f - std::cos (2.0f * juce::MathConstants<float>::pi * n / size));
-    fft.performFrequencyOnlyForwardTransform (data.data());
-
-    const auto binWidth = rate / size;
-    double total = 0.0;
-    for (int b = 1; b < size / 2; ++b)
-        total += data[(size_t) b] * data[(size_t) b];
-
-    double atFundamentals = 0.0;
-    for (int note : {60, 64, 67})
-    {
-        const auto centre = (int) std::round (harvex::test::frequencyOf (note) / binWidth);
-        double band = 0.0;
-        for (int b = centre - 3; b <= centre + 3; ++b)
-            band += data[(size_t) b] * data[(size_t) b];
-        EXPECT_GT (band / total, 0.2) << "note " << note;
-        atFundamentals += band;
-    }
-    EXPECT_GT (atFundamentals / total, 0.95);
+    EXPECT_GT (spectrumShareAtFundamentals (out, rate, {60, 64, 67}, 0.2), 0.95);
 }
 
 // Listening check: held across many loops, a looped sound never jumps more than its own largest step.
