@@ -13,7 +13,7 @@ and writes them to sound_renders.json, which gen_sounds.py puts into the sound l
 
 Usage: render_sounds.py [--pack essential|extra|all] [--out FOLDER] [--jobs N]
        render_sounds.py --analyse
-  --out  the sounds folder (default: ~/Documents/Quindle Works/Harvex2/Sounds)
+  --out  the sounds folder (default: "Quindle Works/Harvex2/Sounds" in the documents folder)
 """
 
 import argparse
@@ -36,7 +36,25 @@ RATE = 44100
 FLUID_GAIN = 1.5  # loud enough for 16 bits without clipping a single note
 GAP_SECONDS = 2  # silence between notes, so one note's release never reaches the next file
 LEAD_IN_LIMIT = 4096  # fluidsynth starts a note on its next 64-sample block; skip at most this much
-DEFAULT_OUT = os.path.join(os.path.expanduser("~"), "Documents", "Quindle Works", "Harvex2", "Sounds")
+
+
+def documents_folder():
+    """The user's documents folder as the plug-in finds it: XDG_DOCUMENTS_DIR, else ~/Documents."""
+    home = os.path.expanduser("~")
+    try:
+        with open(os.path.join(home, ".config", "user-dirs.dirs"), "r", encoding="utf-8", errors="replace") as f:
+            for line in f:
+                line = line.strip()
+                if line.startswith("XDG_DOCUMENTS_DIR"):
+                    value = line.split("=", 1)[1].strip().strip('"').replace("$HOME", home)
+                    if os.path.isdir(value):
+                        return value
+    except OSError:
+        pass
+    return os.path.join(home, "Documents")
+
+
+DEFAULT_OUT = os.path.join(documents_folder(), "Quindle Works", "Harvex2", "Sounds")
 
 
 class RenderError(Exception):
