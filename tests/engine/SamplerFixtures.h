@@ -111,7 +111,7 @@ public:
                     writeFlac (soundsFolder.getChildFile (entry["folder"].toString() + "/" +
                                                           entry["filename"].toString() + note.toString() +
                                                           juce::String (octave) + ".flac"),
-                               sine (440.0, 44100.0, 64), 44100.0);
+                               sine (440.0, 44100.0, 4410), 44100.0);
         }
     }
 
