@@ -94,6 +94,7 @@ void HarvexAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
     manager.getTransformer().setSampleRate (sampleRate);
     manager.getTransformer().resetLoopPositions();
     manager.getPerformanceSupport().resetIndices();
+    manager.getSoundManager().prepare (sampleRate, maximumBlockSize);
 
     const auto* input = getBus (true, 0);
     const auto numInputChannels = input != nullptr ? input->getNumberOfChannels() : 0;
@@ -133,6 +134,9 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         for (const auto meta : midiMessages)
             keyboardState.processNextMidiEvent (meta.data, meta.numBytes);
     }
+
+    // The preview instrument adds itself to the cleared buffer, or to the audio effect's track.
+    manager.getSoundManager().renderNextBlock (buffer, midiMessages);
 
     // A block before prepareToPlay, or an empty one, moves no clock.
     const auto rate = getSampleRate();

@@ -87,6 +87,9 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 
     fontSizeCallbackHandle =
         state.addPropertyCallback (state.displayState.userFontSizeDiff, [this] { applyFontSizeDiff(); });
+
+    soundManager.scanSounds (false);
+    soundManager.loadCurrentSound();
 }
 
 HarvexManager::~HarvexManager()

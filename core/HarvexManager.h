@@ -21,6 +21,7 @@
 #include "progression/ProgressionModel.h"
 #include "core/settings/SettingsManager.h"
 #include "data/SharedMusicDatabase.h"
+#include "engine/SoundManager.h"
 #include "theory/PlayableItem.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -80,6 +81,7 @@ public:
     Transformer& getTransformer() noexcept { return transformer; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
+    SoundManager& getSoundManager() noexcept { return soundManager; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
@@ -280,6 +282,8 @@ private:
     MidiCapture midiCapture;
     juce::int32 notificationCounter = 0;
     std::vector<PendingNotification> pendingNotifications;
+    // After the notification queue, which its start-up scan may fill.
+    SoundManager soundManager{state, *this, [this] (const juce::String& text) { addNotification (text); }};
     std::atomic<double> sampleRate{44100.0};
     bool scaleLockWasOn = false;
     /** VoicingState.isVoicingPreviewOn, HumanizeState.isHumanizeOn, ArpState.isArpOn,

@@ -11,3 +11,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHARVEX_BUILD_TESTS=
 cmake --build "$build" --parallel "$(nproc)"
 cmake --install "$build"
 echo "Installed Harvex2.vst3 and HarvexAudio2.vst3 into ${HARVEX_VST3_DIR:-$HOME/.vst3}"
+# The preview instrument's essential sounds, rendered from the General MIDI soundfont.
+python3 tools/content/render_sounds.py --pack essential

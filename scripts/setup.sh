@@ -11,6 +11,7 @@ packages=(
     libgl1-mesa-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev libjpeg-dev
     libsamplerate0-dev libfftw3-dev libdawgdic-dev libpugixml-dev clang
     xvfb x11-utils fonts-dejavu-core
+    fluidsynth fluid-soundfont-gm flac
 )
 
 missing=()

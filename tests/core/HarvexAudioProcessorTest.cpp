@@ -1,5 +1,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "support/AllocationCounter.h"
+#include "core/settings/SettingsTestSupport.h"
+#include "engine/SamplerFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -272,11 +274,16 @@ TEST (HarvexAudioProcessor, AudioCallbackAllocatesNothing)
     {
         int prepared, block;
     };
+    // The preview instrument plays sound 41, so every note reaches the sampler.
+    harvex::test::TemporaryHome home;
+    harvex::test::InstalledSound sound41 (harvex_settings_data::getDefaultSoundsFolder(), 41);
+
     // The last two are blocks larger than the host announced.
     for (auto variant : { PluginVariant::instrument, PluginVariant::audioEffect })
     {
         HarvexAudioProcessor p (variant);
         p.getManager().getState().analyserState.analyserSource = "audio"; // every step of the callback
+        ASSERT_EQ (p.getManager().getSoundManager().getSynthesiser().getNumSounds(), 24);
         for (auto c : { Case { 1, 1 }, Case { 7, 7 }, Case { 64, 64 }, Case { 4096, 4096 }, Case { 8192, 8192 },
                         Case { 512, 6000 }, Case { 8192, 20000 } })
         {

@@ -3,6 +3,7 @@
 #include "core/settings/SettingsTestSupport.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
+#include "engine/SamplerFixtures.h"
 #include "data/ContentLibrary.h"
 #include "data/GuitarTuning.h"
 #include "theory/ScaleLookups.h"
@@ -60,6 +61,8 @@ class HubTest : public testing::Test
 {
 protected:
     TemporaryHome home;
+    // A sound installed, so the start-up scan leaves the notification queue empty.
+    harvex::test::InstalledSound sound;
 };
 } // namespace
 

@@ -5,6 +5,9 @@
 #include "theory/Chord.h"
 #include "theory/RecordedItem.h"
 
+#include "core/settings/SettingsTestSupport.h"
+#include "engine/SamplerFixtures.h"
+
 #include <gtest/gtest.h>
 
 using harvex::PluginVariant;
@@ -77,6 +80,9 @@ protected:
     const juce::File folder{juce::File::getSpecialLocation (juce::File::tempDirectory)
                                 .getChildFile ("harvex-state-files-" + juce::Uuid().toString())};
     bool made = folder.createDirectory().wasOk();
+    // A sound installed in a home of its own, so the start-up scan leaves the notification queue empty.
+    harvex::test::TemporaryHome home;
+    harvex::test::InstalledSound sound;
     HarvexAudioProcessor processor{PluginVariant::instrument};
     harvex::HarvexManager& hub = processor.getManager();
     harvex::HarvexState& state = hub.getState();

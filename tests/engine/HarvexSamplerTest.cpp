@@ -1,0 +1,247 @@
+#include "engine/HarvexSamplerSound.h"
+#include "engine/HarvexSamplerVoice.h"
+#include "engine/HarvexSynthesiser.h"
+#include "engine/SamplerFixtures.h"
+
+#include <gtest/gtest.h>
+
+using harvex::HarvexSamplerSound;
+using harvex::HarvexSamplerVoice;
+using harvex::HarvexSynthesiser;
+using harvex::test::MemoryReader;
+
+namespace
+{
+juce::BigInteger allKeys()
+{
+    juce::BigInteger keys;
+    keys.setRange (0, 128, true);
+    return keys;
+}
+
+HarvexSamplerSound* makeSound (juce::AudioBuffer<float> samples, double rate, int loopStart = -1, int loopEnd = -1,
+                               int crossfade = 0, int mode = 1, double attack = 0.0, double release = 0.2,
+                               double maxLength = 30.0, int root = 60)
+{
+    MemoryReader reader (std::move (samples), rate);
+    return new HarvexSamplerSound ("C3", reader, allKeys(), root, attack, release, maxLength, 1.0f, loopStart, loopEnd,
+                                   crossfade, mode);
+}
+
+struct Synth
+{
+    explicit Synth (HarvexSamplerSound* sound, int numVoices = 4, double rate = 48000.0)
+    {
+        for (int i = 0; i < numVoices; ++i)
+            synth.addVoice (new HarvexSamplerVoice());
+        synth.addSound (sound);
+        synth.setCurrentPlaybackSampleRate (rate);
+    }
+
+    juce::AudioBuffer<float> render (int numSamples, int channels = 1)
+    {
+        juce::AudioBuffer<float> out (channels, numSamples);
+        out.clear();
+        synth.renderNextBlock (out, juce::MidiBuffer(), 0, numSamples);
+        return out;
+    }
+
+    int activeVoices()
+    {
+        int n = 0;
+        for (int i = 0; i < synth.getNumVoices(); ++i)
+            n += synth.getVoice (i)->isVoiceActive() ? 1 : 0;
+        return n;
+    }
+
+    HarvexSynthesiser synth;
+};
+} // namespace
+
+TEST (HarvexSamplerSound, KeepsAtMostTheMaximumLength)
+{
+    std::unique_ptr<HarvexSamplerSound> sound (
+        makeSound (juce::AudioBuffer<float> (1, 44100 * 30), 44100.0, -1, -1, 0, 1, 0.0, 0.2, 9.0));
+    EXPECT_EQ (sound->getLength(), 396900);
+    EXPECT_EQ (sound->getAudioData()->getNumSamples(), 396900 + 4);
+
+    std::unique_ptr<HarvexSamplerSound> shorter (makeSound (juce::AudioBuffer<float> (2, 1000), 44100.0));
+    EXPECT_EQ (shorter->getLength(), 1000);
+    EXPECT_EQ (shorter->getAudioData()->getNumChannels(), 2);
+}
+
+TEST (HarvexSamplerSound, ReaderWithoutSamplesOrRateAnswersNoNote)
+{
+    std::unique_ptr<HarvexSamplerSound> empty (makeSound (juce::AudioBuffer<float> (1, 0), 44100.0));
+    std::unique_ptr<HarvexSamplerSound> noRate (makeSound (juce::AudioBuffer<float> (1, 100), 0.0));
+    EXPECT_FALSE (empty->appliesToNote (60));
+    EXPECT_FALSE (noRate->appliesToNote (60));
+}
+
+// The last four samples of the loop take the loop-start side with weights 0.25, 0.5, 0.75, 1.
+TEST (HarvexSamplerSound, BakesTheLoopCrossfadeByMode)
+{
+    for (int mode : {1, 2})
+    {
+        std::unique_ptr<HarvexSamplerSound> sound (makeSound (harvex::test::ramp (100), 48000.0, 40, 60, 4, mode));
+        const auto* s = sound->getAudioData()->getReadPointer (0);
+        const float weights[] = {0.25f, 0.5f, 0.75f, 1.0f};
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto b = mode == 1 ? weights[k] : std::sqrt (weights[k]);
+            const auto a = mode == 1 ? 1.0f - weights[k] : std::sqrt (1.0f - weights[k]);
+            EXPECT_NEAR (s[57 + k], b * (float) (37 + k) + a * (float) (57 + k), 1.0e-4f)
+                << "mode " << mode << " k " << k;
+        }
+        EXPECT_FLOAT_EQ (s[60], s[40]);
+        EXPECT_FLOAT_EQ (s[56], 56.0f); // before the fade: untouched
+    }
+
+    std::unique_ptr<HarvexSamplerSound> noFade (makeSound (harvex::test::ramp (100), 48000.0, 40, 60, 0));
+    EXPECT_FLOAT_EQ (noFade->getAudioData()->getSample (0, 60), 60.0f);
+}
+
+TEST (HarvexSamplerSound, LoopsThatCannotPlayAreNoLoops)
+{
+    struct Case
+    {
+        int start, end;
+        bool looped;
+        int expectedEnd;
+    };
+    for (auto c : {Case{-1, 50, false, -1}, Case{99, 500, false, -1}, Case{150, 200, false, -1},
+                   Case{50, 50, false, -1}, Case{50, 51, false, -1}, Case{50, 500, true, 100}, Case{10, 20, true, 20}})
+    {
+        std::unique_ptr<HarvexSamplerSound> sound (makeSound (harvex::test::ramp (100), 48000.0, c.start, c.end, 8));
+        EXPECT_EQ (sound->isLooped(), c.looped) << c.start << ".." << c.end;
+        EXPECT_EQ (sound->getLoopEnd(), c.expectedEnd) << c.start << ".." << c.end;
+
+        // Held past the sample's end, whatever its loop: no fault, no read outside the data.
+        Synth s (sound.release());
+        s.synth.noteOn (1, 60, 1.0f);
+        const auto out = s.render (1000);
+        EXPECT_EQ (s.activeVoices(), c.looped ? 1 : 0);
+        EXPECT_TRUE (std::isfinite (out.getMagnitude (0, 1000)));
+    }
+}
+
+TEST (HarvexSamplerVoice, OctaveUpAdvancesTwoSourceSamplesPerOutputSample)
+{
+    Synth s (makeSound (harvex::test::ramp (1000), 48000.0));
+    s.synth.noteOn (1, 72, 1.0f);
+    auto* voice = dynamic_cast<HarvexSamplerVoice*> (s.synth.getVoice (0));
+    EXPECT_DOUBLE_EQ (voice->getPitchRatio(), 2.0);
+    const auto out = s.render (10);
+    for (int n = 1; n < 10; ++n)
+        EXPECT_NEAR (out.getSample (0, n) - out.getSample (0, n - 1), 2.0f, 1.0e-3f);
+
+    // At the source's own rate over a different output rate, the ratio carries both.
+    Synth other (makeSound (harvex::test::ramp (1000), 44100.0), 1, 88200.0);
+    other.synth.noteOn (1, 60, 1.0f);
+    EXPECT_DOUBLE_EQ (dynamic_cast<HarvexSamplerVoice*> (other.synth.getVoice (0))->getPitchRatio(), 0.5);
+}
+
+TEST (HarvexSamplerVoice, LoopedNoteOutlastsItsSampleAndWrapsAtTheLoopEnd)
+{
+    // Loop 10..20 of a ramp, no crossfade. Past the loop end the position steps back one loop.
+    Synth s (makeSound (harvex::test::ramp (30), 48000.0, 10, 20, 0));
+    s.synth.noteOn (1, 60, 1.0f);
+    const auto out = s.render (200);
+    EXPECT_EQ (s.activeVoices(), 1);
+    EXPECT_FLOAT_EQ (out.getSample (0, 20), 20.0f);
+    EXPECT_FLOAT_EQ (out.getSample (0, 21), 11.0f);
+    EXPECT_FLOAT_EQ (out.getSample (0, 30), 20.0f);
+    EXPECT_FLOAT_EQ (out.getSample (0, 31), 11.0f);
+    EXPECT_FLOAT_EQ (out.getSample (0, 191), 11.0f);
+
+    // Between the loop end and the next sample, the interpolation runs to the loop start.
+    Synth half (makeSound (harvex::test::ramp (30), 48000.0, 10, 20, 0));
+    half.synth.noteOn (1, 48, 1.0f);
+    const auto slow = half.render (60);
+    EXPECT_FLOAT_EQ (slow.getSample (0, 41), 0.5f * 20.0f + 0.5f * 10.0f);
+}
+
+TEST (HarvexSamplerVoice, MonoOutputGetsTheAverageOfLeftAndRight)
+{
+    juce::AudioBuffer<float> stereo (2, 100);
+    for (int n = 0; n < 100; ++n)
+    {
+        stereo.setSample (0, n, 1.0f);
+        stereo.setSample (1, n, 0.5f);
+    }
+    Synth s (makeSound (stereo, 48000.0));
+    s.synth.noteOn (1, 60, 1.0f);
+    const auto mono = s.render (10, 1);
+    EXPECT_FLOAT_EQ (mono.getSample (0, 5), 0.75f);
+}
+
+TEST (HarvexSamplerVoice, EnvelopeTimesFollowTheOutputRate)
+{
+    juce::AudioBuffer<float> dc (1, 96000);
+    for (int n = 0; n < dc.getNumSamples(); ++n)
+        dc.setSample (0, n, 1.0f);
+    // A 96 kHz sample with a 0.1 s attack, played at 48 kHz: the attack ends after 4800 output samples.
+    Synth s (makeSound (dc, 96000.0, -1, -1, 0, 1, 0.1), 1, 48000.0);
+    s.synth.noteOn (1, 60, 1.0f);
+    const auto out = s.render (6000);
+    EXPECT_NEAR (out.getSample (0, 2400), 0.5f, 0.01f);
+    EXPECT_NEAR (out.getSample (0, 5500), 1.0f, 0.01f);
+}
+
+TEST (HarvexSynthesiser, RetriggerFadesThePreviousInstanceInOneMillisecond)
+{
+    juce::AudioBuffer<float> dc (1, 4 * 48000);
+    for (int n = 0; n < dc.getNumSamples(); ++n)
+        dc.setSample (0, n, 1.0f);
+    Synth s (makeSound (dc, 48000.0, -1, -1, 0, 1, 0.0, 1.5));
+    s.synth.noteOn (1, 60, 1.0f);
+    s.render (100);
+    s.synth.noteOn (1, 60, 1.0f);
+    EXPECT_EQ (s.activeVoices(), 2);
+    s.render (47); // within the millisecond
+    EXPECT_EQ (s.activeVoices(), 2);
+    s.render (10);
+    EXPECT_EQ (s.activeVoices(), 1) << "the old instance is gone after 1 ms, not after its 1.5 s release";
+
+    // The note-off still ends the new instance with the sound's own release.
+    s.synth.noteOff (1, 60, 1.0f, true);
+    s.render (48000);
+    EXPECT_EQ (s.activeVoices(), 1);
+    s.render (48000);
+    EXPECT_EQ (s.activeVoices(), 0);
+}
+
+TEST (HarvexSynthesiser, StealsTheOldestUnprotectedVoice)
+{
+    juce::AudioBuffer<float> dc (1, 48000);
+    for (int n = 0; n < dc.getNumSamples(); ++n)
+        dc.setSample (0, n, 1.0f);
+
+    const auto playing = [] (Synth& s)
+    {
+        std::vector<int> notes;
+        for (int i = 0; i < s.synth.getNumVoices(); ++i)
+            if (s.synth.getVoice (i)->isVoiceActive())
+                notes.push_back (s.synth.getVoice (i)->getCurrentlyPlayingNote());
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    };
+
+    {
+        // All held: the lowest and the highest are kept, the oldest of the others goes.
+        Synth s (makeSound (dc, 48000.0, -1, -1, 0, 1, 0.0, 1.0), 4);
+        for (int note : {62, 60, 66, 64})
+            s.synth.noteOn (1, note, 1.0f);
+        s.synth.noteOn (1, 68, 1.0f);
+        EXPECT_EQ (playing (s), (std::vector<int>{60, 64, 66, 68}));
+    }
+    {
+        // A released voice goes before an older held one.
+        Synth s (makeSound (dc, 48000.0, -1, -1, 0, 1, 0.0, 1.0), 4);
+        for (int note : {62, 60, 66, 64})
+            s.synth.noteOn (1, note, 1.0f);
+        s.synth.noteOff (1, 64, 1.0f, true);
+        s.synth.noteOn (1, 68, 1.0f);
+        EXPECT_EQ (playing (s), (std::vector<int>{60, 62, 66, 68}));
+    }
+}

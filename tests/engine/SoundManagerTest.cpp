@@ -1,0 +1,423 @@
+#include "engine/SoundManager.h"
+#include "engine/HarvexSamplerSound.h"
+#include "engine/SamplerFixtures.h"
+#include "support/AllocationCounter.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <gtest/gtest.h>
+
+using harvex::HarvexSamplerSound;
+using harvex::SoundManager;
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+// Sound 41 samples C, D#, F# and A of octave 3 (sines at their own pitch) with reverb; sound 12
+// is one looped 480 Hz sine whose loop ends on whole periods.
+const char* fixtureList = R"([
+  {"id": 12, "name": "Loop", "group": "Synth", "folder": "Loop", "filename": "Loop-", "extension": ".flac",
+   "priority": 1000, "pack": "extra",
+   "params": {"attack": 0.0, "release": 0.2, "maxSampleLength": 4.0, "gain": 1.0, "crossfadeMode": 2},
+   "notes": ["C"], "octaveRange": [3, 3], "loopPoints": [[10000, 20000, 1000]]},
+  {"id": 41, "name": "Felt Piano", "group": "Piano", "folder": "Fixture", "filename": "Fixture-", "extension": ".flac",
+   "priority": 1000, "pack": "essential",
+   "params": {"attack": 0.0, "release": 0.2, "maxSampleLength": 4.0, "gain": 1.0, "crossfadeMode": 1},
+   "notes": ["C", "D#", "F#", "A"], "octaveRange": [3, 3], "loopPoints": [],
+   "reverb": {"roomSize": 0.3, "damping": 0.5, "wetLevel": 0.1, "dryLevel": 0.9, "width": 1.0, "freezeMode": 0.0}}
+])";
+
+/** The share of the spectrum's energy within three bins of the notes' fundamentals; 0 when one
+    of them holds less than the given share on its own. */
+double spectrumShareAtFundamentals (const juce::AudioBuffer<float>& out, double sampleRate,
+                                    std::initializer_list<int> chord, double eachAtLeast)
+{
+    const auto order = juce::roundToInt (std::log2 (out.getNumSamples()));
+    const auto size = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> data (2 * (size_t) size, 0.0f);
+    for (int n = 0; n < size; ++n)
+        data[(size_t) n] = out.getSample (0, n) * 0.5f *
+                           (1.0f - std::cos (2.0f * juce::MathConstants<float>::pi * (float) n / (float) size));
+    fft.performFrequencyOnlyForwardTransform (data.data());
+
+    const auto binWidth = sampleRate / size;
+    double total = 0.0;
+    for (int b = 1; b < size / 2; ++b)
+        total += data[(size_t) b] * data[(size_t) b];
+
+    double atFundamentals = 0.0;
+    for (int note : chord)
+    {
+        const auto centre = (int) std::round (harvex::test::frequencyOf (note) / binWidth);
+        double band = 0.0;
+        for (int b = centre - 3; b <= centre + 3; ++b)
+            band += data[(size_t) b] * data[(size_t) b];
+        if (band / total < eachAtLeast)
+            return 0.0;
+        atFundamentals += band;
+    }
+    return total > 0.0 ? atFundamentals / total : 0.0;
+}
+
+const int fixtureRoots[] = {60, 63, 66, 69};
+const char* fixtureNames[] = {"C3", "D#3", "F#3", "A3"};
+
+class SoundManagerTest : public testing::Test
+{
+protected:
+    SoundManagerTest()
+    {
+        folder.createDirectory();
+        settings.values["soundsFolderPath"] = folder.getFullPathName();
+    }
+
+    ~SoundManagerTest() override { folder.deleteRecursively(); }
+
+    void installFixture()
+    {
+        for (int k = 0; k < 4; ++k)
+            ASSERT_TRUE (harvex::test::writeFlac (
+                folder.getChildFile ("Fixture/Fixture-" + juce::String (fixtureNames[k]) + ".flac"),
+                harvex::test::sine (harvex::test::frequencyOf (fixtureRoots[k]), rate, 24000), rate));
+        ASSERT_TRUE (harvex::test::writeFlac (folder.getChildFile ("Loop/Loop-C3.flac"),
+                                              harvex::test::sine (480.0, rate, 30000), rate));
+    }
+
+    std::unique_ptr<SoundManager> makeManager (const juce::String& list = fixtureList)
+    {
+        auto m = std::make_unique<SoundManager> (
+            state, settings, [this] (const juce::String& t) { notes.add (t); }, list);
+        m->prepare (rate, 512);
+        return m;
+    }
+
+    std::vector<const HarvexSamplerSound*> sounds (SoundManager& m)
+    {
+        std::vector<const HarvexSamplerSound*> result;
+        for (int i = 0; i < m.getSynthesiser().getNumSounds(); ++i)
+            result.push_back (dynamic_cast<const HarvexSamplerSound*> (m.getSynthesiser().getSound (i).get()));
+        return result;
+    }
+
+    /** Renders the chord held for the number of samples, in blocks of 512. */
+    juce::AudioBuffer<float> play (SoundManager& m, std::initializer_list<int> chord, int numSamples, int channels = 2)
+    {
+        juce::AudioBuffer<float> out (channels, numSamples);
+        out.clear();
+        for (int start = 0; start < numSamples; start += 512)
+        {
+            const auto n = juce::jmin (512, numSamples - start);
+            juce::AudioBuffer<float> block (out.getArrayOfWritePointers(), channels, start, n);
+            juce::MidiBuffer midi;
+            if (start == 0)
+                for (int note : chord)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 1.0f), 0);
+            m.renderNextBlock (block, midi);
+        }
+        return out;
+    }
+
+    const juce::File folder{juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("harvex-sounds-" + juce::Uuid().toString())};
+    harvex::HarvexState state;
+    harvex::test::MemorySettings settings;
+    juce::StringArray notes;
+};
+} // namespace
+
+TEST_F (SoundManagerTest, LoadsKeyRangesThatTileTheKeyboardWithTheirRoots)
+{
+    installFixture();
+    auto m = makeManager();
+    const auto result = m->loadCurrentSound();
+    EXPECT_EQ (result.filesLoaded, 4);
+    EXPECT_TRUE (result.filesSkipped.isEmpty());
+    EXPECT_TRUE (m->isReverbOn());
+
+    const auto loaded = sounds (*m);
+    ASSERT_EQ (loaded.size(), 4u);
+    const int lows[] = {0, 62, 65, 68};
+    const int highs[] = {61, 64, 67, 127};
+    for (size_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ (loaded[k]->getName(), fixtureNames[k]);
+        EXPECT_EQ (loaded[k]->getMidiRootNote(), fixtureRoots[k]);
+        auto* sound = const_cast<HarvexSamplerSound*> (loaded[k]);
+        EXPECT_TRUE (sound->appliesToNote (lows[k]) && sound->appliesToNote (highs[k])) << k;
+        EXPECT_FALSE (sound->appliesToNote (lows[k] - 1)) << k;
+        EXPECT_FALSE (sound->appliesToNote (highs[k] + 1)) << k;
+    }
+    EXPECT_EQ (m->getSynthesiser().getNumVoices(), 32);
+}
+
+TEST_F (SoundManagerTest, SoundIdOutsideTheListRangeBecomes41)
+{
+    installFixture();
+    auto m = makeManager();
+    for (int id : {0, 57})
+    {
+        state.audioState.playbackSoundId = id; // the listener loads
+        EXPECT_EQ (state.audioState.playbackSoundId.get(), 41);
+        EXPECT_EQ (m->getSynthesiser().getNumSounds(), 4);
+        EXPECT_EQ (m->getSynthesiser().getNumVoices(), 32);
+    }
+    state.audioState.playbackSoundId = 12;
+    EXPECT_EQ (m->getSynthesiser().getNumSounds(), 1);
+    EXPECT_FALSE (m->isReverbOn()) << "a sound without reverb settings plays dry";
+}
+
+TEST_F (SoundManagerTest, MissingOrBrokenFilesLeaveTheirKeysSilentAndTheRestPlays)
+{
+    installFixture();
+    folder.getChildFile ("Fixture/Fixture-D#3.flac").deleteFile();
+    // A broken file and a truncated one: their keys stay silent, nothing else fails.
+    ASSERT_TRUE (folder.getChildFile ("Fixture/Fixture-F#3.flac").replaceWithText ("not a flac file"));
+    juce::MemoryBlock whole;
+    ASSERT_TRUE (folder.getChildFile ("Fixture/Fixture-A3.flac").loadFileAsData (whole));
+    ASSERT_TRUE (
+        folder.getChildFile ("Fixture/Fixture-A3.flac").replaceWithData (whole.getData(), whole.getSize() / 3));
+
+    auto m = makeManager();
+    const auto result = m->loadCurrentSound();
+    EXPECT_TRUE (result.filesSkipped.contains ("Fixture/Fixture-D#3.flac"));
+    EXPECT_TRUE (result.filesSkipped.contains ("Fixture/Fixture-F#3.flac"));
+    EXPECT_GE (result.filesLoaded, 1);
+
+    EXPECT_EQ (play (*m, {63}, 4096).getMagnitude (0, 0, 4096), 0.0f);
+    EXPECT_GT (play (*m, {60}, 4096).getMagnitude (0, 0, 4096), 0.1f);
+
+    const auto scan = m->scanSounds (true);
+    EXPECT_EQ (scan.essentialFound, 0);
+    EXPECT_EQ (scan.extraFound, 1);
+    EXPECT_TRUE (scan.unreadableFiles.contains (folder.getChildFile ("Fixture/Fixture-F#3.flac").getFullPathName()));
+}
+
+TEST_F (SoundManagerTest, ScanTellsTheCountsOfEachPack)
+{
+    {
+        // The compiled-in list, nothing installed: the user hears of it at once.
+        auto m = makeManager ({});
+        const auto result = m->scanSounds (false);
+        EXPECT_EQ (result.essentialTotal, 15);
+        EXPECT_EQ (result.extraTotal, 25);
+        EXPECT_EQ (notes, juce::StringArray ({"0/15 essential sounds found.", "0/25 extra sounds found."}));
+    }
+    notes.clear();
+    installFixture();
+    auto m = makeManager();
+    m->scanSounds (false);
+    EXPECT_TRUE (notes.isEmpty()) << "with sounds installed, start-up stays quiet";
+    m->scanSounds (true);
+    EXPECT_EQ (notes, juce::StringArray ({"1/1 essential sounds found.", "1/1 extra sounds found."}));
+}
+
+TEST_F (SoundManagerTest, SoundOutputOffLeavesTheBufferAsHanded)
+{
+    installFixture();
+    auto m = makeManager();
+    m->loadCurrentSound();
+    state.audioState.isSoundOutputOn = false;
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < 512; ++n)
+            buffer.setSample (c, n, 0.25f);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    m->renderNextBlock (buffer, midi);
+    EXPECT_EQ (buffer.findMinMax (0, 0, 512), juce::Range<float> (0.25f, 0.25f));
+    EXPECT_EQ (buffer.findMinMax (1, 0, 512), juce::Range<float> (0.25f, 0.25f));
+}
+
+// The audio effect's track passes unattenuated; the sampler, its reverb and the halving are added on top.
+TEST_F (SoundManagerTest, TrackAudioPassesUntouchedUnderTheSampler)
+{
+    installFixture();
+    auto alone = makeManager();
+    alone->loadCurrentSound();
+    const auto sampler = play (*alone, {60, 64}, 4096);
+
+    harvex::HarvexState otherState;
+    auto withTrack = std::make_unique<SoundManager> (otherState, settings, nullptr, fixtureList);
+    withTrack->prepare (rate, 512);
+    withTrack->loadCurrentSound();
+    const auto track = harvex::test::sine (1000.0, rate, 4096, 2, 0.3f);
+    juce::AudioBuffer<float> buffer (track);
+    for (int start = 0; start < 4096; start += 512)
+    {
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 2, start, 512);
+        juce::MidiBuffer midi;
+        if (start == 0)
+            for (int note : {60, 64})
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, 1.0f), 0);
+        withTrack->renderNextBlock (block, midi);
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < 4096; ++n)
+            ASSERT_NEAR (buffer.getSample (c, n) - track.getSample (c, n), sampler.getSample (c, n), 1.0e-6f)
+                << c << " " << n;
+
+    // The sampler's part is the voices' sum halved: C3 at its own pitch peaks near 0.5 x 0.5.
+    EXPECT_NEAR (play (*makeManager(), {}, 512).getMagnitude (0, 512), 0.0f, 1.0e-6f);
+}
+
+TEST_F (SoundManagerTest, PassThroughPedalDoesNotSustainThePreview)
+{
+    installFixture();
+    for (int behaviour : {1, 2})
+    {
+        state.triggerState.sustainPedalBehaviour = behaviour;
+        auto m = makeManager();
+        state.audioState.playbackSoundId = 12; // looped, so only the pedal or a release ends it
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, 127), 10);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
+        m->renderNextBlock (buffer, midi);
+        for (int i = 0; i < 40; ++i) // 0.4 s, twice the release
+        {
+            buffer.clear();
+            m->renderNextBlock (buffer, {});
+        }
+        EXPECT_EQ (buffer.getMagnitude (0, 512) > 0.01f, behaviour == 1) << "behaviour " << behaviour;
+    }
+}
+
+TEST_F (SoundManagerTest, MonoHostOutputGetsTheMonoReverbAndTheHalving)
+{
+    installFixture();
+    auto m = makeManager();
+    m->loadCurrentSound();
+    ASSERT_TRUE (m->isReverbOn());
+    const auto wet = play (*m, {60}, 4096, 1);
+
+    auto dry = makeManager();
+    dry->loadCurrentSound();
+    state.reverbState.isOn = true;
+    state.reverbState.isOn = false; // the switch turns the loaded sound's reverb off
+    ASSERT_FALSE (dry->isReverbOn());
+    const auto plain = play (*dry, {60}, 4096, 1);
+
+    // Without reverb the sine of level 0.5 comes out halved; the reverb changes it.
+    EXPECT_NEAR (plain.getMagnitude (0, 0, 4096), 0.25f, 0.005f);
+    float difference = 0.0f;
+    for (int n = 0; n < 4096; ++n)
+        difference = juce::jmax (difference, std::abs (wet.getSample (0, n) - plain.getSample (0, n)));
+    EXPECT_GT (difference, 0.01f);
+}
+
+TEST_F (SoundManagerTest, RenderingAllocatesNothing)
+{
+    installFixture();
+    auto m = makeManager();
+    m->loadCurrentSound();
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    m->renderNextBlock (buffer, midi); // warm-up
+
+    juce::AudioBuffer<float> longBlock (2, 2000);
+    harvex::test::ScopedAllocationCounter counter;
+    for (int i = 0; i < 100; ++i)
+    {
+        midi.clear();
+        // Forty notes a block: the 32 voices are stolen again and again.
+        for (int k = 0; k < 40; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 30 + (i + k) % 60, 1.0f), k);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, i % 2 == 0 ? 127 : 0), 200);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 30 + i % 60), 300);
+        buffer.clear();
+        m->renderNextBlock (buffer, midi);
+    }
+    // A block longer than the prepared one is played in parts.
+    midi.clear();
+    midi.addEvent (juce::MidiMessage::noteOn (1, 62, 1.0f), 1500);
+    m->renderNextBlock (longBlock, midi);
+    EXPECT_EQ (counter.getCount(), 0u);
+}
+
+// The pack that scripts/install.sh renders, when HARVEX_RENDERED_SOUNDS names its folder: sound 41
+// plays a triad at its three fundamentals, and every looped sound held through two loops jumps no
+// more than its own largest step.
+TEST_F (SoundManagerTest, RenderedEssentialPackPlays)
+{
+    const auto rendered = juce::SystemStats::getEnvironmentVariable ("HARVEX_RENDERED_SOUNDS", {});
+    if (rendered.isEmpty())
+        GTEST_SKIP() << "HARVEX_RENDERED_SOUNDS names no rendered sounds folder";
+    settings.values["soundsFolderPath"] = rendered;
+    auto m = std::make_unique<SoundManager> (state, settings, nullptr);
+    m->prepare (44100.0, 512);
+    const auto scan = m->scanSounds (false);
+    EXPECT_EQ (scan.essentialFound, 15);
+    EXPECT_TRUE (scan.unreadableFiles.isEmpty());
+
+    state.audioState.playbackSoundId = 41;
+    m->loadCurrentSound();
+    EXPECT_GT (spectrumShareAtFundamentals (play (*m, {60, 64, 67}, 1 << 14), 44100.0, {60, 64, 67}, 0.05), 0.3);
+
+    for (const auto& entry : *m->getSoundList().getArray())
+    {
+        if (entry["pack"] != juce::var ("essential") || entry["loopPoints"].size() == 0)
+            continue;
+        state.audioState.playbackSoundId = (int) entry["id"];
+        state.reverbState.isOn = true;
+        state.reverbState.isOn = false;
+        for (const auto* sound : sounds (*m))
+        {
+            if (sound->getMidiRootNote() != 60)
+                continue;
+            ASSERT_TRUE (sound->isLooped()) << entry["name"].toString();
+            const auto& data = *sound->getAudioData();
+            float largest = 0.0f;
+            for (int n = 1; n < sound->getLength(); ++n)
+                largest = juce::jmax (largest, std::abs (data.getSample (0, n) - data.getSample (0, n - 1)));
+
+            const auto out = play (*m, {60}, sound->getLoopEnd() + 2 * sound->getLoopLength());
+            float step = 0.0f;
+            for (int n = sound->getLoopEnd() - 100; n < out.getNumSamples(); ++n)
+                step = juce::jmax (step, std::abs (out.getSample (0, n) - out.getSample (0, n - 1)));
+            EXPECT_LE (step, 0.5f * sound->getGain() * largest * 1.05f) << entry["name"].toString();
+            m->getSynthesiser().allNotesOff (0, false);
+        }
+    }
+}
+
+// Listening check: a C major triad puts its energy at the three fundamentals.
+TEST_F (SoundManagerTest, TriadSoundsAtItsThreeFundamentals)
+{
+    installFixture();
+    auto m = makeManager();
+    m->loadCurrentSound();
+    constexpr int order = 14;
+    constexpr int size = 1 << order;
+    const auto out = play (*m, {60, 64, 67}, size);
+
+    EXPECT_GT (spectrumShareAtFundamentals (out, rate, {60, 64, 67}, 0.2), 0.95);
+}
+
+// Listening check: held across many loops, a looped sound never jumps more than its own largest step.
+TEST_F (SoundManagerTest, LoopedSoundHasNoClickAtTheLoopPoint)
+{
+    installFixture();
+    auto m = makeManager();
+    state.audioState.playbackSoundId = 12;
+    const auto loaded = sounds (*m);
+    ASSERT_EQ (loaded.size(), 1u);
+    ASSERT_TRUE (loaded[0]->isLooped());
+
+    const auto& data = *loaded[0]->getAudioData();
+    float largestStep = 0.0f;
+    for (int n = 1; n < loaded[0]->getLength(); ++n)
+        largestStep = juce::jmax (largestStep, std::abs (data.getSample (0, n) - data.getSample (0, n - 1)));
+
+    const auto out = play (*m, {60}, 96000); // two seconds: past the file's end, five loops
+    float outStep = 0.0f;
+    for (int n = 1; n < out.getNumSamples(); ++n)
+        outStep = juce::jmax (outStep, std::abs (out.getSample (0, n) - out.getSample (0, n - 1)));
+    // The output is the sample halved.
+    EXPECT_GT (outStep, 0.0f);
+    EXPECT_LE (outStep, 0.5f * largestStep * 1.01f);
+}
