@@ -184,8 +184,9 @@ SoundManager::LoadResult SoundManager::loadCurrentSound()
         reverb.reset();
     }
 
-    // The reverb follows the sound inside the instrument. ReverbState and FlutterState are records
-    // that a restore, a reset and clearing the state keep as they are, so the load leaves them alone.
+    // The sound decides whether its reverb is on; the property listener passes it to the audio thread.
+    state.reverbState.isOn = r != nullptr;
+    state.flutterState.isOn = false;
     reverbOn = r != nullptr;
 
     const auto numFiles = (range.highest - range.lowest + 1) * notes.size();

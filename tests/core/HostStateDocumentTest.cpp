@@ -101,7 +101,10 @@ TEST_F (HostState, FreshSaveHoldsEveryRecordAndLeavesTheLiveTreeAlone)
     {
         auto* record = element->getChildElement (i);
         EXPECT_EQ (record->getTagName(), stateA.rootTree.getChild (i).getType().toString());
-        EXPECT_EQ (record->getNumAttributes(), i == 0 ? 1 : 0) << record->getTagName();
+        // The version, and the switches that the start-up sound load sets.
+        const auto type = record->getTagName();
+        const auto written = i == 0 || type == "ReverbState" || type == "FlutterState" ? 1 : 0;
+        EXPECT_EQ (record->getNumAttributes(), written) << type;
     }
     EXPECT_EQ (element->getChildElement (0)->getStringAttribute ("versionNumber"), "2.2.0");
     EXPECT_EQ (element->getChildElement (19)->getTagName(), "AnalyseContent");

@@ -135,6 +135,8 @@ TEST_F (SoundManagerTest, LoadsKeyRangesThatTileTheKeyboardWithTheirRoots)
     EXPECT_EQ (result.filesLoaded, 4);
     EXPECT_TRUE (result.filesSkipped.isEmpty());
     EXPECT_TRUE (m->isReverbOn());
+    EXPECT_TRUE (state.reverbState.isOn.get()) << "the load switches the sound's reverb on in the state";
+    EXPECT_FALSE (state.flutterState.isOn.get());
 
     const auto loaded = sounds (*m);
     ASSERT_EQ (loaded.size(), 4u);
@@ -166,6 +168,7 @@ TEST_F (SoundManagerTest, SoundIdOutsideTheListRangeBecomes41)
     state.audioState.playbackSoundId = 12;
     EXPECT_EQ (m->getSynthesiser().getNumSounds(), 1);
     EXPECT_FALSE (m->isReverbOn()) << "a sound without reverb settings plays dry";
+    EXPECT_FALSE (state.reverbState.isOn.get());
 }
 
 TEST_F (SoundManagerTest, MissingOrBrokenFilesLeaveTheirKeysSilentAndTheRestPlays)

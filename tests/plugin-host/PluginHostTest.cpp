@@ -87,7 +87,7 @@ const std::vector<RecordValues>& changedRecords()
         {"ModulationState", {{"triadNum", "4"}}, true},
         {"MultiSelectModel", {{"isMultiSelect", "1"}}, false},
         {"ReverbState", {{"roomSize", "0.9"}}, false},
-        {"FlutterState", {{"isOn", "1"}}, false},
+        {"FlutterState", {{"lfoOneFreq", "0.5"}}, false},
     };
     return records;
 }

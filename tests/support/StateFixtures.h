@@ -96,9 +96,14 @@ inline std::map<std::string, std::string> readLoadableRecords (HarvexState& stat
     return readEveryProperty (state, [] (const juce::String& type) { return ! isKeptRecord (type); });
 }
 
+/** The kept records, less the two switches that every sound load sets (the reverb follows the
+    loaded sound, the flutter goes off), which a reset or a restore reaches through its sound. */
 inline std::map<std::string, std::string> readKeptRecords (HarvexState& state)
 {
-    return readEveryProperty (state, [] (const juce::String& type) { return isKeptRecord (type); });
+    auto kept = readEveryProperty (state, [] (const juce::String& type) { return isKeptRecord (type); });
+    kept.erase ("ReverbState.isOn");
+    kept.erase ("FlutterState.isOn");
+    return kept;
 }
 
 } // namespace harvex::test
