@@ -186,7 +186,8 @@ TEST (SafeXml, ReadsWhatJuceReadsFromWellFormedText)
                   {"<?xml version=\"1.0\"?>\n<!-- c --><a><b/></a>\n<!-- end -->",
                    "<a>  text &amp; more  <b/>tail</a>", "<a>one<!-- c -->two</a>", "<a><![CDATA[<not markup> &]]></a>",
                    "<a>line\r\nnext\rlast</a>", "<a x='single \"quoted\"' y=\"&#x1F3B9;&#65;\"/>",
-                   "<ns:a ns:x=\"1\"><ns:b/></ns:a>", "<a>\n  <b/>\n  <c/>\n</a>"});
+                   "<ns:a ns:x=\"1\"><ns:b/></ns:a>", "<a>\n  <b/>\n  <c/>\n</a>",
+                   "<a>]]]v<![CDATA[]]>ion</a>"});
 
     for (const auto& text : texts)
     {
