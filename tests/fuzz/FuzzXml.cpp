@@ -3,8 +3,9 @@
 
 namespace
 {
-/** The element as the writer keeps it: text children next to each other written as one text, and
-    an empty text not at all (the reader, like JUCE's, gives a CDATA section a text of its own). */
+/** The element as the writer keeps it: text children next to each other written as one text, an
+    empty text not at all (the reader, like JUCE's, gives a CDATA section a text of its own), and a
+    carriage return in a text written raw, which XML reads back as a line end. */
 juce::String canonical (const juce::XmlElement& e)
 {
     juce::String out ("<" + e.getTagName());
@@ -19,7 +20,7 @@ juce::String canonical (const juce::XmlElement& e)
     {
         if (child->isTextElement())
         {
-            text << child->getText();
+            text << child->getText().replace ("\r\n", "\n").replace ("\r", "\n");
             continue;
         }
 
