@@ -224,29 +224,14 @@ namespace
         with the type resolved by name as the chord lookup by name resolves it. */
     ChordTypePtr triadOnBass (const int* keptClasses, int numKept)
     {
-        bool present[12] = {};
+        int present[12] = {};
         const auto bassClass = keptClasses[0];
 
         for (int i = 0; i < numKept; ++i)
-            present[mod12 (keptClasses[i] - bassClass)] = true;
+            present[mod12 (keptClasses[i] - bassClass)] = 1;
 
         char key[40];
-        size_t length = 0;
-
-        for (int offset = 0; offset < 12; ++offset)
-        {
-            if (! present[offset])
-                continue;
-
-            if (length > 0)
-                key[length++] = '-';
-
-            if (offset >= 10)
-                key[length++] = '1';
-
-            key[length++] = (char) ('0' + offset % 10);
-        }
-
+        const auto length = ChordShapeDictionary::writeKey (present, 0, key, sizeof (key));
         const auto found = getChordTypeById (ChordShapeDictionary::lookupId (key, length));
 
         if (found == nullptr)
@@ -410,21 +395,7 @@ namespace
             if (root == nullptr || root->pitchClass < 0 || root->pitchClass >= 12)
                 continue;
 
-            size_t length = 0;
-
-            for (int offset = 0; offset < 12; ++offset)
-            {
-                for (int k = counts[(root->pitchClass + offset) % 12]; k > 0; --k)
-                {
-                    if (length > 0)
-                        key[length++] = '-';
-
-                    if (offset >= 10)
-                        key[length++] = '1';
-
-                    key[length++] = (char) ('0' + offset % 10);
-                }
-            }
+            const auto length = ChordShapeDictionary::writeKey (counts, root->pitchClass, key, sizeof (key));
 
             if (const auto type = getChordTypeById (ChordShapeDictionary::lookupId (key, length)))
                 if (auto chord = cachedCatalogueChord (root, *type))

@@ -108,8 +108,8 @@ std::vector<ChordPtr> identifyChordType (const std::vector<NotePtr>& notes)
     if (numNotes == 0)
         return found;
 
-    constexpr size_t bufferSize = 128;
-    char buffer[bufferSize];
+    // At most three characters per interval ("11-"); only a list of more than 42 notes needs the heap.
+    char buffer[128];
     std::string longKey;
 
     // Each rotation proposes its first note as the root: the last note first, the first note last.
@@ -120,43 +120,18 @@ std::vector<ChordPtr> identifyChordType (const std::vector<NotePtr>& notes)
         if (root == nullptr || root->pitchClass < 0 || root->pitchClass >= 12)
             continue;
 
-        // At most three characters per interval ("11-").
-        const auto useBuffer = numNotes * 3 <= bufferSize;
-        char* out = buffer;
-        longKey.clear();
+        char* key = buffer;
+        auto capacity = sizeof (buffer);
 
-        for (int offset = 0; offset < 12; ++offset)
+        if (numNotes * 3 > capacity)
         {
-            for (int k = counts[(root->pitchClass + offset) % 12]; k > 0; --k)
-            {
-                char digits[3];
-                size_t len = 0;
-
-                if (offset >= 10)
-                    digits[len++] = '1';
-
-                digits[len++] = (char) ('0' + offset % 10);
-
-                if (useBuffer)
-                {
-                    if (out != buffer)
-                        *out++ = '-';
-
-                    for (size_t d = 0; d < len; ++d)
-                        *out++ = digits[d];
-                }
-                else
-                {
-                    if (! longKey.empty())
-                        longKey += '-';
-
-                    longKey.append (digits, len);
-                }
-            }
+            longKey.resize (numNotes * 3);
+            key = longKey.data();
+            capacity = longKey.size();
         }
 
-        const auto id = useBuffer ? ChordShapeDictionary::lookupId (buffer, (size_t) (out - buffer))
-                                  : ChordShapeDictionary::lookupId (longKey);
+        const auto id =
+            ChordShapeDictionary::lookupId (key, ChordShapeDictionary::writeKey (counts, root->pitchClass, key, capacity));
 
         if (const auto type = getChordTypeById (id))
             if (auto chord = getChordByName (root->name, type->name))

@@ -67,6 +67,30 @@ int ChordShapeDictionary::lookupId (const std::string& key)
     return lookupId (key.data(), key.size());
 }
 
+size_t ChordShapeDictionary::writeKey (const int* counts, int rootPitchClass, char* out, size_t capacity) noexcept
+{
+    size_t length = 0;
+
+    for (int offset = 0; offset < 12; ++offset)
+    {
+        for (int k = counts[(rootPitchClass + offset) % 12]; k > 0; --k)
+        {
+            if (length + 3 > capacity)
+                return 0;
+
+            if (length > 0)
+                out[length++] = '-';
+
+            if (offset >= 10)
+                out[length++] = '1';
+
+            out[length++] = (char) ('0' + offset % 10);
+        }
+    }
+
+    return length;
+}
+
 int ChordShapeDictionary::lookupId (const char* key, size_t length) noexcept
 {
     dawgdic::ValueType value = -1;

@@ -40,6 +40,11 @@ public:
     /** The same for key text held elsewhere; allocates nothing. */
     static int lookupId (const char* key, size_t length) noexcept;
 
+    /** Writes the key of the intervals above a root ("0-4-7"): counts[c] is how often pitch class c
+        occurs. Returns the key's length, or 0 when it does not fit in capacity (at most three
+        characters per interval) or no pitch class occurs. Allocates nothing. */
+    static size_t writeKey (const int* counts, int rootPitchClass, char* out, size_t capacity) noexcept;
+
     /** The number of distinct keys of the last build. */
     static int getNumKeys();
 
