@@ -277,6 +277,12 @@ void HarvexAudioProcessor::executeValidationCommands (const juce::XmlElement& co
             state.analyserState.isRecording = true;
             state.analyserState.analyserSource = harvex::texts::sourceAudio();
         }
+        else if (tag == "StartMidiDetection")
+        {
+            // Our own host test records a played progression through the hub's start.
+            state.analyserState.analyserSource = harvex::texts::sourceMidi();
+            manager.getAnalyser().startDetection();
+        }
         else if (tag == "LoadChordSet")
         {
             // The browser's tab follows once the browser model exists.
