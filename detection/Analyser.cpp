@@ -25,13 +25,14 @@ namespace
 Analyser::Analyser (HarvexAnalyserManager& m, AnalyserState& s)
     : manager (m)
     , analyserState (s)
-    , playedNotesMailbox ([this] (const PlayedNotes* notes)
-                          {
-                              // The notes are still followed while a chord is edited; only the
-                              // editor's own notes are shown then.
-                              if (notes != nullptr && ! manager.isEditingChord())
-                                  updateFromNotes (notes->toPlayableItem(), false);
-                          })
+    , playedNotesMailbox (
+          [this] (const PlayedNotes* notes)
+          {
+              // The notes are still followed while a chord is edited; only the
+              // editor's own notes are shown then.
+              if (notes != nullptr && ! manager.isEditingChord())
+                  updateFromNotes (notes->toPlayableItem(), false);
+          })
 {
 }
 
@@ -132,8 +133,8 @@ void Analyser::timerCallback()
         return;
 
     // Notes that no chord names are kept as a group of notes rather than lost.
-    const bool namedVoicing = chord != nullptr && chord->getVoicing() != nullptr &&
-                              chord->getVoicing()->kind == voicingKinds::named();
+    const bool namedVoicing =
+        chord != nullptr && chord->getVoicing() != nullptr && chord->getVoicing()->kind == voicingKinds::named();
 
     if (! named || (chord->getNoteCount (false) < 2 && namedVoicing))
         recordNotes (held, candidates);

@@ -137,8 +137,10 @@ TEST (PlayedNotes, FollowsNoteOnsOffsAndAllNotesOff)
         {"velocity 0 is a note-off", {on (60), on (64), on (64, 0)}, {60}, {100}},
         {"a note-off of no sounding pitch", {on (60), off (61), off (61)}, {60}, {100}},
         {"all notes off", {on (60), on (64), allNotesOff(), on (67, 10)}, {67}, {10}},
-        {"other controllers and programs", {on (60), juce::MidiMessage::controllerEvent (1, 64, 127),
-                                            juce::MidiMessage::programChange (1, 3)}, {60}, {100}},
+        {"other controllers and programs",
+         {on (60), juce::MidiMessage::controllerEvent (1, 64, 127), juce::MidiMessage::programChange (1, 3)},
+         {60},
+         {100}},
     };
 
     for (const auto& c : cases)

@@ -1,6 +1,6 @@
-#include "detection/Analyser.h"
 #include "core/state/HarvexState.h"
 #include "data/SharedMusicDatabase.h"
+#include "detection/Analyser.h"
 
 #include <gtest/gtest.h>
 
