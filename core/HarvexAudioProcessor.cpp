@@ -127,6 +127,7 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear();
 
     manager.getTransformer().processBlock (midiMessages, numSamples);
+    manager.getAnalyser().processMidi (midiMessages);
 
     // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
     {
@@ -208,8 +209,10 @@ void HarvexAudioProcessor::restoreStateFromXml (std::unique_ptr<juce::XmlElement
 
             manager.initStateFromXml (child);
 
-            // The detection labels and leaving detection mode join here with the analysers.
+            // A restored state never goes on recording, and the audio labels follow its switch.
             manager.getState().displayState.isEditingChord.resetToDefault();
+            manager.getAnalyser().updateAudioLabels();
+            manager.getAnalyser().stopDetection();
         }
     }
     catch (const std::exception& e)
@@ -273,6 +276,12 @@ void HarvexAudioProcessor::executeValidationCommands (const juce::XmlElement& co
         {
             state.analyserState.isRecording = true;
             state.analyserState.analyserSource = harvex::texts::sourceAudio();
+        }
+        else if (tag == "StartMidiDetection")
+        {
+            // Our own host test records a played progression through the hub's start.
+            state.analyserState.analyserSource = harvex::texts::sourceMidi();
+            manager.getAnalyser().startDetection();
         }
         else if (tag == "LoadChordSet")
         {

@@ -141,6 +141,9 @@ std::shared_ptr<Scale> HarvexManager::getSelectedScale()
 
 void HarvexManager::beginDetection()
 {
+    // Notes that sound now would be recorded, or hang once the articulations are off.
+    transformer.requestAllNotesOffOutputChannel();
+    transformer.requestResetPlayback();
     suspendArticulations();
     state.analyserState.isRecording = true;
 }
@@ -148,6 +151,8 @@ void HarvexManager::beginDetection()
 void HarvexManager::endDetection()
 {
     restoreArticulations();
+    transformer.requestAllNotesOffOutputChannel();
+    transformer.requestResetPlayback();
     state.analyserState.isRecording = false;
 }
 

@@ -13,6 +13,7 @@
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
+#include "detection/Analyser.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
 #include "engine/PerformanceSupport.h"
@@ -70,6 +71,9 @@ public:
 
     /** The detection record: the items detection found and the scales that fit them. */
     Analyse& getAnalyse() noexcept { return analyse; }
+
+    /** MIDI chord detection, its labels and the start and stop of recording. */
+    Analyser& getAnalyser() noexcept { return analyser; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
     VoicingModel& getVoicingModel() noexcept { return voicingModel; }
@@ -264,7 +268,8 @@ private:
     MusicDatabaseHolder musicDatabase;
     ContentLibraryHolder contentLibrary;
     HarvexState state;
-    Analyse analyse;
+    Analyser analyser{*this, state.analyserState};
+    Analyse& analyse{analyser.getAnalyse()}; // the analyser owns the record
     PlayableItemMailbox lastPlayedItemMailbox{[this] (const PlayableItem* item)
                                               { state.triggerState.setLastPlayableItem (item); }};
     HarvexAudioProcessor* processor;

@@ -129,6 +129,7 @@ TEST_F (HostState, EveryPropertyAndTheDetectionRoundTripButTheKeptRecordsStay)
 {
     changeEveryProperty (stateA);
     stateA.displayState.isEditingChord.resetToDefault(); // a restore always closes the editor
+    stateA.analyserState.isRecording.resetToDefault();   // and ends recording
     addChords (a, {"C maj", "A min", "F# dim"});
     const auto keptB = readKeptRecords (stateB);
 
@@ -157,6 +158,7 @@ TEST_F (HostState, DamagedChunksRestoreNothing)
 {
     changeEveryProperty (stateA);
     stateA.displayState.isEditingChord.resetToDefault();
+    stateA.analyserState.isRecording.resetToDefault();
     addChords (a, {"C maj"});
     const auto chunk = save (a);
     const auto before = save (b);
