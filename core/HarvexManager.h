@@ -9,13 +9,14 @@
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
-#include "core/VoicingModel.h"
+#include "engine/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
 #include "detection/Analyser.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
+#include "engine/PerformanceProfileTable.h"
 #include "engine/PerformanceSupport.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
@@ -76,7 +77,7 @@ public:
     Analyser& getAnalyser() noexcept { return analyser; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
-    VoicingModel& getVoicingModel() noexcept { return voicingModel; }
+    VoicingModel& getVoicingModel() noexcept override { return voicingModel; }
     HarmonyEngine& getHarmonyEngine() noexcept { return harmonyEngine; }
     ProgressionModel& getProgressionModel() noexcept override { return progressionModel; }
     MidiKeyboardState* getKeyboardState() noexcept override;
@@ -84,7 +85,8 @@ public:
     /** The real-time MIDI engine. */
     Transformer& getTransformer() noexcept { return transformer; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
-    const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
+    const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
+    PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
@@ -280,6 +282,7 @@ private:
     HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, &progressionModel};
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
+    PerformanceProfileTable performanceProfileTable{*this};
     Transformer transformer{*this};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};
