@@ -168,16 +168,26 @@ void loopWindow (const juce::MidiBuffer& sequence,
     if (! (loopLength > 0.0) || ! std::isfinite (position) || ! std::isfinite (length) || sequence.isEmpty())
         return;
 
-    // Whole loops before the position; floor keeps the rest in [0, loopLength) for a position
-    // a little before the pattern's start, too.
+    // A window that begins before the pattern's start holds nothing before it.
+    if (position < 0.0)
+    {
+        length += position;
+        position = 0.0;
+    }
+
+    if (! (length >= 0.0))
+        return;
+
     const auto loops = std::floor (position / loopLength);
     const auto rest = juce::jmax (0.0, position - loops * loopLength);
     const auto end = rest + length;
 
-    // As many copies as the window reaches into: a block can span several short loops.
+    // As many copies as the window reaches into: a block can span several short loops. From the
+    // second loop on, the previous loop's events at or past the loop's end (a last note that ends
+    // exactly there) belong here too, since a window ending exactly on the loop end left them out.
     scratch.clear();
-    const auto copies = (int) juce::jmin (1.0e6, std::floor (end / loopLength));
-    for (int copy = 0; copy <= copies; ++copy)
+    const auto lastCopy = (int) juce::jmin (1.0e6, std::floor (end / loopLength));
+    for (int copy = loops >= 1.0 ? -1 : 0; copy <= lastCopy; ++copy)
     {
         const auto shift = copy * loopLength;
         for (const auto m : sequence)

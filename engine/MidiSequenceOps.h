@@ -44,7 +44,9 @@ void joinTied (const juce::MidiBuffer& first,
 
 /** The events of the endlessly repeated sequence that fall in [position, position + length), at
     their place on the absolute timeline plus offset. The window may span any number of loops; a
-    loop length that is not positive gives nothing. `scratch` holds the repeated copies. */
+    part of it before position 0 holds nothing; a loop length that is not positive gives nothing.
+    Without closeAtEnd, the events exactly at the window's end are left to the next window.
+    `scratch` holds the repeated copies. */
 void loopWindow (const juce::MidiBuffer& sequence,
                  double position,
                  double length,

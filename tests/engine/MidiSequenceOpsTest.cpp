@@ -134,25 +134,45 @@ TEST (MidiSequenceOps, LoopWindowWrapsAndPlacesOnTheTimeline)
 
 TEST (MidiSequenceOps, ConsecutiveLoopWindowsPlayEveryEventOnce)
 {
-    // An 80-tick loop read in blocks of 300 ticks, some of them ending exactly on a note: every
-    // note of every loop arrives once, in order, at its own tick.
-    const auto pattern = make ({on (60, 0), off (60, 40)});
-    juce::MidiBuffer out, scratch;
-    std::vector<Ev> all;
-    for (double position = 0.0; position < 2400.0; position += 300.0)
+    // An 80-tick loop read block by block: every event of every loop arrives once, in order, at
+    // its own tick, also when blocks span several loops, end exactly on a note, or end exactly on
+    // the loop end where the last note's note-off lies.
+    struct Case
     {
-        loopWindow (pattern, position, 300.0, 80.0, 0.0, false, out, scratch);
-        const auto events = read (out);
-        all.insert (all.end(), events.begin(), events.end());
+        int noteEnd;
+        double block;
+    };
+    for (const auto& c : {Case{40, 300.0}, Case{80, 80.0}, Case{80, 160.0}, Case{80, 30.0}})
+    {
+        SCOPED_TRACE (std::to_string (c.noteEnd) + " / " + std::to_string (c.block));
+        const auto pattern = make ({on (60, 0), off (60, c.noteEnd)});
+        juce::MidiBuffer out, scratch;
+        std::vector<Ev> all;
+        for (double position = 0.0; position < 2400.0; position += c.block)
+        {
+            loopWindow (pattern, position, c.block, 80.0, 0.0, false, out, scratch);
+            const auto events = read (out);
+            all.insert (all.end(), events.begin(), events.end());
+        }
+
+        std::vector<Ev> expected;
+        for (int loop = 0; loop < 30; ++loop)
+        {
+            if (c.noteEnd == 80 && loop > 0)
+                expected.push_back (off (60, loop * 80));
+            expected.push_back (on (60, loop * 80));
+            if (c.noteEnd < 80)
+                expected.push_back (off (60, loop * 80 + c.noteEnd));
+        }
+        // The last loop's note-off lies at the end of what was read.
+        EXPECT_EQ (all, expected);
     }
 
-    std::vector<Ev> expected;
-    for (int loop = 0; loop < 30; ++loop)
-    {
-        expected.push_back (on (60, loop * 80));
-        expected.push_back (off (60, loop * 80 + 40));
-    }
-    EXPECT_EQ (all, expected);
+    // A window that begins before the pattern starts holds only what follows its start.
+    const auto pattern = make (fourNotes);
+    juce::MidiBuffer out, scratch;
+    loopWindow (pattern, -200.0, 500.0, 960.0, 0.0, false, out, scratch);
+    EXPECT_EQ (read (out), (std::vector<Ev>{on (60, 0), off (60, 120), on (62, 240)}));
 }
 
 TEST (MidiSequenceOps, CutAtEndsWhatSoundsAcross)
