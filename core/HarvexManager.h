@@ -9,12 +9,13 @@
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
-#include "core/VoicingModel.h"
+#include "engine/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
+#include "engine/PerformanceProfileTable.h"
 #include "engine/PerformanceSupport.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
@@ -72,7 +73,7 @@ public:
     Analyse& getAnalyse() noexcept { return analyse; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
-    VoicingModel& getVoicingModel() noexcept { return voicingModel; }
+    VoicingModel& getVoicingModel() noexcept override { return voicingModel; }
     HarmonyEngine& getHarmonyEngine() noexcept { return harmonyEngine; }
     ProgressionModel& getProgressionModel() noexcept override { return progressionModel; }
     MidiKeyboardState* getKeyboardState() noexcept override;
@@ -80,7 +81,8 @@ public:
     /** The real-time MIDI engine. */
     Transformer& getTransformer() noexcept { return transformer; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
-    const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
+    const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
+    PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
@@ -275,6 +277,7 @@ private:
     HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, &progressionModel};
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
+    PerformanceProfileTable performanceProfileTable{*this};
     Transformer transformer{*this};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};
