@@ -113,7 +113,7 @@ void HarvexAudioProcessor::releaseResources()
 void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
     const auto numSamples = buffer.getNumSamples();
-    manager.followHostTransport (getPlayHead());
+    manager.getPlaybackEngine().syncWithHost (getPlayHead());
 
     // A block longer than the one announced is analysed in parts that fit the buffer, since the
     // audio thread may not grow it.

@@ -90,6 +90,9 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 
     soundManager.scanSounds (false);
     soundManager.loadCurrentSound();
+
+    playbackEngine.setPreviewPreparation ([this] { analyser.stopDetection(); });
+    startTimer (playbackMessagesTimerId, playbackMessagesIntervalMs);
 }
 
 HarvexManager::~HarvexManager()
@@ -97,6 +100,7 @@ HarvexManager::~HarvexManager()
     // The model outlives the engine that answers its pathway test.
     progressionModel.setModulationPathsTest (nullptr);
     stopTimer (notificationTimerId);
+    stopTimer (playbackMessagesTimerId);
     analyse.removeActionListener (this);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
@@ -377,19 +381,10 @@ MidiKeyboardState* HarvexManager::getKeyboardState() noexcept
     return processor != nullptr ? &processor->getKeyboardState() : nullptr;
 }
 
-void HarvexManager::followHostTransport (juce::AudioPlayHead* playHead) noexcept
+void HarvexManager::setTimeSignature (int numerator, int denominator) noexcept
 {
-    if (playHead == nullptr)
-        return;
-
-    const auto position = playHead->getPosition();
-    if (! position.hasValue())
-        return;
-
-    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && *bpm < 320.0)
-        tempo.store (*bpm, std::memory_order_relaxed);
-
-    hostPlaying.store (position->getIsPlaying(), std::memory_order_relaxed);
+    timeSignatureNumerator = numerator;
+    timeSignatureDenominator = denominator;
 }
 
 void HarvexManager::setSampleRate (double newSampleRate)
@@ -484,6 +479,8 @@ void HarvexManager::timerCallback (int timerID)
 {
     if (timerID == notificationTimerId)
         showPendingNotifications();
+    else if (timerID == playbackMessagesTimerId)
+        playbackEngine.deliverMessages();
 }
 
 } // namespace harvex

@@ -18,6 +18,7 @@
 #include "engine/HumanizeSupport.h"
 #include "engine/PerformanceProfileTable.h"
 #include "engine/PerformanceSupport.h"
+#include "engine/PlaybackEngine.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
 #include "progression/ProgressionModel.h"
@@ -62,6 +63,9 @@ public:
 
     /** The timer of the notification queue. */
     static constexpr int notificationTimerId = 3;
+    /** The timer that hands the playback engine's messages to the views. */
+    static constexpr int playbackMessagesTimerId = 4;
+    static constexpr int playbackMessagesIntervalMs = 10;
 
     //==============================================================================
     HarvexAudioProcessor* getProcessor() const noexcept { return processor; }
@@ -84,6 +88,11 @@ public:
 
     /** The real-time MIDI engine. */
     Transformer& getTransformer() noexcept { return transformer; }
+    PlaybackEngine& getPlaybackEngine() noexcept { return playbackEngine; }
+    PlaybackEngine* findPlaybackEngine() noexcept override { return &playbackEngine; }
+    /** The list source last started and the next list item to schedule, -1 when no list plays. */
+    PlaybackSource getPlaybackSource() const noexcept { return playbackEngine.getPlaybackSource(); }
+    int getPlaybackItemIdx() const noexcept { return playbackEngine.getPlaybackItemIdx(); }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
     PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
@@ -176,9 +185,12 @@ public:
     int getTicksPerBeat() const noexcept override { return ticksPerBeat; }
     bool isHostPlaying() const noexcept override { return hostPlaying.load (std::memory_order_relaxed); }
 
-    /** Audio thread, first step of the callback: takes the host's tempo (when 0 < bpm < 320) and
-        play state from the play head; without a play head nothing changes. */
-    void followHostTransport (juce::AudioPlayHead* playHead) noexcept;
+    /** Written by the playback engine's host sync, on the audio thread. */
+    void setTempo (double bpm) noexcept override { tempo.store (bpm, std::memory_order_relaxed); }
+    void setTimeSignature (int numerator, int denominator) noexcept override;
+    void setHostPlaying (bool playing) noexcept override { hostPlaying.store (playing, std::memory_order_relaxed); }
+    int getTimeSignatureNumerator() const noexcept { return timeSignatureNumerator.load(); }
+    int getTimeSignatureDenominator() const noexcept { return timeSignatureDenominator.load(); }
 
     MidiCapture& getMidiCapture() noexcept override { return midiCapture; }
 
@@ -284,7 +296,9 @@ private:
     HumanizeSupport humanizeSupport{this};
     PerformanceProfileTable performanceProfileTable{*this};
     Transformer transformer{*this};
+    PlaybackEngine playbackEngine{*this, transformer};
     std::atomic<double> tempo{90.0};
+    std::atomic<int> timeSignatureNumerator{4}, timeSignatureDenominator{4};
     std::atomic<bool> hostPlaying{false};
     juce::int32 ticksPerBeat = 960;
     MidiCapture midiCapture;

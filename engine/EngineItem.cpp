@@ -258,21 +258,26 @@ void EngineItem::toMidiMessageSequence (juce::MidiBuffer& buffer, int channel, f
 EngineItem EngineItem::fromPlayableItem (const PlayableItem& item)
 {
     EngineItem result;
+    result.assignFrom (item);
+    return result;
+}
+
+void EngineItem::assignFrom (const PlayableItem& item) noexcept
+{
+    clear();
     for (const auto& [pitch, list] : item.getNotes())
         for (const auto& note : list)
-            result.addMidiNote (note);
+            addMidiNote (note);
 
     const auto& properties = item.getProperties();
     if (! properties.empty())
     {
-        result.propertiesPresent = true;
+        propertiesPresent = true;
         if (auto it = properties.find (chordNameKey); it != properties.end())
-            result.setChordName (it->second);
+            setChordName (it->second);
         if (auto it = properties.find (samplePositionKey); it != properties.end())
-            result.setOriginalSamplePosition (it->second.getIntValue());
+            setOriginalSamplePosition (it->second.getIntValue());
     }
-
-    return result;
 }
 
 PlayableItem EngineItem::toPlayableItem() const

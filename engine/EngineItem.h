@@ -96,6 +96,8 @@ public:
     //==============================================================================
     /** Message-thread conversions: the notes, "chordName" and "originalSamplePosition". */
     static EngineItem fromPlayableItem (const PlayableItem& item);
+    /** The same in place, allocating nothing: the audio thread's reading of a chord it holds. */
+    void assignFrom (const PlayableItem& item) noexcept;
     PlayableItem toPlayableItem() const;
 
 private:

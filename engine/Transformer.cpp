@@ -79,6 +79,7 @@ Transformer::Transformer (TransformerHost& hostToUse)
     editingChordCallback =
         state.addPropertyCallback (state.displayState.isEditingChord, [this] { refreshFromState(); });
     humanizeTransform.setProfileId (state.humanizeState.humanizeProfileId.get());
+    previewSlots.reserve (64);
     refreshFromState();
     refreshParameters();
 }
@@ -215,6 +216,8 @@ void Transformer::refreshFromState()
                      (s.expressionState.isExpressionOn.get() && s.expressionState.expressionQuantizeOn.get() &&
                       s.expressionState.expressionLatchOn.get());
     editingChord = s.displayState.isEditingChord.get();
+    exportFullPatternOnDrag = s.triggerState.exportFullPatternOnDrag.get();
+    exportMidiChordMarkers = s.triggerState.exportMIDIChordMarkers.get();
 }
 
 void Transformer::rebuildOutputChannelBuffer (int channel)
@@ -389,6 +392,8 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
 
     for (const auto meta : inputEvents)
         handleInputEvent (meta.data, meta.numBytes, meta.samplePosition);
+
+    drainPreviewQueue();
 
     // An empty block has no time to place events in: they wait for the next one.
     if (numSamples <= 0 || sampleRate <= 0.0 || host.getTempo() <= 0.0)
@@ -583,6 +588,7 @@ void Transformer::moveDueEvents (int channel)
     }
 
     schedulePlainPlayer (channel);
+    takePlaybackEvents();
 
     // The events that fall into this block move; the rest stay in order for later blocks.
     scratchEvents.clear();

@@ -19,6 +19,8 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace harvex
 {
@@ -94,6 +96,57 @@ public:
     HumanizeTransform& getHumanizeTransform() noexcept { return humanizeTransform; }
 
     //==============================================================================
+    // Previews and renders for the views.
+
+    /** The storage one thread's render runs in. */
+    struct RenderScratch
+    {
+        ChainScratch chain;
+        EngineItem copy;
+        TransformerParameters parameters;
+    };
+
+    /** Queue a chord preview of a view's item (source and index as the mapping numbers them, the
+        slot's pattern as tab) for the next pass; a stop for a preview that is not playing does
+        nothing. Message thread. */
+    void startPreview (const PlayableItem& item, int source, int index, int tab);
+    void stopPreview (const PlayableItem& item, int source, int index, int tab);
+    bool isPreviewPlaying (int source, int index) const;
+    /** Start and stop entries waiting for the next pass. */
+    int getQueuedPreviewCount() const;
+
+    /** Renders the item and schedules all its notes (or only their note-offs, at once) from the
+        next block on. Message thread. */
+    void schedulePreviewNotes (const PlayableItem& item, TransformerParameters parameters);
+    void schedulePreviewNoteOffs (const PlayableItem& item, TransformerParameters parameters);
+    /** Adds the tick-timed events from the next block on, and empties the buffer. */
+    void scheduleMidi (juce::MidiBuffer& buffer);
+
+    /** The chain on a copy, without scale lock when it is to lock single notes only. */
+    void applyTransformsToItem (const EngineItem& item, const TransformerParameters& parameters, EngineItem& result,
+                                ChainScratch& scratch) const noexcept;
+    /** The item through the chain, fitted to its length and repeated; a length of -1 is chosen
+        and written back into the parameters. Touches no member state: any thread, each with its
+        own scratch. result must not be item. */
+    void renderItem (const EngineItem& item, TransformerParameters& parameters, EngineItem& result,
+                     RenderScratch& scratch) const noexcept;
+    PlayableItem renderItem (const PlayableItem& item, TransformerParameters& parameters) const;
+    /** The length renderItem gives an item whose parameters fix none. */
+    float chooseRenderLength (const EngineItem& item, const TransformerParameters& parameters) const noexcept;
+    /** clamp ("playbackSpeedFactor", 0.5, 16). */
+    float getDefaultLengthFactor() const noexcept;
+
+    /** The items one after the other, each rendered with its own parameters, as one sequence in
+        ticks on the channel; with markersOnly, a marker with each item's chord name instead of
+        the notes (while chord markers are on). */
+    void renderToMidiSequence (juce::MidiMessageSequence& sequence, const std::vector<PlayableItem>& items,
+                               const std::vector<TransformerParameters>& parameters, int channel,
+                               bool markersOnly) const;
+
+    /** The audio thread's parameters without the mapping. */
+    const TransformerParameters& getUnmappedParameters() const noexcept { return unmappedParameters; }
+
+    //==============================================================================
     /** Request flags: any thread raises them, the next pass consumes each once. */
     void requestAllNotesOffOutputChannel() noexcept { allNotesOffOutputChannelRequest = true; }
     void requestAllNotesOffAllChannels() noexcept { allNotesOffAllChannelsRequest = true; }
@@ -139,6 +192,10 @@ private:
     };
 
     void refreshFromState();
+    void drainPreviewQueue() noexcept;
+    void takePlaybackEvents() noexcept;
+    bool preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
+                             TransformerParameters& parameters);
     void rebuildOutputChannelBuffer (int channel);
     void handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition);
     void noteOn (int key, juce::uint8 velocity, int samplePosition);
@@ -198,6 +255,20 @@ private:
     std::atomic<bool> quantizedLatch{false}, editingChord{false};
 
     TransformerParameters uiParameters;
+
+    // Previews the message thread queued for the next pass.
+    struct PreviewEntry
+    {
+        EngineItem item;
+        TransformerParameters parameters;
+        bool start = true;
+    };
+    static constexpr int previewQueueCapacity = 16;
+    std::unique_ptr<std::array<PreviewEntry, (size_t) previewQueueCapacity>> startStopQueue{
+        std::make_unique<std::array<PreviewEntry, (size_t) previewQueueCapacity>>()};
+    int numQueuedPreviews = 0;
+    std::vector<std::pair<int, int>> previewSlots;
+    std::atomic<bool> exportFullPatternOnDrag{false}, exportMidiChordMarkers{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Transformer)
 };

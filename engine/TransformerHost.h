@@ -13,6 +13,7 @@ class MidiKeyboardState;
 class ProgressionModel;
 class VoicingModel;
 class PerformanceProfileTable;
+class PlaybackEngine;
 struct HumanizeSupport;
 
 /**
@@ -41,6 +42,13 @@ public:
     virtual int getTicksPerBeat() const noexcept = 0;
     /** The host transport's play state as last read at the start of the audio callback. */
     virtual bool isHostPlaying() const noexcept = 0;
+
+    /** The instance's playback engine, whose events the pass takes; null without one. */
+    virtual PlaybackEngine* findPlaybackEngine() noexcept { return nullptr; }
+    /** What the host sync read from the play head; audio thread. */
+    virtual void setTempo (double) noexcept {}
+    virtual void setTimeSignature (int, int) noexcept {}
+    virtual void setHostPlaying (bool) noexcept {}
 };
 
 } // namespace harvex

@@ -286,6 +286,16 @@ void ProgressionModel::selectTab (int tabIdx)
     announceSelectedTab();
 }
 
+int ProgressionModel::getFirstMultiTab() const noexcept
+{
+    const auto listed = publishedMultiTabs.load();
+    for (int i = 0; i < maxTabs; ++i)
+        if ((listed >> i) & 1u)
+            return i;
+
+    return -1;
+}
+
 void ProgressionModel::setSelectedTabNum (int tabIdx)
 {
     selectedTabNum.exchange (tabIdx);

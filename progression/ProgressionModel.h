@@ -478,6 +478,8 @@ public:
     int getBindingIndexOfSlot (int slotIdx, int tabIdx) const;
     /** The listed tab that multi-tab playback moves to next; -1 at the end. */
     int getNextMultiTab();
+    /** The first listed tab, -1 without multi-tabs; any thread. */
+    int getFirstMultiTab() const noexcept;
     /** Not undoable; "SelectedTabNum" reaches the listeners on the message thread. */
     void selectTab (int tabIdx);
     void setSelectedTabNum (int tabIdx);

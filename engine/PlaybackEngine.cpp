@@ -1,0 +1,755 @@
+#include "engine/PlaybackEngine.h"
+
+#include "data/ExpressionLibrary.h"
+#include "engine/MidiSequenceOps.h"
+#include "progression/ProgressionModel.h"
+
+#include <cmath>
+
+namespace harvex
+{
+
+namespace
+{
+    // A tick-timed event is 9 bytes in a MidiBuffer.
+    constexpr size_t bytesPerEvent = 12;
+    constexpr int runBufferEvents = 4096;
+
+    struct SourceName
+    {
+        PlaybackSource source;
+        const char* name;
+    };
+
+    constexpr SourceName sourceNames[] = {{PlaybackSource::browser, "browser"},
+                                          {PlaybackSource::scaleExplorer, "scaleExplorer"},
+                                          {PlaybackSource::builder, "builder"},
+                                          {PlaybackSource::multi, "multi"},
+                                          {PlaybackSource::scale, "scale"}};
+} // namespace
+
+PlaybackSource playbackSourceFromName (const juce::String& name) noexcept
+{
+    for (const auto& entry : sourceNames)
+        if (name == entry.name)
+            return entry.source;
+
+    return PlaybackSource::none;
+}
+
+juce::String getPlaybackSourceName (PlaybackSource source)
+{
+    for (const auto& entry : sourceNames)
+        if (entry.source == source)
+            return entry.name;
+
+    return {};
+}
+
+PlaybackStopRequest playbackStopRequestFromName (const juce::String& name) noexcept
+{
+    if (name == "all")
+        return PlaybackStopRequest::all;
+    if (name == "stopBrowserAndScaleExplorer")
+        return PlaybackStopRequest::browserAndScaleExplorer;
+    if (name == "stopScaleExplorer")
+        return PlaybackStopRequest::scaleExplorer;
+    if (name == "stopBrowser")
+        return PlaybackStopRequest::browser;
+    if (name == "stopBuilder")
+        return PlaybackStopRequest::builder;
+    return PlaybackStopRequest::none;
+}
+
+//==============================================================================
+/** The audio thread's storage: large items and buffers, reserved once. */
+struct PlaybackEngine::Work
+{
+    Work()
+    {
+        for (auto* buffer : {&itemEvents, &runResult, &runFirst, &runSecond, &joinFirst, &joinSecond, &window,
+                             &pendingScratch})
+            buffer->ensureSize ((size_t) runBufferEvents * bytesPerEvent);
+        for (auto& buffer : runBuffers)
+            buffer.ensureSize ((size_t) runBufferEvents * bytesPerEvent);
+    }
+
+    EngineItem source, prepared;
+    Transformer::RenderScratch render;
+    TransformerParameters renderParameters;
+    ProgressionModel::GroupRun run;
+    std::array<TransformerParameters, (size_t) ProgressionModel::slotsPerTab> runParameters;
+    std::array<double, (size_t) ProgressionModel::slotsPerTab + 1> starts{};
+    std::array<juce::MidiBuffer, (size_t) ProgressionModel::slotsPerTab> runBuffers;
+    juce::MidiBuffer itemEvents, runResult, runFirst, runSecond, joinFirst, joinSecond, window, pendingScratch;
+};
+
+//==============================================================================
+PlaybackEngine::PlaybackEngine (TransformerHost& hostToUse, Transformer& transformerToUse)
+    : host (hostToUse)
+    , transformer (transformerToUse)
+    , work (std::make_unique<Work>())
+{
+    pending.ensureSize ((size_t) pendingEventCapacity * bytesPerEvent);
+    auto& state = host.getState();
+    state.addStateListener (this, state.triggerState);
+    refreshFromState();
+}
+
+PlaybackEngine::~PlaybackEngine()
+{
+    stopTimer();
+    auto& state = host.getState();
+    state.removeStateListener (this, state.triggerState);
+}
+
+void PlaybackEngine::refreshFromState()
+{
+    const auto& t = host.getState().triggerState;
+    externalPlayback = t.externalPlayback.get();
+    scaleLockOn = t.scaleLock.get();
+    scaleLockChordMuted = t.scaleLockChordMuted.get();
+    scaleLockMode = t.scaleLockMode.get();
+    outputChannel = t.outputMIDIChannel.get();
+    playbackSpeedFactor = t.playbackSpeedFactor.get();
+}
+
+void PlaybackEngine::stateChanged (const juce::Identifier&, const juce::Identifier&)
+{
+    refreshFromState();
+}
+
+bool PlaybackEngine::isListSource (PlaybackSource s) noexcept
+{
+    return s == PlaybackSource::browser || s == PlaybackSource::scaleExplorer || s == PlaybackSource::multi
+           || s == PlaybackSource::scale;
+}
+
+//==============================================================================
+void PlaybackEngine::post (Message message) noexcept
+{
+    // A full queue drops the message: the views only miss a repaint cue.
+    const auto scope = messageFifo.write (1);
+    if (scope.blockSize1 > 0)
+        messages[(size_t) scope.startIndex1] = message;
+    else if (scope.blockSize2 > 0)
+        messages[(size_t) scope.startIndex2] = message;
+}
+
+void PlaybackEngine::deliverMessages()
+{
+    const auto ready = messageFifo.getNumReady();
+    if (ready == 0)
+        return;
+
+    std::array<Message, 64> taken{};
+    {
+        const auto scope = messageFifo.read (ready);
+        int n = 0;
+        scope.forEach ([&] (int index) { taken[(size_t) n++] = messages[(size_t) index]; });
+    }
+
+    for (int i = 0; i < ready; ++i)
+    {
+        switch (taken[(size_t) i])
+        {
+            case Message::playbackStarted:
+                sendActionMessage ("PlaybackStarted");
+                break;
+            case Message::playbackStopped:
+                sendActionMessage ("PlaybackStopped");
+                break;
+            case Message::dawStateChanged:
+                sendActionMessage ("DawStateChanged");
+                break;
+            case Message::internalPlaybackChanged:
+                sendActionMessage ("InternalPlaybackChanged");
+                break;
+            case Message::selectedTabNum:
+            {
+                auto& model = host.getProgressionModel();
+                model.setSelectedTabNum (model.selectedTabNum.load());
+                break;
+            }
+            case Message::startKeepAlive:
+                if (keepAliveWanted.load() && ! isTimerRunning())
+                    startTimer (restKeepAliveMs);
+                break;
+            case Message::stopKeepAlive:
+                if (! keepAliveWanted.load())
+                    stopTimer();
+                break;
+        }
+    }
+}
+
+void PlaybackEngine::sendInternalPlaybackChanged()
+{
+    const juce::ScopedLock sl (transformer.getLock());
+    post (Message::internalPlaybackChanged);
+}
+
+void PlaybackEngine::prepareForPreview()
+{
+    if (previewPreparation)
+        previewPreparation();
+}
+
+void PlaybackEngine::selectTab (int tab) noexcept
+{
+    host.getProgressionModel().selectedTabNum.exchange (tab);
+    post (Message::selectedTabNum);
+}
+
+//==============================================================================
+void PlaybackEngine::play (const juce::String& sourceName, ItemList newItems)
+{
+    play (playbackSourceFromName (sourceName), std::move (newItems));
+}
+
+void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems)
+{
+    {
+        const juce::ScopedLock sl (transformer.getLock());
+        playing = true;
+        source.exchange ((int) newSource);
+
+        if (isListSource (newSource))
+        {
+            // The old list leaves with newItems, outside the lock.
+            items.swap (newItems);
+            playbackItemIdx = 0;
+            playbackSource.exchange ((int) newSource);
+        }
+        else if (newSource == PlaybackSource::builder)
+        {
+            auto& model = host.getProgressionModel();
+            model.playingSlotIdx.exchange (0);
+            if (const auto first = model.getFirstMultiTab(); first >= 0)
+                selectTab (first);
+        }
+
+        post (Message::playbackStarted);
+    }
+}
+
+void PlaybackEngine::stop (const juce::String& requestName, bool noCut)
+{
+    stop (playbackStopRequestFromName (requestName), noCut);
+}
+
+void PlaybackEngine::stop (PlaybackStopRequest request, bool noCut)
+{
+    const juce::ScopedLock sl (transformer.getLock());
+    const auto current = getSource();
+
+    const bool applies = request == PlaybackStopRequest::all
+                         || (request == PlaybackStopRequest::browserAndScaleExplorer && current != PlaybackSource::builder)
+                         || (request == PlaybackStopRequest::scaleExplorer && current == PlaybackSource::scaleExplorer)
+                         || (request == PlaybackStopRequest::browser && current == PlaybackSource::browser)
+                         || (request == PlaybackStopRequest::builder && current == PlaybackSource::builder)
+                         || current == PlaybackSource::multi;
+
+    if (applies)
+    {
+        playing = false;
+        windDown = true;
+
+        if (isListSource (current))
+        {
+            if (playbackItemIdx.load() >= 0)
+            {
+                cutPending = cutPending || ! noCut;
+                playbackItemIdx = -1;
+            }
+        }
+        else if (current == PlaybackSource::builder)
+        {
+            auto& model = host.getProgressionModel();
+            if (model.playingSlotIdx.load() >= 0)
+            {
+                cutPending = cutPending || ! noCut;
+                model.playingSlotIdx.exchange (-1);
+            }
+        }
+    }
+
+    post (Message::playbackStopped);
+}
+
+//==============================================================================
+void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
+{
+    if (playHead == nullptr)
+        return;
+
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    hostPosition = *position;
+
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && *bpm < 320.0)
+        host.setTempo (*bpm);
+
+    if (const auto signature = position->getTimeSignature(); signature.hasValue() && signature->numerator > 0)
+        host.setTimeSignature (signature->numerator, signature->denominator);
+
+    const bool hostIsPlaying = position->getIsPlaying();
+    host.setHostPlaying (hostIsPlaying);
+    const auto ppq = position->getPpqPosition().orFallback (0.0);
+
+    if (hostIsPlaying && ! waitingForBeat && ! dawPlaying)
+    {
+        waitingForBeat = true;
+        startPpq = ppq;
+        startBeat = ppq > 0.0 ? (int) std::ceil (ppq) : 0;
+    }
+
+    if (! hostIsPlaying)
+    {
+        if (dawPlaying)
+        {
+            dawPlaying = false;
+            waitingForBeat = false;
+            post (Message::dawStateChanged);
+            stop (PlaybackStopRequest::all, false);
+        }
+        return;
+    }
+
+    const auto& model = host.getProgressionModel();
+
+    if (waitingForBeat && (ppq >= startBeat || ppq < startPpq))
+    {
+        waitingForBeat = false;
+        dawPlaying = true;
+        post (Message::dawStateChanged);
+
+        if (externalPlayback.load())
+        {
+            if (playbackItemIdx.load() >= 0)
+            {
+                stop (PlaybackStopRequest::browserAndScaleExplorer, false);
+                restartPending = true;
+            }
+            play (PlaybackSource::builder, {});
+            lastPpq = ppq;
+        }
+    }
+
+    if (externalPlayback.load() && dawPlaying)
+    {
+        if (ppq < lastPpq)
+        {
+            // The host jumped back, as at the end of its loop: the progression starts over.
+            stop (PlaybackStopRequest::all, false);
+            restartPending = true;
+            play (PlaybackSource::builder, {});
+            if (const auto first = model.getFirstMultiTab(); first >= 0)
+                selectTab (first);
+        }
+        lastPpq = ppq;
+    }
+}
+
+//==============================================================================
+float PlaybackEngine::getSpeedTicks() const noexcept
+{
+    return (float) host.getTicksPerBeat() * juce::jlimit (0.5f, 16.0f, playbackSpeedFactor.load());
+}
+
+void PlaybackEngine::advance (double ticks) noexcept
+{
+    const juce::ScopedLock sl (transformer.getLock());
+
+    if (cutPending)
+    {
+        cutPending = false;
+        if (elapsedTicks >= 0.0)
+        {
+            cutAtShifted (pending, (int) (elapsedTicks + originTick), 0, work->pendingScratch);
+            pending.swapWith (work->pendingScratch);
+        }
+    }
+
+    // Apart from the cut, so that a restart asked for without anything to cut is not left over.
+    if (restartPending && originTick >= 0.0)
+    {
+        restartPending = false;
+        originTick = transformer.getBlockStartTick() - carryTicks;
+        elapsedTicks = 0.0;
+        nextStartTick = 0.0;
+    }
+
+    if (! playing.load())
+    {
+        if (windDown)
+        {
+            windDown = false;
+            if (elapsedTicks >= 0.0)
+                elapsedTicks += ticks;
+        }
+        else
+        {
+            pending.clear();
+            elapsedTicks = originTick = -1.0;
+            restartPending = false;
+            if (keepAliveWanted.exchange (false))
+                post (Message::stopKeepAlive);
+        }
+        return;
+    }
+
+    if (originTick == -1.0)
+    {
+        originTick = transformer.getBlockStartTick();
+        nextStartTick = carryTicks = elapsedTicks = 0.0;
+        restartPending = false;
+    }
+
+    if (carryTicks + elapsedTicks <= nextStartTick)
+    {
+        const auto e = elapsedTicks + ticks;
+        if (e <= nextStartTick)
+        {
+            elapsedTicks = e;
+            carryTicks = 0.0;
+        }
+        else
+        {
+            carryTicks = e - nextStartTick;
+            elapsedTicks = nextStartTick;
+        }
+        return;
+    }
+
+    elapsedTicks = carryTicks + ticks + elapsedTicks;
+    carryTicks = 0.0;
+
+    const auto channel = outputChannel.load();
+    const auto current = getSource();
+
+    if (isListSource (current))
+    {
+        if (playbackItemIdx.load() > (int) items.size() - 1 || ! playNextListItem (channel))
+        {
+            stop (PlaybackStopRequest::all, true);
+            return;
+        }
+        ++playbackItemIdx;
+    }
+    else if (current == PlaybackSource::builder)
+    {
+        auto& model = host.getProgressionModel();
+        const auto last = model.getLastFilledSlotIdx();
+
+        if (last < model.playingSlotIdx.load())
+        {
+            if (! model.isMultiTabMode())
+            {
+                if (! model.isLooping.load())
+                {
+                    stop (PlaybackStopRequest::all, true);
+                    return;
+                }
+                model.playingSlotIdx.exchange (0);
+            }
+            else
+            {
+                const auto next = model.getNextMultiTab();
+                if (next == -1)
+                {
+                    stop (PlaybackStopRequest::all, true);
+                    return;
+                }
+                model.playingSlotIdx.exchange (0);
+                selectTab (next);
+            }
+        }
+
+        scheduleBuilderSlot (channel);
+    }
+
+    nextStartTick += (double) currentParams.repeat * (double) currentParams.lengthInTicks;
+    if (current == PlaybackSource::scale)
+        nextStartTick += host.getTicksPerBeat() * 50.0 / (60000.0 / host.getTempo());
+}
+
+bool PlaybackEngine::playNextListItem (int channel) noexcept
+{
+    const auto idx = playbackItemIdx.load();
+    if (idx < 0 || idx > (int) items.size() - 1)
+        return false;
+
+    const auto& item = items[(size_t) idx];
+    if (item == nullptr)
+        return false;
+
+    if (getSource() == PlaybackSource::scale)
+    {
+        currentParams = TransformerParameters{};
+        currentParams.lengthInTicks = (float) (host.getTicksPerBeat() * 350.0 / (60000.0 / host.getTempo()));
+    }
+    else
+    {
+        currentParams = transformer.getUnmappedParameters();
+        currentParams.lengthInTicks = getSpeedTicks();
+    }
+    currentParams.repeat = 1;
+
+    work->source.assignFrom (*item);
+    work->renderParameters = currentParams;
+    prepareItem (work->source, work->renderParameters, work->prepared);
+    addItemToPending (work->prepared, channel);
+    return true;
+}
+
+TransformerParameters PlaybackEngine::slotParameters (const std::shared_ptr<PSlot>& slot) const noexcept
+{
+    auto p = transformer.getParametersForSlot (slot);
+
+    // A slot read from an old document may carry no timing; it plays with a new slot's, so that
+    // the playback always moves on.
+    if (! (p.lengthInTicks > 0.0f))
+        p.lengthInTicks = getSpeedTicks();
+    if (p.repeat < 1)
+        p.repeat = 1;
+
+    return p;
+}
+
+bool PlaybackEngine::findPlayableSlot (std::shared_ptr<PSlot>& slot) noexcept
+{
+    auto& model = host.getProgressionModel();
+
+    for (;;)
+    {
+        if (slot == nullptr)
+        {
+            stop (PlaybackStopRequest::all, false);
+            return false;
+        }
+
+        if (! slot->isEmpty())
+        {
+            if (playing.load())
+            {
+                if (slot->isRest())
+                {
+                    if (! keepAliveWanted.exchange (true))
+                        post (Message::startKeepAlive);
+                }
+                else if (keepAliveWanted.exchange (false))
+                {
+                    post (Message::stopKeepAlive);
+                }
+            }
+            return true;
+        }
+
+        const auto next = model.playingSlotIdx.fetch_add (1) + 1;
+        slot = model.getSlot (next, model.selectedTabNum.load());
+    }
+}
+
+void PlaybackEngine::scheduleBuilderSlot (int channel) noexcept
+{
+    auto& model = host.getProgressionModel();
+    auto slot = model.getSlot (model.playingSlotIdx.load(), model.selectedTabNum.load());
+
+    if (! findPlayableSlot (slot))
+        return;
+
+    currentParams = slotParameters (slot);
+    const auto chord = slot->getChord();
+
+    if ((! currentParams.isExpressionOn && ! currentParams.isArpOn) || currentParams.groupPlaybackBehaviour == 3)
+    {
+        if (chord != nullptr)
+        {
+            work->source.assignFrom (*chord);
+            work->renderParameters = currentParams;
+            prepareItem (work->source, work->renderParameters, work->prepared);
+            addItemToPending (work->prepared, channel);
+        }
+    }
+    else
+    {
+        if (model.isGroupRunStart (slot))
+        {
+            renderGroupRun (slot, channel, currentParams.groupPlaybackBehaviour, work->runResult);
+            const auto offset = (int) (nextStartTick + originTick);
+            for (const auto meta : work->runResult)
+                if (meta.samplePosition >= 0)
+                    pending.addEvent (meta.data, meta.numBytes, meta.samplePosition + offset);
+        }
+
+        // A phrase or melody over the group still lets each slot's chord sound under it.
+        if (currentParams.isExpressionOn
+            && (currentParams.expressionPhrasePlayStyle == 1 || currentParams.expressionPhrasePlayStyle == 2)
+            && chord != nullptr)
+        {
+            const auto set = getExpressionSetByUuid (currentParams.expressionSetUuid);
+            if (set != nullptr && (set->folder == "Phrases" || set->folder == "Melody"))
+            {
+                work->source.assignFrom (*chord);
+                work->renderParameters = currentParams;
+                work->renderParameters.isExpressionOn = false;
+                prepareItem (work->source, work->renderParameters, work->prepared);
+                addItemToPending (work->prepared, channel);
+            }
+        }
+    }
+
+    model.playingSlotIdx.fetch_add (1);
+}
+
+void PlaybackEngine::prepareItem (const EngineItem& item, TransformerParameters& parameters,
+                                  EngineItem& result) noexcept
+{
+    if (! item.isEmpty())
+        transformer.renderItem (item, parameters, result, work->render);
+    else
+        result = item;
+
+    if (parameters.scaleLock && scaleLockOn.load() && (scaleLockMode.load() == 3 || scaleLockMode.load() == 4)
+        && scaleLockChordMuted.load())
+        result.clearNotes();
+}
+
+void PlaybackEngine::addItemToPending (const EngineItem& item, int channel) noexcept
+{
+    auto& events = work->itemEvents;
+    events.clear();
+    item.toMidiMessageSequence (events, channel, 1.0f, nextStartTick + originTick);
+
+    for (const auto meta : events)
+        if (meta.samplePosition >= 0)
+            pending.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+}
+
+void PlaybackEngine::renderGroupRun (const std::shared_ptr<PSlot>& slot, int channel, int behaviour,
+                                     juce::MidiBuffer& result) noexcept
+{
+    result.clear();
+    auto& w = *work;
+    host.getProgressionModel().getGroupRun (slot, w.run);
+    const auto n = (int) w.run.size();
+    if (n == 0)
+        return;
+
+    w.starts[0] = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        auto& p = w.runParameters[(size_t) i];
+        p = slotParameters (w.run[(size_t) i]);
+        w.starts[(size_t) i + 1] = w.starts[(size_t) i] + (double) p.repeat * (double) p.lengthInTicks;
+    }
+    const auto total = w.starts[(size_t) n];
+
+    // Every slot is rendered as if it lasted the whole run, so that the pattern runs on across the
+    // chords instead of starting again at each of them; each keeps only its own part.
+    for (int i = 0; i < n; ++i)
+    {
+        auto& p = w.runParameters[(size_t) i];
+        p.lengthInTicks = (float) total;
+        p.repeat = 1;
+        if (p.isExpressionOn)
+        {
+            if (p.expressionPhrasePlayStyle == 1)
+                p.expressionPhrasePlayStyle = 4;
+            else if (p.expressionPhrasePlayStyle == 2)
+                p.expressionPhrasePlayStyle = 3;
+        }
+
+        auto& buffer = w.runBuffers[(size_t) i];
+        buffer.clear();
+        if (const auto chord = w.run[(size_t) i]->getChord())
+        {
+            w.source.assignFrom (*chord);
+            prepareItem (w.source, p, w.prepared);
+            w.prepared.toMidiMessageSequence (buffer, channel, 1.0f, 0.0);
+        }
+    }
+
+    if (behaviour == 2)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            sliceWindow (w.runBuffers[(size_t) i], w.starts[(size_t) i], w.starts[(size_t) i + 1], true, true,
+                         w.window);
+            for (const auto meta : w.window)
+                if (meta.samplePosition >= 0)
+                    result.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        }
+    }
+    else if (behaviour == 1)
+    {
+        auto* joined = &w.runFirst;
+        auto* next = &w.runSecond;
+        joined->clear();
+        joined->addEvents (w.runBuffers[0], 0, -1, 0);
+
+        for (int i = 1; i < n; ++i)
+        {
+            joinTied (*joined, w.runBuffers[(size_t) i], (float) w.starts[(size_t) i], *next, w.joinFirst,
+                      w.joinSecond);
+            std::swap (joined, next);
+        }
+
+        result.addEvents (*joined, 0, -1, 0);
+    }
+}
+
+//==============================================================================
+void PlaybackEngine::setItems (ItemList newItems)
+{
+    const juce::ScopedLock sl (transformer.getLock());
+    items.swap (newItems);
+}
+
+void PlaybackEngine::removePendingBefore (int tick) noexcept
+{
+    pending.clear (0, juce::jmax (0, tick));
+}
+
+void PlaybackEngine::takeDueEvents (juce::MidiBuffer& out) noexcept
+{
+    if (elapsedTicks < 0.0 || pending.isEmpty())
+        return;
+
+    const auto limit = (int) (elapsedTicks + originTick);
+    auto& rest = work->pendingScratch;
+    rest.clear();
+
+    for (const auto meta : pending)
+    {
+        if (meta.samplePosition >= 0 && meta.samplePosition < limit)
+            out.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        else
+            rest.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+    }
+
+    pending.swapWith (rest);
+}
+
+void PlaybackEngine::timerCallback()
+{
+    const juce::ScopedLock sl (transformer.getLock());
+
+    // An empty text event keeps the track alive through a rest.
+    if (originTick >= 0.0 && elapsedTicks >= 0.0)
+    {
+        const juce::uint8 bytes[] = {0xff, 0x01, 0x00};
+        pending.addEvent (bytes, 3, (int) (originTick + elapsedTicks));
+    }
+
+    if (! playing.load())
+    {
+        keepAliveWanted = false;
+        stopTimer();
+    }
+}
+
+} // namespace harvex

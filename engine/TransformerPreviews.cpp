@@ -1,0 +1,355 @@
+#include "engine/PlaybackEngine.h"
+#include "engine/Transformer.h"
+
+#include "progression/ProgressionModel.h"
+#include "theory/PlayableItem.h"
+
+#include <cmath>
+
+namespace harvex
+{
+
+namespace
+{
+    // Mapping source numbers of the builder's selection and its seven tabs.
+    constexpr int builderSelectionSource = 4;
+    constexpr int firstBuilderTabSource = 5;
+    constexpr int lastBuilderTabSource = 11;
+
+    bool articulates (const TransformerParameters& p) noexcept { return p.isArpOn || p.isExpressionOn; }
+} // namespace
+
+//==============================================================================
+float Transformer::getDefaultLengthFactor() const noexcept
+{
+    return juce::jlimit (0.5f, 16.0f, playbackSpeedFactor.load());
+}
+
+void Transformer::applyTransformsToItem (const EngineItem& item, const TransformerParameters& parameters,
+                                         EngineItem& result, ChainScratch& scratch) const noexcept
+{
+    if (parameters.scaleLock && parameters.scaleLockSingleNotesOnly)
+    {
+        auto unlocked = parameters;
+        unlocked.scaleLock = false;
+        runTransformChain (item, unlocked, result, scratch);
+        return;
+    }
+
+    runTransformChain (item, parameters, result, scratch);
+}
+
+float Transformer::chooseRenderLength (const EngineItem& item, const TransformerParameters& parameters) const noexcept
+{
+    const bool fullPattern = exportFullPatternOnDrag.load() || parameters.exportFullPattern;
+    if (! fullPattern || ! articulates (parameters))
+        return getDefaultLengthFactor() * (float) host.getTicksPerBeat();
+
+    return getPatternLength (item, parameters);
+}
+
+void Transformer::renderItem (const EngineItem& item, TransformerParameters& parameters, EngineItem& result,
+                              RenderScratch& scratch) const noexcept
+{
+    applyTransformsToItem (item, parameters, result, scratch.chain);
+
+    if (parameters.lengthInTicks == -1.0f)
+        parameters.lengthInTicks = chooseRenderLength (item, parameters);
+
+    const auto length = (double) parameters.lengthInTicks;
+    const auto period = (double) getPatternLength (item, parameters);
+
+    if (length < period)
+        result.truncateAt (length);
+
+    if (! articulates (parameters))
+    {
+        for (int i = 0; i < result.getNoteCount (true); ++i)
+            result[i].setEnd (length);
+    }
+    else if (period > 0.0)
+    {
+        // A period of 0 or less (an empty item, a phrase the library lacks) plays once: copies
+        // shifted by nothing would never reach the end.
+        scratch.copy = result;
+        for (auto shift = period; shift < length; shift += period)
+        {
+            for (int i = 0; i < scratch.copy.getNoteCount (true); ++i)
+            {
+                auto note = scratch.copy[i];
+                note.setStart (note.getStart() + shift);
+                result.addMidiNote (note);
+            }
+        }
+        result.truncateAt (length);
+    }
+
+    if (parameters.repeat > 1 && length > 0.0)
+    {
+        scratch.copy = result;
+        for (int r = 1; r < parameters.repeat; ++r)
+        {
+            for (int i = 0; i < scratch.copy.getNoteCount (true); ++i)
+            {
+                auto note = scratch.copy[i];
+                note.setStart (note.getStart() + length * r);
+                result.addMidiNote (note);
+            }
+        }
+    }
+}
+
+PlayableItem Transformer::renderItem (const PlayableItem& item, TransformerParameters& parameters) const
+{
+    auto scratch = std::make_unique<RenderScratch>();
+    auto source = std::make_unique<EngineItem>();
+    auto result = std::make_unique<EngineItem>();
+    source->assignFrom (item);
+    renderItem (*source, parameters, *result, *scratch);
+    return result->toPlayableItem();
+}
+
+void Transformer::renderToMidiSequence (juce::MidiMessageSequence& sequence, const std::vector<PlayableItem>& items,
+                                        const std::vector<TransformerParameters>& parameters, int channel,
+                                        bool markersOnly) const
+{
+    sequence.clear();
+    auto scratch = std::make_unique<RenderScratch>();
+    auto source = std::make_unique<EngineItem>();
+    auto rendered = std::make_unique<EngineItem>();
+    const auto markers = exportMidiChordMarkers.load();
+    const auto ch = juce::jlimit (1, 16, channel);
+    double position = 0.0;
+
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        auto p = i < parameters.size() ? parameters[i] : TransformerParameters{};
+        source->assignFrom (items[i]);
+        renderItem (*source, p, *rendered, *scratch);
+
+        if (! markersOnly)
+        {
+            for (int n = 0; n < rendered->getNoteCount (true); ++n)
+            {
+                const auto& note = (*rendered)[n];
+                const auto velocity = (juce::uint8) juce::jlimit (1, 127, (int) (note.velocity * 127.0f));
+                sequence.addEvent (juce::MidiMessage::noteOn (ch, note.pitch, velocity), position + note.getStart());
+                sequence.addEvent (juce::MidiMessage::noteOff (ch, note.pitch), position + note.getEnd());
+            }
+        }
+        else if (markers)
+        {
+            sequence.addEvent (juce::MidiMessage::textMetaEvent (6, items[i].getProperty ("chordName")), position);
+        }
+
+        // renderItem wrote the chosen length into p when the item fixed none.
+        position += (double) juce::jmax (1, p.repeat) * (double) juce::jmax (0.0f, p.lengthInTicks);
+    }
+
+    sequence.updateMatchedPairs();
+}
+
+//==============================================================================
+bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
+                                      TransformerParameters& parameters)
+{
+    auto& s = host.getState();
+    copy.assignFrom (item);
+
+    if (parameters.isVoicingPreviewOn && expressionAllowsVoicing (parameters))
+    {
+        auto voiced = std::make_unique<EngineItem>();
+        voicingTransform.apply (copy, *voiced);
+        copy = *voiced;
+    }
+
+    if (parameters.scaleLock)
+    {
+        const auto last = s.triggerState.lastPlayableItem.get();
+        if (const auto* lastItem = last.get())
+            copy.assignFrom (*lastItem);
+        else
+            copy.clear();
+
+        const auto mode = s.triggerState.scaleLockMode.get();
+        if (s.triggerState.scaleLock.get() && (mode == 3 || mode == 4) && s.triggerState.scaleLockChordMuted.get())
+            copy.clearNotes();
+    }
+
+    auto& model = host.getProgressionModel();
+    std::shared_ptr<PSlot> slot;
+    if (source == builderSelectionSource)
+        slot = model.isMultiTabMode() ? model.getSlot (index, tab) : model.getSlot (index, model.selectedTabNum.load());
+    else if (source >= firstBuilderTabSource && source <= lastBuilderTabSource)
+        slot = model.getSlot (index, source - firstBuilderTabSource);
+
+    if (slot != nullptr)
+        parameters = getParametersForSlot (slot);
+
+    return ! (parameters.scaleLock && copy.isEmpty());
+}
+
+void Transformer::startPreview (const PlayableItem& item, int source, int index, int tab)
+{
+    TransformerParameters parameters;
+    {
+        const juce::ScopedLock sl (lock);
+        parameters = currentParameters;
+    }
+
+    auto copy = std::make_unique<EngineItem>();
+    {
+        const juce::ScopedLock sl (lock);
+        previewSlots.emplace_back (source, index);
+    }
+
+    if (! preparePreviewCopy (item, source, index, tab, *copy, parameters))
+        return;
+
+    const juce::ScopedLock sl (lock);
+    if (numQueuedPreviews >= previewQueueCapacity)
+    {
+        juce::Logger::writeToLog ("Transformer:: preview queue full, the preview is dropped");
+        return;
+    }
+
+    auto& entry = (*startStopQueue)[(size_t) numQueuedPreviews++];
+    entry.item = *copy;
+    entry.parameters = parameters;
+    entry.start = true;
+}
+
+void Transformer::stopPreview (const PlayableItem& item, int source, int index, int tab)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        const auto found = std::find (previewSlots.begin(), previewSlots.end(), std::make_pair (source, index));
+        if (found == previewSlots.end())
+            return;
+        previewSlots.erase (found);
+    }
+
+    TransformerParameters parameters;
+    {
+        const juce::ScopedLock sl (lock);
+        parameters = currentParameters;
+    }
+
+    auto copy = std::make_unique<EngineItem>();
+    if (! preparePreviewCopy (item, source, index, tab, *copy, parameters))
+        return;
+
+    const juce::ScopedLock sl (lock);
+    if (numQueuedPreviews >= previewQueueCapacity)
+    {
+        // A lost stop would leave the chord hanging, so it takes the last place.
+        juce::Logger::writeToLog ("Transformer:: preview queue full, the stop replaces the last entry");
+        numQueuedPreviews = previewQueueCapacity - 1;
+    }
+
+    auto& entry = (*startStopQueue)[(size_t) numQueuedPreviews++];
+    entry.item = *copy;
+    entry.parameters = parameters;
+    entry.start = false;
+}
+
+bool Transformer::isPreviewPlaying (int source, int index) const
+{
+    const juce::ScopedLock sl (lock);
+    return std::find (previewSlots.begin(), previewSlots.end(), std::make_pair (source, index)) != previewSlots.end();
+}
+
+int Transformer::getQueuedPreviewCount() const
+{
+    const juce::ScopedLock sl (lock);
+    return numQueuedPreviews;
+}
+
+void Transformer::drainPreviewQueue() noexcept
+{
+    // The previews sound as chords held from their start to their stop, at the block's start.
+    for (int i = 0; i < numQueuedPreviews; ++i)
+    {
+        const auto& entry = (*startStopQueue)[(size_t) i];
+        auto& player = plainPlayer;
+        for (int n = 0; n < entry.item.getNoteCount (true); ++n)
+        {
+            const auto& note = entry.item[n];
+            const auto key = (size_t) note.pitch;
+            if (entry.start)
+            {
+                player.onCounts[key]++;
+                player.onVelocities[key] = (juce::uint8) juce::jlimit (1, 127, (int) (note.velocity * 127.0f));
+            }
+            else if (player.onCounts[key] > 0)
+            {
+                player.onCounts[key]--;
+            }
+            else
+            {
+                player.offCounts[key]++;
+            }
+        }
+        player.onSamplePosition = player.offSamplePosition = 0;
+        player.pending = true;
+    }
+    numQueuedPreviews = 0;
+}
+
+//==============================================================================
+void Transformer::schedulePreviewNotes (const PlayableItem& item, TransformerParameters parameters)
+{
+    auto scratch = std::make_unique<RenderScratch>();
+    auto source = std::make_unique<EngineItem>();
+    auto rendered = std::make_unique<EngineItem>();
+    source->assignFrom (item);
+
+    if (source->isEmpty())
+        *rendered = *source;
+    else
+        renderItem (*source, parameters, *rendered, *scratch);
+
+    juce::MidiBuffer buffer;
+    rendered->toMidiMessageSequence (buffer, host.getState().triggerState.outputMIDIChannel.get(), 1.0f, 0.0);
+    scheduleMidi (buffer);
+}
+
+void Transformer::schedulePreviewNoteOffs (const PlayableItem& item, TransformerParameters parameters)
+{
+    auto scratch = std::make_unique<RenderScratch>();
+    auto source = std::make_unique<EngineItem>();
+    auto rendered = std::make_unique<EngineItem>();
+    source->assignFrom (item);
+
+    if (source->isEmpty())
+        *rendered = *source;
+    else
+        renderItem (*source, parameters, *rendered, *scratch);
+
+    juce::MidiBuffer buffer;
+    rendered->addNoteOffsAt (buffer, host.getState().triggerState.outputMIDIChannel.get(), 0.0);
+    scheduleMidi (buffer);
+}
+
+void Transformer::scheduleMidi (juce::MidiBuffer& buffer)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        const auto start = (int) blockStartTick;
+        for (const auto meta : buffer)
+            futureEvents.addEvent (meta.data, meta.numBytes, start + meta.samplePosition);
+    }
+    buffer.clear();
+}
+
+//==============================================================================
+void Transformer::takePlaybackEvents() noexcept
+{
+    if (auto* playback = host.findPlaybackEngine())
+    {
+        playback->advance (ticksThisBlock);
+        playback->takeDueEvents (futureEvents);
+    }
+}
+
+} // namespace harvex
