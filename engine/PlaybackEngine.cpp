@@ -366,7 +366,7 @@ void PlaybackEngine::advance (double ticks) noexcept
     if (cutPending)
     {
         cutPending = false;
-        if (elapsedTicks >= 0.0)
+        if (hasOrigin && elapsedTicks >= 0.0)
         {
             cutAtShifted (pending, (int) (elapsedTicks + originTick), 0, work->pendingScratch);
             pending.swapWith (work->pendingScratch);
@@ -374,7 +374,7 @@ void PlaybackEngine::advance (double ticks) noexcept
     }
 
     // Apart from the cut, so that a restart asked for without anything to cut is not left over.
-    if (restartPending && originTick >= 0.0)
+    if (restartPending && hasOrigin)
     {
         restartPending = false;
         originTick = transformer.getBlockStartTick() - carryTicks;
@@ -394,6 +394,7 @@ void PlaybackEngine::advance (double ticks) noexcept
         {
             pending.clear();
             elapsedTicks = originTick = -1.0;
+            hasOrigin = false;
             restartPending = false;
             if (keepAliveWanted.exchange (false))
                 post (Message::stopKeepAlive);
@@ -401,8 +402,9 @@ void PlaybackEngine::advance (double ticks) noexcept
         return;
     }
 
-    if (originTick == -1.0)
+    if (! hasOrigin)
     {
+        hasOrigin = true;
         originTick = transformer.getBlockStartTick();
         nextStartTick = carryTicks = elapsedTicks = 0.0;
         restartPending = false;
@@ -624,8 +626,11 @@ void PlaybackEngine::addItemToPending (const EngineItem& item, int channel) noex
     events.clear();
     item.toMidiMessageSequence (events, channel, 1.0f, nextStartTick + originTick);
 
+    // Nothing before the sequence's time 0. The clock starts a little below tick 0, so the
+    // origin itself may be negative.
+    const auto first = (int) std::floor (originTick);
     for (const auto meta : events)
-        if (meta.samplePosition >= 0)
+        if (meta.samplePosition >= first)
             pending.addEvent (meta.data, meta.numBytes, meta.samplePosition);
 }
 
@@ -716,7 +721,7 @@ void PlaybackEngine::removePendingBefore (int tick) noexcept
 
 void PlaybackEngine::takeDueEvents (juce::MidiBuffer& out) noexcept
 {
-    if (elapsedTicks < 0.0 || pending.isEmpty())
+    if (! hasOrigin || elapsedTicks < 0.0 || pending.isEmpty())
         return;
 
     const auto limit = (int) (elapsedTicks + originTick);
@@ -725,7 +730,7 @@ void PlaybackEngine::takeDueEvents (juce::MidiBuffer& out) noexcept
 
     for (const auto meta : pending)
     {
-        if (meta.samplePosition >= 0 && meta.samplePosition < limit)
+        if (meta.samplePosition < limit)
             out.addEvent (meta.data, meta.numBytes, meta.samplePosition);
         else
             rest.addEvent (meta.data, meta.numBytes, meta.samplePosition);
@@ -739,7 +744,7 @@ void PlaybackEngine::timerCallback()
     const juce::ScopedLock sl (transformer.getLock());
 
     // An empty text event keeps the track alive through a rest.
-    if (originTick >= 0.0 && elapsedTicks >= 0.0)
+    if (hasOrigin && elapsedTicks >= 0.0)
     {
         const juce::uint8 bytes[] = {0xff, 0x01, 0x00};
         pending.addEvent (bytes, 3, (int) (originTick + elapsedTicks));

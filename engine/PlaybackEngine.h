@@ -168,6 +168,8 @@ private:
     int startBeat = 0;
     std::atomic<bool> playing{false};
     double elapsedTicks = -1.0, originTick = -1.0;
+    // The clock may start below tick 0, so -1 cannot mark the idle origin by itself.
+    bool hasOrigin = false;
     bool windDown = false, restartPending = false, cutPending = false;
     TransformerParameters currentParams;
     std::atomic<int> source{(int) PlaybackSource::browser};
