@@ -77,6 +77,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
         state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); }));
 
     progressionModel.setNotifier ([this] (const juce::String& text) { addNotification (text); });
+    audioAnalyser.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     progressionModel.setModulationPathsTest ([this] (const ScalePtr& from, const ScalePtr& to, int octave)
                                              { return harmonyEngine.hasModulationPaths (from, to, octave); });
     installTranslations();
@@ -94,6 +95,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 
 HarvexManager::~HarvexManager()
 {
+    audioAnalyser.shutdown();
     // The model outlives the engine that answers its pathway test.
     progressionModel.setModulationPathsTest (nullptr);
     stopTimer (notificationTimerId);

@@ -14,6 +14,7 @@
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
 #include "detection/Analyser.h"
+#include "detection/AudioAnalyser.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
 #include "engine/PerformanceSupport.h"
@@ -74,6 +75,8 @@ public:
 
     /** MIDI chord detection, its labels and the start and stop of recording. */
     Analyser& getAnalyser() noexcept { return analyser; }
+    /** Chord detection from the audio input and from audio files. */
+    AudioAnalyser& getAudioAnalyser() noexcept { return audioAnalyser; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
     VoicingModel& getVoicingModel() noexcept { return voicingModel; }
@@ -304,6 +307,9 @@ private:
     // points into the music database's table, which outlives the hub's use of it.
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
+
+    // Last, so that its worker has stopped before anything it reads goes away.
+    AudioAnalyser audioAnalyser{*this, analyse, state};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
 };
