@@ -1,6 +1,6 @@
 #include "engine/ArpeggioTransform.h"
-#include "engine/ExtraOctavesTransform.h"
 #include "TransformTestHost.h"
+#include "engine/ExtraOctavesTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ std::vector<int> orderOf (int n, int pattern)
 TEST (Arpeggio, EveryTimingIdHasItsStepLength)
 {
     const float expected[] = {3840, 5760, 2560, 1920, 2880, 1280, 960, 1440, 640,
-                              480,  720,  320,  240,  360,  160,  120, 180, 80};
+                              480,  720,  320,  240,  360,  160,  120, 180,  80};
     for (int id = 1; id <= 18; ++id)
         EXPECT_NEAR (getArpeggioNoteLength (id, 960), expected[id - 1], 0.01f) << "timing " << id;
 

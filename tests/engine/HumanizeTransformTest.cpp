@@ -16,22 +16,18 @@ TEST (Humanize, QuantizeAndSwingMovePositionsOnStraightAndTripletGrids)
         double start, expected;
     };
     const Case cases[] = {
-        {2050, 100, 50},    // "QUANTIZE  8th  50%": nearest line 0, half way
-        {10080, 470, 608},  // "SWING  8th 80%": 480 + 160 x 0.8
-        {1100, 500, 960},   // past the middle of a beat
-        {1100, 480, 0},     // a tie goes down on straight grids
-        {1025, 400, 300},   // a quarter of the way
-        {5100, 320, 640},   // triplet grid 640: a tie goes up
-        {5100, 300, 0},
-        {8100, 50, 80},     // triplet grid 80
-        {9100, 1060, 1280}, // "SWING  4th 100%": the second beat late by 320
-        {9100, 100, 0},     // the first line stays
-        {13100, 700, 852},  // "TRIPLET SWING  6th 100%": line 1 of 3 late by 212
-        {13100, 1300, 1280},
-        {1033, 300, 480}, // a strength not offered quantises fully to 1/2 beat
-        {9025, 300, 480},
-        {9025, 100, 0},
-        {17000, 100, 100}, // no grid at all
+        {2050, 100, 50},                                          // "QUANTIZE  8th  50%": nearest line 0, half way
+        {10080, 470, 608},                                        // "SWING  8th 80%": 480 + 160 x 0.8
+        {1100, 500, 960},                                         // past the middle of a beat
+        {1100, 480, 0},                                           // a tie goes down on straight grids
+        {1025, 400, 300},                                         // a quarter of the way
+        {5100, 320, 640},                                         // triplet grid 640: a tie goes up
+        {5100, 300, 0},      {8100, 50, 80},                      // triplet grid 80
+        {9100, 1060, 1280},                                       // "SWING  4th 100%": the second beat late by 320
+        {9100, 100, 0},                                           // the first line stays
+        {13100, 700, 852},                                        // "TRIPLET SWING  6th 100%": line 1 of 3 late by 212
+        {13100, 1300, 1280}, {1033, 300, 480},                    // a strength not offered quantises fully to 1/2 beat
+        {9025, 300, 480},    {9025, 100, 0},   {17000, 100, 100}, // no grid at all
         {999, 100, 100},
     };
 
@@ -60,8 +56,8 @@ TEST (Humanize, GridHelpersMatchTheirDefinitions)
     for (const auto& s : swings)
         EXPECT_EQ (swingAmount (s[0]), s[1]);
 
-    const int grids[][3] = {{1050, 960, 0}, {2050, 480, 0}, {3050, 240, 0}, {4050, 120, 0},
-                            {5050, 640, 1}, {6050, 320, 1}, {7050, 160, 1}, {8050, 80, 1},
+    const int grids[][3] = {{1050, 960, 0}, {2050, 480, 0},  {3050, 240, 0},  {4050, 120, 0},
+                            {5050, 640, 1}, {6050, 320, 1},  {7050, 160, 1},  {8050, 80, 1},
                             {9050, 960, 0}, {12050, 120, 0}, {13050, 640, 1}, {16050, 80, 1}};
     for (const auto& g : grids)
     {

@@ -1,7 +1,7 @@
+#include "TransformTestHost.h"
 #include "data/ExpressionTables.h"
 #include "engine/Transformer.h"
 #include "support/AllocationCounter.h"
-#include "TransformTestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST (TransformChain, ExactlyOneTimingTransformRunsInOrderOfPrecedence)
         Timing expected;
     };
     const Case cases[] = {
-        {false, false, false, none},   {true, false, false, strum},     {false, true, false, arpeggio},
-        {false, false, true, expression}, {true, true, true, strum},    {false, true, true, arpeggio},
+        {false, false, false, none},      {true, false, false, strum}, {false, true, false, arpeggio},
+        {false, false, true, expression}, {true, true, true, strum},   {false, true, true, arpeggio},
         {true, false, true, strum},
     };
 
@@ -179,12 +179,12 @@ TEST (TransformChain, PatternLengthOfEachRendering)
         float expected;
     };
     const Case cases[] = {
-        {false, false, false, 1, 960.0f},  // one beat
-        {true, false, false, 1, 1920.0f},  // the strum's common end
-        {false, true, false, 1, 1440.0f},  // three steps of 1/8
-        {false, true, false, 2, 2880.0f},  // six with the octave copies
-        {true, true, false, 4, 5760.0f},   // the arpeggio comes first here
-        {false, false, true, 1, 0.0f},     // the phrase length
+        {false, false, false, 1, 960.0f}, // one beat
+        {true, false, false, 1, 1920.0f}, // the strum's common end
+        {false, true, false, 1, 1440.0f}, // three steps of 1/8
+        {false, true, false, 2, 2880.0f}, // six with the octave copies
+        {true, true, false, 4, 5760.0f},  // the arpeggio comes first here
+        {false, false, true, 1, 0.0f},    // the phrase length
     };
 
     Chain chain;
