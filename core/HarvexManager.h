@@ -9,7 +9,7 @@
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
-#include "core/VoicingModel.h"
+#include "engine/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
@@ -17,6 +17,7 @@
 #include "detection/AudioAnalyser.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
+#include "engine/PerformanceProfileTable.h"
 #include "engine/PerformanceSupport.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
@@ -79,7 +80,7 @@ public:
     AudioAnalyser& getAudioAnalyser() noexcept { return audioAnalyser; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
-    VoicingModel& getVoicingModel() noexcept { return voicingModel; }
+    VoicingModel& getVoicingModel() noexcept override { return voicingModel; }
     HarmonyEngine& getHarmonyEngine() noexcept { return harmonyEngine; }
     ProgressionModel& getProgressionModel() noexcept override { return progressionModel; }
     MidiKeyboardState* getKeyboardState() noexcept override;
@@ -87,7 +88,8 @@ public:
     /** The real-time MIDI engine. */
     Transformer& getTransformer() noexcept { return transformer; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
-    const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
+    const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
+    PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
@@ -283,6 +285,7 @@ private:
     HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, &progressionModel};
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
+    PerformanceProfileTable performanceProfileTable{*this};
     Transformer transformer{*this};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};

@@ -78,6 +78,7 @@ Transformer::Transformer (TransformerHost& hostToUse)
         state.addPropertyCallback (state.displayState.selectedScale, [this] { refreshParameters(); });
     editingChordCallback =
         state.addPropertyCallback (state.displayState.isEditingChord, [this] { refreshFromState(); });
+    humanizeTransform.setProfileId (state.humanizeState.humanizeProfileId.get());
     refreshFromState();
     refreshParameters();
 }
@@ -316,6 +317,7 @@ void Transformer::stateChanged (const juce::Identifier& treeType, const juce::Id
     }
     else if (type == stateTreeTypes::HumanizeState)
     {
+        humanizeTransform.setProfileId (s.humanizeState.humanizeProfileId.get());
         if (is (s.humanizeState.isHumanizeOn) || is (s.humanizeState.humanizeProfileId))
             refreshParameters();
     }
