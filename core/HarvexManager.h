@@ -15,6 +15,8 @@
 #include "detection/Analyse.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
+#include "engine/MappingController.h"
+#include "engine/MappingHost.h"
 #include "engine/PerformanceSupport.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
@@ -52,7 +54,8 @@ class HarvexManager : public juce::ActionListener,
                       public juce::MultiTimer,
                       public HarvexAnalyserManager,
                       public harvex_settings_data::SettingsManager,
-                      public TransformerHost
+                      public TransformerHost,
+                      public MappingHost
 {
 public:
     explicit HarvexManager (HarvexAudioProcessor* processor);
@@ -69,7 +72,7 @@ public:
     const HarvexState& getState() const noexcept { return state; }
 
     /** The detection record: the items detection found and the scales that fit them. */
-    Analyse& getAnalyse() noexcept { return analyse; }
+    Analyse& getAnalyse() noexcept override { return analyse; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
     VoicingModel& getVoicingModel() noexcept { return voicingModel; }
@@ -79,6 +82,8 @@ public:
 
     /** The real-time MIDI engine. */
     Transformer& getTransformer() noexcept { return transformer; }
+    /** The chords on the keys. */
+    MappingController& getMappingController() noexcept override { return mappingController; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
@@ -103,7 +108,7 @@ public:
     void setSelectedScale (std::shared_ptr<Scale> scale);
 
     /** DisplayState.selectedScale names a scale of the music database. */
-    bool hasSelectedScale();
+    bool hasSelectedScale() override;
 
     /** Adds a listener to the selected scale's change messages. Scales are shared by every instance
         of the process, so the hub remembers whom it added: a new selection takes exactly those off
@@ -125,6 +130,20 @@ public:
     /** setDetectedItems at once while nothing has been detected; otherwise only after the user
         confirms in the desktop view, and not at all without one. */
     void replaceDetectedItems (std::vector<std::shared_ptr<Chord>> chords);
+
+    //==============================================================================
+    // What the key mapping reads of the views and the harmony engine.
+    std::vector<ChordPtr> getBrowserChords() override;
+    std::vector<ChordPtr> getScaleExplorerChords (const juce::String& displayMode) override;
+    std::vector<ChordPtr> getCurrentScaleChords() override;
+    std::vector<ChordPtr> getDestinationScaleChords() override;
+    ScalePtr getDestinationScale() override;
+    std::vector<ChordPtr> getNextModulationPath (const ScalePtr& from, const ScalePtr& to, int octave) override;
+    std::vector<std::vector<ChordPtr>> getModalInterchangeChords (const ScalePtr& scale, int shape) override;
+    std::vector<ChordPtr> getMediants (const ConstChordPtr& chord, int octave) override;
+    std::vector<ChordPtr> remapProgressionToScale (const ScalePtr& from, const ScalePtr& to) override;
+    void stopDetectionRecording() override;
+    void updateDetectionMidiLabels() override;
 
     //==============================================================================
     /** Scale lock off, remembering whether it was on. */
@@ -276,6 +295,8 @@ private:
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
     Transformer transformer{*this};
+    // After the progression, the detection record, the key state and the engine whose lock it shares.
+    MappingController mappingController{*this, *this, transformer.getLock()};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};
     juce::int32 ticksPerBeat = 960;

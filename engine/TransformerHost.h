@@ -9,6 +9,7 @@ namespace harvex
 
 class HarvexState;
 class HarvexKeyState;
+class MappingController;
 class MidiKeyboardState;
 class ProgressionModel;
 
@@ -29,6 +30,8 @@ public:
     virtual MidiKeyboardState* getKeyboardState() noexcept = 0;
     /** The take that the output stage fills while capturing. */
     virtual MidiCapture& getMidiCapture() noexcept = 0;
+    /** The key mapping; its audio-thread queries are read with the engine lock held. */
+    virtual MappingController& getMappingController() noexcept = 0;
 
     virtual double getTempo() const noexcept = 0;
     virtual int getTicksPerBeat() const noexcept = 0;
