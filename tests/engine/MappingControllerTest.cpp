@@ -175,6 +175,28 @@ TEST_F (MappingControllerTest, AnEmptySlotLeavesItsKeyUnmappedInATabButNotInTheB
     EXPECT_EQ (mapping().getSlotIndexForKey (52), 3);
 }
 
+TEST_F (MappingControllerTest, MultiTabKeysFindTheirSlotAndAPressSelectsItsTab)
+{
+    ASSERT_TRUE (progression().ensureTabExists (1, false));
+    fillSlot (0, {60, 64, 67}, 0);
+    fillSlot (0, {62, 65, 69}, 1);
+    ASSERT_TRUE (progression().addTabToMulti (0));
+    ASSERT_TRUE (progression().addTabToMulti (1));
+    progression().selectTab (0);
+
+    // Every slot of both tabs in list order: tab 1's first slot is position 8, key 62.
+    mapping().mapBuilderSelection();
+    EXPECT_EQ (mapping().getMappedKeys(), (std::vector<int>{48, 62}));
+    EXPECT_EQ (mapping().getSlotIndexForKey (62), 8);
+    EXPECT_EQ (pitchesOf (mapping().getItemForKey (62)), (std::vector<int>{62, 65, 69}));
+
+    mapping().pressKey (62);
+    EXPECT_EQ (progression().selectedTabNum.load(), 1);
+    mapping().deliverPendingChanges(); // the builder re-maps on the message thread
+    EXPECT_TRUE (mapping().isMappedFromBuilder());
+    EXPECT_EQ (mapping().getMappedKeys(), (std::vector<int>{48, 62}));
+}
+
 TEST_F (MappingControllerTest, NothingToMapKeepsThePreviousMapping)
 {
     mapping().mapItems (numberedItems (2), 3);
