@@ -295,8 +295,6 @@ private:
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
     Transformer transformer{*this};
-    // After the progression, the detection record, the key state and the engine whose lock it shares.
-    MappingController mappingController{*this, *this, transformer.getLock()};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};
     juce::int32 ticksPerBeat = 960;
@@ -320,6 +318,10 @@ private:
     // points into the music database's table, which outlives the hub's use of it.
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
+
+    // Last: it reads the models above (and the selected scale) as it starts, shares the engine's
+    // lock, and goes first, before anything it listens to.
+    MappingController mappingController{*this, *this, transformer.getLock()};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
 };

@@ -23,8 +23,14 @@ namespace
         return page == "song" || page == "artist" || page == "user";
     }
 
-    bool isModulationSource (int source) noexcept { return source >= 12 && source <= 18; }
-    bool isTabSource (int source) noexcept { return source >= 5 && source <= 11; }
+    bool isModulationSource (int source) noexcept
+    {
+        return source >= 12 && source <= 18;
+    }
+    bool isTabSource (int source) noexcept
+    {
+        return source >= 5 && source <= 11;
+    }
 } // namespace
 
 //==============================================================================
@@ -67,7 +73,8 @@ MappingController::MappingController (TransformerHost& hostToUse, MappingHost& m
     state.addPropertyListener (this, state.mappingState.source);
     state.addPropertyListener (this, state.expressionState.isExpressionOn);
     state.addPropertyListener (this, state.expressionState.expressionSetUuid);
-    scaleCallbackHandle = state.addPropertyCallback (state.displayState.selectedScale, [this] { checkMappingSource(); });
+    scaleCallbackHandle =
+        state.addPropertyCallback (state.displayState.selectedScale, [this] { checkMappingSource(); });
 
     startTimer (deliverIntervalMs);
 }
@@ -153,11 +160,20 @@ int MappingController::getNextOctaveStartKey() const noexcept
     return last < 0 ? 60 : (last / 12 + 1) * 12;
 }
 
-int MappingController::getLastMappedKey() const noexcept { return keyMap->lastMappedKey; }
+int MappingController::getLastMappedKey() const noexcept
+{
+    return keyMap->lastMappedKey;
+}
 
-int MappingController::getMappedKeyEnd() const noexcept { return keyMap->lastMappedKey + 1; }
+int MappingController::getMappedKeyEnd() const noexcept
+{
+    return keyMap->lastMappedKey + 1;
+}
 
-int MappingController::getMappedOctave() const noexcept { return keyMap->octave; }
+int MappingController::getMappedOctave() const noexcept
+{
+    return keyMap->octave;
+}
 
 //==============================================================================
 void MappingController::publish (std::unique_ptr<KeyMap> map)
@@ -180,8 +196,8 @@ void MappingController::clearKeyMap()
     empty->octave = keyMap->octave;
     publish (std::move (empty));
 
-    for (auto layer : {HarvexKeyState::mappedKeysLayer, HarvexKeyState::keySwitchLayer,
-                       HarvexKeyState::keySwitchTargetLayer})
+    for (auto layer :
+         {HarvexKeyState::mappedKeysLayer, HarvexKeyState::keySwitchLayer, HarvexKeyState::keySwitchTargetLayer})
         keys.setAllKeys (layer, false, true);
 }
 
@@ -503,8 +519,7 @@ std::vector<ChordPtr> MappingController::getModulationRowChords (int row, int& s
                     if (chord != nullptr)
                     {
                         std::vector<ChordPtr> list{chord};
-                        for (auto& next :
-                             getNeoRiemannianTransforms (chord, m.neoRiemannianTransformKeepVoicing.get()))
+                        for (auto& next : getNeoRiemannianTransforms (chord, m.neoRiemannianTransformKeepVoicing.get()))
                             list.push_back (next);
                         return list;
                     }
@@ -633,8 +648,8 @@ void MappingController::remapBuilderOrUnmap()
 //==============================================================================
 bool MappingController::isBrowserAvailable()
 {
-    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get()
-        || state.displayState.isEditingChord.get())
+    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get() ||
+        state.displayState.isEditingChord.get())
         return false;
 
     const auto page = state.browserState.selectedBrowserTab.get();
@@ -648,8 +663,8 @@ bool MappingController::isBrowserAvailable()
 
 bool MappingController::isScaleExplorerAvailable()
 {
-    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get()
-        || state.displayState.isEditingChord.get())
+    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get() ||
+        state.displayState.isEditingChord.get())
         return false;
 
     return mappingHost.hasSelectedScale() && state.scaleExplorerState.isOpen.get();
@@ -663,11 +678,20 @@ bool MappingController::isBuilderAvailable()
     return hasMultiTabs() || ! host.getProgressionModel().isTabEmpty (getSelectedTab());
 }
 
-bool MappingController::hasMultiTabs() { return host.getProgressionModel().isMultiTabMode(); }
+bool MappingController::hasMultiTabs()
+{
+    return host.getProgressionModel().isMultiTabMode();
+}
 
-bool MappingController::isPadOpenWithMultiTabs() { return state.progressionState.isPadOpen.get() && hasMultiTabs(); }
+bool MappingController::isPadOpenWithMultiTabs()
+{
+    return state.progressionState.isPadOpen.get() && hasMultiTabs();
+}
 
-int MappingController::getSelectedTab() const { return host.getProgressionModel().selectedTabNum.load(); }
+int MappingController::getSelectedTab() const
+{
+    return host.getProgressionModel().selectedTabNum.load();
+}
 
 void MappingController::checkMappingSource()
 {
@@ -678,8 +702,8 @@ void MappingController::checkMappingSource()
     const auto modulationOpen = state.modulationState.isModulationOpen.get();
     const auto tool = state.modulationState.selectedToolId.get();
 
-    if (browser == lastBrowserAvailable && explorer == lastExplorerAvailable && builder == lastBuilderAvailable
-        && tab == lastSelectedTab && modulationOpen == lastModulationOpen && tool == lastToolId)
+    if (browser == lastBrowserAvailable && explorer == lastExplorerAvailable && builder == lastBuilderAvailable &&
+        tab == lastSelectedTab && modulationOpen == lastModulationOpen && tool == lastToolId)
         return;
 
     lastBrowserAvailable = browser;
@@ -690,8 +714,8 @@ void MappingController::checkMappingSource()
     lastToolId = tool;
 
     const auto source = getSource();
-    const auto lost = ((source == 1 || source == 2) && ! browser) || (source == 3 && ! explorer)
-                      || (source == 4 && ! builder) || (isModulationSource (source) && ! modulationOpen);
+    const auto lost = ((source == 1 || source == 2) && ! browser) || (source == 3 && ! explorer) ||
+                      (source == 4 && ! builder) || (isModulationSource (source) && ! modulationOpen);
 
     if (isMapped() && lost)
         unmapAll();
@@ -918,30 +942,61 @@ void MappingController::deliverPendingChanges()
         refreshKeyLayers();
 }
 
-void MappingController::timerCallback() { deliverPendingChanges(); }
+void MappingController::timerCallback()
+{
+    deliverPendingChanges();
+}
 
 //==============================================================================
-int MappingController::getSource() const { return state.mappingState.source.get(); }
+int MappingController::getSource() const
+{
+    return state.mappingState.source.get();
+}
 
-bool MappingController::isMapped() const { return state.mappingState.isMapped.get(); }
+bool MappingController::isMapped() const
+{
+    return state.mappingState.isMapped.get();
+}
 
-void MappingController::setMapped (bool shouldBeMapped) { state.mappingState.isMapped = shouldBeMapped; }
+void MappingController::setMapped (bool shouldBeMapped)
+{
+    state.mappingState.isMapped = shouldBeMapped;
+}
 
-void MappingController::setSource (int source) { state.mappingState.source = source; }
+void MappingController::setSource (int source)
+{
+    state.mappingState.source = source;
+}
 
 std::shared_ptr<PlayableItem> MappingController::getItemAt (int index) const
 {
     return juce::isPositiveAndBelow (index, (int) items.size()) ? items[(size_t) index] : nullptr;
 }
 
-bool MappingController::isMappedFrom (int source) const { return isMapped() && getSource() == source; }
+bool MappingController::isMappedFrom (int source) const
+{
+    return isMapped() && getSource() == source;
+}
 
-bool MappingController::isMappedFromProgressionTab() const { return isMapped() && isTabSource (getSource()); }
+bool MappingController::isMappedFromProgressionTab() const
+{
+    return isMapped() && isTabSource (getSource());
+}
 
-bool MappingController::isMappedFromModulationRow() const { return isMapped() && isModulationSource (getSource()); }
+bool MappingController::isMappedFromModulationRow() const
+{
+    return isMapped() && isModulationSource (getSource());
+}
 
 //==============================================================================
-void MappingController::handleAsyncUpdate() { refreshKeyLayers(); }
+void MappingController::handleAsyncUpdate()
+{
+    // A state that says unmapped (a loaded one, say) keeps no keys of an earlier mapping.
+    if (! isMapped() && ! mappedKeys.empty())
+        clearKeyMap();
+
+    refreshKeyLayers();
+}
 
 void MappingController::propertyChanged (const juce::Identifier& property)
 {
@@ -973,8 +1028,8 @@ void MappingController::actionListenerCallback (const juce::String& message)
 
         if (isMappedFromModulationRow())
         {
-            if (state.modulationState.selectedToolId.get() == 4
-                && host.getProgressionModel().tabHasNoChords (getSelectedTab()))
+            if (state.modulationState.selectedToolId.get() == 4 &&
+                host.getProgressionModel().tabHasNoChords (getSelectedTab()))
                 unmapAll();
             else
                 mapModulationRow (getSource() - 11, true);

@@ -1,5 +1,5 @@
-#include "core/HarvexAudioProcessor.h"
 #include "engine/MappingController.h"
+#include "core/HarvexAudioProcessor.h"
 #include "engine/MappingTransform.h"
 #include "support/AllocationCounter.h"
 #include "theory/RecordedItem.h"
@@ -201,9 +201,9 @@ TEST_F (MappingControllerTest, NothingToMapKeepsThePreviousMapping)
 {
     mapping().mapItems (numberedItems (2), 3);
 
-    mapping().mapBuilderSelection();     // the selected tab is empty
-    mapping().mapBrowserChords();        // the detection page has no items
-    mapping().mapScaleExplorerChords();  // no scale, explorer closed
+    mapping().mapBuilderSelection();      // the selected tab is empty
+    mapping().mapBrowserChords();         // the detection page has no items
+    mapping().mapScaleExplorerChords();   // no scale, explorer closed
     mapping().mapModulationRow (1, true); // no scale
     mapping().mapProgressionTab (8);
 
@@ -282,6 +282,26 @@ TEST_F (MappingControllerTest, HeldChordsBeyondTheStoreAreRefusedNotWrittenPastI
     EXPECT_FALSE (mapping().storeHeldEntry (100, entry));
     EXPECT_TRUE (mapping().storeHeldEntry (3, entry)); // replacing one still works
     EXPECT_FALSE (mapping().storeHeldEntry (128, entry));
+}
+
+TEST_F (MappingControllerTest, TheEnginesKeyLayerResyncIsCarriedOutOnTheMessageThread)
+{
+    mapping().mapItems (numberedItems (2), 2);
+    keys().setAllKeys (HarvexKeyState::mappedKeysLayer, false, false);
+
+    juce::MidiBuffer midi;
+    manager().getTransformer().requestResyncKeyLayers();
+    manager().getTransformer().processBlock (midi, 512);
+    EXPECT_TRUE (keys().getLayerNotes (HarvexKeyState::mappedKeysLayer, true).empty());
+
+    mapping().deliverPendingChanges();
+    EXPECT_EQ (keys().getLayerNotes (HarvexKeyState::mappedKeysLayer, true), (std::vector<int>{48, 50}));
+
+    // A state that says unmapped keeps no keys of the earlier mapping.
+    state().mappingState.isMapped = false;
+    mapping().handleAsyncUpdate();
+    EXPECT_TRUE (mapping().getMappedKeys().empty());
+    EXPECT_FALSE (mapping().isKeyMapped (48));
 }
 
 //==============================================================================
@@ -422,10 +442,10 @@ TEST_F (MappingControllerTest, TheTransformPlaysTheMappedChordsAtTheKeysVelocity
         notes.emplace_back (result[i].pitch, result[i].velocity, result[i].getStart(), result[i].getDuration());
 
     EXPECT_EQ (notes, (std::vector<std::tuple<int, float, double, double>>{{40, 0.9f, 12.0, 300.0},
-                                                                            {50, 0.8f, 0.0, 500.0},
-                                                                            {60, 0.35f, 0.0, 500.0},
-                                                                            {64, 0.35f, 0.0, 500.0},
-                                                                            {67, 0.35f, 0.0, 500.0}}));
+                                                                           {50, 0.8f, 0.0, 500.0},
+                                                                           {60, 0.35f, 0.0, 500.0},
+                                                                           {64, 0.35f, 0.0, 500.0},
+                                                                           {67, 0.35f, 0.0, 500.0}}));
     EXPECT_STREQ (result.getChordName(), "C maj");
 
     // Two chords merge; the last in pitch order names the result.
