@@ -82,6 +82,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
                                              { return harmonyEngine.hasModulationPaths (from, to, octave); });
     installTranslations();
     analyse.addActionListener (this);
+    mappingController.addChangeListener (&transformer);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -100,6 +101,7 @@ HarvexManager::~HarvexManager()
     progressionModel.setModulationPathsTest (nullptr);
     stopTimer (notificationTimerId);
     analyse.removeActionListener (this);
+    mappingController.removeChangeListener (&transformer);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
@@ -310,6 +312,50 @@ void HarvexManager::restoreArticulations()
 // The editor's views take these requests; while none is open each one does nothing, or says so
 // in the log.
 
+//==============================================================================
+// The browser and the scale explorer have no chord models in this build: they offer no chords.
+std::vector<ChordPtr> HarvexManager::getBrowserChords() { return {}; }
+
+std::vector<ChordPtr> HarvexManager::getScaleExplorerChords (const juce::String&) { return {}; }
+
+std::vector<ChordPtr> HarvexManager::getCurrentScaleChords() { return harmonyEngine.getCurrentScaleChords(); }
+
+std::vector<ChordPtr> HarvexManager::getDestinationScaleChords() { return harmonyEngine.getDestinationScaleChords(); }
+
+ScalePtr HarvexManager::getDestinationScale()
+{
+    return getScaleById (state.modulationState.destinationScaleId.get());
+}
+
+std::vector<ChordPtr> HarvexManager::getNextModulationPath (const ScalePtr& from, const ScalePtr& to, int octave)
+{
+    return harmonyEngine.getNextModulationPath (from, to, octave);
+}
+
+std::vector<std::vector<ChordPtr>> HarvexManager::getModalInterchangeChords (const ScalePtr& scale, int shape)
+{
+    return harmonyEngine.getModalInterchangeChords (scale, shape);
+}
+
+std::vector<ChordPtr> HarvexManager::getMediants (const ConstChordPtr& chord, int octave)
+{
+    return harmonyEngine.getMediants (chord, octave);
+}
+
+std::vector<ChordPtr> HarvexManager::remapProgressionToScale (const ScalePtr& from, const ScalePtr& to)
+{
+    return harmonyEngine.remapProgressionToScale (from, to);
+}
+
+void HarvexManager::stopDetectionRecording()
+{
+    if (state.analyserState.isRecording.get())
+        endDetection();
+}
+
+void HarvexManager::updateDetectionMidiLabels() {}
+
+//==============================================================================
 void HarvexManager::toggleModulationScreen() {}
 
 void HarvexManager::toggleChordPads() {}

@@ -2,6 +2,7 @@
 
 #include "core/state/HarvexKeyState.h"
 #include "core/state/MidiKeyboardState.h"
+#include "engine/MappingController.h"
 #include "progression/ProgressionModel.h"
 
 #include <cmath>
@@ -369,7 +370,8 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
     if (resetPlayback.exchange (false))
         resetPlaying();
 
-    resyncKeyLayers.exchange (false); // nothing maps keys yet
+    if (resyncKeyLayers.exchange (false))
+        host.getMappingController().requestRefreshKeyLayers();
 
     uiParameters = currentParameters;
     if (editingChord.load())
@@ -727,6 +729,7 @@ void Transformer::resetPlaying()
     }
 
     plainPlayer.clear();
+    host.getMappingController().releaseHeldKeys();
     keys.resetTransientLayers();
     keys.clearSoundingCounts();
     keys.clearTriggerCounts();

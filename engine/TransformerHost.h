@@ -9,6 +9,7 @@ namespace harvex
 
 class HarvexState;
 class HarvexKeyState;
+class MappingController;
 class MidiKeyboardState;
 class ProgressionModel;
 class VoicingModel;
@@ -36,6 +37,8 @@ public:
     /** The strum profiles and the strum in progress; written only by the strumming transform. */
     virtual PerformanceProfileTable& getPerformanceProfileTable() noexcept = 0;
     virtual const HumanizeSupport& getHumanizeSupport() const noexcept = 0;
+    /** The key mapping; its audio-thread queries are read with the engine lock held. */
+    virtual MappingController& getMappingController() noexcept = 0;
 
     virtual double getTempo() const noexcept = 0;
     virtual int getTicksPerBeat() const noexcept = 0;

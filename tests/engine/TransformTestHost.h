@@ -24,6 +24,7 @@ struct TransformTestHost : TransformerHost
     MidiKeyboardState* getKeyboardState() noexcept override { return nullptr; }
     MidiCapture& getMidiCapture() noexcept override { return hub().getMidiCapture(); }
     VoicingModel& getVoicingModel() noexcept override { return hub().getVoicingModel(); }
+    MappingController& getMappingController() noexcept override { return hub().getMappingController(); }
     PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return table; }
     const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanize; }
     double getTempo() const noexcept override { return tempo; }

@@ -74,7 +74,8 @@ const std::vector<RecordValues>& changedRecords()
         {"AnalyserState", {{"analyserSource", "audio"}}, true},
         {"AudioState", {{"playbackSoundId", "12"}}, true},
         {"TriggerState", {{"scaleLock", "1"}, {"mappedOctave", "4"}}, true},
-        {"MappingState", {{"source", "2"}}, true},
+        // The open pad panel maps the selected second pattern again after a load: source 6.
+        {"MappingState", {{"source", "6"}}, true},
         {"ArpState", {{"arpPatternId", "7"}}, true},
         {"StrumState", {{"strumProfileId", "3"}}, true},
         {"ExpressionState", {{"expressionSetUuid", "6cdaaeaa81d84ba68907efd8ebfe4846"}}, true},
