@@ -16,6 +16,7 @@
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
 #include "engine/PerformanceSupport.h"
+#include "engine/ScaleLockModel.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
 #include "progression/ProgressionModel.h"
@@ -79,6 +80,7 @@ public:
 
     /** The real-time MIDI engine. */
     Transformer& getTransformer() noexcept { return transformer; }
+    ScaleLockModel* getScaleLockModel() noexcept override { return &scaleLockModel; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
@@ -276,6 +278,9 @@ private:
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
     Transformer transformer{*this};
+    // After the transformer and the key state; the lock zone starts at 60 until the mapped keys
+    // say otherwise.
+    ScaleLockModel scaleLockModel{*this, [this] { return getSelectedScale(); }};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};
     juce::int32 ticksPerBeat = 960;

@@ -11,6 +11,7 @@ class HarvexState;
 class HarvexKeyState;
 class MidiKeyboardState;
 class ProgressionModel;
+class ScaleLockModel;
 
 /**
     What the MIDI engine needs of the instance's hub. The hub lives in a layer above the engine,
@@ -34,6 +35,9 @@ public:
     virtual int getTicksPerBeat() const noexcept = 0;
     /** The host transport's play state as last read at the start of the audio callback. */
     virtual bool isHostPlaying() const noexcept = 0;
+
+    /** The instance's scale lock; null for hosts without one. */
+    virtual ScaleLockModel* getScaleLockModel() noexcept { return nullptr; }
 };
 
 } // namespace harvex
