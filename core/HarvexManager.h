@@ -278,9 +278,6 @@ private:
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
     Transformer transformer{*this};
-    // After the transformer and the key state; the lock zone starts at 60 until the mapped keys
-    // say otherwise.
-    ScaleLockModel scaleLockModel{*this, [this] { return getSelectedScale(); }};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};
     juce::int32 ticksPerBeat = 960;
@@ -304,6 +301,10 @@ private:
     // points into the music database's table, which outlives the hub's use of it.
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
+
+    // Last: it reads the selected scale (the slot above) and the state as it is built. The lock
+    // zone starts at 60 until the mapped keys say otherwise.
+    ScaleLockModel scaleLockModel{*this, [this] { return getSelectedScale(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
 };
