@@ -21,6 +21,7 @@
 #include "engine/MappingController.h"
 #include "engine/MappingHost.h"
 #include "engine/PerformanceSupport.h"
+#include "engine/ScaleLockModel.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
 #include "progression/ProgressionModel.h"
@@ -92,6 +93,7 @@ public:
     Transformer& getTransformer() noexcept { return transformer; }
     /** The chords on the keys. */
     MappingController& getMappingController() noexcept override { return mappingController; }
+    ScaleLockModel* getScaleLockModel() noexcept override { return &scaleLockModel; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
     PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
@@ -330,6 +332,9 @@ private:
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
 
+    // Last: it reads the selected scale (the slot above) and the state as it is built. The lock
+    // zone starts at 60 until the mapped keys say otherwise.
+    ScaleLockModel scaleLockModel{*this, [this] { return getSelectedScale(); }};
     // Last: it reads the models above (and the selected scale) as it starts, shares the engine's
     // lock, and goes first, before anything it listens to.
     MappingController mappingController{*this, *this, transformer.getLock()};

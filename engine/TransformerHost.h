@@ -15,6 +15,7 @@ class ProgressionModel;
 class VoicingModel;
 class PerformanceProfileTable;
 struct HumanizeSupport;
+class ScaleLockModel;
 
 /**
     What the MIDI engine needs of the instance's hub. The hub lives in a layer above the engine,
@@ -44,6 +45,9 @@ public:
     virtual int getTicksPerBeat() const noexcept = 0;
     /** The host transport's play state as last read at the start of the audio callback. */
     virtual bool isHostPlaying() const noexcept = 0;
+
+    /** The instance's scale lock; null for hosts without one. */
+    virtual ScaleLockModel* getScaleLockModel() noexcept { return nullptr; }
 };
 
 } // namespace harvex

@@ -95,6 +95,13 @@ TEST (TransformChain, ExactlyOneTimingTransformRunsInOrderOfPrecedence)
         p.isExpressionOn = c.expressionOn;
 
         const auto result = chain.run (cMajor(), p);
+        if (c.expected == expression)
+        {
+            // No set is chosen: the phrase is empty, and nothing else plays in its place.
+            EXPECT_TRUE (result.isEmpty());
+            EXPECT_FALSE (result.hasProperties());
+            continue;
+        }
         ASSERT_EQ (result.getNoteCount (true), 3);
         const auto starts = startsOf (result);
         switch (c.expected)
@@ -134,20 +141,28 @@ TEST (TransformChain, VoicesUnlessScaleLockedOrPlayingABassOrMelodySet)
     EXPECT_EQ (pitchesOf (voiced), (std::vector<int>{36, 55, 60, 64}));
     EXPECT_FLOAT_EQ (voiced[3].velocity, 0.8f);
 
-    // The lock's notes stand; here the lock moves nothing, so nothing moves at all.
+    // Locked or playing a Bass or Melody set, the chain voices nothing: voicing on or off gives the
+    // same notes. A set of another folder is voiced before it plays.
+    const auto unvoiced = [] (TransformerParameters q)
+    {
+        q.isVoicingPreviewOn = false;
+        return q;
+    };
     p.scaleLock = true;
-    EXPECT_EQ (pitchesOf (chain.run (chord, p)), pitchesOf (chord));
+    EXPECT_EQ (pitchesOf (chain.run (chord, p)), pitchesOf (chain.run (chord, unvoiced (p))));
     p.scaleLock = false;
 
     p.isExpressionOn = true;
-    p.expressionSetUuid = juce::Uuid(); // no such set: voiced
-    EXPECT_EQ (pitchesOf (chain.run (chord, p)), pitchesOf (voiced));
-
-    for (const auto* folder : {"Bass", "Melody"})
+    for (const auto* folder : {"Bass", "Melody", "Rhythms"})
     {
         p.expressionSetUuid = uuidOfSetIn (folder);
         ASSERT_FALSE (p.expressionSetUuid.isNull()) << folder;
-        EXPECT_EQ (pitchesOf (chain.run (chord, p)), pitchesOf (chord)) << folder;
+        const auto played = pitchesOf (chain.run (chord, p));
+        EXPECT_FALSE (played.empty()) << folder;
+        if (juce::String (folder) == "Rhythms")
+            EXPECT_NE (played, pitchesOf (chain.run (chord, unvoiced (p)))) << folder;
+        else
+            EXPECT_EQ (played, pitchesOf (chain.run (chord, unvoiced (p)))) << folder;
     }
 
     // Nothing to voice stays nothing.
