@@ -184,6 +184,7 @@ private:
     void scheduleChordPlayer (ChordPlayer& player, juce::MidiBuffer& destination, bool quantized, int outputChannel);
     void startLatch (PatternPlayer& player, const EngineItem& item, int latchLayer, bool arpeggio) noexcept;
     void holdLatchNotes (const EngineItem& item, int latchLayer) noexcept;
+    void holdLatchNote (int pitch, int latchLayer) noexcept;
     void renderPattern (PatternPlayer& player, bool arpeggio) noexcept;
     void renderArpeggio (PatternPlayer& player) noexcept;
     double arpeggioLength (const PatternPlayer& player) const noexcept;

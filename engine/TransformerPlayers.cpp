@@ -97,10 +97,21 @@ void Transformer::routeStop (const EngineItem& item, const TransformerParameters
         player.input.removeNotesOf (item);
     };
 
+    // A latch holds only what its player still plays: the key that stopped it, or a key of a
+    // chord the latch has replaced, is not held (it would stop the next start of that chord).
+    const auto hold = [&] (PatternPlayer& player, int latchLayer)
+    {
+        for (int i = 0; i < item.getNoteCount (true); ++i)
+        {
+            if (player.input.containsPitch (item[i].pitch))
+                holdLatchNote (item[i].pitch, latchLayer);
+        }
+    };
+
     if (parameters.isArpOn)
     {
         if (parameters.arpLatchOn)
-            holdArpLatchNotes (item);
+            hold (arpPlayer, HarvexKeyState::arpeggioLatchLayer);
         else
             stopPattern (arpPlayer);
         return;
@@ -109,7 +120,7 @@ void Transformer::routeStop (const EngineItem& item, const TransformerParameters
     if (parameters.isExpressionOn)
     {
         if (parameters.expressionLatchOn)
-            holdExpressionLatchNotes (item);
+            hold (expressionPlayer, HarvexKeyState::expressionLatchLayer);
         else
             stopPattern (expressionPlayer);
         return;
@@ -207,15 +218,18 @@ void Transformer::holdExpressionLatchNotes (const EngineItem& item) noexcept
 
 void Transformer::holdLatchNotes (const EngineItem& item, int latchLayer) noexcept
 {
-    auto& keys = host.getKeyState();
     for (int i = 0; i < item.getNoteCount (true); ++i)
-    {
-        const auto pitch = juce::jlimit (0, noteCount - 1, item[i].pitch);
-        if (! keys.isKeyOn (pitch, latchLayer))
-            keys.setKeyFromAudioThread (pitch, latchLayer, true);
-        else
-            keys.decrementSoundingCount (pitch);
-    }
+        holdLatchNote (item[i].pitch, latchLayer);
+}
+
+void Transformer::holdLatchNote (int pitch, int latchLayer) noexcept
+{
+    auto& keys = host.getKeyState();
+    pitch = juce::jlimit (0, noteCount - 1, pitch);
+    if (! keys.isKeyOn (pitch, latchLayer))
+        keys.setKeyFromAudioThread (pitch, latchLayer, true);
+    else
+        keys.decrementSoundingCount (pitch);
 }
 
 void Transformer::releaseArpLatch()
