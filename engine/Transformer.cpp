@@ -722,7 +722,7 @@ void Transformer::resetPlaying()
         for (auto* item : {&player->noteOnItem, &player->noteOffItem})
             addNotesOf (*item);
     for (auto* player : {&arpPlayer, &expressionPlayer})
-        for (auto* item : {&player->input, &player->expanded, &player->rendered})
+        for (auto* item : {&player->input, &player->expanded, &player->rendered, &player->chord})
             addNotesOf (*item);
 
     auto& keys = host.getKeyState();

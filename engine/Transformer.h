@@ -162,6 +162,7 @@ private:
     struct PatternPlayer
     {
         EngineItem input, expanded, rendered, scratch;
+        EngineItem chord; // the chord a phrase plays beside it through the plain player
         juce::MidiBuffer pattern, previous, window, previousWindow;
         TransformerParameters parameters;
         bool pending = false, waiting = false, started = false, stopped = false, newPattern = false;
@@ -192,6 +193,7 @@ private:
     /** Replaces the item by its humanized notes, keeping its properties. */
     void humanizeItem (EngineItem& item, EngineItem& scratch, double limit) noexcept;
     void renderExpression (PatternPlayer& player) noexcept;
+    void playPhraseChord (PatternPlayer& player, bool released) noexcept;
     void keepAsPrevious (PatternPlayer& player, bool arpeggio) noexcept;
     double getLoopLength (const PatternPlayer& player, bool arpeggio) const noexcept;
     void switchPattern (PatternPlayer& player, bool quantizeOn, bool latchOn) noexcept;

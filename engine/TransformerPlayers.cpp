@@ -2,6 +2,7 @@
 #include "engine/Transformer.h"
 
 #include "core/state/HarvexKeyState.h"
+#include "data/ExpressionLibrary.h"
 
 #include <cmath>
 
@@ -38,6 +39,7 @@ void Transformer::PatternPlayer::clear() noexcept
     input.clear();
     expanded.clear();
     rendered.clear();
+    chord.clear();
     for (auto* buffer : {&pattern, &previous, &window, &previousWindow})
         buffer->clear();
     pending = waiting = started = stopped = newPattern = false;
@@ -350,6 +352,8 @@ void Transformer::renderPattern (PatternPlayer& player, bool arpeggio) noexcept
         }
         else
         {
+            if (! arpeggio)
+                playPhraseChord (player, true);
             keepAsPrevious (player, arpeggio);
             player.rendered.clear();
             player.expanded.clear();
@@ -409,9 +413,46 @@ void Transformer::humanizeItem (EngineItem& item, EngineItem& scratch, double li
     item = scratch;
 }
 
+void Transformer::playPhraseChord (PatternPlayer& player, bool released) noexcept
+{
+    // "Phrases" and "Melody" sets with the chord styles also play the chord itself, as a plain
+    // chord that sounds until the phrase's keys let go.
+    const auto& p = player.parameters;
+    const auto set = getExpressionSetByUuid (p.expressionSetUuid);
+    const bool melody = set != nullptr && set->folder == "Melody";
+    const bool playsChord = set != nullptr && (melody || set->folder == "Phrases")
+                            && (p.expressionPhrasePlayStyle == 1 || p.expressionPhrasePlayStyle == 2);
+
+    if (! player.chord.isEmpty())
+    {
+        plainPlayer.noteOffItem.addNotesFrom (player.chord);
+        plainPlayer.pending = true;
+        player.chord.clear();
+    }
+
+    if (released || ! playsChord)
+        return;
+
+    if (melody && p.isVoicingPreviewOn)
+        voicingTransform.apply (player.input, player.chord, chainScratch->voicing);
+    else
+        player.chord = player.input;
+
+    plainPlayer.noteOnItem.addNotesFrom (player.chord);
+    plainPlayer.parameters = p;
+    plainPlayer.pending = true;
+}
+
 void Transformer::renderExpression (PatternPlayer& player) noexcept
 {
-    expressionTransform.apply (player.input, player.rendered, player.parameters);
+    playPhraseChord (player, false);
+
+    // Beside the chord the phrase plays its melody alone (an octave up for style 1).
+    auto phraseParameters = player.parameters;
+    if (! player.chord.isEmpty())
+        phraseParameters.expressionPhrasePlayStyle = player.parameters.expressionPhrasePlayStyle == 1 ? 4 : 3;
+
+    expressionTransform.apply (player.input, player.rendered, phraseParameters);
     if (player.parameters.isHumanizeOn && ! player.rendered.isEmpty())
         humanizeItem (player.rendered, player.scratch, getLoopLength (player, false));
 }

@@ -1,4 +1,5 @@
 #include "core/HarvexAudioProcessor.h"
+#include "data/ExpressionTables.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -374,4 +375,40 @@ TEST (TransformerPlayers, LatchedShortestArpeggioInLargeBlocksAllocatesNothing)
         }
     }
     EXPECT_EQ (counter.getCount(), 0u);
+}
+
+TEST (TransformerPlayers, PhraseWithAChordStyleAlsoPlaysTheChordUntilItsKeysLetGo)
+{
+    PlayerRig rig;
+    const harvex::ExpressionSet* phrases = nullptr;
+    for (const auto& [id, set] : harvex::ExpressionTables::get().expressionSetsById)
+        if (set->folder == "Phrases" && phrases == nullptr)
+            phrases = set.get();
+    ASSERT_NE (phrases, nullptr);
+
+    // Style 2 ("CHORD + MELODY") sounds the chord at once; style 3 ("MELODY") leaves it out.
+    for (const int style : {2, 3})
+    {
+        SCOPED_TRACE (style);
+        auto& s = rig.processor.getManager().getState();
+        s.expressionState.isExpressionOn = true;
+        s.expressionState.expressionSetUuid = phrases->uuid;
+        s.expressionState.expressionPhrasePlayStyle = style;
+        rig.run();
+
+        rig.press ({60, 64, 67});
+        auto chordOns = 0;
+        for (const auto& e : ons (rig.run()))
+            chordOns += e.note == 60 || e.note == 64 || e.note == 67 ? 1 : 0;
+        EXPECT_EQ (chordOns, style == 2 ? 3 : 0);
+
+        rig.release ({60, 64, 67});
+        const auto out = rig.runUntil ((int) (rig.samples / 25) + 2000);
+        int offs = 0;
+        for (const auto& e : out)
+            offs += ! e.on && (e.note == 60 || e.note == 64 || e.note == 67) ? 1 : 0;
+        EXPECT_EQ (offs >= 3, style == 2);
+        rig.processor.getManager().getState().expressionState.isExpressionOn = false;
+        rig.runUntil ((int) (rig.samples / 25) + 100);
+    }
 }
