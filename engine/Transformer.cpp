@@ -611,19 +611,28 @@ void Transformer::moveDueEvents (int channel)
 
     scheduleChordPlayer (plainPlayer, futureEvents, false, channel);
 
+    // The events that fall into this block move; the rest stay in order for later blocks. The
+    // due note-offs go ahead of the patterns' windows: a latch's note-off on the quantize point
+    // must not end a new pattern's note of the same key that starts on that point.
+    const auto moveFutureEvents = [this] (bool noteOffsOnly)
+    {
+        scratchEvents.clear();
+        for (const auto meta : futureEvents)
+        {
+            const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80
+                                                        || ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
+            if (meta.samplePosition < blockEndTick && (noteOff || ! noteOffsOnly))
+                dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+            else
+                scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        }
+        futureEvents.swapWith (scratchEvents);
+    };
+
+    moveFutureEvents (true);
     movePatternWindows (arpPlayer);
     movePatternWindows (expressionPlayer);
-
-    // The events that fall into this block move; the rest stay in order for later blocks.
-    scratchEvents.clear();
-    for (const auto meta : futureEvents)
-    {
-        if (meta.samplePosition < blockEndTick)
-            dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-        else
-            scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-    }
-    futureEvents.swapWith (scratchEvents);
+    moveFutureEvents (false);
 }
 
 void Transformer::cancelFutureEvents (int channel, double tick)

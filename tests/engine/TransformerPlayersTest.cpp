@@ -272,8 +272,9 @@ TEST (TransformerPlayers, LatchedQuantizedChangeWaitsForTheQuantizePoint)
     rig.release ({60, 64, 67});
     rig.runUntil (960 + 660); // the latch holds the chord
 
-    // 300 ticks before the next beat: the old pattern plays on until then, the new one starts on it.
-    rig.press ({65, 69, 72});
+    // 300 ticks before the next beat: the old pattern plays on until then, the new one starts on
+    // it. The new chord shares C with the old one.
+    rig.press ({60, 65, 69});
     out = rig.runUntil (1920 + 500);
     std::vector<Note> before, after;
     for (const auto& e : ons (out))
@@ -282,13 +283,14 @@ TEST (TransformerPlayers, LatchedQuantizedChangeWaitsForTheQuantizePoint)
     EXPECT_EQ (pitches (before), (std::vector<int>{60})); // the old chord's step at 960 + 720
     EXPECT_EQ (ticks (before), (std::vector<int>{960 + 720}));
     ASSERT_GE (after.size(), 2u);
-    EXPECT_EQ (after[0].note, 65);
+    EXPECT_EQ (after[0].note, 60);
     EXPECT_EQ (after[0].tick, 1920);
-    EXPECT_EQ (after[1].note, 69);
+    EXPECT_EQ (after[1].note, 65);
     EXPECT_EQ (after[1].tick, 1920 + 240);
 
-    // Every note of the old chord has ended by the quantize point.
-    for (int pitch : {60, 64, 67})
+    // Every note of the old chord has ended by the quantize point; the shared C's note-offs
+    // there come before the new pattern's first note-on, which goes on sounding.
+    for (int pitch : {64, 67})
     {
         int balance = 0;
         for (const auto& e : out)
@@ -296,6 +298,12 @@ TEST (TransformerPlayers, LatchedQuantizedChangeWaitsForTheQuantizePoint)
                 balance += e.on ? 1 : -1;
         EXPECT_LE (balance, 0) << pitch;
     }
+    std::vector<bool> sharedAtPoint;
+    for (const auto& e : out)
+        if (e.note == 60 && e.tick == 1920)
+            sharedAtPoint.push_back (e.on);
+    ASSERT_FALSE (sharedAtPoint.empty());
+    EXPECT_TRUE (sharedAtPoint.back());
 }
 
 TEST (TransformerPlayers, LatchedChordPressedAgainWithOneKeyStops)
