@@ -43,8 +43,8 @@ namespace
 Transformer::Transformer (TransformerHost& hostToUse)
     : host (hostToUse)
 {
-    for (auto* buffer : {&dueEvents, &futureEvents, &scratchEvents, &inputEvents, &viewEvents, &strumEvents,
-                         &loopScratch})
+    for (auto* buffer :
+         {&dueEvents, &futureEvents, &scratchEvents, &inputEvents, &viewEvents, &strumEvents, &loopScratch})
         buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
     for (auto* player : {&arpPlayer, &expressionPlayer})
         for (auto* buffer : {&player->pattern, &player->previous, &player->window, &player->previousWindow})
@@ -619,8 +619,8 @@ void Transformer::moveDueEvents (int channel)
         scratchEvents.clear();
         for (const auto meta : futureEvents)
         {
-            const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80
-                                                        || ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
+            const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80 ||
+                                                        ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
             if (meta.samplePosition < blockEndTick && (noteOff || ! noteOffsOnly))
                 dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
             else

@@ -224,7 +224,7 @@ private:
     SnapshotExchange<TransformerParameters> publishedParameters;
     ChordPlayer plainPlayer, strumPlayer;
     PatternPlayer arpPlayer, expressionPlayer;
-    EngineItem keyItem;                     // the one-note item of a key event
+    EngineItem keyItem; // the one-note item of a key event
     juce::MidiBuffer strumEvents, loopScratch;
 
     juce::CriticalSection lock;

@@ -63,22 +63,29 @@ void Transformer::routeStart (const EngineItem& item, const TransformerParameter
     if (parameters.isArpOn)
     {
         if (parameters.arpLatchOn)
-            startArpLatch (item);
-        else
-            startPattern (arpPlayer);
-        if (parameters.arpLatchOn)
+        {
+            // The latched player renders with the parameters of the chord it plays.
             arpPlayer.parameters = parameters;
+            startArpLatch (item);
+        }
+        else
+        {
+            startPattern (arpPlayer);
+        }
         return;
     }
 
     if (parameters.isExpressionOn)
     {
         if (parameters.expressionLatchOn)
-            startExpressionLatch (item);
-        else
-            startPattern (expressionPlayer);
-        if (parameters.expressionLatchOn)
+        {
             expressionPlayer.parameters = parameters;
+            startExpressionLatch (item);
+        }
+        else
+        {
+            startPattern (expressionPlayer);
+        }
         return;
     }
 
@@ -261,14 +268,14 @@ void Transformer::renderStrumAndPlain() noexcept
     }
 }
 
-void Transformer::scheduleChordPlayer (ChordPlayer& player, juce::MidiBuffer& destination, bool quantized,
-                                       int channel)
+void Transformer::scheduleChordPlayer (ChordPlayer& player, juce::MidiBuffer& destination, bool quantized, int channel)
 {
     const auto tickOf = [this, quantized] (const EngineItem& item)
     {
         if (quantized)
             return blockStartTick + ticksToQuantize;
-        return blockStartTick + (item.hasOriginalSamplePosition() ? samplesToTicks (item.getOriginalSamplePosition()) : 0.0);
+        return blockStartTick +
+               (item.hasOriginalSamplePosition() ? samplesToTicks (item.getOriginalSamplePosition()) : 0.0);
     };
 
     if (! player.noteOffItem.isEmpty())
@@ -308,7 +315,8 @@ void Transformer::keepAsPrevious (PatternPlayer& player, bool arpeggio) noexcept
     }
 
     // Only the note-offs of what sounds now, at tick 0: they end at once.
-    const auto at = player.loopLength > 0.0 ? std::fmod (juce::jmax (0.0, player.loopPosition), player.loopLength) : 0.0;
+    const auto at =
+        player.loopLength > 0.0 ? std::fmod (juce::jmax (0.0, player.loopPosition), player.loopLength) : 0.0;
     cutAt (player.pattern, (int) at, false, -(int) at, player.previous);
 }
 
@@ -420,8 +428,8 @@ void Transformer::playPhraseChord (PatternPlayer& player, bool released) noexcep
     const auto& p = player.parameters;
     const auto set = getExpressionSetByUuid (p.expressionSetUuid);
     const bool melody = set != nullptr && set->folder == "Melody";
-    const bool playsChord = set != nullptr && (melody || set->folder == "Phrases")
-                            && (p.expressionPhrasePlayStyle == 1 || p.expressionPhrasePlayStyle == 2);
+    const bool playsChord = set != nullptr && (melody || set->folder == "Phrases") &&
+                            (p.expressionPhrasePlayStyle == 1 || p.expressionPhrasePlayStyle == 2);
 
     if (! player.chord.isEmpty())
     {
@@ -509,8 +517,8 @@ void Transformer::switchPattern (PatternPlayer& player, bool quantizeOn, bool la
         player.newPattern = false;
     }
 
-    loopWindow (player.pattern, player.loopPosition, ticksThisBlock, player.loopLength,
-                player.anchor, false, player.window, loopScratch);
+    loopWindow (player.pattern, player.loopPosition, ticksThisBlock, player.loopLength, player.anchor, false,
+                player.window, loopScratch);
 }
 
 void Transformer::movePatternWindows (PatternPlayer& player) noexcept

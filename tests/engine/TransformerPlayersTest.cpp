@@ -52,8 +52,8 @@ struct PlayerRig
         {
             const auto type = meta.data[0] & 0xf0;
             if (type == 0x90 || type == 0x80)
-                out.push_back ({type == 0x90 && meta.data[2] > 0, meta.data[1],
-                                (int) ((samples + meta.samplePosition) / 25)});
+                out.push_back (
+                    {type == 0x90 && meta.data[2] > 0, meta.data[1], (int) ((samples + meta.samplePosition) / 25)});
         }
         samples += block;
         midi.clear();
