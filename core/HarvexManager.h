@@ -14,10 +14,14 @@
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
 #include "detection/Analyser.h"
+#include "detection/AudioAnalyser.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
 #include "engine/PerformanceProfileTable.h"
+#include "engine/MappingController.h"
+#include "engine/MappingHost.h"
 #include "engine/PerformanceSupport.h"
+#include "engine/ScaleLockModel.h"
 #include "engine/PlaybackEngine.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
@@ -55,7 +59,8 @@ class HarvexManager : public juce::ActionListener,
                       public juce::MultiTimer,
                       public HarvexAnalyserManager,
                       public harvex_settings_data::SettingsManager,
-                      public TransformerHost
+                      public TransformerHost,
+                      public MappingHost
 {
 public:
     explicit HarvexManager (HarvexAudioProcessor* processor);
@@ -75,10 +80,12 @@ public:
     const HarvexState& getState() const noexcept { return state; }
 
     /** The detection record: the items detection found and the scales that fit them. */
-    Analyse& getAnalyse() noexcept { return analyse; }
+    Analyse& getAnalyse() noexcept override { return analyse; }
 
     /** MIDI chord detection, its labels and the start and stop of recording. */
     Analyser& getAnalyser() noexcept { return analyser; }
+    /** Chord detection from the audio input and from audio files. */
+    AudioAnalyser& getAudioAnalyser() noexcept { return audioAnalyser; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
     VoicingModel& getVoicingModel() noexcept override { return voicingModel; }
@@ -93,6 +100,9 @@ public:
     /** The list source last started and the next list item to schedule, -1 when no list plays. */
     PlaybackSource getPlaybackSource() const noexcept { return playbackEngine.getPlaybackSource(); }
     int getPlaybackItemIdx() const noexcept { return playbackEngine.getPlaybackItemIdx(); }
+    /** The chords on the keys. */
+    MappingController& getMappingController() noexcept override { return mappingController; }
+    ScaleLockModel* getScaleLockModel() noexcept override { return &scaleLockModel; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
     PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
@@ -118,7 +128,7 @@ public:
     void setSelectedScale (std::shared_ptr<Scale> scale);
 
     /** DisplayState.selectedScale names a scale of the music database. */
-    bool hasSelectedScale();
+    bool hasSelectedScale() override;
 
     /** Adds a listener to the selected scale's change messages. Scales are shared by every instance
         of the process, so the hub remembers whom it added: a new selection takes exactly those off
@@ -140,6 +150,20 @@ public:
     /** setDetectedItems at once while nothing has been detected; otherwise only after the user
         confirms in the desktop view, and not at all without one. */
     void replaceDetectedItems (std::vector<std::shared_ptr<Chord>> chords);
+
+    //==============================================================================
+    // What the key mapping reads of the views and the harmony engine.
+    std::vector<ChordPtr> getBrowserChords() override;
+    std::vector<ChordPtr> getScaleExplorerChords (const juce::String& displayMode) override;
+    std::vector<ChordPtr> getCurrentScaleChords() override;
+    std::vector<ChordPtr> getDestinationScaleChords() override;
+    ScalePtr getDestinationScale() override;
+    std::vector<ChordPtr> getNextModulationPath (const ScalePtr& from, const ScalePtr& to, int octave) override;
+    std::vector<std::vector<ChordPtr>> getModalInterchangeChords (const ScalePtr& scale, int shape) override;
+    std::vector<ChordPtr> getMediants (const ConstChordPtr& chord, int octave) override;
+    std::vector<ChordPtr> remapProgressionToScale (const ScalePtr& from, const ScalePtr& to) override;
+    void stopDetectionRecording() override;
+    void updateDetectionMidiLabels() override;
 
     //==============================================================================
     /** Scale lock off, remembering whether it was on. */
@@ -321,6 +345,15 @@ private:
     // points into the music database's table, which outlives the hub's use of it.
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
+
+    // Last: it reads the selected scale (the slot above) and the state as it is built. The lock
+    // zone starts at 60 until the mapped keys say otherwise.
+    ScaleLockModel scaleLockModel{*this, [this] { return getSelectedScale(); }};
+    // Last: it reads the models above (and the selected scale) as it starts, shares the engine's
+    // lock, and goes first, before anything it listens to.
+    MappingController mappingController{*this, *this, transformer.getLock()};
+    // Last, so that its worker has stopped before anything it reads goes away.
+    AudioAnalyser audioAnalyser{*this, analyse, state};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
 };

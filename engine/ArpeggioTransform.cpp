@@ -46,14 +46,22 @@ int getArpeggioOrderEntry (int n, int patternId, int step) noexcept
 {
     switch (patternId)
     {
-        case 2: return n - 1 - step;
-        case 3: return step < n ? step : 2 * n - 2 - step;
-        case 4: return step < n ? step : 2 * n - 1 - step;
-        case 5: return step < n ? n - 1 - step : step - n + 1;
-        case 6: return step < n ? n - 1 - step : step - n;
-        case 7: return step / 2;
-        case 8: return n - 1 - step / 2;
-        default: return step;
+        case 2:
+            return n - 1 - step;
+        case 3:
+            return step < n ? step : 2 * n - 2 - step;
+        case 4:
+            return step < n ? step : 2 * n - 1 - step;
+        case 5:
+            return step < n ? n - 1 - step : step - n + 1;
+        case 6:
+            return step < n ? n - 1 - step : step - n;
+        case 7:
+            return step / 2;
+        case 8:
+            return n - 1 - step / 2;
+        default:
+            return step;
     }
 }
 
@@ -75,8 +83,8 @@ void ArpeggioTransform::apply (const EngineItem& input, EngineItem& result, int 
 
 float ArpeggioTransform::getPatternLength (int noteCount, int patternId, int timingId) const noexcept
 {
-    return (float) getArpeggioOrderLength (noteCount, patternId)
-           * getArpeggioNoteLength (timingId, host->getTicksPerBeat());
+    return (float) getArpeggioOrderLength (noteCount, patternId) *
+           getArpeggioNoteLength (timingId, host->getTicksPerBeat());
 }
 
 } // namespace harvex

@@ -5,7 +5,10 @@ namespace harvex
 
 namespace
 {
-    int extraOctavesOf (int octaveRange) noexcept { return juce::jlimit (0, 3, octaveRange - 1); }
+    int extraOctavesOf (int octaveRange) noexcept
+    {
+        return juce::jlimit (0, 3, octaveRange - 1);
+    }
 } // namespace
 
 void addExtraOctaves (const EngineItem& input, EngineItem& result, int octaveRange) noexcept

@@ -85,9 +85,12 @@ int swingTarget (int position, int step, bool triplet) noexcept
 
     switch (index % 3)
     {
-        case 0: return rem < gap ? below : above + amount;
-        case 1: return rem < gap ? below + amount : above;
-        default: return rem < gap ? below : above;
+        case 0:
+            return rem < gap ? below : above + amount;
+        case 1:
+            return rem < gap ? below + amount : above;
+        default:
+            return rem < gap ? below : above;
     }
 }
 
@@ -133,9 +136,9 @@ void HumanizeTransform::apply (const EngineItem& input, EngineItem& result, floa
             const auto start = note.getStart();
             const auto position = (int) start;
             const auto line = quantizeToGrid (position, grid.step, grid.triplet);
-            const auto shift = grid.swing ? (swingTarget (position, grid.step, grid.triplet) - line) * grid.strength
-                                                + (line - start)
-                                          : (line - start) * grid.strength;
+            const auto shift =
+                grid.swing ? (swingTarget (position, grid.step, grid.triplet) - line) * grid.strength + (line - start)
+                           : (line - start) * grid.strength;
             note.setStart (start + shift);
         }
 

@@ -38,13 +38,8 @@ namespace
     }
 
     /** The window walk; `includeEnd` false leaves the events exactly at `to` to the next window. */
-    void slice (const juce::MidiBuffer& sequence,
-                double from,
-                double to,
-                bool carryIn,
-                bool closeAtEnd,
-                bool includeEnd,
-                juce::MidiBuffer& result) noexcept
+    void slice (const juce::MidiBuffer& sequence, double from, double to, bool carryIn, bool closeAtEnd,
+                bool includeEnd, juce::MidiBuffer& result) noexcept
     {
         result.clear();
 
@@ -111,22 +106,14 @@ void appendShiftedCopy (const juce::MidiBuffer& sequence, double shift, juce::Mi
         result.addEvent (m.data, m.numBytes, toTick (m.samplePosition + shift));
 }
 
-void sliceWindow (const juce::MidiBuffer& sequence,
-                  double from,
-                  double to,
-                  bool carryIn,
-                  bool closeAtEnd,
+void sliceWindow (const juce::MidiBuffer& sequence, double from, double to, bool carryIn, bool closeAtEnd,
                   juce::MidiBuffer& result) noexcept
 {
     slice (sequence, from, to, carryIn, closeAtEnd, true, result);
 }
 
-void joinTied (const juce::MidiBuffer& first,
-               const juce::MidiBuffer& second,
-               float at,
-               juce::MidiBuffer& result,
-               juce::MidiBuffer& scratchFirst,
-               juce::MidiBuffer& scratchSecond) noexcept
+void joinTied (const juce::MidiBuffer& first, const juce::MidiBuffer& second, float at, juce::MidiBuffer& result,
+               juce::MidiBuffer& scratchFirst, juce::MidiBuffer& scratchSecond) noexcept
 {
     const double join = at;
     const double a = first.isEmpty() ? 0.0 : (double) first.getFirstEventTime();
@@ -155,14 +142,8 @@ void joinTied (const juce::MidiBuffer& first,
             result.addEvent (m.data, m.numBytes, m.samplePosition);
 }
 
-void loopWindow (const juce::MidiBuffer& sequence,
-                 double position,
-                 double length,
-                 double loopLength,
-                 double offset,
-                 bool closeAtEnd,
-                 juce::MidiBuffer& result,
-                 juce::MidiBuffer& scratch) noexcept
+void loopWindow (const juce::MidiBuffer& sequence, double position, double length, double loopLength, double offset,
+                 bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept
 {
     result.clear();
     if (! (loopLength > 0.0) || ! std::isfinite (position) || ! std::isfinite (length) || sequence.isEmpty())

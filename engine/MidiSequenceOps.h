@@ -25,36 +25,22 @@ void appendShiftedCopy (const juce::MidiBuffer& sequence, double shift, juce::Mi
 /** The events in [from, to], both ends included. With carryIn, notes sounding at `from` start
     again there (a note-off exactly at `from` is dropped); with closeAtEnd, a note-on exactly at
     `to` is dropped and notes still sounding at `to` are closed there. */
-void sliceWindow (const juce::MidiBuffer& sequence,
-                  double from,
-                  double to,
-                  bool carryIn,
-                  bool closeAtEnd,
+void sliceWindow (const juce::MidiBuffer& sequence, double from, double to, bool carryIn, bool closeAtEnd,
                   juce::MidiBuffer& result) noexcept;
 
 /** The first sequence up to `at` followed by the second from `at` on; a note that ends in the
     first exactly where it starts in the second sounds on without a new attack. The two scratch
     buffers hold the two halves while they are joined. */
-void joinTied (const juce::MidiBuffer& first,
-               const juce::MidiBuffer& second,
-               float at,
-               juce::MidiBuffer& result,
-               juce::MidiBuffer& scratchFirst,
-               juce::MidiBuffer& scratchSecond) noexcept;
+void joinTied (const juce::MidiBuffer& first, const juce::MidiBuffer& second, float at, juce::MidiBuffer& result,
+               juce::MidiBuffer& scratchFirst, juce::MidiBuffer& scratchSecond) noexcept;
 
 /** The events of the endlessly repeated sequence that fall in [position, position + length), at
     their place on the absolute timeline plus offset. The window may span any number of loops; a
     part of it before position 0 holds nothing; a loop length that is not positive gives nothing.
     Without closeAtEnd, the events exactly at the window's end are left to the next window.
     `scratch` holds the repeated copies. */
-void loopWindow (const juce::MidiBuffer& sequence,
-                 double position,
-                 double length,
-                 double loopLength,
-                 double offset,
-                 bool closeAtEnd,
-                 juce::MidiBuffer& result,
-                 juce::MidiBuffer& scratch) noexcept;
+void loopWindow (const juce::MidiBuffer& sequence, double position, double length, double loopLength, double offset,
+                 bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept;
 
 /** Drops the note-ons at or after `at` and their note-offs, moves the note-offs of notes that
     started earlier to `at` + shift, and keeps what lies before the cut (shifted) only with

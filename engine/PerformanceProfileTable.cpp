@@ -8,6 +8,7 @@ namespace harvex
 namespace
 {
     // Ids 1 "Medium", 2 "Fast", 3 "Faster", 4 "Slow", 5 "Slower".
+    // clang-format off
     constexpr std::array<StrumProfile, PerformanceProfileTable::numProfiles> profiles{{
         {{24.0f, 20.0f}, 1.06f, {70.0f, 40.0f}, {0.92f, 0.96f}, {1.0f, 1.0f}, {-0.04f, -0.02f}, {0.92f, 0.96f}, {1.0f, 1.0f}},
         {{14.0f, 12.0f}, 1.02f, {30.0f, 15.0f}, {0.92f, 0.96f}, {1.1f, 1.22f}, {0.05f, 0.025f}, {0.92f, 0.96f}, {0.85f, 0.8f}},
@@ -15,6 +16,7 @@ namespace
         {{48.0f, 40.0f}, 0.92f, {70.0f, 40.0f}, {0.92f, 0.96f}, {0.9f, 1.0f}, {-0.04f, -0.02f}, {0.92f, 0.96f}, {0.95f, 1.0f}},
         {{96.0f, 80.0f}, 0.92f, {70.0f, 40.0f}, {0.92f, 0.96f}, {0.9f, 1.0f}, {-0.04f, -0.02f}, {0.92f, 0.96f}, {0.95f, 1.0f}},
     }};
+    // clang-format on
 } // namespace
 
 PerformanceProfileTable::PerformanceProfileTable (TransformerHost& ownerToUse) noexcept

@@ -20,9 +20,9 @@ void StrummingTransform::apply (const EngineItem& input, EngineItem& result, int
     const int n = input.getDistinctPitches (pitches);
     const auto tempo = host->getTempo();
 
-    float spacing = n > 0 && tempo > 0.0
-                        ? (float) host->getTicksPerBeat() * profile.baseTotalPlayTimePerNoteMs[0] / (float) (60000.0 / tempo)
-                        : 0.0f;
+    float spacing = n > 0 && tempo > 0.0 ? (float) host->getTicksPerBeat() * profile.baseTotalPlayTimePerNoteMs[0] /
+                                               (float) (60000.0 / tempo)
+                                         : 0.0f;
     const float onsetFactor = profile.noteOnOffsetFactor;
     float velocityFactor = profile.velocityGlobalEffectBase[0];
     const float ramp = profile.velocityGlobalEffectRamp[0];

@@ -2,6 +2,8 @@
 
 #include "core/state/HarvexKeyState.h"
 #include "core/state/MidiKeyboardState.h"
+#include "engine/MappingController.h"
+#include "engine/MidiSequenceOps.h"
 #include "progression/ProgressionModel.h"
 
 #include <cmath>
@@ -39,29 +41,15 @@ namespace
 } // namespace
 
 //==============================================================================
-bool Transformer::PlainPlayer::hasNotesOn() const noexcept
-{
-    for (auto count : onCounts)
-        if (count > 0)
-            return true;
-
-    return false;
-}
-
-void Transformer::PlainPlayer::clear() noexcept
-{
-    onCounts.fill (0);
-    offCounts.fill (0);
-    onSamplePosition = offSamplePosition = 0;
-    pending = false;
-}
-
-//==============================================================================
 Transformer::Transformer (TransformerHost& hostToUse)
     : host (hostToUse)
 {
-    for (auto* buffer : {&dueEvents, &futureEvents, &scratchEvents, &inputEvents, &viewEvents})
+    for (auto* buffer :
+         {&dueEvents, &futureEvents, &scratchEvents, &inputEvents, &viewEvents, &strumEvents, &loopScratch})
         buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
+    for (auto* player : {&arpPlayer, &expressionPlayer})
+        for (auto* buffer : {&player->pattern, &player->previous, &player->window, &player->previousWindow})
+            buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
 
     auto& state = host.getState();
     rebuildOutputChannelBuffer (state.triggerState.outputMIDIChannel.get());
@@ -218,6 +206,11 @@ void Transformer::refreshFromState()
     editingChord = s.displayState.isEditingChord.get();
     exportFullPatternOnDrag = s.triggerState.exportFullPatternOnDrag.get();
     exportMidiChordMarkers = s.triggerState.exportMIDIChordMarkers.get();
+    strumQuantize = s.strumState.strumQuantizeOn.get();
+    arpQuantize = s.arpState.arpQuantizeOn.get();
+    arpLatch = s.arpState.arpLatchOn.get();
+    expressionQuantize = s.expressionState.expressionQuantizeOn.get();
+    expressionLatch = s.expressionState.expressionLatchOn.get();
 }
 
 void Transformer::rebuildOutputChannelBuffer (int channel)
@@ -355,7 +348,8 @@ void Transformer::setSampleRate (double newSampleRate)
 void Transformer::resetLoopPositions()
 {
     const juce::ScopedLock sl (lock);
-    arpLoopPosition = expressionLoopPosition = 0.0;
+    for (auto* player : {&arpPlayer, &expressionPlayer})
+        player->loopPosition = player->previousLoopPosition = 0.0;
 }
 
 //==============================================================================
@@ -372,7 +366,8 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
     if (resetPlayback.exchange (false))
         resetPlaying();
 
-    resyncKeyLayers.exchange (false); // nothing maps keys yet
+    if (resyncKeyLayers.exchange (false))
+        host.getMappingController().requestRefreshKeyLayers();
 
     uiParameters = currentParameters;
     if (editingChord.load())
@@ -384,14 +379,14 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
         viewEvents.clear();
 
     for (const auto meta : viewEvents)
-        handleInputEvent (meta.data, meta.numBytes, 0);
+        handleInputEvent (meta.data, meta.numBytes, 0, uiParameters);
 
     inputEvents.clear();
     inputEvents.addEvents (midiMessages, 0, -1, 0);
     midiMessages.clear();
 
     for (const auto meta : inputEvents)
-        handleInputEvent (meta.data, meta.numBytes, meta.samplePosition);
+        handleInputEvent (meta.data, meta.numBytes, meta.samplePosition, currentParameters);
 
     drainPreviewQueue();
 
@@ -400,6 +395,8 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
         return;
 
     advanceClock (numSamples);
+    renderPatterns();
+    renderStrumAndPlain();
 
     const auto channel = outputChannel.load();
     moveDueEvents (channel);
@@ -424,7 +421,8 @@ int Transformer::outputChannelStatus (juce::uint8 base) const noexcept
     return base | juce::jlimit (0, 15, outputChannel.load() - 1);
 }
 
-void Transformer::handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition)
+void Transformer::handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition,
+                                    const TransformerParameters& parameters)
 {
     if (numBytes <= 0)
         return;
@@ -439,9 +437,9 @@ void Transformer::handleInputEvent (const juce::uint8* data, int numBytes, int s
             return;
 
         if (type == 0x90 && data[2] > 0)
-            noteOn (data[1], data[2], samplePosition);
+            noteOn (data[1], data[2], samplePosition, parameters);
         else
-            noteOff (data[1], samplePosition);
+            noteOff (data[1], samplePosition, parameters);
         return;
     }
 
@@ -484,36 +482,43 @@ void Transformer::passOn (const juce::uint8* data, int numBytes, int samplePosit
     dueEvents.addEvent (data, numBytes, (int) tick);
 }
 
-void Transformer::noteOn (int key, juce::uint8 velocity, int samplePosition)
+namespace
+{
+    // A key without a chord of its own while mapping is on plays without the articulations that
+    // are kept for bound notes.
+    TransformerParameters forUnboundKey (const TransformerParameters& parameters) noexcept
+    {
+        auto p = parameters;
+        if (p.isMapped)
+        {
+            p.isVoicingPreviewOn = p.isVoicingPreviewOn && ! p.voicingBoundNotesOnly;
+            p.isArpOn = p.isArpOn && ! p.arpBoundNotesOnly;
+            p.isStrumOn = p.isStrumOn && ! p.strumBoundNotesOnly;
+            p.isExpressionOn = p.isExpressionOn && ! p.expressionBoundNotesOnly;
+        }
+        return p;
+    }
+} // namespace
+
+void Transformer::noteOn (int key, juce::uint8 velocity, int samplePosition, const TransformerParameters& parameters)
 {
     auto& keys = host.getKeyState();
     keys.incrementTriggerCount (key);
     keys.setKeyFromAudioThread (key, HarvexKeyState::midiInputLayer, true);
 
-    auto& player = plainPlayer;
-    player.onCounts[(size_t) key]++;
-    player.onVelocities[(size_t) key] = velocity;
-    player.onSamplePosition = samplePosition;
-    player.pending = true;
+    keyItem.clear();
+    keyItem.addNote (key, velocity / 127.0f);
+    routeStart (keyItem, forUnboundKey (parameters), samplePosition);
 }
 
-void Transformer::noteOff (int key, int samplePosition)
+void Transformer::noteOff (int key, int samplePosition, const TransformerParameters& parameters)
 {
     auto& keys = host.getKeyState();
     keys.decrementTriggerCount (key);
 
-    // A key pressed and released in the same pass never sounds.
-    auto& player = plainPlayer;
-    if (player.onCounts[(size_t) key] > 0)
-    {
-        player.onCounts[(size_t) key]--;
-    }
-    else
-    {
-        player.offCounts[(size_t) key]++;
-        player.offSamplePosition = samplePosition;
-    }
-    player.pending = true;
+    keyItem.clear();
+    keyItem.addNote (key, 0.0f);
+    routeStop (keyItem, forUnboundKey (parameters), samplePosition);
 
     if (keys.getSoundingCount (key) <= 1)
         keys.setKeyFromAudioThread (key, HarvexKeyState::midiInputLayer, false);
@@ -556,7 +561,16 @@ void Transformer::moveDueEvents (int channel)
     if (cancelFutureEventsFlag)
     {
         cancelFutureEventsFlag = false;
-        cancelFutureEvents (channel, blockStartTick);
+        if (quantizedLatch.load())
+        {
+            // The latch plays on until the quantize point; what would start after it never does.
+            cutAt (futureEvents, (int) blockStartTick + q, true, 0, scratchEvents);
+            futureEvents.swapWith (scratchEvents);
+        }
+        else
+        {
+            cancelFutureEvents (channel, blockStartTick);
+        }
     }
 
     const auto status = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
@@ -587,48 +601,46 @@ void Transformer::moveDueEvents (int channel)
         futureEvents.addEvent (bytes, 3, sustainTick);
     }
 
-    schedulePlainPlayer (channel);
-    takePlaybackEvents();
+    switchPattern (arpPlayer, arpQuantize.load(), arpLatch.load());
+    switchPattern (expressionPlayer, expressionQuantize.load(), expressionLatch.load());
 
-    // The events that fall into this block move; the rest stay in order for later blocks.
+    // Strummed notes wait in their own buffer until their block comes.
+    scheduleChordPlayer (strumPlayer, strumEvents, strumQuantize.load(), channel);
     scratchEvents.clear();
-    for (const auto meta : futureEvents)
+    for (const auto meta : strumEvents)
     {
         if (meta.samplePosition < blockEndTick)
             dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
         else
             scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
     }
-    futureEvents.swapWith (scratchEvents);
-}
+    strumEvents.swapWith (scratchEvents);
 
-void Transformer::schedulePlainPlayer (int channel)
-{
-    auto& player = plainPlayer;
-    if (! player.pending)
-        return;
+    scheduleChordPlayer (plainPlayer, futureEvents, false, channel);
+    takePlaybackEvents();
 
-    player.pending = false;
-    const auto offStatus = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
-    const auto onStatus = (juce::uint8) (0x90 | juce::jlimit (0, 15, channel - 1));
-    const auto offTick = (int) (blockStartTick + samplesToTicks (player.offSamplePosition));
-    const auto onTick = (int) (blockStartTick + samplesToTicks (player.onSamplePosition));
-
-    for (int note = 0; note < noteCount; ++note)
-        for (int i = 0; i < player.offCounts[(size_t) note]; ++i)
+    // The events that fall into this block move; the rest stay in order for later blocks. The
+    // due note-offs go ahead of the patterns' windows: a latch's note-off on the quantize point
+    // must not end a new pattern's note of the same key that starts on that point.
+    const auto moveFutureEvents = [this] (bool noteOffsOnly)
+    {
+        scratchEvents.clear();
+        for (const auto meta : futureEvents)
         {
-            const juce::uint8 bytes[] = {offStatus, (juce::uint8) note, 0};
-            futureEvents.addEvent (bytes, 3, offTick);
+            const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80 ||
+                                                        ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
+            if (meta.samplePosition < blockEndTick && (noteOff || ! noteOffsOnly))
+                dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+            else
+                scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
         }
+        futureEvents.swapWith (scratchEvents);
+    };
 
-    for (int note = 0; note < noteCount; ++note)
-        for (int i = 0; i < player.onCounts[(size_t) note]; ++i)
-        {
-            const juce::uint8 bytes[] = {onStatus, (juce::uint8) note, player.onVelocities[(size_t) note]};
-            futureEvents.addEvent (bytes, 3, onTick);
-        }
-
-    player.clear();
+    moveFutureEvents (true);
+    movePatternWindows (arpPlayer);
+    movePatternWindows (expressionPlayer);
+    moveFutureEvents (false);
 }
 
 void Transformer::cancelFutureEvents (int channel, double tick)
@@ -718,9 +730,17 @@ void Transformer::resetPlaying()
     // The pedal lets go first, so that the reset's note-offs are not held back.
     internalSustainDown = false;
 
-    for (int note = 0; note < noteCount; ++note)
-        if (plainPlayer.onCounts[(size_t) note] > 0 || plainPlayer.offCounts[(size_t) note] > 0)
-            addPendingNoteOff (note);
+    const auto addNotesOf = [this] (const EngineItem& item)
+    {
+        for (int i = 0; i < item.getNoteCount (true); ++i)
+            addPendingNoteOff (item[i].pitch);
+    };
+    for (auto* player : {&plainPlayer, &strumPlayer})
+        for (auto* item : {&player->noteOnItem, &player->noteOffItem})
+            addNotesOf (*item);
+    for (auto* player : {&arpPlayer, &expressionPlayer})
+        for (auto* item : {&player->input, &player->expanded, &player->rendered, &player->chord})
+            addNotesOf (*item);
 
     auto& keys = host.getKeyState();
     for (int note = 0; note < noteCount; ++note)
@@ -732,11 +752,11 @@ void Transformer::resetPlaying()
             addPendingNoteOff (note);
     }
 
-    plainPlayer.clear();
+    clearPlayers();
+    host.getMappingController().releaseHeldKeys();
     keys.resetTransientLayers();
     keys.clearSoundingCounts();
     keys.clearTriggerCounts();
-    arpLoopPosition = expressionLoopPosition = 0.0;
 }
 
 void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)

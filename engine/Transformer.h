@@ -2,6 +2,7 @@
 
 #include "core/state/HarvexState.h"
 #include "engine/ArpeggioTransform.h"
+#include "engine/EngineItem.h"
 #include "engine/ExpressionTransform.h"
 #include "engine/ExtraOctavesTransform.h"
 #include "engine/HumanizeTransform.h"
@@ -176,18 +177,52 @@ public:
     /** Events a pass can hold at once before its buffers would grow. */
     static constexpr int preparedEventCapacity = 4096;
 
+    //==============================================================================
+    /** The routers: an item that starts or stops goes to the arpeggio, expression, strum or plain
+        player by its parameters. Everything that starts in one pass merges into one chord per
+        player. Audio thread, or with the lock. */
+    void routeStart (const EngineItem& item, const TransformerParameters& parameters, int samplePosition) noexcept;
+    void routeStop (const EngineItem& item, const TransformerParameters& parameters, int samplePosition) noexcept;
+
+    /** A chord for the latched arpeggio or expression: the latched chord again stops it, another
+        chord replaces it. */
+    void startArpLatch (const EngineItem& item) noexcept;
+    void startExpressionLatch (const EngineItem& item) noexcept;
+    /** Released keys of a latched player: their notes keep sounding. */
+    void holdArpLatchNotes (const EngineItem& item) noexcept;
+    void holdExpressionLatchNotes (const EngineItem& item) noexcept;
+    void releaseArpLatch();
+    void releaseExpressionLatch();
+
+    /** The pass's render steps: the looping players' patterns, then the strum and plain chords. */
+    void renderPatterns() noexcept;
+    void renderStrumAndPlain() noexcept;
+
 private:
-    /** Collects what starts and stops during one pass and schedules it once: a chord has no
-        length of its own and sounds until its stop. Fixed arrays, so that nothing allocates. */
-    struct PlainPlayer
+    /** The plain and strum players: what starts and stops during one pass, scheduled once. A
+        chord has no length of its own and sounds until its stop. */
+    struct ChordPlayer
     {
-        std::array<juce::uint8, 128> onCounts{};
-        std::array<juce::uint8, 128> onVelocities{};
-        std::array<juce::uint8, 128> offCounts{};
-        int onSamplePosition = 0, offSamplePosition = 0;
+        EngineItem noteOnItem, noteOffItem, rendered;
+        TransformerParameters parameters;
         bool pending = false;
 
-        bool hasNotesOn() const noexcept;
+        void clear() noexcept;
+    };
+
+    /** The arpeggio and expression players: a rendered pattern looped while its keys are held or
+        latched; the pattern it replaced plays out (or is cut) beside it. Positions in ticks. */
+    struct PatternPlayer
+    {
+        EngineItem input, expanded, rendered, scratch;
+        EngineItem chord; // the chord a phrase plays beside it through the plain player
+        juce::MidiBuffer pattern, previous, window, previousWindow;
+        TransformerParameters parameters;
+        bool pending = false, waiting = false, started = false, stopped = false, newPattern = false;
+        double loopPosition = 0.0, loopLength = 0.0, anchor = 0.0;
+        double previousLoopPosition = 0.0, previousLoopLength = 0.0, previousAnchor = 0.0;
+
+        bool isLatchedAndQuantized (bool arpeggio) const noexcept;
         void clear() noexcept;
     };
 
@@ -197,13 +232,31 @@ private:
     bool preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
                              TransformerParameters& parameters);
     void rebuildOutputChannelBuffer (int channel);
-    void handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition);
-    void noteOn (int key, juce::uint8 velocity, int samplePosition);
-    void noteOff (int key, int samplePosition);
+    void handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition,
+                           const TransformerParameters& parameters);
+    void noteOn (int key, juce::uint8 velocity, int samplePosition, const TransformerParameters& parameters);
+    void noteOff (int key, int samplePosition, const TransformerParameters& parameters);
     void passOn (const juce::uint8* data, int numBytes, int samplePosition);
     void advanceClock (int numSamples);
     void moveDueEvents (int outputChannel);
-    void schedulePlainPlayer (int outputChannel);
+    void scheduleChordPlayer (ChordPlayer& player, juce::MidiBuffer& destination, bool quantized, int outputChannel);
+    void dropUnsoundedStrumNotes (EngineItem& noteOffs, double offTick) noexcept;
+    void startLatch (PatternPlayer& player, const EngineItem& item, int latchLayer, bool arpeggio) noexcept;
+    void holdLatchNotes (const EngineItem& item, int latchLayer) noexcept;
+    void holdLatchNote (int pitch, int latchLayer) noexcept;
+    void renderPattern (PatternPlayer& player, bool arpeggio) noexcept;
+    void renderArpeggio (PatternPlayer& player) noexcept;
+    double arpeggioLength (const PatternPlayer& player) const noexcept;
+    void strumItem (ChordPlayer& player) noexcept;
+    /** Replaces the item by its humanized notes, keeping its properties. */
+    void humanizeItem (EngineItem& item, EngineItem& scratch, double limit) noexcept;
+    void renderExpression (PatternPlayer& player) noexcept;
+    void playPhraseChord (PatternPlayer& player, bool released) noexcept;
+    void keepAsPrevious (PatternPlayer& player, bool arpeggio) noexcept;
+    double getLoopLength (const PatternPlayer& player, bool arpeggio) const noexcept;
+    void switchPattern (PatternPlayer& player, bool quantizeOn, bool latchOn) noexcept;
+    void movePatternWindows (PatternPlayer& player) noexcept;
+    void clearPlayers() noexcept;
     void sendPanic (const juce::MidiBuffer& prepared);
     void releaseSustainForPanic();
     void releaseSustain();
@@ -227,10 +280,12 @@ private:
     juce::Uuid selectedScaleCallback, editingChordCallback;
     TransformerParameters currentParameters, unmappedParameters;
     SnapshotExchange<TransformerParameters> publishedParameters;
-    PlainPlayer plainPlayer;
+    ChordPlayer plainPlayer, strumPlayer;
+    PatternPlayer arpPlayer, expressionPlayer;
+    EngineItem keyItem; // the one-note item of a key event
+    juce::MidiBuffer strumEvents, loopScratch;
 
     juce::CriticalSection lock;
-    double arpLoopPosition = 0.0, expressionLoopPosition = 0.0;
     std::atomic<bool> injectSustainOnFlag{false}, injectSustainOffFlag{false};
     bool internalSustainDown = false;
     std::array<bool, 128> pendingNoteOffs{};
@@ -253,6 +308,8 @@ private:
     std::atomic<int> outputChannel{1}, sustainPedalBehaviour{1}, quantizeMode{1};
     std::atomic<float> playbackSpeedFactor{2.0f};
     std::atomic<bool> quantizedLatch{false}, editingChord{false};
+    std::atomic<bool> strumQuantize{false}, arpQuantize{false}, arpLatch{false};
+    std::atomic<bool> expressionQuantize{false}, expressionLatch{false};
 
     TransformerParameters uiParameters;
 

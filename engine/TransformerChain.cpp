@@ -23,8 +23,7 @@ void Transformer::runTransformChain (const EngineItem& item, const TransformerPa
     auto* next = &scratch.second;
     *current = item;
 
-    const auto step = [&current, &next]
-    { std::swap (current, next); };
+    const auto step = [&current, &next] { std::swap (current, next); };
 
     bool voice = parameters.isVoicingPreviewOn;
 
@@ -74,8 +73,8 @@ float Transformer::getPatternLength (const EngineItem& item, const TransformerPa
 {
     if (parameters.isArpOn)
     {
-        const auto notes = juce::jmin (EngineItem::capacity, item.getNoteCount (true)
-                                                                 + countExtraOctaveNotes (item, parameters.arpOctaveRange));
+        const auto notes = juce::jmin (
+            EngineItem::capacity, item.getNoteCount (true) + countExtraOctaveNotes (item, parameters.arpOctaveRange));
         return arpeggioTransform.getPatternLength (notes, parameters.arpPatternId, parameters.arpTimingId);
     }
 

@@ -9,12 +9,14 @@ namespace harvex
 
 class HarvexState;
 class HarvexKeyState;
+class MappingController;
 class MidiKeyboardState;
 class ProgressionModel;
 class VoicingModel;
 class PerformanceProfileTable;
 class PlaybackEngine;
 struct HumanizeSupport;
+class ScaleLockModel;
 
 /**
     What the MIDI engine needs of the instance's hub. The hub lives in a layer above the engine,
@@ -37,6 +39,8 @@ public:
     /** The strum profiles and the strum in progress; written only by the strumming transform. */
     virtual PerformanceProfileTable& getPerformanceProfileTable() noexcept = 0;
     virtual const HumanizeSupport& getHumanizeSupport() const noexcept = 0;
+    /** The key mapping; its audio-thread queries are read with the engine lock held. */
+    virtual MappingController& getMappingController() noexcept = 0;
 
     virtual double getTempo() const noexcept = 0;
     virtual int getTicksPerBeat() const noexcept = 0;
@@ -49,6 +53,8 @@ public:
     virtual void setTempo (double) noexcept {}
     virtual void setTimeSignature (int, int) noexcept {}
     virtual void setHostPlaying (bool) noexcept {}
+    /** The instance's scale lock; null for hosts without one. */
+    virtual ScaleLockModel* getScaleLockModel() noexcept { return nullptr; }
 };
 
 } // namespace harvex

@@ -119,7 +119,7 @@ void Transformer::renderToMidiSequence (juce::MidiMessageSequence& sequence, con
     auto rendered = std::make_unique<EngineItem>();
     const auto markers = exportMidiChordMarkers.load();
     const auto ch = juce::jlimit (1, 16, channel);
-    double position = 0.0;
+    double sequencePosition = 0.0;
 
     for (size_t i = 0; i < items.size(); ++i)
     {
@@ -133,17 +133,17 @@ void Transformer::renderToMidiSequence (juce::MidiMessageSequence& sequence, con
             {
                 const auto& note = (*rendered)[n];
                 const auto velocity = (juce::uint8) juce::jlimit (1, 127, (int) (note.velocity * 127.0f));
-                sequence.addEvent (juce::MidiMessage::noteOn (ch, note.pitch, velocity), position + note.getStart());
-                sequence.addEvent (juce::MidiMessage::noteOff (ch, note.pitch), position + note.getEnd());
+                sequence.addEvent (juce::MidiMessage::noteOn (ch, note.pitch, velocity), sequencePosition + note.getStart());
+                sequence.addEvent (juce::MidiMessage::noteOff (ch, note.pitch), sequencePosition + note.getEnd());
             }
         }
         else if (markers)
         {
-            sequence.addEvent (juce::MidiMessage::textMetaEvent (6, items[i].getProperty ("chordName")), position);
+            sequence.addEvent (juce::MidiMessage::textMetaEvent (6, items[i].getProperty ("chordName")), sequencePosition);
         }
 
         // renderItem wrote the chosen length into p when the item fixed none.
-        position += (double) juce::jmax (1, p.repeat) * (double) juce::jmax (0.0f, p.lengthInTicks);
+        sequencePosition += (double) juce::jmax (1, p.repeat) * (double) juce::jmax (0.0f, p.lengthInTicks);
     }
 
     sequence.updateMatchedPairs();
@@ -267,31 +267,14 @@ int Transformer::getQueuedPreviewCount() const
 
 void Transformer::drainPreviewQueue() noexcept
 {
-    // The previews sound as chords held from their start to their stop, at the block's start.
+    // The previews start and stop at the block's start, routed like played chords.
     for (int i = 0; i < numQueuedPreviews; ++i)
     {
         const auto& entry = (*startStopQueue)[(size_t) i];
-        auto& player = plainPlayer;
-        for (int n = 0; n < entry.item.getNoteCount (true); ++n)
-        {
-            const auto& note = entry.item[n];
-            const auto key = (size_t) note.pitch;
-            if (entry.start)
-            {
-                player.onCounts[key]++;
-                player.onVelocities[key] = (juce::uint8) juce::jlimit (1, 127, (int) (note.velocity * 127.0f));
-            }
-            else if (player.onCounts[key] > 0)
-            {
-                player.onCounts[key]--;
-            }
-            else
-            {
-                player.offCounts[key]++;
-            }
-        }
-        player.onSamplePosition = player.offSamplePosition = 0;
-        player.pending = true;
+        if (entry.start)
+            routeStart (entry.item, entry.parameters, 0);
+        else
+            routeStop (entry.item, entry.parameters, 0);
     }
     numQueuedPreviews = 0;
 }

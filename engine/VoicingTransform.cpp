@@ -73,9 +73,9 @@ void VoicingTransform::apply (const EngineItem& input, EngineItem& result, Scrat
     }
 
     const auto* name = input.getChordName();
-    const bool sameChord = count == scratch.lastCount
-                           && std::equal (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin())
-                           && std::strcmp (name, scratch.lastName.data()) == 0;
+    const bool sameChord = count == scratch.lastCount &&
+                           std::equal (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin()) &&
+                           std::strcmp (name, scratch.lastName.data()) == 0;
 
     if (! sameChord)
     {

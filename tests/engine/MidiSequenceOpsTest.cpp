@@ -24,8 +24,14 @@ std::ostream& operator<< (std::ostream& os, const Ev& e)
     return os << (e.on ? "+" : "-") << e.note << "@" << e.tick;
 }
 
-Ev on (int note, int tick) { return {true, note, tick}; }
-Ev off (int note, int tick) { return {false, note, tick}; }
+Ev on (int note, int tick)
+{
+    return {true, note, tick};
+}
+Ev off (int note, int tick)
+{
+    return {false, note, tick};
+}
 
 juce::MidiBuffer make (const std::vector<Ev>& events)
 {
@@ -71,8 +77,8 @@ TEST (MidiSequenceOps, SliceCarriesHeldNotesInAndClosesThemAtTheEnd)
 {
     juce::MidiBuffer out;
     sliceWindow (make (heldChord), 960.0, 1440.0, true, true, out);
-    EXPECT_EQ (read (out),
-               (std::vector<Ev>{on (60, 960), on (64, 960), on (67, 960), off (60, 1440), off (64, 1440), off (67, 1440)}));
+    EXPECT_EQ (read (out), (std::vector<Ev>{on (60, 960), on (64, 960), on (67, 960), off (60, 1440), off (64, 1440),
+                                            off (67, 1440)}));
 
     // Without carrying or closing, only what lies inside remains.
     sliceWindow (make (heldChord), 960.0, 1440.0, false, false, out);
@@ -103,14 +109,14 @@ TEST (MidiSequenceOps, JoinTiesCommonNotes)
     juce::MidiBuffer out, a, b;
     joinTied (first, second, 960.0f, out, a, b);
 
-    EXPECT_EQ (read (out), (std::vector<Ev>{on (60, 0), on (64, 0), on (67, 0), off (64, 960), off (67, 960),
-                                            on (65, 960), on (69, 960), off (60, 1920), off (65, 1920),
-                                            off (69, 1920)}));
+    EXPECT_EQ (read (out),
+               (std::vector<Ev>{on (60, 0), on (64, 0), on (67, 0), off (64, 960), off (67, 960), on (65, 960),
+                                on (69, 960), off (60, 1920), off (65, 1920), off (69, 1920)}));
 
     // Joining at the second's last event leaves the second out; empty inputs give nothing.
     joinTied (first, make ({on (62, 0), off (62, 500)}), 500.0f, out, a, b);
-    EXPECT_EQ (read (out), (std::vector<Ev>{on (60, 0), on (64, 0), on (67, 0), off (60, 500), off (64, 500),
-                                            off (67, 500)}));
+    EXPECT_EQ (read (out),
+               (std::vector<Ev>{on (60, 0), on (64, 0), on (67, 0), off (60, 500), off (64, 500), off (67, 500)}));
     joinTied ({}, {}, 0.0f, out, a, b);
     EXPECT_TRUE (out.isEmpty());
 }

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/state/HarvexState.h"
+#include "engine/EngineItem.h"
+#include "engine/SnapshotExchange.h"
+#include "theory/Scale.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <functional>
+
+namespace harvex
+{
+
+class PlayableItem;
+class TransformerHost;
+
+/**
+    The scale lock of one instance: follows the lock settings, the selected scale and the last
+    played item, keeps the tables the modes need and shows the affected keys in key-state layer 5.
+
+    Every reaction runs on the message thread (the audio thread posts the last played item through
+    the hub's mailbox, whose delivery writes the state there). The rebuilt tables go to the audio
+    thread whole through a triple buffer, so the audio thread never sees them half-built; the
+    audio thread takes the latest with takeLatestTables and then maps notes without locking or
+    allocating.
+*/
+class ScaleLockModel : public HarvexState::PropertyListener, public juce::ChangeListener
+{
+public:
+    using ScaleSource = std::function<ScalePtr()>;
+    using ZoneBaseSource = std::function<int()>;
+
+    /** The first key of the zone of modes 3 and 4 when nothing else says where it is. */
+    static constexpr int defaultZoneBase = 60;
+    static constexpr int zoneSize = 24;
+
+    /** Everything the audio thread reads, in fixed storage. */
+    struct Tables
+    {
+        bool lockOn = false;
+        bool chordMuted = false;
+        int mode = 1;
+        int zoneBase = defaultZoneBase;
+        /** The selected scale; the music database owns it and outlives every instance. */
+        const Scale* scale = nullptr;
+        int chordPitchCount = 0;
+        std::array<int, 128> chordPitches{};
+        bool hasChord = false;
+        std::array<int, 7> lockPitches{};
+    };
+
+    ScaleLockModel (TransformerHost& host, ScaleSource selectedScale);
+    ~ScaleLockModel() override;
+
+    /** Where the lock zone starts (the key after the mapped keys); the hub supplies it. */
+    void setZoneBaseSource (ZoneBaseSource source);
+
+    //==============================================================================
+    // Audio thread (or one reader thread at a time).
+
+    /** Takes the latest published tables, when new ones arrived. */
+    void takeLatestTables() noexcept;
+
+    /** The locked note for a key, or -1 for a muted key, with the tables last taken. */
+    int mapNote (int note, const Scale* scale, int mode) const noexcept;
+
+    /** mapNote with the selected scale and mode of the tables last taken. */
+    int mapNoteWithCurrentScale (int note) const noexcept;
+
+    /** Empty when the lock mutes mapped chords (modes 3 and 4 with chord mute), else a copy. */
+    void applyChordMute (const EngineItem& item, EngineItem& result) const noexcept;
+
+    const Tables& getAudioTables() const noexcept { return audioTables; }
+
+    //==============================================================================
+    // Message thread.
+
+    juce::StringArray getLockNoteNames() const { return lockNoteNames; }
+    int getChordPitchCount() const noexcept { return tables.chordPitchCount; }
+    const Tables& getTables() const noexcept { return tables; }
+
+    void rebuildLockTables (const PlayableItem* lastPlayedItem);
+    void updateKeyLayer (const ScalePtr& scale, int mode);
+
+    void propertyChanged (const juce::Identifier& property) override;
+    /** The mapped keys moved, so the zone may have moved. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    void readSettings();
+    void rebuildFromState();
+    void publish() noexcept;
+
+    TransformerHost& host;
+    ScaleSource selectedScaleSource;
+    ZoneBaseSource zoneBaseSource;
+
+    Tables tables;
+    juce::StringArray lockNoteNames;
+    ConstChordPtr currentChord;
+    bool layerShown = false;
+
+    SnapshotExchange<Tables> exchange;
+    Tables audioTables;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleLockModel)
+};
+
+} // namespace harvex
