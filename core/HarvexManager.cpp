@@ -93,7 +93,13 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     soundManager.scanSounds (false);
     soundManager.loadCurrentSound();
 
-    playbackEngine.setPreviewPreparation ([this] { analyser.stopDetection(); });
+    playbackEngine.setPreviewPreparation (
+        [this]
+        {
+            analyser.stopDetection();
+            if (state.mappingState.isMapped.get())
+                mappingController.releaseHeldKeys();
+        });
     startTimer (playbackMessagesTimerId, playbackMessagesIntervalMs);
 }
 

@@ -228,6 +228,9 @@ private:
 
     void refreshFromState();
     void drainPreviewQueue() noexcept;
+    /** The mapped key that plays the slot's preview, or -1 when the preview is not mapped. */
+    int getMappedPreviewKey (const TransformerParameters& parameters, int source, int index, int tab) const;
+    void queuePreviewKey (int key, const TransformerParameters& parameters, bool on);
     void takePlaybackEvents() noexcept;
     bool preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
                              TransformerParameters& parameters);
@@ -324,6 +327,15 @@ private:
     std::unique_ptr<std::array<PreviewEntry, (size_t) previewQueueCapacity>> startStopQueue{
         std::make_unique<std::array<PreviewEntry, (size_t) previewQueueCapacity>>()};
     int numQueuedPreviews = 0;
+    // Previews of mapped multi-tab slots play the key the slot is bound to.
+    struct PreviewKey
+    {
+        int key = -1;
+        TransformerParameters parameters;
+        bool on = true;
+    };
+    std::array<PreviewKey, (size_t) previewQueueCapacity> injectedKeyQueue{};
+    int numQueuedKeys = 0;
     std::vector<std::pair<int, int>> previewSlots;
     std::atomic<bool> exportFullPatternOnDrag{false}, exportMidiChordMarkers{false};
 

@@ -1,6 +1,7 @@
 #include "engine/PlaybackEngine.h"
 #include "engine/Transformer.h"
 
+#include "engine/MappingController.h"
 #include "progression/ProgressionModel.h"
 #include "theory/PlayableItem.h"
 
@@ -189,12 +190,44 @@ bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int 
     return ! (parameters.scaleLock && copy.isEmpty());
 }
 
+int Transformer::getMappedPreviewKey (const TransformerParameters& parameters, int source, int index, int tab) const
+{
+    const auto& s = host.getState();
+    if (! parameters.isMapped || source != s.mappingState.source.get())
+        return -1;
+
+    const auto listed = host.getProgressionModel().getMultiTabs();
+    if (std::find (listed.begin(), listed.end(), tab) == listed.end())
+        return -1;
+
+    const auto binding = host.getProgressionModel().getBindingIndexOfSlot (index, tab);
+    const auto key = host.getMappingController().getKeyForDegree (binding);
+    return juce::isPositiveAndBelow (key, 128) ? key : -1;
+}
+
+void Transformer::queuePreviewKey (int key, const TransformerParameters& parameters, bool on)
+{
+    const juce::ScopedLock sl (lock);
+    if (numQueuedKeys >= previewQueueCapacity)
+    {
+        juce::Logger::writeToLog ("Transformer:: preview key queue full, the oldest key event is replaced");
+        numQueuedKeys = previewQueueCapacity - 1;
+    }
+    injectedKeyQueue[(size_t) numQueuedKeys++] = {key, parameters, on};
+}
+
 void Transformer::startPreview (const PlayableItem& item, int source, int index, int tab)
 {
     TransformerParameters parameters;
     {
         const juce::ScopedLock sl (lock);
         parameters = currentParameters;
+    }
+
+    if (const auto key = getMappedPreviewKey (parameters, source, index, tab); key >= 0)
+    {
+        queuePreviewKey (key, parameters, true);
+        return;
     }
 
     auto copy = std::make_unique<EngineItem>();
@@ -221,6 +254,19 @@ void Transformer::startPreview (const PlayableItem& item, int source, int index,
 
 void Transformer::stopPreview (const PlayableItem& item, int source, int index, int tab)
 {
+    {
+        TransformerParameters current;
+        {
+            const juce::ScopedLock sl (lock);
+            current = currentParameters;
+        }
+        if (const auto key = getMappedPreviewKey (current, source, index, tab); key >= 0)
+        {
+            queuePreviewKey (key, current, false);
+            return;
+        }
+    }
+
     {
         const juce::ScopedLock sl (lock);
         const auto found = std::find (previewSlots.begin(), previewSlots.end(), std::make_pair (source, index));
@@ -277,6 +323,18 @@ void Transformer::drainPreviewQueue() noexcept
             routeStop (entry.item, entry.parameters, 0);
     }
     numQueuedPreviews = 0;
+
+    // A bound key's preview plays as the key itself, velocity 0.7.
+    constexpr auto keyVelocity = (juce::uint8) (0.7f * 127.0f);
+    for (int i = 0; i < numQueuedKeys; ++i)
+    {
+        const auto& entry = injectedKeyQueue[(size_t) i];
+        if (entry.on)
+            noteOn (entry.key, keyVelocity, 0, entry.parameters);
+        else
+            noteOff (entry.key, 0, entry.parameters);
+    }
+    numQueuedKeys = 0;
 }
 
 //==============================================================================
