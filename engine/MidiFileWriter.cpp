@@ -37,16 +37,16 @@ juce::Result MidiFileWriter::writeToFile (const juce::MidiMessageSequence& seque
     {
         juce::FileOutputStream out (temporary.getFile());
         if (out.failedToOpen())
-            return juce::Result::fail ("Could not write " + target.getFullPathName() + ": "
-                                       + out.getStatus().getErrorMessage());
+            return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " +
+                                       out.getStatus().getErrorMessage());
 
         if (! write (sequence, timing, out))
             return juce::Result::fail ("Could not write " + target.getFullPathName());
 
         out.flush();
         if (out.getStatus().failed())
-            return juce::Result::fail ("Could not write " + target.getFullPathName() + ": "
-                                       + out.getStatus().getErrorMessage());
+            return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " +
+                                       out.getStatus().getErrorMessage());
     }
 
     if (! temporary.overwriteTargetFileWithTemporary())
@@ -58,7 +58,9 @@ juce::Result MidiFileWriter::writeToFile (const juce::MidiMessageSequence& seque
 juce::Result MidiFileWriter::prepareDragOutFolder (const juce::File& folder)
 {
     const auto path = folder.getFullPathName();
-    struct stat info{};
+    struct stat info
+    {
+    };
 
     if (::lstat (path.toRawUTF8(), &info) != 0)
     {

@@ -67,8 +67,8 @@ struct PlaybackEngine::Work
 {
     Work()
     {
-        for (auto* buffer : {&itemEvents, &runResult, &runFirst, &runSecond, &joinFirst, &joinSecond, &window,
-                             &pendingScratch})
+        for (auto* buffer :
+             {&itemEvents, &runResult, &runFirst, &runSecond, &joinFirst, &joinSecond, &window, &pendingScratch})
             buffer->ensureSize ((size_t) runBufferEvents * bytesPerEvent);
         for (auto& buffer : runBuffers)
             buffer.ensureSize ((size_t) runBufferEvents * bytesPerEvent);
@@ -121,8 +121,8 @@ void PlaybackEngine::stateChanged (const juce::Identifier&, const juce::Identifi
 
 bool PlaybackEngine::isListSource (PlaybackSource s) noexcept
 {
-    return s == PlaybackSource::browser || s == PlaybackSource::scaleExplorer || s == PlaybackSource::multi
-           || s == PlaybackSource::scale;
+    return s == PlaybackSource::browser || s == PlaybackSource::scaleExplorer || s == PlaybackSource::multi ||
+           s == PlaybackSource::scale;
 }
 
 //==============================================================================
@@ -243,12 +243,13 @@ void PlaybackEngine::stop (PlaybackStopRequest request, bool noCut)
     const juce::ScopedLock sl (transformer.getLock());
     const auto current = getSource();
 
-    const bool applies = request == PlaybackStopRequest::all
-                         || (request == PlaybackStopRequest::browserAndScaleExplorer && current != PlaybackSource::builder)
-                         || (request == PlaybackStopRequest::scaleExplorer && current == PlaybackSource::scaleExplorer)
-                         || (request == PlaybackStopRequest::browser && current == PlaybackSource::browser)
-                         || (request == PlaybackStopRequest::builder && current == PlaybackSource::builder)
-                         || current == PlaybackSource::multi;
+    const bool applies =
+        request == PlaybackStopRequest::all ||
+        (request == PlaybackStopRequest::browserAndScaleExplorer && current != PlaybackSource::builder) ||
+        (request == PlaybackStopRequest::scaleExplorer && current == PlaybackSource::scaleExplorer) ||
+        (request == PlaybackStopRequest::browser && current == PlaybackSource::browser) ||
+        (request == PlaybackStopRequest::builder && current == PlaybackSource::builder) ||
+        current == PlaybackSource::multi;
 
     if (applies)
     {
@@ -588,9 +589,9 @@ void PlaybackEngine::scheduleBuilderSlot (int channel) noexcept
         }
 
         // A phrase or melody over the group still lets each slot's chord sound under it.
-        if (currentParams.isExpressionOn
-            && (currentParams.expressionPhrasePlayStyle == 1 || currentParams.expressionPhrasePlayStyle == 2)
-            && chord != nullptr)
+        if (currentParams.isExpressionOn &&
+            (currentParams.expressionPhrasePlayStyle == 1 || currentParams.expressionPhrasePlayStyle == 2) &&
+            chord != nullptr)
         {
             const auto set = getExpressionSetByUuid (currentParams.expressionSetUuid);
             if (set != nullptr && (set->folder == "Phrases" || set->folder == "Melody"))
@@ -615,8 +616,8 @@ void PlaybackEngine::prepareItem (const EngineItem& item, TransformerParameters&
     else
         result = item;
 
-    if (parameters.scaleLock && scaleLockOn.load() && (scaleLockMode.load() == 3 || scaleLockMode.load() == 4)
-        && scaleLockChordMuted.load())
+    if (parameters.scaleLock && scaleLockOn.load() && (scaleLockMode.load() == 3 || scaleLockMode.load() == 4) &&
+        scaleLockChordMuted.load())
         result.clearNotes();
 }
 

@@ -154,7 +154,8 @@ private:
     TransformerParameters slotParameters (const std::shared_ptr<PSlot>& slot) const noexcept;
     void prepareItem (const EngineItem& item, TransformerParameters& parameters, EngineItem& result) noexcept;
     void addItemToPending (const EngineItem& item, int channel) noexcept;
-    void renderGroupRun (const std::shared_ptr<PSlot>& slot, int channel, int behaviour, juce::MidiBuffer& result) noexcept;
+    void renderGroupRun (const std::shared_ptr<PSlot>& slot, int channel, int behaviour,
+                         juce::MidiBuffer& result) noexcept;
     void selectTab (int tab) noexcept;
     float getSpeedTicks() const noexcept;
 

@@ -17,7 +17,10 @@ namespace
     constexpr int firstBuilderTabSource = 5;
     constexpr int lastBuilderTabSource = 11;
 
-    bool articulates (const TransformerParameters& p) noexcept { return p.isArpOn || p.isExpressionOn; }
+    bool articulates (const TransformerParameters& p) noexcept
+    {
+        return p.isArpOn || p.isExpressionOn;
+    }
 } // namespace
 
 //==============================================================================
@@ -134,13 +137,15 @@ void Transformer::renderToMidiSequence (juce::MidiMessageSequence& sequence, con
             {
                 const auto& note = (*rendered)[n];
                 const auto velocity = (juce::uint8) juce::jlimit (1, 127, (int) (note.velocity * 127.0f));
-                sequence.addEvent (juce::MidiMessage::noteOn (ch, note.pitch, velocity), sequencePosition + note.getStart());
+                sequence.addEvent (juce::MidiMessage::noteOn (ch, note.pitch, velocity),
+                                   sequencePosition + note.getStart());
                 sequence.addEvent (juce::MidiMessage::noteOff (ch, note.pitch), sequencePosition + note.getEnd());
             }
         }
         else if (markers)
         {
-            sequence.addEvent (juce::MidiMessage::textMetaEvent (6, items[i].getProperty ("chordName")), sequencePosition);
+            sequence.addEvent (juce::MidiMessage::textMetaEvent (6, items[i].getProperty ("chordName")),
+                               sequencePosition);
         }
 
         // renderItem wrote the chosen length into p when the item fixed none.

@@ -270,11 +270,11 @@ TEST (TransformerPreviews, ARenderedSequenceReadsBackFromAFormatOneMidiFile)
     EXPECT_NEAR (tempo.getEventPointer (0)->message.getTempoSecondsPerQuarterNote(), 0.5, 1e-6);
 
     const auto* notes = file.getTrack (1);
-    const std::vector<std::pair<int, double>> expected{{60, 0},   {64, 0},   {67, 0},    {62, 1920},
-                                                       {65, 1920}, {69, 1920}, {62, 2880}, {65, 2880},
-                                                       {69, 2880}};
+    const std::vector<std::pair<int, double>> expected{{60, 0},    {64, 0},    {67, 0},    {62, 1920}, {65, 1920},
+                                                       {69, 1920}, {62, 2880}, {65, 2880}, {69, 2880}};
     auto ons = noteOnsOf (*notes);
-    std::sort (ons.begin(), ons.end(), [] (auto& a, auto& b) { return std::tie (a.second, a.first) < std::tie (b.second, b.first); });
+    std::sort (ons.begin(), ons.end(),
+               [] (auto& a, auto& b) { return std::tie (a.second, a.first) < std::tie (b.second, b.first); });
     EXPECT_EQ (ons, expected);
     for (const auto* event : *notes)
     {
@@ -320,7 +320,9 @@ TEST (TransformerPreviews, TheDragOutFolderIsPrivateAndNeverALink)
 
     const auto folder = base.getChildFile ("drag");
     ASSERT_TRUE (harvex::MidiFileWriter::prepareDragOutFolder (folder).wasOk());
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::lstat (folder.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0700u);
 
