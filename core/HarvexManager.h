@@ -213,6 +213,7 @@ public:
     void setTempo (double bpm) noexcept override { tempo.store (bpm, std::memory_order_relaxed); }
     void setTimeSignature (int numerator, int denominator) noexcept override;
     void setHostPlaying (bool playing) noexcept override { hostPlaying.store (playing, std::memory_order_relaxed); }
+    void postLastPlayableItem (const EngineItem& item) noexcept override { lastPlayedItemMailbox.post (item); }
     int getTimeSignatureNumerator() const noexcept { return timeSignatureNumerator.load(); }
     int getTimeSignatureDenominator() const noexcept { return timeSignatureDenominator.load(); }
 

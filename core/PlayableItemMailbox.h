@@ -37,6 +37,13 @@ public:
         records.post (&scratch);
     }
 
+    /** The same for the audio thread's form of an item. */
+    void post (const EngineItem& item) noexcept
+    {
+        scratch.fillFrom (item);
+        records.post (&scratch);
+    }
+
     /** Message thread only: delivers the latest post, if one arrived; returns whether it did. */
     bool deliverPending() { return records.deliverPending(); }
 

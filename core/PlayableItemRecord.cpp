@@ -1,5 +1,6 @@
 #include "core/PlayableItemRecord.h"
 
+#include "engine/EngineItem.h"
 #include "theory/PlayableItem.h"
 
 namespace harvex
@@ -21,6 +22,19 @@ void PlayableItemRecord::fillFrom (const PlayableItem& item) noexcept
 
             notes[(size_t) numNotes++] = { (juce::int8) n.pitch, n.velocity, n.getStart(), n.getDuration() };
         }
+}
+
+void PlayableItemRecord::fillFrom (const EngineItem& item) noexcept
+{
+    const auto count = item.getNoteCount (true);
+    numNotes = juce::jmin (count, maxNotes);
+    truncated = count > maxNotes;
+
+    for (int i = 0; i < numNotes; ++i)
+    {
+        const auto& n = item[i];
+        notes[(size_t) i] = { (juce::int8) n.pitch, n.velocity, n.getStart(), n.getDuration() };
+    }
 }
 
 PlayableItem PlayableItemRecord::toItem() const

@@ -7,6 +7,7 @@
 namespace harvex
 {
 
+class EngineItem;
 class PlayableItem;
 
 /**
@@ -27,6 +28,7 @@ struct PlayableItemRecord
 
     /** Copies the item's notes in pitch order, the first maxNotes of them; allocates nothing. */
     void fillFrom (const PlayableItem& item) noexcept;
+    void fillFrom (const EngineItem& item) noexcept;
 
     /** A new item with the recorded notes. Message thread. */
     PlayableItem toItem() const;

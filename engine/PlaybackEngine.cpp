@@ -616,8 +616,11 @@ void PlaybackEngine::prepareItem (const EngineItem& item, TransformerParameters&
     else
         result = item;
 
-    if (parameters.scaleLock && scaleLockOn.load() && (scaleLockMode.load() == 3 || scaleLockMode.load() == 4) &&
-        scaleLockChordMuted.load())
+    if (! parameters.scaleLock)
+        return;
+
+    host.postLastPlayableItem (result);
+    if (scaleLockOn.load() && (scaleLockMode.load() == 3 || scaleLockMode.load() == 4) && scaleLockChordMuted.load())
         result.clearNotes();
 }
 

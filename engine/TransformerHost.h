@@ -15,6 +15,7 @@ class ProgressionModel;
 class VoicingModel;
 class PerformanceProfileTable;
 class PlaybackEngine;
+class EngineItem;
 struct HumanizeSupport;
 class ScaleLockModel;
 
@@ -53,6 +54,8 @@ public:
     virtual void setTempo (double) noexcept {}
     virtual void setTimeSignature (int, int) noexcept {}
     virtual void setHostPlaying (bool) noexcept {}
+    /** Hands the item the playback last prepared under scale lock to the state; audio thread. */
+    virtual void postLastPlayableItem (const EngineItem&) noexcept {}
     /** The instance's scale lock; null for hosts without one. */
     virtual ScaleLockModel* getScaleLockModel() noexcept { return nullptr; }
 };

@@ -418,3 +418,68 @@ TEST (PlaybackEngine, AHostStopAfterItsStartBeatStopsAListWithoutDawSync)
     EXPECT_FALSE (rig.playback().isDawPlaying());
     EXPECT_EQ (rig.takeMessages(), "DawStateChanged,PlaybackStarted,DawStateChanged,PlaybackStopped");
 }
+
+//==============================================================================
+TEST (PlaybackEngine, AFollowGroupRunsItsArpeggioOnAcrossTheChords)
+{
+    struct Case
+    {
+        int behaviour;
+        int firstNoteOfSecondChord;
+    };
+    // Up over three notes in eighths (480 ticks), slots of 1920: the second chord's first step is
+    // the fifth of the pattern when it runs on, and its first note when it starts over.
+    for (const auto c : {Case{2, 65}, Case{3, 62}})
+    {
+        Rig rig;
+        rig.putChord (0, {60, 64, 67});
+        rig.putChord (1, {62, 65, 69});
+        for (int s = 0; s < 2; ++s)
+        {
+            auto tree = rig.model().getSlot (s, 0)->getState();
+            tree.setProperty ("groupId", 2, nullptr);
+            tree.setProperty ("groupPlaybackBehaviour", c.behaviour, nullptr);
+            tree.setProperty ("playbackPerformanceMode", 2, nullptr);
+            tree.setProperty ("arpTiming", 10, nullptr);
+            tree.setProperty ("arpPatternId", 1, nullptr);
+            tree.setProperty ("arpNoteLength", 100, nullptr);
+            tree.setProperty ("arpOctaveRange", 1, nullptr);
+        }
+        rig.run();
+        rig.playback().play ("builder", {});
+        const auto events = rig.run (2);
+        const auto origin = rig.playback().getOriginTick();
+        auto rest = rig.run (2 * 95 + 10);
+
+        std::vector<std::pair<double, int>> ons;
+        for (const auto& e : rest)
+            if (e.isOn())
+                ons.emplace_back (e.tick - origin, e.note);
+        for (const auto& e : events)
+            if (e.isOn())
+                ons.emplace_back (e.tick - origin, e.note);
+        std::sort (ons.begin(), ons.end());
+
+        // Four steps a slot, nothing after the run.
+        ASSERT_EQ (ons.size(), 8u) << c.behaviour;
+        EXPECT_EQ (ons[0].second, 60) << c.behaviour;
+        EXPECT_NEAR (ons[4].first, 1920.0, Rig::ticksPerBlock + 1e-6) << c.behaviour;
+        EXPECT_EQ (ons[4].second, c.firstNoteOfSecondChord) << c.behaviour;
+    }
+}
+
+TEST (PlaybackEngine, AMutedChordUnderScaleLockPlaysNothingButTakesItsTime)
+{
+    Rig rig;
+    auto& trigger = rig.state().triggerState;
+    trigger.scaleLockMode = 3;
+    trigger.scaleLockChordMuted = true;
+    trigger.scaleLock = true;
+    rig.run();
+
+    rig.playback().play ("browser", chords ({{60}, {62}}));
+    const auto events = rig.run (2 * 95 + 10);
+    EXPECT_TRUE (ticksOf (events, 60, true).empty());
+    EXPECT_TRUE (ticksOf (events, 62, true).empty());
+    EXPECT_FALSE (rig.playback().isPlaying());
+}
