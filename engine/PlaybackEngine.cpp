@@ -288,6 +288,9 @@ void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
     if (! position.hasValue())
         return;
 
+    // Its messages join the queue that play and stop fill from the message thread, so it holds
+    // the same lock as they do.
+    const juce::ScopedLock sl (transformer.getLock());
     hostPosition = *position;
 
     if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && *bpm < 320.0)
