@@ -8,8 +8,7 @@
 #include "settings-app/StateManager.h"
 
 /** The main window's content: the logo, three tabs over their panes, and the not-installed banner. */
-class App : public juce::Component
-          , public StateManager::ChangeListener
+class App : public juce::Component, public StateManager::ChangeListener
 {
 public:
     explicit App (ManagerImpl& manager);

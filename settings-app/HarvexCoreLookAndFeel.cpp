@@ -4,47 +4,52 @@
 
 namespace
 {
-    // The palette: the program's own ids, then the toolkit's.
-    constexpr std::pair<int, juce::uint32> ownColours[] = {
-        {0, 0xFF000000},         {1, 0xFFFFFFFF},         {2, 0x00000000},         {3, 0x00FFFFFF},
-        {10, 0xFFD3D3D3},        {11, 0xFF555555},        {50, 0x83070A10},        {51, 0x87010203},
-        {70, 0xFF425665},        {71, 0xFF05090C},        {72, 0xFF22272E},        {73, 0x383D606C},
-        {74, 0x6B061017},        {100, 0xFF02A3DA},       {110, 0xFFF2545B},       {120, 0xFF7FB800},
-        {130, 0xFFF4F01E},       {140, 0xFF353845},       {150, 0xFFF8F278},       {151, 0xFFFF8C19},
-        {152, 0xFFE67300},       {190, 0xFF0B0D0E},       {195, 0xFF1A1C1D},       {200, 0xFF17191D},
-        {205, 0xFF1D2126},       {207, 0xFF5E626E},       {210, 0xFF22252A},       {215, 0xFF2A2F35},
-        {220, 0xFF333943},       {230, 0xFF3C434F},       {240, 0xFF3F4349},       {250, 0xFF46505A},
-        {260, 0xFF586069},       {270, 0xFF7C848C},       {275, 0xFFBCC1C5},       {277, 0xFFCCCFD2},
-        {278, 0xFFE1E3E5},       {280, 0xFFA9B7C5},       {285, 0xFFD4DBE2},       {287, 0xFFE5E9ED},
-        {290, 0xFFB0B2B6},       {295, 0xFFCBCCCF},       {300, 0xFFDDE1E3},       {305, 0xFFE0E3E7},
-        {307, 0xFFE3E6E9},       {308, 0xFFE5E8EB},       {309, 0xFFE9EBEE},       {310, 0xFFEDEFF1},
-        {312, 0xFFF0F2F3},       {313, 0xFFF2F3F5},       {315, 0xFFF6F7F8},       {318, 0xFFF8F9F9},
-        {320, 0xFFFBFBFC},       {400, 0xFF687987},       {5000, 0xFF848F9C},      {6000, 0xFFABB0B6},
-        {100001, 0xFFD2C9AD},
-    };
+// The palette: the program's own ids, then the toolkit's.
+constexpr std::pair<int, juce::uint32> ownColours[] = {
+    {0, 0xFF000000},    {1, 0xFFFFFFFF},      {2, 0x00000000},   {3, 0x00FFFFFF},   {10, 0xFFD3D3D3},
+    {11, 0xFF555555},   {50, 0x83070A10},     {51, 0x87010203},  {70, 0xFF425665},  {71, 0xFF05090C},
+    {72, 0xFF22272E},   {73, 0x383D606C},     {74, 0x6B061017},  {100, 0xFF02A3DA}, {110, 0xFFF2545B},
+    {120, 0xFF7FB800},  {130, 0xFFF4F01E},    {140, 0xFF353845}, {150, 0xFFF8F278}, {151, 0xFFFF8C19},
+    {152, 0xFFE67300},  {190, 0xFF0B0D0E},    {195, 0xFF1A1C1D}, {200, 0xFF17191D}, {205, 0xFF1D2126},
+    {207, 0xFF5E626E},  {210, 0xFF22252A},    {215, 0xFF2A2F35}, {220, 0xFF333943}, {230, 0xFF3C434F},
+    {240, 0xFF3F4349},  {250, 0xFF46505A},    {260, 0xFF586069}, {270, 0xFF7C848C}, {275, 0xFFBCC1C5},
+    {277, 0xFFCCCFD2},  {278, 0xFFE1E3E5},    {280, 0xFFA9B7C5}, {285, 0xFFD4DBE2}, {287, 0xFFE5E9ED},
+    {290, 0xFFB0B2B6},  {295, 0xFFCBCCCF},    {300, 0xFFDDE1E3}, {305, 0xFFE0E3E7}, {307, 0xFFE3E6E9},
+    {308, 0xFFE5E8EB},  {309, 0xFFE9EBEE},    {310, 0xFFEDEFF1}, {312, 0xFFF0F2F3}, {313, 0xFFF2F3F5},
+    {315, 0xFFF6F7F8},  {318, 0xFFF8F9F9},    {320, 0xFFFBFBFC}, {400, 0xFF687987}, {5000, 0xFF848F9C},
+    {6000, 0xFFABB0B6}, {100001, 0xFFD2C9AD},
+};
 
-    constexpr std::pair<int, juce::uint32> componentColours[] = {
-        {201401856, 0xFF02A3DA}, {201401857, 0xFFFFFFFF}, {201414144, 0xFF02A3DA}, {201414145, 0xFF81D1EC},
-        {201414400, 0x59FFFFFF}, {201414401, 0x99FFFFFF}, {201414402, 0x1AFFFFFF},
-    };
+constexpr std::pair<int, juce::uint32> componentColours[] = {
+    {201401856, 0xFF02A3DA}, {201401857, 0xFFFFFFFF}, {201414144, 0xFF02A3DA}, {201414145, 0xFF81D1EC},
+    {201414400, 0x59FFFFFF}, {201414401, 0x99FFFFFF}, {201414402, 0x1AFFFFFF},
+};
 
-    // Light, Regular, Bold of each text family, then the icon font's Light, Regular and Solid. The
-    // free icon set has one complete style, Solid, which stands in for the other two.
-    constexpr const char* faceFiles[] = {
-        "Ubuntu-Light.ttf",           "Ubuntu-Regular.ttf",         "Ubuntu-Bold.ttf",
-        "Saira-Light.ttf",            "Saira-Regular.ttf",          "Saira-Bold.ttf",
-        "Poppins-Light.ttf",          "Poppins-Regular.ttf",        "Poppins-Bold.ttf",
-        "FontAwesome5Free-Solid.ttf", "FontAwesome5Free-Solid.ttf", "FontAwesome5Free-Solid.ttf",
-    };
+// Light, Regular, Bold of each text family, then the icon font's Light, Regular and Solid. The
+// free icon set has one complete style, Solid, which stands in for the other two.
+constexpr const char* faceFiles[] = {
+    "Ubuntu-Light.ttf",
+    "Ubuntu-Regular.ttf",
+    "Ubuntu-Bold.ttf",
+    "Saira-Light.ttf",
+    "Saira-Regular.ttf",
+    "Saira-Bold.ttf",
+    "Poppins-Light.ttf",
+    "Poppins-Regular.ttf",
+    "Poppins-Bold.ttf",
+    "FontAwesome5Free-Solid.ttf",
+    "FontAwesome5Free-Solid.ttf",
+    "FontAwesome5Free-Solid.ttf",
+};
 
-    const char* themeFileFor (const juce::String& id)
-    {
-        for (auto* known : {"blue", "deepblue", "grey", "purple", "brown", "lights", "nature", "lava"})
-            if (id == known)
-                return known;
+const char* themeFileFor (const juce::String& id)
+{
+    for (auto* known : {"blue", "deepblue", "grey", "purple", "brown", "lights", "nature", "lava"})
+        if (id == known)
+            return known;
 
-        return "deepgrey";
-    }
+    return "deepgrey";
+}
 } // namespace
 
 //==============================================================================
@@ -111,8 +116,8 @@ juce::Typeface::Ptr HarvexCoreLookAndFeel::getTypefaceForFont (const juce::Font&
         return t;
 
     // Without the compiled-in faces (a build without them) the system's sans-serif serves.
-    return juce::Font::getDefaultTypefaceForFont (juce::Font (juce::Font::getDefaultSansSerifFontName(),
-                                                              font.getHeight(), juce::Font::plain));
+    return juce::Font::getDefaultTypefaceForFont (
+        juce::Font (juce::Font::getDefaultSansSerifFontName(), font.getHeight(), juce::Font::plain));
 }
 
 void HarvexCoreLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height,
@@ -145,8 +150,7 @@ juce::Rectangle<int> HarvexCoreLookAndFeel::drawPopupItemFrame (juce::Graphics& 
                                                                 bool active, bool highlighted, bool ticked,
                                                                 bool hasSubMenu)
 {
-    auto r = juce::Rectangle<int> (area.getX() + 2, area.getY(), juce::jmax (area.getWidth() - 4, 0),
-                                   area.getHeight());
+    auto r = juce::Rectangle<int> (area.getX() + 2, area.getY(), juce::jmax (area.getWidth() - 4, 0), area.getHeight());
 
     if (highlighted && active)
     {
@@ -161,17 +165,17 @@ juce::Rectangle<int> HarvexCoreLookAndFeel::drawPopupItemFrame (juce::Graphics& 
     {
         g.setColour (findColour (active ? 100 : 275));
         g.setFont (getIconFont ("Regular", 8.0f));
-        g.drawText (juce::String::charToString (toFreeIconGlyph (0xF00C)), tickArea,
-                    juce::Justification::centredLeft, false);
+        g.drawText (juce::String::charToString (toFreeIconGlyph (0xF00C)), tickArea, juce::Justification::centredLeft,
+                    false);
     }
 
     return r;
 }
 
-void HarvexCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area,
-                                               bool isSeparator, bool isActive, bool isHighlighted, bool isTicked,
-                                               bool hasSubMenu, const juce::String& text, const juce::String&,
-                                               const juce::Drawable*, const juce::Colour* textColour)
+void HarvexCoreLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                               bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                               const juce::String& text, const juce::String&, const juce::Drawable*,
+                                               const juce::Colour* textColour)
 {
     if (isSeparator)
         return;
@@ -222,8 +226,7 @@ void HarvexCoreLookAndFeel::getIdealItemSize (const juce::Font& font, const juce
 }
 
 //==============================================================================
-HarvexCoreLookAndFeel::ResolvedFont HarvexCoreLookAndFeel::resolveFont (const juce::String& name,
-                                                                        float sizeDifference)
+HarvexCoreLookAndFeel::ResolvedFont HarvexCoreLookAndFeel::resolveFont (const juce::String& name, float sizeDifference)
 {
     const auto diff = juce::jlimit (-1.0f, 1.0f, sizeDifference);
 
@@ -261,7 +264,7 @@ juce::juce_wchar HarvexCoreLookAndFeel::toFreeIconGlyph (juce::juce_wchar glyph)
 {
     switch (glyph)
     {
-        case 0xF660: // folders
+        case 0xF660:       // folders
             return 0xF07B; // folder
         default:
             return glyph;

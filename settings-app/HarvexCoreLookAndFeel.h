@@ -59,8 +59,8 @@ public:
     void setFont (const juce::String& name);
 
     /** Draws a popup item's highlight and tick, and returns the area left for its text. */
-    juce::Rectangle<int> drawPopupItemFrame (juce::Graphics&, juce::Rectangle<int> area, bool active,
-                                             bool highlighted, bool ticked, bool hasSubMenu);
+    juce::Rectangle<int> drawPopupItemFrame (juce::Graphics&, juce::Rectangle<int> area, bool active, bool highlighted,
+                                             bool ticked, bool hasSubMenu);
 
     /** The toolkit's rule for a popup item's size, with the given font. */
     static void getIdealItemSize (const juce::Font& font, const juce::String& text, bool isSeparator,

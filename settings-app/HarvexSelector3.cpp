@@ -39,8 +39,7 @@ HarvexSelector3::HarvexSelector3 (ManagerImpl& m)
 
 void HarvexSelector3::step (int delta)
 {
-    comboBox.setSelectedId (comboBox.getItemId (comboBox.getSelectedItemIndex() + delta),
-                            juce::sendNotificationAsync);
+    comboBox.setSelectedId (comboBox.getItemId (comboBox.getSelectedItemIndex() + delta), juce::sendNotificationAsync);
 }
 
 void HarvexSelector3::comboBoxChanged()

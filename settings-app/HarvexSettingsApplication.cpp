@@ -1,10 +1,9 @@
 #include "settings-app/HarvexSettingsApplication.h"
 
 HarvexSettingsApplication::MainWindow::MainWindow (const juce::String& title)
-    : juce::DocumentWindow (title,
-                            juce::LookAndFeel::getDefaultLookAndFeel().findColour (
-                                juce::ResizableWindow::backgroundColourId),
-                            juce::DocumentWindow::allButtons)
+    : juce::DocumentWindow (
+          title, juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+          juce::DocumentWindow::allButtons)
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel.get());
 

@@ -4,8 +4,7 @@
 #include "settings-app/TextButton.h"
 
 /** Reset every setting to its default, and turn OpenGL rendering off. */
-class HelpPane : public juce::Component
-               , public SettingsManager::ChangeListener
+class HelpPane : public juce::Component, public SettingsManager::ChangeListener
 {
 public:
     explicit HelpPane (ManagerImpl& manager);

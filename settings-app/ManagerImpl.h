@@ -9,8 +9,7 @@
     of it. Every save goes through the settings layer's merge under the file lock, so the plug-in
     instances and other copies of the program writing the same file lose nothing.
 */
-class ManagerImpl : public Manager
-                  , public StateManager
+class ManagerImpl : public Manager, public StateManager
 {
 public:
     /** Opens the shared settings file. */

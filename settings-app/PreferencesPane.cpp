@@ -16,8 +16,10 @@ PreferencesPane::PreferencesPane (ManagerImpl& m)
     addComboRow (simple (schema.tooltipsOnMouseHover));
     addComboRow (simple (schema.theme));
     addComboRow (simple (schema.chordItems));
-    addComboRow (std::make_unique<SettingComboBoxSimpleCustomLabelAdapter<juce::String, ComboBoxFontLabel>> (schema.font));
-    addComboRow (std::make_unique<SettingComboBoxSimpleCustomLabelAdapter<float, ComboBoxFontSizeLabel>> (schema.fontSize));
+    addComboRow (
+        std::make_unique<SettingComboBoxSimpleCustomLabelAdapter<juce::String, ComboBoxFontLabel>> (schema.font));
+    addComboRow (
+        std::make_unique<SettingComboBoxSimpleCustomLabelAdapter<float, ComboBoxFontSizeLabel>> (schema.fontSize));
     addComboRow (simple (schema.viewSize));
     addComboRow (simple (schema.blinkEffect));
     addComboRow (simple (schema.showGuideOnStartup));

@@ -6,8 +6,7 @@
 #include "settings-app/SettingsManager.h"
 
 /** A settings row: the title, and a selector over the setting's choices that writes the one picked. */
-class SettingComboBox : public juce::Component
-                      , public SettingsManager::ChangeListener
+class SettingComboBox : public juce::Component, public SettingsManager::ChangeListener
 {
 public:
     SettingComboBox (ManagerImpl& manager, std::unique_ptr<ISettingComboBoxAdapter> adapter);

@@ -103,7 +103,7 @@ void SettingLocationSelector::openFolder()
 #if JUCE_LINUX || JUCE_BSD
     // The path goes to the opener as one argument, never through a shell, since it comes from the
     // settings file and may hold any character.
-    opener.start (juce::StringArray {"xdg-open", juce::File (path).getFullPathName()}, 0);
+    opener.start (juce::StringArray{"xdg-open", juce::File (path).getFullPathName()}, 0);
 #else
     juce::File (path).startAsProcess();
 #endif

@@ -9,8 +9,7 @@
 #include <optional>
 
 /** A folder row: the title, the stored path (read-only), and buttons to choose the folder and to open it. */
-class SettingLocationSelector : public juce::Component
-                              , public SettingsManager::ChangeListener
+class SettingLocationSelector : public juce::Component, public SettingsManager::ChangeListener
 {
 public:
     SettingLocationSelector (ManagerImpl& manager, harvex_settings_data::SettingLocationData& location);

@@ -9,7 +9,8 @@ SettingsContentFile getSettingsContent (const juce::String& fileName)
         if (fileName == HarvexSettingsContent::originalFilenames[i])
         {
             int size = 0;
-            const auto* data = HarvexSettingsContent::getNamedResource (HarvexSettingsContent::namedResourceList[i], size);
+            const auto* data =
+                HarvexSettingsContent::getNamedResource (HarvexSettingsContent::namedResourceList[i], size);
             return {data, size};
         }
     }

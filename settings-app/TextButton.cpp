@@ -39,8 +39,8 @@ void TextButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool is
     juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 76), 1, {1, 1}).drawForPath (g, body);
 
     const auto face = look.findColour (400);
-    g.setGradientFill (juce::ColourGradient::vertical (face.withAlpha ((juce::uint8) 89), 0.0f,
-                                                       face.withAlpha ((juce::uint8) 69), h));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (face.withAlpha ((juce::uint8) 89), 0.0f, face.withAlpha ((juce::uint8) 69), h));
     g.fillRoundedRectangle (2.0f, 2.0f, w - 4.0f, h - 4.0f, 3.0f);
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 26));
     g.drawRoundedRectangle (2.0f, 2.0f, w - 4.0f, h - 4.0f, 3.0f, 0.5f);

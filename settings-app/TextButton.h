@@ -5,8 +5,7 @@
 class ManagerImpl;
 
 /** The program's text button: the tabs, "refresh" and the help pane's actions. */
-class TextButton : public juce::TextButton
-                 , private juce::Value::Listener
+class TextButton : public juce::TextButton, private juce::Value::Listener
 {
 public:
     explicit TextButton (ManagerImpl& manager);
