@@ -22,6 +22,8 @@
 #include "core/settings/SettingsManager.h"
 #include "data/SharedMusicDatabase.h"
 #include "engine/SoundManager.h"
+#include "sync/SyncHost.h"
+#include "sync/SyncManager.h"
 #include "theory/PlayableItem.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -52,7 +54,8 @@ class HarvexManager : public juce::ActionListener,
                       public juce::MultiTimer,
                       public HarvexAnalyserManager,
                       public harvex_settings_data::SettingsManager,
-                      public TransformerHost
+                      public TransformerHost,
+                      public SyncHost
 {
 public:
     explicit HarvexManager (HarvexAudioProcessor* processor);
@@ -82,6 +85,9 @@ public:
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
+
+    /** Instance sync: the loopback server, the port file and the messages to other instances. */
+    SyncManager& getSyncManager() noexcept { return syncManager; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
@@ -149,7 +155,7 @@ public:
 
     //==============================================================================
     /** Queues a message for the user; a text already waiting in the queue is dropped. */
-    void addNotification (const juce::String& text);
+    void addNotification (const juce::String& text) override;
 
     /** Timer 3: hands the queue to an editor that can show it, or polls again in 1000 ms. */
     void showPendingNotifications();
@@ -299,6 +305,9 @@ private:
     // points into the music database's table, which outlives the hub's use of it.
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
+
+    // Last member: it goes first, so no sync message outlives what it writes to.
+    SyncManager syncManager{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
 };
