@@ -23,6 +23,10 @@ struct SyncManager::Lifetime
     bool alive = true;
     // Read by the sender thread between deliveries.
     std::atomic<bool> stopping{false};
+    // Received messages posted and not yet handled; a peer that sends faster than the message
+    // thread handles them is dropped instead of filling the queue.
+    std::atomic<int> pendingMessages{0};
+    static constexpr int maxPendingMessages = 16;
 
     /** Runs fn on the message thread unless the manager has gone by then. */
     template <typename Fn>
@@ -62,8 +66,10 @@ namespace
 } // namespace
 
 SyncManager::SyncManager (SyncHost& h)
-    : host (h), folder (SyncPortFiles::getFolder()), lifetime (std::make_shared<Lifetime> (*this)),
-      sender (std::make_unique<juce::ThreadPool> (1))
+    : host (h)
+    , folder (SyncPortFiles::getFolder())
+    , lifetime (std::make_shared<Lifetime> (*this))
+    , sender (std::make_unique<juce::ThreadPool> (1))
 {
 }
 
@@ -303,19 +309,22 @@ bool SyncManager::sendSync (const Groups& groups)
 
 void SyncManager::sendPong (int port)
 {
+    if (port <= 0 || port == ownPort)
+        return;
+
     sendReply (port, std::make_unique<juce::XmlElement> ("PONG"));
 }
 
 void SyncManager::sendSyncSuccess (int port)
 {
+    if (port <= 0 || port == ownPort)
+        return;
+
     sendReply (port, std::make_unique<juce::XmlElement> ("SYNCSUCCESS"));
 }
 
 void SyncManager::sendReply (int port, std::unique_ptr<juce::XmlElement> message)
 {
-    if (port <= 0 || port == ownPort)
-        return;
-
     auto frame = SyncFrame::encode (createMessageText (std::move (message), port));
 
     // A reply goes only to a port that an instance has announced, so a message cannot make this
@@ -327,13 +336,13 @@ void SyncManager::sendReply (int port, std::unique_ptr<juce::XmlElement> message
                 return;
 
             const auto entries = SyncPortFiles::list (dir);
-            const auto announced = std::any_of (entries.begin(), entries.end(),
-                                                [port] (const auto& e) { return e.port == port; });
+            const auto announced =
+                std::any_of (entries.begin(), entries.end(), [port] (const auto& e) { return e.port == port; });
 
             if (! announced)
             {
-                juce::Logger::writeToLog ("[WARN]SyncManager:: no reply to port " + juce::String (port)
-                                          + ", which no port file names");
+                juce::Logger::writeToLog ("[WARN]SyncManager:: no reply to port " + juce::String (port) +
+                                          ", which no port file names");
                 return;
             }
 
@@ -367,7 +376,22 @@ void SyncManager::receiveFrame (const juce::MemoryBlock& body)
         return;
     }
 
-    Lifetime::post (lifetime, [message] (SyncManager& m) { m.handleMessage (*message); });
+    if (++lifetime->pendingMessages > Lifetime::maxPendingMessages)
+    {
+        --lifetime->pendingMessages;
+        ++refusedMessages;
+        juce::Logger::writeToLog ("[WARN]SyncManager:: too many messages waiting, one dropped");
+        return;
+    }
+
+    juce::MessageManager::callAsync (
+        [life = lifetime, message]
+        {
+            --life->pendingMessages;
+
+            if (life->alive)
+                life->manager.handleMessage (*message);
+        });
 }
 
 void SyncManager::handleMessage (const SyncMessage& message)
@@ -386,11 +410,12 @@ void SyncManager::handleMessage (const SyncMessage& message)
 
         case SyncMessage::Kind::sync:
         {
-            const auto result = SyncStateApplier::apply (*message.document, host.getState(), host.getProgressionModel());
+            const auto result =
+                SyncStateApplier::apply (*message.document, host.getState(), host.getProgressionModel());
 
             if (result.refused > 0)
-                juce::Logger::writeToLog ("[WARN]SyncManager:: a sync had " + juce::String (result.refused)
-                                          + " values that were not taken");
+                juce::Logger::writeToLog ("[WARN]SyncManager:: a sync had " + juce::String (result.refused) +
+                                          " values that were not taken");
 
             sendSyncSuccess (message.from);
             break;

@@ -67,9 +67,8 @@ std::unique_ptr<SyncMessage> SyncMessage::parse (const juce::MemoryBlock& body, 
         return {};
     }
 
-    const auto* meta = document->getNumChildElements() > 0
-                           ? document->getChildElement (document->getNumChildElements() - 1)
-                           : nullptr;
+    const auto* meta =
+        document->getNumChildElements() > 0 ? document->getChildElement (document->getNumChildElements() - 1) : nullptr;
 
     if (meta == nullptr || ! meta->hasTagName ("META"))
     {

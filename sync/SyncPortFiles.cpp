@@ -43,7 +43,9 @@ bool SyncPortFiles::prepareFolder (const juce::File& folder)
     if (::mkdir (path.toRawUTF8(), 0700) != 0 && errno != EEXIST)
         return false;
 
-    struct stat info{};
+    struct stat info
+    {
+    };
 
     if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISDIR (info.st_mode) || info.st_uid != ::getuid())
         return false;
@@ -85,7 +87,9 @@ bool SyncPortFiles::read (const juce::File& file, Entry& entry)
     if (fd < 0)
         return false;
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     char text[maxPortFileBytes + 1] = {};
     ssize_t got = -1;
 
@@ -130,7 +134,9 @@ juce::File SyncPortFiles::makeNewPortFile (const juce::File& folder)
     for (int n = 1; n <= maxNumberedNames; ++n)
     {
         const auto file = numberedFile (folder, n);
-        struct stat info{};
+        struct stat info
+        {
+        };
 
         if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
             return file;
@@ -182,7 +188,9 @@ bool SyncPortFiles::remove (const juce::File& file)
     if (! isPortFileName (file.getFileName()))
         return false;
 
-    struct stat info{};
+    struct stat info
+    {
+    };
     const auto path = file.getFullPathName();
 
     if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))

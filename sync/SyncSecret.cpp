@@ -22,13 +22,15 @@ namespace
         if (fd < 0)
             return {};
 
-        struct stat info{};
+        struct stat info
+        {
+        };
         char text[numDigits + 1] = {};
         ssize_t got = -1;
 
         // Only a regular file of the user's that nobody else can read holds a usable secret.
-        if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::getuid()
-            && (info.st_mode & 0077) == 0)
+        if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::getuid() &&
+            (info.st_mode & 0077) == 0)
             got = ::read (fd, text, sizeof (text));
 
         ::close (fd);
@@ -98,7 +100,9 @@ juce::String SyncSecret::loadOrCreate (const juce::File& folder)
         return {};
 
     const auto file = folder.getChildFile ("secret");
-    struct stat info{};
+    struct stat info
+    {
+    };
 
     if (::lstat (file.getFullPathName().toRawUTF8(), &info) != 0 && errno == ENOENT && ! writeNewSecret (file))
         return {};

@@ -9,7 +9,9 @@ class SyncServer::Connection : public juce::Thread
 {
 public:
     Connection (std::unique_ptr<juce::StreamingSocket> s, SyncServer& o)
-        : juce::Thread ("Harvex sync connection"), socket (std::move (s)), owner (o)
+        : juce::Thread ("Harvex sync connection")
+        , socket (std::move (s))
+        , owner (o)
     {
     }
 
@@ -20,7 +22,8 @@ public:
         juce::MemoryBlock body;
         juce::String error;
 
-        if (SyncFrame::read (*socket, body, SyncServer::readTimeoutMs, [this] { return threadShouldExit(); }, error))
+        if (SyncFrame::read (
+                *socket, body, SyncServer::readTimeoutMs, [this] { return threadShouldExit(); }, error))
             owner.handler (body);
         else
             juce::Logger::writeToLog ("[WARN]SyncServer:: dropped a message: " + error);
@@ -35,7 +38,8 @@ private:
 };
 
 SyncServer::SyncServer (Handler h)
-    : juce::Thread ("Harvex sync server"), handler (std::move (h))
+    : juce::Thread ("Harvex sync server")
+    , handler (std::move (h))
 {
 }
 
@@ -98,9 +102,9 @@ void SyncServer::run()
 
 void SyncServer::reapFinishedConnections()
 {
-    connections.erase (std::remove_if (connections.begin(), connections.end(),
-                                       [] (const auto& c) { return ! c->isThreadRunning(); }),
-                       connections.end());
+    connections.erase (
+        std::remove_if (connections.begin(), connections.end(), [] (const auto& c) { return ! c->isThreadRunning(); }),
+        connections.end());
 }
 
 } // namespace harvex

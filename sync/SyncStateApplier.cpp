@@ -56,8 +56,8 @@ namespace
 
         const auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
 
-        if (digits.isEmpty() || ! digits.containsOnly (integral ? "0123456789" : "0123456789.eE+-")
-            || ! juce::CharacterFunctions::isDigit (digits[0]))
+        if (digits.isEmpty() || ! digits.containsOnly (integral ? "0123456789" : "0123456789.eE+-") ||
+            ! juce::CharacterFunctions::isDigit (digits[0]))
             return false;
 
         out = text.getDoubleValue();
@@ -133,7 +133,10 @@ namespace
     }
 
     // Not taken from a peer: the last played item is the receiver's own.
-    bool read (const juce::String&, const Range*, OptionalPlayableItem&) { return false; }
+    bool read (const juce::String&, const Range*, OptionalPlayableItem&)
+    {
+        return false;
+    }
 
     bool readScaleId (const juce::String& text, ScaleId& out)
     {
@@ -143,7 +146,8 @@ namespace
             return true;
         }
 
-        if (text.length() != 65 || text[32] != ',' || ! text.removeCharacters (",").containsOnly ("0123456789abcdefABCDEF"))
+        if (text.length() != 65 || text[32] != ',' ||
+            ! text.removeCharacters (",").containsOnly ("0123456789abcdefABCDEF"))
             return false;
 
         out = ScaleId::fromVar (text);
@@ -162,8 +166,7 @@ namespace
         const auto found = numericRanges().find (key);
         T parsed{};
 
-        if (read (element.getStringAttribute (name), found != numericRanges().end() ? &found->second : nullptr,
-                  parsed))
+        if (read (element.getStringAttribute (name), found != numericRanges().end() ? &found->second : nullptr, parsed))
         {
             value = parsed;
             ++result.applied;
@@ -183,7 +186,7 @@ namespace
     applyProperty (element, record.name, juce::String (recordName) + "." #name, result);
 #define HARVEX_SYNC_RECORD(Record)                                                                                     \
     template <>                                                                                                        \
-    void applyProperties (const juce::XmlElement& element, Record& record, const char* recordName,                    \
+    void applyProperties (const juce::XmlElement& element, Record& record, const char* recordName,                     \
                           juce::StringArray& names, SyncStateApplier::Result& result)                                  \
     {                                                                                                                  \
         HARVEX_STATE_PROPERTIES_##Record (HARVEX_SYNC_APPLY)                                                           \
@@ -228,7 +231,7 @@ namespace
 
 const juce::StringArray& SyncStateApplier::articulationRecords()
 {
-    static const juce::StringArray names{"TriggerState", "ArpState",       "StrumState",
+    static const juce::StringArray names{"TriggerState",    "ArpState",     "StrumState",
                                          "ExpressionState", "VoicingState", "HumanizeState"};
     return names;
 }

@@ -107,7 +107,10 @@ protected:
 TEST_F (SyncHostilePeerTest, MalformedFramesAndDocumentsChangeNothing)
 {
     const auto syncWith = [this] (const juce::String& children)
-    { return messageText ("SYNC", -1, token, "<ARTICULATION><TriggerState outputMIDIChannel=\"7\"/></ARTICULATION>" + children); };
+    {
+        return messageText ("SYNC", -1, token,
+                            "<ARTICULATION><TriggerState outputMIDIChannel=\"7\"/></ARTICULATION>" + children);
+    };
     auto body = framed (syncWith ({}));
     auto shortBody = body;
     shortBody.setSize (body.getSize() - 10);
@@ -130,7 +133,8 @@ TEST_F (SyncHostilePeerTest, MalformedFramesAndDocumentsChangeNothing)
                                              "<ARTICULATION><TriggerState outputMIDIChannel=\"7\"/></ARTICULATION>"))},
         {"no token", framed ("<SYNC><ARTICULATION><TriggerState outputMIDIChannel=\"7\"/></ARTICULATION>"
                              "<META from=\"1\"/></SYNC>")},
-        {"token not in the last child", framed ("<SYNC><META from=\"1\" token=\"" + token + "\"/><ARTICULATION>"
+        {"token not in the last child", framed ("<SYNC><META from=\"1\" token=\"" + token +
+                                                "\"/><ARTICULATION>"
                                                 "<TriggerState outputMIDIChannel=\"7\"/></ARTICULATION></SYNC>")},
         {"not XML", framed ("\x01\x02 junk")},
     };
@@ -159,14 +163,15 @@ TEST_F (SyncHostilePeerTest, ASyncIsAppliedOnlyThroughTheWhitelist)
     const auto scale = state.displayState.selectedScale.get();
 
     ASSERT_TRUE (sendText (
-        port(), messageText ("SYNC", trap.port(), token,
-                             "<AudioState playbackSoundId=\"99999\" bogus=\"1\"><Extra a=\"1\"/></AudioState>"
-                             "<ARTICULATION><TriggerState outputMIDIChannel=\"17\" mappedOctave=\"3\" scaleLock=\"maybe\""
-                             " lastPlayableItem=\"{}\"><Foo/></TriggerState>"
-                             "<VoicingState lowestNote=\"-1\" highestNote=\"1e3\" originalChordMidiNotes=\"60-999\"/>"
-                             "<ArpState arpOctaveRange=\"0x2\" arpLatchOn=\"1\"/></ARTICULATION>"
-                             "<SELECTEDSCALE><DisplayState selectedScale=\"garbage\" uiWidth=\"1\"/></SELECTEDSCALE>"
-                             "<MappingState isMapped=\"1\"/>")));
+        port(),
+        messageText ("SYNC", trap.port(), token,
+                     "<AudioState playbackSoundId=\"99999\" bogus=\"1\"><Extra a=\"1\"/></AudioState>"
+                     "<ARTICULATION><TriggerState outputMIDIChannel=\"17\" mappedOctave=\"3\" scaleLock=\"maybe\""
+                     " lastPlayableItem=\"{}\"><Foo/></TriggerState>"
+                     "<VoicingState lowestNote=\"-1\" highestNote=\"1e3\" originalChordMidiNotes=\"60-999\"/>"
+                     "<ArpState arpOctaveRange=\"0x2\" arpLatchOn=\"1\"/></ARTICULATION>"
+                     "<SELECTEDSCALE><DisplayState selectedScale=\"garbage\" uiWidth=\"1\"/></SELECTEDSCALE>"
+                     "<MappingState isMapped=\"1\"/>")));
 
     ASSERT_TRUE (pumpUntil ([&] { return state.triggerState.mappedOctave.get() == 3; }));
     EXPECT_TRUE (state.arpState.arpLatchOn.get());
@@ -200,7 +205,13 @@ TEST_F (SyncHostilePeerTest, RepliesGoOnlyToAnnouncedPorts)
     ASSERT_TRUE (sendText (port(), messageText ("PING", trap.port(), token)));
     std::unique_ptr<juce::XmlElement> pong;
     juce::String text;
-    pumpUntil ([&] { text = trap.accept (10); return text.isNotEmpty(); }, 2000);
+    pumpUntil (
+        [&]
+        {
+            text = trap.accept (10);
+            return text.isNotEmpty();
+        },
+        2000);
     pong = juce::parseXML (text);
     ASSERT_NE (pong, nullptr) << text;
     EXPECT_TRUE (pong->hasTagName ("PONG"));
@@ -255,6 +266,22 @@ TEST_F (SyncHostilePeerTest, AFloodOfConnectionsIsCappedAndPasses)
     EXPECT_GT (victim.getSyncManager().getNumServedConnections(), 0);
 
     flood.clear();
+    settle();
+
+    // Valid messages faster than the message thread serves them: only a few wait, the rest are dropped.
+    const auto refusedBefore = victim.getSyncManager().getNumRefusedMessages();
+    for (int i = 0; i < 60; ++i)
+    {
+        ASSERT_TRUE (sendText (port(), messageText ("PING", -1, token)));
+        juce::Thread::sleep (3); // under the connection cap, so every one is read
+    }
+    for (int i = 0; i < 500 && victim.getSyncManager().getNumServedConnections() > 0; ++i)
+        juce::Thread::sleep (5);
+    juce::Thread::sleep (50);
+    const auto dropped = victim.getSyncManager().getNumRefusedMessages() - refusedBefore;
+    EXPECT_GT (dropped, 0);
+    EXPECT_LE (dropped, 60 - 16); // the first sixteen wait for the message thread
+
     settle();
     expectStillWorking();
 }

@@ -15,7 +15,9 @@ namespace
 {
 int modeOf (const juce::File& file)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     ::lstat (file.getFullPathName().toRawUTF8(), &info);
     return (int) (info.st_mode & 0777);
 }
@@ -59,8 +61,9 @@ TEST_F (SyncHubTest, InstancesAnnounceThemselvesAndDiscoveryCountsTheOthers)
     EXPECT_EQ (sync.getAnsweredCount(), 0);
     ASSERT_TRUE (pumpUntil ([&] { return ! sync.isAnswerWindowOpen(); }, 4000));
     EXPECT_EQ (sync.getAnsweredCount(), 2);
-    EXPECT_EQ (sync.getUnsyncedPorts(), (std::vector<int>{std::min (b->getSyncManager().getOwnPort(), c->getSyncManager().getOwnPort()),
-                                                          std::max (b->getSyncManager().getOwnPort(), c->getSyncManager().getOwnPort())}));
+    EXPECT_EQ (sync.getUnsyncedPorts(),
+               (std::vector<int>{std::min (b->getSyncManager().getOwnPort(), c->getSyncManager().getOwnPort()),
+                                 std::max (b->getSyncManager().getOwnPort(), c->getSyncManager().getOwnPort())}));
     EXPECT_EQ (sync.getAnswered().count (sync.getOwnPort()), 0u); // never pings itself
 
     // Closing the first frees its name, which the next instance takes again.

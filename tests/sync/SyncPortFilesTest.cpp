@@ -1,5 +1,5 @@
-#include "core/settings/SettingsTestSupport.h"
 #include "sync/SyncPortFiles.h"
+#include "core/settings/SettingsTestSupport.h"
 #include "sync/SyncSecret.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@ TEST (SyncPortFilesTest, PortsAndNamesAreReadStrictly)
     {
         const char* text;
         int port;
-    } ports[] = {{"1", 1},     {"65535", 65535}, {"50123", 50123}, {"0", -1},    {"65536", -1}, {"70000", -1},
-                 {"-5", -1},   {"+5", -1},       {" 5", -1},       {"5\n", -1},  {"abc", -1},   {"12abc", -1},
-                 {"", -1},     {"000001", -1}};
+    } ports[] = {{"1", 1},      {"65535", 65535}, {"50123", 50123}, {"0", -1},     {"65536", -1},
+                 {"70000", -1}, {"-5", -1},       {"+5", -1},       {" 5", -1},    {"5\n", -1},
+                 {"abc", -1},   {"12abc", -1},    {"", -1},         {"000001", -1}};
     for (const auto& p : ports)
         EXPECT_EQ (SyncPortFiles::parsePort (p.text), p.port) << p.text;
 

@@ -28,14 +28,12 @@ TEST (TsanSyncTest, MessagesArrivingDuringTeardownAreDropped)
             {
                 for (int i = 0; ! done; ++i)
                 {
-                    const auto text = messageText (
-                        "SYNC", -1, token,
-                        "<ARTICULATION><TriggerState outputMIDIChannel=\"" + juce::String ((i + t) % 16 + 1) +
-                            "\"/></ARTICULATION>");
+                    const auto text = messageText ("SYNC", -1, token,
+                                                   "<ARTICULATION><TriggerState outputMIDIChannel=\"" +
+                                                       juce::String ((i + t) % 16 + 1) + "\"/></ARTICULATION>");
                     if (sendText (port, text))
                         ++sent;
-                    else
-                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
                 }
             });
 
