@@ -4,7 +4,11 @@
 #include "sync/SyncSecret.h"
 #include "theory/ScaleLookups.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using harvex::HarvexManager;
 using harvex::SyncManager;
@@ -22,13 +26,26 @@ int modeOf (const juce::File& file)
     return (int) (info.st_mode & 0777);
 }
 
-/** A loopback port that nothing listens on. */
-int deadPort()
+/** A loopback port that refuses connections: bound without listening, so that no server of
+    the test can be given it while the test runs. */
+struct DeadPort
 {
-    juce::StreamingSocket socket;
-    socket.createListener (0, "127.0.0.1");
-    return socket.getBoundPort();
-}
+    DeadPort()
+    {
+        fd = ::socket (AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl (INADDR_LOOPBACK);
+        socklen_t size = sizeof (address);
+        ::bind (fd, reinterpret_cast<sockaddr*> (&address), size);
+        ::getsockname (fd, reinterpret_cast<sockaddr*> (&address), &size);
+        port = ntohs (address.sin_port);
+    }
+
+    ~DeadPort() { ::close (fd); }
+
+    int fd = -1, port = 0;
+};
 
 juce::StringArray portFileNames()
 {
@@ -155,7 +172,8 @@ TEST_F (SyncHubTest, StalePortFilesGoAfterTwoFailedAttemptsAndOthersStay)
 {
     const auto folder = SyncPortFiles::getFolder();
     ASSERT_TRUE (SyncPortFiles::prepareFolder (folder));
-    const auto port = deadPort();
+    const DeadPort dead;
+    const auto port = dead.port;
     const auto stale = folder.getChildFile ("harvex2(7).sync");
     const auto letters = folder.getChildFile ("harvex2(8).sync");
     const auto outOfRange = folder.getChildFile ("harvex2(9).sync");
