@@ -186,9 +186,9 @@ TEST_F (SyncHubTest, StalePortFilesGoAfterTwoFailedAttemptsAndOthersStay)
     HarvexManager a (nullptr);
     auto& sync = a.getSyncManager();
     ASSERT_TRUE (pumpUntil ([&] { return ! stale.exists() && ! letters.exists(); }));
-    ASSERT_TRUE (pumpUntil ([&] { return sync.getConnectAttempts().count (port) > 0; }));
+    // The file goes on the sender thread; its attempts reach the message thread after that.
+    EXPECT_TRUE (pumpUntil ([&] { return sync.getSynced().count (port) == 0; }));
     EXPECT_EQ (sync.getConnectAttempts().at (port), 2);
     EXPECT_TRUE (outOfRange.exists());
     EXPECT_TRUE (foreign.exists()); // not ours to delete
-    EXPECT_EQ (sync.getSynced().count (port), 0u);
 }
