@@ -1,6 +1,6 @@
 #include "core/HarvexManager.h"
-#include "progression/ProgressionModel.h"
 #include "data/SharedMusicDatabase.h"
+#include "progression/ProgressionModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,8 @@ static void BM_FullSyncBetweenTwoInstances (benchmark::State& benchState)
         sync.sendSync ({true, true, true, true});
 
         const auto end = juce::Time::getMillisecondCounter() + 2000;
-        while (b.getState().triggerState.outputMIDIChannel.get() != channel && juce::Time::getMillisecondCounter() < end)
+        while (b.getState().triggerState.outputMIDIChannel.get() != channel &&
+               juce::Time::getMillisecondCounter() < end)
             mm->runDispatchLoopUntil (0);
     }
 

@@ -92,7 +92,8 @@ namespace
     {
     public:
         MarkupCheck (std::string_view textToCheck, int depthLimitToUse)
-            : text (textToCheck), depthLimit (depthLimitToUse)
+            : text (textToCheck)
+            , depthLimit (depthLimitToUse)
         {
         }
 
@@ -321,7 +322,8 @@ namespace
     {
     public:
         Converter (juce::String& errorToSet, int depthLimitToUse)
-            : error (errorToSet), depthLimit (depthLimitToUse)
+            : error (errorToSet)
+            , depthLimit (depthLimitToUse)
         {
         }
 
