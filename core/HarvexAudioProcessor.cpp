@@ -58,6 +58,9 @@ HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
 
 HarvexAudioProcessor::~HarvexAudioProcessor()
 {
+    // The analysis worker reads the processor's clock, which goes before the hub.
+    manager.getAudioAnalyser().shutdown();
+
     auto& state = manager.getState();
     state.removePropertyCallback (state.analyserState.analyserSource, analyserSourceCallback);
     state.removePropertyCallback (state.analyserState.audioAnalyseRunning, detectionRunningCallback);
@@ -104,6 +107,8 @@ void HarvexAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
     // Room for the largest block announced, so that the audio callback never allocates it.
     analysisCapacity = juce::jmax (analysisCapacity, maximumBlockSize);
     analysisBuffer.setSize (1, analysisCapacity, false, false, true);
+
+    manager.getAudioAnalyser().setSampleRate (sampleRate, maximumBlockSize);
 }
 
 void HarvexAudioProcessor::releaseResources()
@@ -118,15 +123,23 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     // A block longer than the one announced is analysed in parts that fit the buffer, since the
     // audio thread may not grow it.
     const bool analysing = detectionRunning.load (std::memory_order_relaxed);
-    if (analysing)
+    auto& audioAnalyser = manager.getAudioAnalyser();
+    if (analysing || audioAnalyser.isFileAnalysisPending())
+    {
         for (int start = 0; start < numSamples; start += analysisCapacity)
-            mixInputForAnalysis (buffer, start, juce::jmin (analysisCapacity, numSamples - start));
+        {
+            const auto count = juce::jmin (analysisCapacity, numSamples - start);
+            mixInputForAnalysis (buffer, start, count);
+            audioAnalyser.processAudio (analysisBuffer.getReadPointer (0), count);
+        }
+    }
 
     // The audio effect lets the track's audio through while audio detection listens to it.
     if (variant == harvex::PluginVariant::instrument || ! analysing)
         buffer.clear();
 
     manager.getTransformer().processBlock (midiMessages, numSamples);
+    manager.getAnalyser().processMidi (midiMessages);
 
     // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
     {
@@ -208,8 +221,10 @@ void HarvexAudioProcessor::restoreStateFromXml (std::unique_ptr<juce::XmlElement
 
             manager.initStateFromXml (child);
 
-            // The detection labels and leaving detection mode join here with the analysers.
+            // A restored state never goes on recording, and the audio labels follow its switch.
             manager.getState().displayState.isEditingChord.resetToDefault();
+            manager.getAnalyser().updateAudioLabels();
+            manager.getAnalyser().stopDetection();
         }
     }
     catch (const std::exception& e)
@@ -257,36 +272,15 @@ void HarvexAudioProcessor::restoreLegacyStateFromXml (std::unique_ptr<juce::XmlE
     }
 }
 
-void HarvexAudioProcessor::executeValidationCommands (const juce::XmlElement& commands)
-{
-    auto& state = manager.getState();
-
-    for (auto* command : commands.getChildIterator())
-    {
-        const auto tag = command->getTagName();
-
-        if (tag == "ClearState")
-        {
-            manager.clearState();
-        }
-        else if (tag == "StartAudioDetection")
-        {
-            state.analyserState.isRecording = true;
-            state.analyserState.analyserSource = harvex::texts::sourceAudio();
-        }
-        else if (tag == "LoadChordSet")
-        {
-            // The browser's tab follows once the browser model exists.
-            if (command->hasAttribute ("browserTab") && command->hasAttribute ("chordSetUUID"))
-                state.browserState.chordSetUUID = juce::Uuid (command->getStringAttribute ("chordSetUUID"));
-        }
-    }
-}
-
 void HarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     std::unique_ptr<juce::XmlElement> document;
-    onMessageThread ([this, &document] { document = createStateXml(); });
+    onMessageThread (
+        [this, &document]
+        {
+            document = createStateXml();
+            pluginvalHook.addResults (document.get());
+        });
 
     destData.reset();
     copyXmlToBinary (*document, destData);
@@ -299,14 +293,11 @@ void HarvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (document == nullptr)
         return;
 
-    onMessageThread (
-        [this, &document]
-        {
-            if (document->getTagName() == StateDocument::validationTag)
-                executeValidationCommands (*document);
-            else
-                restoreStateFromXml (std::move (document));
-        });
+    // A command chunk is fully handled by the hook and never restored as a state.
+    if (pluginvalHook.handleMessage (document.get()))
+        return;
+
+    onMessageThread ([this, &document] { restoreStateFromXml (std::move (document)); });
 }
 
 void HarvexAudioProcessor::parameterValueChanged (int, float)

@@ -6,6 +6,7 @@
 #include "core/LevelMeterSource.h"
 #include "core/state/MidiKeyboardState.h"
 #include "core/PluginVariant.h"
+#include "core/PluginvalHook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -82,6 +83,7 @@ private:
 
     harvex::HarvexLogger logger;
     harvex::HarvexManager manager;
+    harvex::PluginvalHook pluginvalHook { &manager };
     harvex::MidiKeyboardState keyboardState;
     std::atomic<double> elapsedSeconds { 0.0 }; // written by the audio thread only
     harvex::LevelMeterSource inputLevelMeter { 500 };
@@ -95,7 +97,6 @@ private:
     juce::Uuid detectionRunningCallback, analyserSourceCallback;
 
     void mixInputForAnalysis (const juce::AudioBuffer<float>& buffer, int start, int numSamples);
-    void executeValidationCommands (const juce::XmlElement& commands);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexAudioProcessor)
 };

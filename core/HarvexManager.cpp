@@ -77,10 +77,12 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
         state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); }));
 
     progressionModel.setNotifier ([this] (const juce::String& text) { addNotification (text); });
+    audioAnalyser.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     progressionModel.setModulationPathsTest ([this] (const ScalePtr& from, const ScalePtr& to, int octave)
                                              { return harmonyEngine.hasModulationPaths (from, to, octave); });
     installTranslations();
     analyse.addActionListener (this);
+    mappingController.addChangeListener (&transformer);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -100,10 +102,12 @@ HarvexManager::~HarvexManager()
 {
     // No peer's message may reach the state while it goes.
     syncManager.shutdown();
+    audioAnalyser.shutdown();
     // The model outlives the engine that answers its pathway test.
     progressionModel.setModulationPathsTest (nullptr);
     stopTimer (notificationTimerId);
     analyse.removeActionListener (this);
+    mappingController.removeChangeListener (&transformer);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
@@ -147,6 +151,9 @@ std::shared_ptr<Scale> HarvexManager::getSelectedScale()
 
 void HarvexManager::beginDetection()
 {
+    // Notes that sound now would be recorded, or hang once the articulations are off.
+    transformer.requestAllNotesOffOutputChannel();
+    transformer.requestResetPlayback();
     suspendArticulations();
     state.analyserState.isRecording = true;
 }
@@ -154,6 +161,8 @@ void HarvexManager::beginDetection()
 void HarvexManager::endDetection()
 {
     restoreArticulations();
+    transformer.requestAllNotesOffOutputChannel();
+    transformer.requestResetPlayback();
     state.analyserState.isRecording = false;
 }
 
@@ -309,6 +318,50 @@ void HarvexManager::restoreArticulations()
 // The editor's views take these requests; while none is open each one does nothing, or says so
 // in the log.
 
+//==============================================================================
+// The browser and the scale explorer have no chord models in this build: they offer no chords.
+std::vector<ChordPtr> HarvexManager::getBrowserChords() { return {}; }
+
+std::vector<ChordPtr> HarvexManager::getScaleExplorerChords (const juce::String&) { return {}; }
+
+std::vector<ChordPtr> HarvexManager::getCurrentScaleChords() { return harmonyEngine.getCurrentScaleChords(); }
+
+std::vector<ChordPtr> HarvexManager::getDestinationScaleChords() { return harmonyEngine.getDestinationScaleChords(); }
+
+ScalePtr HarvexManager::getDestinationScale()
+{
+    return getScaleById (state.modulationState.destinationScaleId.get());
+}
+
+std::vector<ChordPtr> HarvexManager::getNextModulationPath (const ScalePtr& from, const ScalePtr& to, int octave)
+{
+    return harmonyEngine.getNextModulationPath (from, to, octave);
+}
+
+std::vector<std::vector<ChordPtr>> HarvexManager::getModalInterchangeChords (const ScalePtr& scale, int shape)
+{
+    return harmonyEngine.getModalInterchangeChords (scale, shape);
+}
+
+std::vector<ChordPtr> HarvexManager::getMediants (const ConstChordPtr& chord, int octave)
+{
+    return harmonyEngine.getMediants (chord, octave);
+}
+
+std::vector<ChordPtr> HarvexManager::remapProgressionToScale (const ScalePtr& from, const ScalePtr& to)
+{
+    return harmonyEngine.remapProgressionToScale (from, to);
+}
+
+void HarvexManager::stopDetectionRecording()
+{
+    if (state.analyserState.isRecording.get())
+        endDetection();
+}
+
+void HarvexManager::updateDetectionMidiLabels() {}
+
+//==============================================================================
 void HarvexManager::toggleModulationScreen() {}
 
 void HarvexManager::toggleChordPads() {}

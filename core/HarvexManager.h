@@ -9,12 +9,17 @@
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
-#include "core/VoicingModel.h"
+#include "engine/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
 #include "detection/Analyse.h"
+#include "detection/Analyser.h"
+#include "detection/AudioAnalyser.h"
 #include "core/HarmonyEngine.h"
 #include "engine/HumanizeSupport.h"
+#include "engine/PerformanceProfileTable.h"
+#include "engine/MappingController.h"
+#include "engine/MappingHost.h"
 #include "engine/PerformanceSupport.h"
 #include "engine/Transformer.h"
 #include "engine/TransformerHost.h"
@@ -55,6 +60,7 @@ class HarvexManager : public juce::ActionListener,
                       public HarvexAnalyserManager,
                       public harvex_settings_data::SettingsManager,
                       public TransformerHost,
+                      public MappingHost,
                       public SyncHost
 {
 public:
@@ -72,18 +78,26 @@ public:
     const HarvexState& getState() const noexcept { return state; }
 
     /** The detection record: the items detection found and the scales that fit them. */
-    Analyse& getAnalyse() noexcept { return analyse; }
+    Analyse& getAnalyse() noexcept override { return analyse; }
+
+    /** MIDI chord detection, its labels and the start and stop of recording. */
+    Analyser& getAnalyser() noexcept { return analyser; }
+    /** Chord detection from the audio input and from audio files. */
+    AudioAnalyser& getAudioAnalyser() noexcept { return audioAnalyser; }
 
     HarvexKeyState& getKeyState() noexcept override { return keyState; }
-    VoicingModel& getVoicingModel() noexcept { return voicingModel; }
+    VoicingModel& getVoicingModel() noexcept override { return voicingModel; }
     HarmonyEngine& getHarmonyEngine() noexcept { return harmonyEngine; }
     ProgressionModel& getProgressionModel() noexcept override { return progressionModel; }
     MidiKeyboardState* getKeyboardState() noexcept override;
 
     /** The real-time MIDI engine. */
     Transformer& getTransformer() noexcept { return transformer; }
+    /** The chords on the keys. */
+    MappingController& getMappingController() noexcept override { return mappingController; }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
-    const HumanizeSupport& getHumanizeSupport() const noexcept { return humanizeSupport; }
+    const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
+    PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
 
     /** Instance sync: the loopback server, the port file and the messages to other instances. */
@@ -109,7 +123,7 @@ public:
     void setSelectedScale (std::shared_ptr<Scale> scale);
 
     /** DisplayState.selectedScale names a scale of the music database. */
-    bool hasSelectedScale();
+    bool hasSelectedScale() override;
 
     /** Adds a listener to the selected scale's change messages. Scales are shared by every instance
         of the process, so the hub remembers whom it added: a new selection takes exactly those off
@@ -131,6 +145,20 @@ public:
     /** setDetectedItems at once while nothing has been detected; otherwise only after the user
         confirms in the desktop view, and not at all without one. */
     void replaceDetectedItems (std::vector<std::shared_ptr<Chord>> chords);
+
+    //==============================================================================
+    // What the key mapping reads of the views and the harmony engine.
+    std::vector<ChordPtr> getBrowserChords() override;
+    std::vector<ChordPtr> getScaleExplorerChords (const juce::String& displayMode) override;
+    std::vector<ChordPtr> getCurrentScaleChords() override;
+    std::vector<ChordPtr> getDestinationScaleChords() override;
+    ScalePtr getDestinationScale() override;
+    std::vector<ChordPtr> getNextModulationPath (const ScalePtr& from, const ScalePtr& to, int octave) override;
+    std::vector<std::vector<ChordPtr>> getModalInterchangeChords (const ScalePtr& scale, int shape) override;
+    std::vector<ChordPtr> getMediants (const ConstChordPtr& chord, int octave) override;
+    std::vector<ChordPtr> remapProgressionToScale (const ScalePtr& from, const ScalePtr& to) override;
+    void stopDetectionRecording() override;
+    void updateDetectionMidiLabels() override;
 
     //==============================================================================
     /** Scale lock off, remembering whether it was on. */
@@ -270,7 +298,8 @@ private:
     MusicDatabaseHolder musicDatabase;
     ContentLibraryHolder contentLibrary;
     HarvexState state;
-    Analyse analyse;
+    Analyser analyser{*this, state.analyserState};
+    Analyse& analyse{analyser.getAnalyse()}; // the analyser owns the record
     PlayableItemMailbox lastPlayedItemMailbox{[this] (const PlayableItem* item)
                                               { state.triggerState.setLastPlayableItem (item); }};
     HarvexAudioProcessor* processor;
@@ -281,6 +310,7 @@ private:
     HarmonyEngine harmonyEngine{state, [this] { return getSelectedScale(); }, &progressionModel};
     PerformanceSupport performanceSupport{this};
     HumanizeSupport humanizeSupport{this};
+    PerformanceProfileTable performanceProfileTable{*this};
     Transformer transformer{*this};
     std::atomic<double> tempo{90.0};
     std::atomic<bool> hostPlaying{false};
@@ -306,6 +336,11 @@ private:
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
 
+    // Last: it reads the models above (and the selected scale) as it starts, shares the engine's
+    // lock, and goes first, before anything it listens to.
+    MappingController mappingController{*this, *this, transformer.getLock()};
+    // Last, so that its worker has stopped before anything it reads goes away.
+    AudioAnalyser audioAnalyser{*this, analyse, state};
     // Last member: it goes first, so no sync message outlives what it writes to.
     SyncManager syncManager{*this};
 

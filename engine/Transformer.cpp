@@ -2,6 +2,7 @@
 
 #include "core/state/HarvexKeyState.h"
 #include "core/state/MidiKeyboardState.h"
+#include "engine/MappingController.h"
 #include "progression/ProgressionModel.h"
 
 #include <cmath>
@@ -78,6 +79,7 @@ Transformer::Transformer (TransformerHost& hostToUse)
         state.addPropertyCallback (state.displayState.selectedScale, [this] { refreshParameters(); });
     editingChordCallback =
         state.addPropertyCallback (state.displayState.isEditingChord, [this] { refreshFromState(); });
+    humanizeTransform.setProfileId (state.humanizeState.humanizeProfileId.get());
     refreshFromState();
     refreshParameters();
 }
@@ -316,6 +318,7 @@ void Transformer::stateChanged (const juce::Identifier& treeType, const juce::Id
     }
     else if (type == stateTreeTypes::HumanizeState)
     {
+        humanizeTransform.setProfileId (s.humanizeState.humanizeProfileId.get());
         if (is (s.humanizeState.isHumanizeOn) || is (s.humanizeState.humanizeProfileId))
             refreshParameters();
     }
@@ -367,7 +370,8 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
     if (resetPlayback.exchange (false))
         resetPlaying();
 
-    resyncKeyLayers.exchange (false); // nothing maps keys yet
+    if (resyncKeyLayers.exchange (false))
+        host.getMappingController().requestRefreshKeyLayers();
 
     uiParameters = currentParameters;
     if (editingChord.load())
@@ -725,6 +729,7 @@ void Transformer::resetPlaying()
     }
 
     plainPlayer.clear();
+    host.getMappingController().releaseHeldKeys();
     keys.resetTransientLayers();
     keys.clearSoundingCounts();
     keys.clearTriggerCounts();

@@ -1,9 +1,17 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
+#include "engine/ArpeggioTransform.h"
+#include "engine/ExpressionTransform.h"
+#include "engine/ExtraOctavesTransform.h"
+#include "engine/HumanizeTransform.h"
+#include "engine/MappingTransform.h"
+#include "engine/ScaleLockTransform.h"
 #include "engine/SnapshotExchange.h"
+#include "engine/StrummingTransform.h"
 #include "engine/TransformerHost.h"
 #include "engine/TransformerParameters.h"
+#include "engine/VoicingTransform.h"
 #include "progression/PSlot.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -51,6 +59,39 @@ public:
     void refreshParameters();
     TransformerParameters getPreviewParameters() const;
     TransformerParameters getParametersForSlot (std::shared_ptr<PSlot> slot) const;
+
+    //==============================================================================
+    /** The storage one thread's chain runs in; the audio thread's is getChainScratch. */
+    struct ChainScratch
+    {
+        EngineItem first, second;
+        VoicingTransform::Scratch voicing;
+    };
+
+    /** The chain of transforms on a copy of the item: scale lock, voicing, one timing transform
+        (strum, else arpeggio over the extra octaves, else expression) and humanize, as the
+        parameters ask. Writes into result, which must not be item. */
+    void runTransformChain (const EngineItem& item, const TransformerParameters& parameters, EngineItem& result,
+                            ChainScratch& scratch) const noexcept;
+
+    /** The natural length of the item's rendering in ticks: the arpeggio pattern (over the extra
+        octaves), else the phrase, else the strum's common note end, else one beat. */
+    float getPatternLength (const EngineItem& item, const TransformerParameters& parameters) const noexcept;
+
+    /** Whether the chain voices under these parameters' expression set: not for "Bass" or "Melody". */
+    static bool expressionAllowsVoicing (const TransformerParameters& parameters);
+
+    /** The audio thread's chain storage. */
+    ChainScratch& getChainScratch() noexcept { return *chainScratch; }
+
+    const MappingTransform& getMappingTransform() const noexcept { return mappingTransform; }
+    const ScaleLockTransform& getScaleLockTransform() const noexcept { return scaleLockTransform; }
+    const VoicingTransform& getVoicingTransform() const noexcept { return voicingTransform; }
+    const StrummingTransform& getStrummingTransform() const noexcept { return strummingTransform; }
+    const ExtraOctavesTransform& getExtraOctavesTransform() const noexcept { return extraOctavesTransform; }
+    const ArpeggioTransform& getArpeggioTransform() const noexcept { return arpeggioTransform; }
+    const ExpressionTransform& getExpressionTransform() const noexcept { return expressionTransform; }
+    HumanizeTransform& getHumanizeTransform() noexcept { return humanizeTransform; }
 
     //==============================================================================
     /** Request flags: any thread raises them, the next pass consumes each once. */
@@ -116,6 +157,16 @@ private:
     int outputChannelStatus (juce::uint8 base) const noexcept;
 
     TransformerHost& host;
+    // The transforms, in the order of the chain.
+    MappingTransform mappingTransform{host};
+    ScaleLockTransform scaleLockTransform{host};
+    VoicingTransform voicingTransform{host};
+    StrummingTransform strummingTransform{host};
+    ExtraOctavesTransform extraOctavesTransform{host};
+    ArpeggioTransform arpeggioTransform{host};
+    ExpressionTransform expressionTransform{host};
+    HumanizeTransform humanizeTransform{host};
+    std::unique_ptr<ChainScratch> chainScratch{std::make_unique<ChainScratch>()};
     juce::Uuid selectedScaleCallback, editingChordCallback;
     TransformerParameters currentParameters, unmappedParameters;
     SnapshotExchange<TransformerParameters> publishedParameters;

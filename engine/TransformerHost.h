@@ -9,8 +9,12 @@ namespace harvex
 
 class HarvexState;
 class HarvexKeyState;
+class MappingController;
 class MidiKeyboardState;
 class ProgressionModel;
+class VoicingModel;
+class PerformanceProfileTable;
+struct HumanizeSupport;
 
 /**
     What the MIDI engine needs of the instance's hub. The hub lives in a layer above the engine,
@@ -29,6 +33,12 @@ public:
     virtual MidiKeyboardState* getKeyboardState() noexcept = 0;
     /** The take that the output stage fills while capturing. */
     virtual MidiCapture& getMidiCapture() noexcept = 0;
+    virtual VoicingModel& getVoicingModel() noexcept = 0;
+    /** The strum profiles and the strum in progress; written only by the strumming transform. */
+    virtual PerformanceProfileTable& getPerformanceProfileTable() noexcept = 0;
+    virtual const HumanizeSupport& getHumanizeSupport() const noexcept = 0;
+    /** The key mapping; its audio-thread queries are read with the engine lock held. */
+    virtual MappingController& getMappingController() noexcept = 0;
 
     virtual double getTempo() const noexcept = 0;
     virtual int getTicksPerBeat() const noexcept = 0;

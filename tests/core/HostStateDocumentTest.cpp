@@ -129,6 +129,7 @@ TEST_F (HostState, EveryPropertyAndTheDetectionRoundTripButTheKeptRecordsStay)
 {
     changeEveryProperty (stateA);
     stateA.displayState.isEditingChord.resetToDefault(); // a restore always closes the editor
+    stateA.analyserState.isRecording.resetToDefault();   // and ends recording
     addChords (a, {"C maj", "A min", "F# dim"});
     const auto keptB = readKeptRecords (stateB);
 
@@ -157,6 +158,7 @@ TEST_F (HostState, DamagedChunksRestoreNothing)
 {
     changeEveryProperty (stateA);
     stateA.displayState.isEditingChord.resetToDefault();
+    stateA.analyserState.isRecording.resetToDefault();
     addChords (a, {"C maj"});
     const auto chunk = save (a);
     const auto before = save (b);
@@ -330,6 +332,50 @@ TEST_F (HostState, ValidationCommandsRunInsteadOfARestore)
     EXPECT_FALSE (stateA.analyserState.tree.hasProperty ("isRecording"));
     EXPECT_FALSE (stateA.analyserState.tree.hasProperty ("analyserSource"));
     EXPECT_TRUE (stateA.browserState.chordSetUUID.get().isNull());
+}
+
+TEST_F (HostState, ValidationModeAddsTheFoundChordsToEverySave)
+{
+    const auto foundChords = [this]() -> juce::StringArray
+    {
+        const auto chunk = save (a);
+        auto document = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        EXPECT_NE (document, nullptr);
+        auto* data = document != nullptr ? document->getChildByName ("PluginvalData") : nullptr;
+        if (data == nullptr)
+            return {"none"};
+        EXPECT_EQ (document->getChildElement (document->getNumChildElements() - 1), data);
+        auto* found = data->getChildByName ("AudioDetection")->getChildByName ("FoundChords");
+        juce::StringArray names;
+        for (auto* chord : found->getChildIterator())
+            names.add (chord->getTagName() + ":" + chord->getStringAttribute ("name"));
+        return names;
+    };
+
+    const auto send = [this] (const char* xml)
+    {
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), chunk);
+        a.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    };
+
+    EXPECT_EQ (foundChords(), juce::StringArray ("none"));
+    send ("<PluginvalMessage><LoadChordSet browserTab=\"sets\"/></PluginvalMessage>");
+    EXPECT_EQ (foundChords(), juce::StringArray ("none"));
+    EXPECT_TRUE (stateA.browserState.chordSetUUID.get().isNull());
+
+    send ("<PluginvalMessage><StartAudioDetection/></PluginvalMessage>");
+    EXPECT_TRUE (foundChords().isEmpty());
+
+    // A group of notes is no chord; ClearState keeps validation mode on.
+    auto& analyse = a.getManager().getAnalyse();
+    analyse.setItems ({std::make_shared<harvex::RecordedItem> (harvex::getSharedChordByName ("C maj")),
+                       std::make_shared<harvex::RecordedItem> (std::vector<harvex::NotePtr>{harvex::getNoteByName ("D")})},
+                      false, false);
+    EXPECT_EQ (foundChords(), juce::StringArray ("Chord:C maj"));
+
+    send ("<PluginvalMessage><ClearState/></PluginvalMessage>");
+    EXPECT_TRUE (foundChords().isEmpty());
 }
 
 // A host may save and restore on a thread of its own: the tree is then only touched while that

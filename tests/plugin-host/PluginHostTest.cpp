@@ -74,7 +74,8 @@ const std::vector<RecordValues>& changedRecords()
         {"AnalyserState", {{"analyserSource", "audio"}}, true},
         {"AudioState", {{"playbackSoundId", "12"}}, true},
         {"TriggerState", {{"scaleLock", "1"}, {"mappedOctave", "4"}}, true},
-        {"MappingState", {{"source", "2"}}, true},
+        // The open pad panel maps the selected second pattern again after a load: source 6.
+        {"MappingState", {{"source", "6"}}, true},
         {"ArpState", {{"arpPatternId", "7"}}, true},
         {"StrumState", {{"strumProfileId", "3"}}, true},
         {"ExpressionState", {{"expressionSetUuid", "6cdaaeaa81d84ba68907efd8ebfe4846"}}, true},
@@ -390,6 +391,157 @@ TEST_P (PluginHost, NotesComeOutWithTheirTiming)
         EXPECT_LE (std::abs (notes[0].second - step.position), 34) << step.position;
         EXPECT_LE (notes[0].second, step.position);
     }
+    plugin->releaseResources();
+}
+
+// Detection follows the notes that leave the plug-in: a progression played while recording from
+// "midi", each chord held past the naming delay, is saved with the state in the order played.
+TEST_P (PluginHost, ProgressionPlayedWhileRecordingFromMidiIsSavedInOrder)
+{
+    const auto v = GetParam();
+    juce::PluginDescription description;
+    auto plugin = load (v, description);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
+    plugin->prepareToPlay (48000.0, 512);
+
+    juce::XmlElement commands ("PluginvalMessage");
+    commands.createNewChildElement ("StartMidiDetection");
+    const auto chunk = chunkOf (commands);
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+
+    const std::vector<std::vector<int>> progression{{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+    juce::AudioBuffer<float> buffer (2, 512);
+    const auto playBlock = [&] (juce::MidiBuffer& midi)
+    {
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+    };
+
+    for (const auto& chord : progression)
+    {
+        juce::MidiBuffer midi;
+        for (auto pitch : chord)
+            midi.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), 0);
+        playBlock (midi);
+
+        // Held for 250 ms of blocks, in real time: the plug-in names the chord on its message thread.
+        for (int block = 0; block < 24; ++block)
+        {
+            juce::MidiBuffer none;
+            playBlock (none);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        juce::MidiBuffer release;
+        for (auto pitch : chord)
+            release.addEvent (juce::MidiMessage::noteOff (1, pitch), 0);
+        playBlock (release);
+    }
+
+    auto document = documentOf (saveState (*plugin));
+    ASSERT_NE (document, nullptr);
+    auto* content = document->getChildByName ("HarvexState")->getChildByName ("AnalyseContent");
+    ASSERT_NE (content, nullptr);
+    std::vector<std::vector<int>> saved;
+    for (auto* item : content->getChildWithTagNameIterator ("PlayableItem"))
+    {
+        saved.emplace_back();
+        for (auto* note : item->getChildWithTagNameIterator ("MidiNote"))
+            saved.back().push_back (note->getIntAttribute ("number"));
+    }
+    EXPECT_EQ (saved, progression);
+    plugin->releaseResources();
+}
+
+// A validation tool drives audio detection through the state chunk alone: a command chunk starts
+// it, the track's audio goes through the effect's input, and the saved state lists the chords.
+TEST (PluginHostValidation, AudioDetectionThroughTheStateChunk)
+{
+    juce::PluginDescription description;
+    auto plugin = load (Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }, description);
+    ASSERT_NE (plugin, nullptr);
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 512;
+    plugin->setPlayConfigDetails (2, 2, rate, blockSize);
+    plugin->prepareToPlay (rate, blockSize);
+
+    const auto foundChords = [&plugin]() -> std::unique_ptr<juce::XmlElement>
+    {
+        auto document = documentOf (saveState (*plugin));
+        if (document == nullptr)
+            return nullptr;
+        auto* data = document->getChildByName ("PluginvalData");
+        auto* found = data != nullptr && data->getChildByName ("AudioDetection") != nullptr
+                          ? data->getChildByName ("AudioDetection")->getChildByName ("FoundChords")
+                          : nullptr;
+        return found != nullptr ? std::make_unique<juce::XmlElement> (*found) : nullptr;
+    };
+
+    EXPECT_EQ (foundChords(), nullptr);
+
+    // The root in other letters is no command, so it starts nothing.
+    const auto send = [&plugin] (const char* tag)
+    {
+        juce::XmlElement commands (tag);
+        commands.createNewChildElement ("StartAudioDetection");
+        const auto chunk = chunkOf (commands);
+        setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    };
+    send ("pluginvalMessage");
+    EXPECT_EQ (foundChords(), nullptr);
+    send ("PluginvalMessage");
+
+    auto empty = foundChords();
+    ASSERT_NE (empty, nullptr);
+    EXPECT_EQ (empty->getNumChildElements(), 0);
+
+    // Four triads on their bass notes, each after silence: a tone and two harmonics per note.
+    std::vector<float> audio;
+    const auto append = [&audio] (const std::vector<int>& pitches, double seconds)
+    {
+        const auto start = audio.size();
+        audio.resize (start + (size_t) (seconds * rate), 0.0f);
+        for (auto pitch : pitches)
+        {
+            const auto hz = 440.0 * std::pow (2.0, (pitch - 69) / 12.0);
+            for (size_t i = start; i < audio.size(); ++i)
+            {
+                const auto t = (double) (i - start) / rate;
+                audio[i] += 0.15f * (float) (std::sin (2.0 * M_PI * hz * t) + 0.4 * std::sin (4.0 * M_PI * hz * t)
+                                             + 0.2 * std::sin (6.0 * M_PI * hz * t));
+            }
+        }
+    };
+    for (const auto& chord : std::vector<std::vector<int>> { { 36, 60, 64, 67 }, { 45, 69, 72, 76 },
+                                                             { 41, 65, 69, 72 }, { 43, 67, 71, 74 } })
+    {
+        append ({}, 0.6);
+        append (chord, 1.5);
+    }
+    append ({}, 0.6);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (size_t start = 0; start + blockSize <= audio.size(); start += blockSize)
+    {
+        for (int c = 0; c < 2; ++c)
+            buffer.copyFrom (c, 0, audio.data() + start, blockSize);
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+        // Faster than real time, but never so fast that the analysis falls a ring behind.
+        juce::Thread::sleep (1);
+    }
+
+    juce::StringArray names;
+    for (int attempt = 0; attempt < 50 && names.size() < 4; ++attempt)
+    {
+        juce::Thread::sleep (20);
+        names.clear();
+        if (auto found = foundChords())
+            for (auto* chord : found->getChildWithTagNameIterator ("Chord"))
+                names.add (chord->getStringAttribute ("name"));
+    }
+    EXPECT_EQ (names, juce::StringArray ({ "C maj", "A min", "F maj", "G maj" })) << names.joinIntoString (", ");
     plugin->releaseResources();
 }
 

@@ -1,4 +1,4 @@
-#include "core/VoicingModel.h"
+#include "engine/VoicingModel.h"
 #include "data/SharedMusicDatabase.h"
 #include "support/AllocationCounter.h"
 #include "theory/MusicDatabase.h"

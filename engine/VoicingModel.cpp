@@ -1,4 +1,4 @@
-#include "core/VoicingModel.h"
+#include "engine/VoicingModel.h"
 
 #include <algorithm>
 

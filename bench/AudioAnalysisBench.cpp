@@ -1,0 +1,86 @@
+#include "detection/AudioAnalyser.h"
+#include "data/SharedMusicDatabase.h"
+#include "detection/SynthesizedAudio.h"
+#include "support/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+using namespace harvex;
+using namespace harvex::testing;
+
+namespace
+{
+/** 60 s of stereo chords at 44.1 kHz, a new triad every 4 s. */
+juce::File writeMinuteOfChords (const juce::File& folder)
+{
+    std::vector<float> audio;
+    for (int i = 0; i < 15; ++i)
+        appendTones (audio, triadWithBass ((i * 7) % 12, i % 3 == 1), 4.0, 44100.0);
+
+    const auto file = folder.getChildFile ("minute.wav");
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (file.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+    const float* channels[] = {audio.data(), audio.data(), nullptr};
+    writer->writeFromFloatArrays (channels, 2, (int) audio.size());
+    return file;
+}
+} // namespace
+
+// The whole file path on the worker: reading, mixing, analysis and the replaced results.
+static void BM_AudioFileAnalysisOfAMinuteInStereo (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MusicDatabaseHolder database;
+    const auto folder = juce::File::createTempFile ("audio-bench");
+    folder.createDirectory();
+    const auto file = writeMinuteOfChords (folder);
+
+    FakeAnalyserManager manager;
+    HarvexState harvexState;
+    Analyse analyse;
+    AudioAnalyser analyser (manager, analyse, harvexState);
+    size_t chords = 0;
+
+    for (auto _ : state)
+    {
+        analyser.requestFileAnalysis (file.getFullPathName());
+        analyser.waitForFileAnalysis (60000);
+        chords = analyse.getItems().size();
+    }
+
+    state.counters["chords"] = (double) chords;
+    state.counters["xRealTime"] = benchmark::Counter (60.0 * (double) state.iterations(), benchmark::Counter::kIsRate);
+    folder.deleteRecursively();
+}
+BENCHMARK (BM_AudioFileAnalysisOfAMinuteInStereo)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// The audio thread's share of live detection: one 64-sample block into the ring and a wake.
+static void BM_AudioLiveFeedOf64Samples (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MusicDatabaseHolder database;
+    FakeAnalyserManager manager;
+    HarvexState harvexState;
+    Analyse analyse;
+    AudioAnalyser analyser (manager, analyse, harvexState);
+    analyser.setSampleRate (44100.0, 64);
+
+    std::vector<float> block;
+    appendTones (block, triadWithBass (0, false), 64.0 / 44100.0, 44100.0);
+    size_t allocations = 0;
+
+    for (auto _ : state)
+    {
+        harvex::test::ScopedAllocationCounter counter;
+        analyser.processAudio (block.data(), 64);
+        allocations += counter.getCount();
+    }
+
+    state.counters["allocations"] = (double) allocations;
+    // Seconds of one block at 44.1 kHz; the time per iteration over it is the share of the block.
+    state.counters["blockSeconds"] = 64.0 / 44100.0;
+}
+BENCHMARK (BM_AudioLiveFeedOf64Samples)->Unit (benchmark::kNanosecond);

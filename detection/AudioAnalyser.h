@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/state/HarvexState.h"
+#include "detection/Analyse.h"
+#include "detection/AudioChordTarget.h"
+#include "detection/HarvexAnalyserManager.h"
+#include "detection/analysis/AnalysisPipeline.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+
+namespace harvex
+{
+
+/**
+    Chord detection from audio. Two pipelines run on one worker thread, "ESSENTIA_THREAD": the
+    live one, fed by the audio callback, and the file one, which reads a file the user opened in
+    blocks of 1024 samples. Live chords go to the audio labels and, while recording from audio,
+    into the detection results; a file's chords replace the detection results when it is done.
+
+    The audio thread only copies samples into the live ring and wakes the worker: it never
+    allocates, never waits and never starts a thread (the message thread starts the worker when
+    the host prepares to play or a file is requested). Nothing here is shared between instances.
+*/
+class AudioAnalyser : public juce::Thread,
+                      private AudioChordTarget,
+                      private juce::AsyncUpdater
+{
+public:
+    /** The samples of a file read per analysis step. */
+    static constexpr int fileBlockSize = 1024;
+
+    AudioAnalyser (HarvexAnalyserManager& manager, Analyse& analyse, HarvexState& state);
+    ~AudioAnalyser() override;
+
+    /** Stops the worker for good (a file in progress ends early); the owner calls it before
+        anything the worker reads goes away. The destructor calls it too. */
+    void shutdown();
+
+    /** Message thread: the host's rate and block size for the live pipeline; starts the worker. */
+    void setSampleRate (double rate, int blockSize);
+
+    /** Audio thread: one channel of input. Fed to the live pipeline while audio detection runs
+        and no file is pending; wakes the worker whenever either is true. */
+    void processAudio (const float* samples, int count) noexcept;
+
+    /** Message thread: queues a file; ignored while another is pending. Stops recording first. */
+    void requestFileAnalysis (const juce::String& path);
+
+    bool isFileAnalysisPending() const noexcept { return filePending.load(); }
+
+    /** Whether processAudio passes audio on: audio detection runs or a file is pending. */
+    bool needsAudio() const noexcept { return liveRunning.load (std::memory_order_relaxed) || filePending.load(); }
+
+    /** Message thread: 0 (least sensitive) .. 6; the detect page sets 6 minus its slider value. */
+    void setLiveSilenceIndex (int index);
+
+    /** Starts the live pipeline afresh at its next step (audio detection switched on). */
+    void requestLiveReset() noexcept { livePipeline.requestReset(); }
+
+    /** The last texts of the audio notes and chord labels ("-" while silent). Any thread. */
+    std::pair<juce::String, juce::String> getAudioLabels() const;
+
+    /** Called on the message thread with a text for the user (a file that cannot be analysed). */
+    void setNotifier (std::function<void (const juce::String&)> notifier);
+
+    /** Message thread: blocks until the pending file is done or the time-out passes; for tests
+        and tools that drive the analyser without a host. Returns whether no file is pending. */
+    bool waitForFileAnalysis (int timeoutMs);
+
+    void run() override;
+
+private:
+    void setAudioLabels (const juce::String& notesText, const juce::String& chordText) override;
+    bool isRecordingAudio() override { return recordingAudio.load(); }
+    void recordItem (RecordedItemPtr item) override;
+    void handleAsyncUpdate() override;
+
+    void startWorker();
+    void analyseFile();
+    void finishFileJob();
+    void tellUser (const juce::String& text);
+    void followState();
+
+    HarvexAnalyserManager& manager;
+    Analyse& analyse;
+    HarvexState& state;
+    AnalysisPipeline livePipeline;
+    AnalysisPipeline filePipeline;
+    juce::AudioBuffer<float> mixBuffer{2, fileBlockSize};
+
+    juce::CriticalSection jobLock;
+    std::atomic<bool> filePending{false};
+    juce::String filePath;
+
+    // The state properties the worker and the audio thread need, mirrored by property callbacks.
+    std::atomic<bool> liveRunning{false}, recordingAudio{false};
+    juce::Uuid runningCallback, recordingCallback, sourceCallback;
+
+    juce::CriticalSection labelLock;
+    juce::String notesLabel{"-"}, chordLabel{"-"};
+
+    juce::CriticalSection messageLock;
+    juce::StringArray pendingMessages;
+    std::function<void (const juce::String&)> notify_;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioAnalyser)
+};
+
+} // namespace harvex

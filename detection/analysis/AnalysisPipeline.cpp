@@ -1,0 +1,352 @@
+#include "detection/analysis/AnalysisPipeline.h"
+
+#include "theory/ChordAnalysis.h"
+
+#include <algorithm>
+
+namespace harvex
+{
+
+namespace
+{
+    juce::String notesTextOf (const Chord& chord)
+    {
+        juce::StringArray names;
+        for (const auto& note : chord.getChordNotes())
+            if (note != nullptr)
+                names.add (note->name);
+        return names.joinIntoString (" ");
+    }
+
+    juce::String secondFormulaEntry (const Chord& chord)
+    {
+        const auto& type = chord.getType();
+        return type != nullptr && type->formula.size() > 1 ? type->formula[1] : juce::String();
+    }
+
+    bool isRepeatOf (const Chord& a, const Chord& b)
+    {
+        const auto& ta = a.getType();
+        const auto& tb = b.getType();
+        const auto rootA = a.getRoot() != nullptr ? a.getRoot()->pitchClass : -1;
+        const auto rootB = b.getRoot() != nullptr ? b.getRoot()->pitchClass : -1;
+        return rootA == rootB && ta != nullptr && tb != nullptr && ta->isMinor == tb->isMinor &&
+               secondFormulaEntry (a) == secondFormulaEntry (b);
+    }
+} // namespace
+
+AnalysisPipeline::AnalysisPipeline (HarvexAnalyserManager& m, AudioChordTarget& t, bool isLive)
+    : manager (m)
+    , target (t)
+    , live (isLive)
+    , chordTable (ChromaWeighting::emptyTable())
+    , bassTable (ChromaWeighting::emptyTable())
+{
+    input.resize ((size_t) largeStep);
+}
+
+AnalysisPipeline::~AnalysisPipeline() = default;
+
+void AnalysisPipeline::addSamples (const float* samples, int count) noexcept
+{
+    if (ready.load (std::memory_order_relaxed))
+        ring.write (samples, count);
+}
+
+void AnalysisPipeline::setSampleRate (double rate, int newBlockSize)
+{
+    if (newBlockSize >= 0)
+        blockSize.store (newBlockSize);
+    pendingRate.store (rate);
+}
+
+void AnalysisPipeline::applyPendingRate()
+{
+    stepSize = blockSize.load() >= 1024 ? largeStep : smallStep;
+
+    const auto rate = pendingRate.exchange (0.0);
+    if (rate > 0.0 && resampler.setInputRate (rate))
+        inputRate = rate;
+}
+
+void AnalysisPipeline::reset (bool resetInput, bool resetResults)
+{
+    if (resetResults)
+    {
+        {
+            const juce::ScopedLock sl (resultLock);
+            resultQueue.clear();
+        }
+        lastChord.reset();
+    }
+
+    if (resetInput)
+        ring.clear();
+
+    chordFrames.clear();
+    bassFrames.clear();
+    cutFrames.clear();
+    framesRead = 0;
+}
+
+void AnalysisPipeline::restart()
+{
+    applyPendingRate();
+    reset (true, true);
+    resampler.reset();
+    cutter.reset();
+    hasSilence = false;
+    estimatePending = estimateMade = false;
+    soundingRun = silentRun = 0;
+    previousNotes.clear();
+    currentChord.reset();
+    lastEstimateTime = 0.0f;
+    samplesFed = 0.0;
+}
+
+float AnalysisPipeline::getNow()
+{
+    return live ? manager.getElapsedSeconds() : (float) (samplesFed / inputRate);
+}
+
+bool AnalysisPipeline::processStep()
+{
+    if (! ready.load())
+        return false;
+
+    applyPendingRate();
+
+    if (resetRequested.exchange (false))
+        restart();
+
+    // Resample, cut and measure the silence of every new frame.
+    const auto taken = ring.read (input.data(), stepSize);
+    samplesFed += taken;
+    resampled.clear();
+    resampler.process (input.data(), taken, resampled);
+
+    const auto firstNew = cutFrames.size();
+    cutter.process (resampled, cutFrames);
+
+    for (auto i = firstNew; i < cutFrames.size(); ++i)
+    {
+        lastSilence = SilenceRate::process (cutFrames[i]);
+        hasSilence = true;
+    }
+
+    chordTable = ChromaWeighting::emptyTable();
+    bassTable = ChromaWeighting::emptyTable();
+
+    const auto index = silenceIndex.load();
+    if (index >= 0 && index < SilenceRate::numLevels)
+        levelInUse = index;
+
+    const auto silent = isSilent();
+
+    if (silent)
+    {
+        reset (false, false);
+        estimatePending = false;
+
+        // The first silent step after an estimate keeps the labels showing it.
+        if (estimateMade)
+            estimateMade = false;
+        else
+            target.setAudioLabels ("-", "-");
+    }
+
+    // Profile only the frames added since the last step.
+    bool produced = false;
+
+    for (; framesRead < cutFrames.size(); ++framesRead)
+    {
+        windowed = cutFrames[framesRead];
+        window.apply (windowed);
+        spectrum.process (windowed, magnitudes);
+        peaks.process (magnitudes, peakList);
+
+        chordFrames.emplace_back();
+        chordHpcp.process (peakList, chordFrames.back());
+        bassFrames.emplace_back();
+        bassHpcp.process (peakList, bassFrames.back());
+        produced = true;
+    }
+
+    if (! silent)
+        weightChroma();
+
+    if (estimatePending)
+    {
+        estimatePending = false;
+        estimateChord();
+    }
+
+    return produced;
+}
+
+bool AnalysisPipeline::isSilent()
+{
+    // Before the first frame nothing is known, so nothing is silent.
+    const auto silent = hasSilence && lastSilence[(size_t) levelInUse] != 0;
+
+    if (! live)
+    {
+        if (silent)
+        {
+            soundingRun = 0;
+            if (++silentRun > 20)
+            {
+                silenceIndex.store (juce::jmin (silenceIndex.load() + 1, SilenceRate::numLevels - 1));
+                silentRun = 0;
+            }
+        }
+        else
+        {
+            silentRun = 0;
+            if (++soundingRun > 30)
+            {
+                silenceIndex.store (juce::jmax (silenceIndex.load() - 1, 0));
+                soundingRun = 0;
+            }
+        }
+    }
+
+    return silent;
+}
+
+void AnalysisPipeline::weightChroma()
+{
+    if (chordFrames.empty())
+        return;
+
+    if (estimateMade)
+    {
+        if (! live && currentChord != nullptr)
+        {
+            reset (false, false);
+            currentChord.reset();
+            estimatePending = estimateMade = false;
+            return;
+        }
+
+        const auto now = getNow();
+        if (now - lastEstimateTime > expirySeconds)
+        {
+            reset (false, false);
+            lastEstimateTime = now;
+            estimatePending = estimateMade = false;
+            return;
+        }
+    }
+
+    if ((int) chordFrames.size() < ChromaWeighting::minFrames)
+        return;
+
+    ChromaWeighting::accumulate (chordFrames, chordTable);
+    ChromaWeighting::accumulate (bassFrames, bassTable);
+    ChromaWeighting::sortByWeight (chordTable);
+    ChromaWeighting::sortByWeight (bassTable);
+
+    const auto top = chordTable.front().pitchClass;
+    const auto bass = bassTable.front().pitchClass;
+
+    ChromaWeighting::applyTemplate (chordTable, ChromaWeighting::chooseTemplate (chordTable, bass), top, bass);
+
+    if ((int) bassFrames.size() < ChromaWeighting::minFrames || ! ChromaWeighting::isAcceptedInterval (top, bass))
+    {
+        reset (false, false);
+        return;
+    }
+
+    estimatePending = estimateMade = true;
+}
+
+void AnalysisPipeline::estimateChord()
+{
+    auto gate = ChromaWeighting::gateNotes (chordTable, bassTable.front().pitchClass);
+
+    if (! gate.accepted)
+    {
+        reset (true, false);
+        return;
+    }
+
+    auto& notes = gate.notes;
+    std::sort (notes.begin(), notes.end());
+
+    if (notes != previousNotes)
+    {
+        previousNotes = notes;
+        const auto named = analyseChordFromPitches (notes);
+
+        if (named != nullptr && named->getType() != nullptr && ! named->getType()->isUnidentified)
+        {
+            lastEstimateTime = getNow();
+            const auto name = named->getName (false);
+
+            if (name.contains ("(sus") || name.contains ("(no3 ") || named->getType()->formula.size() > 4)
+            {
+                currentChord.reset();
+            }
+            else
+            {
+                auto chord = std::make_shared<Chord> (*named);
+                chord->setOctaveAndInversion (3, 0);
+                chord->rebuildNotes();
+                currentChord = chord;
+            }
+        }
+    }
+
+    if (currentChord == nullptr)
+        return;
+
+    if (lastChord != nullptr && isRepeatOf (*lastChord, *currentChord))
+    {
+        reset (false, false);
+        return;
+    }
+
+    publish();
+}
+
+void AnalysisPipeline::publish()
+{
+    if (live)
+    {
+        const auto withBass = manager.isBassNotationShown();
+        const auto scale = manager.getSelectedScale();
+        target.setAudioLabels (notesTextOf (*currentChord), scale != nullptr
+                                                                ? currentChord->getNameInScale (scale, withBass)
+                                                                : currentChord->getName (withBass));
+
+        if (target.isRecordingAudio())
+        {
+            target.recordItem (std::make_shared<RecordedItem> (std::make_shared<Chord> (*currentChord)));
+            lastChord = currentChord;
+        }
+        else
+        {
+            lastChord.reset();
+        }
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (resultLock);
+        resultQueue.push_back (std::make_shared<RecordedItem> (std::make_shared<Chord> (*currentChord)));
+    }
+    lastChord = currentChord;
+}
+
+std::vector<RecordedItemPtr> AnalysisPipeline::getResults() const
+{
+    const juce::ScopedLock sl (resultLock);
+    std::vector<RecordedItemPtr> copies;
+    copies.reserve (resultQueue.size());
+    for (const auto& item : resultQueue)
+        copies.push_back (item->duplicate());
+    return copies;
+}
+
+} // namespace harvex

@@ -1,0 +1,1041 @@
+#include "engine/MappingController.h"
+
+#include "core/state/HarvexKeyState.h"
+#include "detection/Analyse.h"
+#include "engine/TransformerHost.h"
+#include "progression/ProgressionModel.h"
+#include "theory/NeoRiemannian.h"
+
+#include <algorithm>
+
+namespace harvex
+{
+
+namespace
+{
+    constexpr int whiteSteps[] = {0, 2, 4, 5, 7, 9, 11};
+    // The white-key index of each pitch class, -1 for a black key.
+    constexpr int whiteIndex[] = {0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6};
+    constexpr int deliverIntervalMs = 10;
+
+    bool isBrowserPage (const juce::String& page)
+    {
+        return page == "song" || page == "artist" || page == "user";
+    }
+
+    bool isModulationSource (int source) noexcept
+    {
+        return source >= 12 && source <= 18;
+    }
+    bool isTabSource (int source) noexcept
+    {
+        return source >= 5 && source <= 11;
+    }
+} // namespace
+
+//==============================================================================
+MappingController::KeyMap::KeyMap() noexcept
+{
+    itemOfKey.fill (-1);
+    slotOfKey.fill (-1);
+    tabOfKey.fill (-1);
+}
+
+//==============================================================================
+MappingController::MappingController (TransformerHost& hostToUse, MappingHost& mappingHostToUse,
+                                      const juce::CriticalSection& lockToUse)
+    : host (hostToUse)
+    , mappingHost (mappingHostToUse)
+    , state (hostToUse.getState())
+    , engineLock (lockToUse)
+    , keyMap (std::make_unique<KeyMap>())
+    , heldChords (std::make_unique<std::array<HeldEntry, (size_t) maxHeldChords>>())
+{
+    keyMap->octave = juce::jlimit (lowestOctave, highestOctave, state.triggerState.mappedOctave.get());
+
+    mappingHost.getAnalyse().addActionListener (this);
+    host.getProgressionModel().addActionListener (this);
+    checkMappingSource();
+
+    auto& m = state.modulationState;
+    state.addPropertyListener (this, state.triggerState.mappedOctave);
+    state.addPropertyListener (this, state.displayState.isEditingChord);
+    state.addPropertyListener (this, state.progressionState.isMatrixOpen);
+    state.addPropertyListener (this, state.progressionState.isPadOpen);
+    state.addPropertyListener (this, m.isModulationOpen);
+    state.addPropertyListener (this, m.selectedToolId);
+    state.addPropertyListener (this, m.destinationScaleId);
+    state.addPropertyListener (this, m.mediants0SelectedIndex);
+    state.addPropertyListener (this, m.mediants1SelectedIndex);
+    state.addPropertyListener (this, m.mediants2SelectedIndex);
+    state.addPropertyListener (this, m.mediants3SelectedIndex);
+    state.addPropertyListener (this, state.mappingState.isMapped);
+    state.addPropertyListener (this, state.mappingState.source);
+    state.addPropertyListener (this, state.expressionState.isExpressionOn);
+    state.addPropertyListener (this, state.expressionState.expressionSetUuid);
+    scaleCallbackHandle =
+        state.addPropertyCallback (state.displayState.selectedScale, [this] { checkMappingSource(); });
+
+    startTimer (deliverIntervalMs);
+}
+
+MappingController::~MappingController()
+{
+    stopTimer();
+    cancelPendingUpdate();
+    mappingHost.getAnalyse().removeActionListener (this);
+    host.getProgressionModel().removeActionListener (this);
+
+    auto& m = state.modulationState;
+    state.removePropertyListener (this, state.triggerState.mappedOctave);
+    state.removePropertyListener (this, state.displayState.isEditingChord);
+    state.removePropertyListener (this, state.progressionState.isMatrixOpen);
+    state.removePropertyListener (this, state.progressionState.isPadOpen);
+    state.removePropertyListener (this, m.isModulationOpen);
+    state.removePropertyListener (this, m.selectedToolId);
+    state.removePropertyListener (this, m.destinationScaleId);
+    state.removePropertyListener (this, m.mediants0SelectedIndex);
+    state.removePropertyListener (this, m.mediants1SelectedIndex);
+    state.removePropertyListener (this, m.mediants2SelectedIndex);
+    state.removePropertyListener (this, m.mediants3SelectedIndex);
+    state.removePropertyListener (this, state.mappingState.isMapped);
+    state.removePropertyListener (this, state.mappingState.source);
+    state.removePropertyListener (this, state.expressionState.isExpressionOn);
+    state.removePropertyListener (this, state.expressionState.expressionSetUuid);
+    state.removePropertyCallback (state.displayState.selectedScale, scaleCallbackHandle);
+}
+
+//==============================================================================
+int MappingController::getKeyForPosition (int position, int octave) noexcept
+{
+    if (position < 0)
+        return -1;
+
+    return (position / 7) * 12 + octave * 12 + 24 + whiteSteps[position % 7];
+}
+
+int MappingController::getKeyPosition (int key, int octave) noexcept
+{
+    if (key < 0 || key >= noteCount)
+        return -1;
+
+    const auto white = whiteIndex[key % 12];
+    if (white < 0 || key < octave * 12 + 24)
+        return -1;
+
+    return (key / 12 - octave - 2) * 7 + white;
+}
+
+int MappingController::getKeyForDegree (int position) const noexcept
+{
+    return getKeyForPosition (position, keyMap->octave);
+}
+
+int MappingController::getKeyPosition (int key) const noexcept
+{
+    return getKeyPosition (key, keyMap->octave);
+}
+
+bool MappingController::isKeyMapped (int key) const noexcept
+{
+    return juce::isPositiveAndBelow (key, noteCount) && keyMap->itemOfKey[(size_t) key] >= 0;
+}
+
+const EngineItem* MappingController::getItemForKey (int key) const noexcept
+{
+    if (! isKeyMapped (key))
+        return nullptr;
+
+    return &keyMap->items[(size_t) keyMap->itemOfKey[(size_t) key]];
+}
+
+int MappingController::getSlotIndexForKey (int key) const noexcept
+{
+    return juce::isPositiveAndBelow (key, noteCount) ? keyMap->slotOfKey[(size_t) key] : -1;
+}
+
+int MappingController::getNextOctaveStartKey() const noexcept
+{
+    const auto last = keyMap->lastMappedKey;
+    return last < 0 ? 60 : (last / 12 + 1) * 12;
+}
+
+int MappingController::getLastMappedKey() const noexcept
+{
+    return keyMap->lastMappedKey;
+}
+
+int MappingController::getMappedKeyEnd() const noexcept
+{
+    return keyMap->lastMappedKey + 1;
+}
+
+int MappingController::getMappedOctave() const noexcept
+{
+    return keyMap->octave;
+}
+
+//==============================================================================
+void MappingController::publish (std::unique_ptr<KeyMap> map)
+{
+    {
+        const juce::ScopedLock sl (engineLock);
+        keyMap.swap (map);
+    }
+    // The old map is freed here, outside the lock.
+}
+
+void MappingController::clearKeyMap()
+{
+    auto& keys = host.getKeyState();
+    mappedKeys.clear();
+    items.clear();
+    slotIndices.clear();
+
+    auto empty = std::make_unique<KeyMap>();
+    empty->octave = keyMap->octave;
+    publish (std::move (empty));
+
+    for (auto layer :
+         {HarvexKeyState::mappedKeysLayer, HarvexKeyState::keySwitchLayer, HarvexKeyState::keySwitchTargetLayer})
+        keys.setAllKeys (layer, false, true);
+}
+
+void MappingController::mapItems (const std::vector<std::shared_ptr<PlayableItem>>& newItems, int source,
+                                  const std::vector<int>& newSlotIndices)
+{
+    auto& keys = host.getKeyState();
+    const auto keysBefore = keys.getLayerNotes (HarvexKeyState::mappedKeysLayer, true);
+
+    clearKeyMap();
+    mappingHost.stopDetectionRecording();
+
+    items = newItems;
+    slotIndices = newSlotIndices;
+    state.mappingState.source = source;
+
+    const auto pressed = keys.getLayerNotes (HarvexKeyState::midiInputLayer, true);
+
+    // Built here, outside the engine lock; the audio thread sees it whole once swapped in.
+    auto map = std::make_unique<KeyMap>();
+    map->octave = juce::jlimit (lowestOctave, highestOctave, state.triggerState.mappedOctave.get());
+    map->source = source;
+
+    auto& progression = host.getProgressionModel();
+    const auto multiTabs = progression.isMultiTabMode();
+    std::vector<std::shared_ptr<PSlot>> multiSlots, boundSlots;
+    if (multiTabs)
+    {
+        multiSlots = progression.getMultiTabSlots (false);
+        boundSlots = progression.getMultiTabSlots (state.triggerState.multiTabsShrinkBindings.get());
+    }
+
+    std::vector<int> newlyHeld;
+    for (int key = 0; key < noteCount; ++key)
+    {
+        const auto position = getKeyPosition (key, map->octave);
+        if (position < 0)
+            continue;
+
+        auto index = position;
+        if (multiTabs)
+            index = position < (int) multiSlots.size() && multiSlots[(size_t) position] != nullptr ? position : -1;
+
+        if (! juce::isPositiveAndBelow (index, (int) items.size()) || items[(size_t) index] == nullptr)
+            continue;
+
+        mappedKeys.push_back (key);
+        map->itemOfKey[(size_t) key] = (juce::int16) map->items.size();
+        map->items.push_back (EngineItem::fromPlayableItem (*items[(size_t) index]));
+        map->lastMappedKey = key;
+
+        if (multiTabs)
+        {
+            map->slotOfKey[(size_t) key] = (juce::int16) index;
+            if (index < (int) boundSlots.size())
+                map->tabOfKey[(size_t) key] = (juce::int8) boundSlots[(size_t) index]->tabIdx.load();
+        }
+        else
+        {
+            map->slotOfKey[(size_t) key] =
+                (juce::int16) (index < (int) slotIndices.size() ? slotIndices[(size_t) index] : index);
+        }
+
+        const auto isPressed = std::find (pressed.begin(), pressed.end(), key) != pressed.end();
+        const auto wasMapped = std::find (keysBefore.begin(), keysBefore.end(), key) != keysBefore.end();
+        if (isPressed && ! wasMapped)
+            newlyHeld.push_back (key);
+    }
+
+    publish (std::move (map));
+
+    // After the swap, so that the audio thread plays each injected key from the new map.
+    for (auto key : newlyHeld)
+    {
+        const auto scope = injectedFifo.write (1);
+        if (scope.blockSize1 > 0)
+            injectedKeys[(size_t) scope.startIndex1] = key;
+    }
+
+    state.mappingState.isMapped = true;
+    keys.setKeys (mappedKeys, HarvexKeyState::mappedKeysLayer, true);
+    keys.sendChangeMessage();
+    updateKeySwitchLayers();
+    mappingHost.updateDetectionMidiLabels();
+    sendChangeMessage();
+}
+
+void MappingController::mapChords (const std::vector<ChordPtr>& chords, int source)
+{
+    std::vector<std::shared_ptr<PlayableItem>> list;
+    list.reserve (chords.size());
+
+    for (const auto& chord : chords)
+    {
+        if (chord == nullptr)
+        {
+            list.push_back (nullptr);
+            continue;
+        }
+
+        auto item = std::make_shared<PlayableItem>();
+        for (const auto& [pitch, notes] : chord->getNotes())
+            for (size_t i = 0; i < notes.size(); ++i)
+                item->addNote (juce::jlimit (0, 127, pitch), 0.7f, 0.0, 500.0);
+
+        item->mergeProperties (chord->getProperties());
+        list.push_back (std::move (item));
+    }
+
+    mapItems (list, source);
+}
+
+void MappingController::setMappedOctave (int octave)
+{
+    const auto clamped = juce::jlimit (lowestOctave, highestOctave, octave);
+    if (state.triggerState.mappedOctave.get() != clamped)
+    {
+        // The property listener comes back here with the clamped value and re-maps.
+        state.triggerState.mappedOctave = clamped;
+        return;
+    }
+
+    const auto itemsCopy = items;
+    const auto slotsCopy = slotIndices;
+    mapItems (itemsCopy, getSource(), slotsCopy);
+}
+
+void MappingController::unmapAll()
+{
+    bool anyHeld = false;
+    {
+        const juce::ScopedLock sl (engineLock);
+        anyHeld = std::find (heldKeys.begin(), heldKeys.end(), true) != heldKeys.end();
+        if (anyHeld)
+            releaseHeldKeys();
+    }
+
+    clearKeyMap();
+    state.mappingState.isMapped = false;
+    state.mappingState.source = 0;
+    mappingHost.updateDetectionMidiLabels();
+    sendChangeMessage();
+}
+
+//==============================================================================
+void MappingController::mapBrowserChords()
+{
+    const auto page = state.browserState.selectedBrowserTab.get();
+    auto& analyse = mappingHost.getAnalyse();
+
+    if (isBrowserPage (page) && ! analyse.getPlayedChords().empty())
+    {
+        const auto chords = mappingHost.getBrowserChords();
+        if (! chords.empty())
+            mapChords (chords, 2);
+        return;
+    }
+
+    if (page == "detect" && ! analyse.hasNoItems())
+    {
+        std::vector<std::shared_ptr<PlayableItem>> copy;
+        {
+            const juce::ScopedLock sl (analyse.getLock());
+            for (const auto& item : analyse.getItems())
+                copy.push_back (item);
+        }
+        mapItems (copy, 1);
+    }
+}
+
+void MappingController::mapScaleExplorerChords()
+{
+    if (! mappingHost.hasSelectedScale() || ! state.scaleExplorerState.isOpen.get())
+        return;
+
+    const auto mode = state.scaleExplorerState.selectedDisplayMode.get();
+    std::vector<ChordPtr> chords;
+    if (mode == "diatonic" || mode == "variations" || mode == "voicings")
+        chords = mappingHost.getScaleExplorerChords (mode);
+
+    mapChords (chords, 3);
+}
+
+void MappingController::mapBuilderSelection()
+{
+    auto& progression = host.getProgressionModel();
+    std::vector<std::shared_ptr<PlayableItem>> list;
+    std::vector<int> slots;
+
+    if (! hasMultiTabs())
+    {
+        const auto tab = getSelectedTab();
+        if (progression.isTabEmpty (tab))
+            return;
+
+        // The filled slots without gaps: each entry remembers its slot, whose settings it plays with.
+        for (const auto& slot : progression.getTabSlots (tab, true))
+        {
+            list.push_back (slot->getChord());
+            slots.push_back (slot->slotIdx);
+        }
+    }
+    else
+    {
+        for (const auto& chord : progression.getMultiTabChords())
+            list.push_back (chord);
+    }
+
+    mapItems (list, 4, slots);
+}
+
+void MappingController::mapProgressionTab (int tabNumber)
+{
+    if (tabNumber < 1 || tabNumber > ProgressionModel::maxTabs)
+        return;
+
+    std::vector<std::shared_ptr<PlayableItem>> list;
+    for (const auto& chord : host.getProgressionModel().getChordsOfTabAt (tabNumber - 1))
+        list.push_back (chord);
+
+    mapItems (list, tabNumber + 4);
+}
+
+void MappingController::mapModulationRow (int row, bool force)
+{
+    if (row < 1 || row > 7 || (getSource() == row + 11 && isMapped() && ! force))
+        return;
+
+    int source = row + 11;
+    const auto chords = getModulationRowChords (row, source);
+    if (source > 0)
+        mapChords (chords, source);
+}
+
+std::vector<ChordPtr> MappingController::getModulationRowChords (int row, int& source)
+{
+    // source is left as row + 11, replaced by 12 for a fallback to the first row, or set to 0
+    // when the row maps nothing.
+    const auto scale = mappingHost.getSelectedScale();
+    const auto& m = state.modulationState;
+    const auto octave = state.scaleExplorerState.playbackOctave.get();
+    const auto tool = m.selectedToolId.get();
+    auto& progression = host.getProgressionModel();
+
+    const auto nothing = [&source]
+    {
+        source = 0;
+        return std::vector<ChordPtr>{};
+    };
+
+    if (scale == nullptr)
+        return nothing();
+
+    const auto destination = mappingHost.getDestinationScale();
+
+    switch (tool)
+    {
+        case 1:
+            if (row == 1)
+                return mappingHost.getCurrentScaleChords();
+            if ((row == 2 || row == 3) && destination != nullptr)
+            {
+                const auto path = mappingHost.getNextModulationPath (scale, destination, octave);
+                if (row == 2)
+                    return path.empty() ? mappingHost.getDestinationScaleChords() : path;
+                if (! path.empty())
+                    return mappingHost.getDestinationScaleChords();
+            }
+            return nothing();
+
+        case 2:
+        {
+            auto rows = mappingHost.getModalInterchangeChords (scale, m.triadNum.get());
+            if (row - 1 < (int) rows.size())
+                return rows[(size_t) row - 1];
+            return nothing();
+        }
+
+        case 3:
+        {
+            const auto firstRow = scale->getDiatonicChords (3, octave);
+            if (row == 1)
+                return firstRow;
+            return getMediantRow (row, firstRow, octave, source);
+        }
+
+        case 4:
+        {
+            if (progression.tabHasNoChords (getSelectedTab()))
+                return nothing();
+            if (row == 1)
+            {
+                auto chords = progression.getSelectedTabChords();
+                return chords.empty() ? nothing() : chords;
+            }
+            if ((row == 2 || row == 3) && destination != nullptr)
+            {
+                if (row == 2)
+                {
+                    const auto path =
+                        mappingHost.getNextModulationPath (scale, destination, progression.getSelectedTabOctave());
+                    if (! path.empty())
+                        return path;
+                }
+                return mappingHost.remapProgressionToScale (scale, destination);
+            }
+            return nothing();
+        }
+
+        case 5:
+        {
+            const auto firstRow = scale->getDiatonicChords (m.triadNum.get(), octave);
+            if (row >= 2 && row <= 4)
+            {
+                const auto stored = m.getNeoRiemannianSelectedChord (row - 2);
+                if (stored != nullptr)
+                {
+                    auto chord = makeChordFromPitches (stored->getPitches (true));
+                    if (chord != nullptr)
+                    {
+                        std::vector<ChordPtr> list{chord};
+                        for (auto& next : getNeoRiemannianTransforms (chord, m.neoRiemannianTransformKeepVoicing.get()))
+                            list.push_back (next);
+                        return list;
+                    }
+                }
+            }
+            source = 12;
+            return firstRow;
+        }
+
+        default:
+            return nothing();
+    }
+}
+
+std::vector<ChordPtr> MappingController::getMediantRow (int row, const std::vector<ChordPtr>& firstRow, int octave,
+                                                        int& source)
+{
+    if (row > 4)
+    {
+        source = 12;
+        return firstRow;
+    }
+
+    // Each row is the mediants of the chord chosen in the row above; a row without a valid
+    // choice above it has no chords.
+    const juce::CachedValue<int>* indices[] = {&state.modulationState.mediants0SelectedIndex,
+                                               &state.modulationState.mediants1SelectedIndex,
+                                               &state.modulationState.mediants2SelectedIndex};
+    auto above = firstRow;
+    for (int r = 2; r <= row; ++r)
+    {
+        const auto index = indices[r - 2]->get();
+        if (! juce::isPositiveAndBelow (index, (int) above.size()) || above[(size_t) index] == nullptr)
+        {
+            source = 0;
+            return {};
+        }
+
+        auto mediants = mappingHost.getMediants (above[(size_t) index], octave);
+        if (mediants.empty())
+        {
+            source = 12;
+            return firstRow;
+        }
+        above = std::move (mediants);
+    }
+    return above;
+}
+
+//==============================================================================
+void MappingController::pushMappingHistory (bool keepBuilder)
+{
+    const auto mapped = isMapped();
+    history.push_back (mapped ? getSource() : 0);
+
+    if (! (keepBuilder && mapped && getSource() == 4))
+        unmapAll();
+}
+
+void MappingController::restorePreviousMapping()
+{
+    unmapAll();
+    if (history.empty())
+        return;
+
+    const auto entry = history.back();
+    if (entry == 1 || entry == 2)
+        mapBrowserChords();
+    else if (entry == 3)
+        mapScaleExplorerChords();
+    else if (entry == 4)
+        mapBuilderSelection();
+    else if (isTabSource (entry))
+        mapProgressionTab (entry - 4);
+    else if (isModulationSource (entry))
+        mapModulationRow (entry - 11, false);
+
+    if (! history.empty())
+        history.pop_back();
+}
+
+void MappingController::refreshBrowserMapping()
+{
+    if (! isMappedFromBrowser())
+        return;
+
+    if (isBrowserAvailable())
+        mapBrowserChords();
+    else
+        unmapAll();
+}
+
+void MappingController::refreshScaleExplorerMapping()
+{
+    if (! isMappedFromScaleExplorer())
+        return;
+
+    if (isScaleExplorerAvailable())
+        mapScaleExplorerChords();
+    else
+        unmapAll();
+}
+
+void MappingController::refreshBuilderMapping (bool force)
+{
+    if (isMappedFromBuilder() || force)
+        remapBuilderOrUnmap();
+}
+
+void MappingController::refreshProgressionTabMapping()
+{
+    if (! (isMappedFromProgressionTab() || (state.progressionState.isPadOpen.get() && ! hasMultiTabs())))
+        return;
+
+    mapProgressionTab (getSelectedTab() + 1);
+}
+
+void MappingController::remapBuilderOrUnmap()
+{
+    if (isBuilderAvailable())
+        mapBuilderSelection();
+    else
+        unmapAll();
+}
+
+//==============================================================================
+bool MappingController::isBrowserAvailable()
+{
+    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get() ||
+        state.displayState.isEditingChord.get())
+        return false;
+
+    const auto page = state.browserState.selectedBrowserTab.get();
+    auto& analyse = mappingHost.getAnalyse();
+    if (page == "detect")
+        return ! analyse.hasNoItems();
+    if (isBrowserPage (page))
+        return ! analyse.getPlayedChords().empty();
+    return false;
+}
+
+bool MappingController::isScaleExplorerAvailable()
+{
+    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get() ||
+        state.displayState.isEditingChord.get())
+        return false;
+
+    return mappingHost.hasSelectedScale() && state.scaleExplorerState.isOpen.get();
+}
+
+bool MappingController::isBuilderAvailable()
+{
+    if (state.progressionState.isPadOpen.get())
+        return hasMultiTabs();
+
+    return hasMultiTabs() || ! host.getProgressionModel().isTabEmpty (getSelectedTab());
+}
+
+bool MappingController::hasMultiTabs()
+{
+    return host.getProgressionModel().isMultiTabMode();
+}
+
+bool MappingController::isPadOpenWithMultiTabs()
+{
+    return state.progressionState.isPadOpen.get() && hasMultiTabs();
+}
+
+int MappingController::getSelectedTab() const
+{
+    return host.getProgressionModel().selectedTabNum.load();
+}
+
+void MappingController::checkMappingSource()
+{
+    const auto browser = isBrowserAvailable();
+    const auto explorer = isScaleExplorerAvailable();
+    const auto builder = isBuilderAvailable();
+    const auto tab = getSelectedTab();
+    const auto modulationOpen = state.modulationState.isModulationOpen.get();
+    const auto tool = state.modulationState.selectedToolId.get();
+
+    if (browser == lastBrowserAvailable && explorer == lastExplorerAvailable && builder == lastBuilderAvailable &&
+        tab == lastSelectedTab && modulationOpen == lastModulationOpen && tool == lastToolId)
+        return;
+
+    lastBrowserAvailable = browser;
+    lastExplorerAvailable = explorer;
+    lastBuilderAvailable = builder;
+    lastSelectedTab = tab;
+    lastModulationOpen = modulationOpen;
+    lastToolId = tool;
+
+    const auto source = getSource();
+    const auto lost = ((source == 1 || source == 2) && ! browser) || (source == 3 && ! explorer) ||
+                      (source == 4 && ! builder) || (isModulationSource (source) && ! modulationOpen);
+
+    if (isMapped() && lost)
+        unmapAll();
+    else
+        sendChangeMessage();
+}
+
+void MappingController::showMappedKeys()
+{
+    auto& keys = host.getKeyState();
+    keys.setKeys (mappedKeys, HarvexKeyState::mappedKeysLayer, true);
+    keys.sendChangeMessage();
+}
+
+void MappingController::updateKeySwitchLayers() {}
+
+void MappingController::refreshKeyLayers()
+{
+    checkMappingSource();
+    showMappedKeys();
+    updateKeySwitchLayers();
+}
+
+//==============================================================================
+void MappingController::pressKey (int key) noexcept
+{
+    if (! juce::isPositiveAndBelow (key, noteCount))
+        return;
+
+    const juce::ScopedLock sl (engineLock);
+    const auto position = getKeyPosition (key);
+    if (numPressedPositions < noteCount)
+        pressedPositions[(size_t) numPressedPositions++] = position;
+    heldKeys[(size_t) key] = true;
+
+    // The tab selection is an atomic of the progression model; the state changes wait for the
+    // message thread.
+    const auto tab = keyMap->tabOfKey[(size_t) key];
+    if (tab >= 0)
+        host.getProgressionModel().selectTab (tab);
+
+    const auto scope = pressFifo.write (1);
+    if (scope.blockSize1 > 0)
+        presses[(size_t) scope.startIndex1] = {key, position, keyMap->source};
+}
+
+void MappingController::applyPress (const Press& press)
+{
+    // A press for a mapping that has gone since changes nothing.
+    const auto source = getSource();
+    if (! isMapped() || source != press.source)
+        return;
+
+    if (source >= 12 && source <= 15 && state.modulationState.selectedToolId.get() == 3)
+    {
+        juce::CachedValue<int>* indices[] = {
+            &state.modulationState.mediants0SelectedIndex, &state.modulationState.mediants1SelectedIndex,
+            &state.modulationState.mediants2SelectedIndex, &state.modulationState.mediants3SelectedIndex};
+        *indices[source - 12] = press.position;
+    }
+
+    if (source == 4 || isPadOpenWithMultiTabs())
+        remapBuilderOrUnmap();
+}
+
+void MappingController::releaseKey (int key) noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    if (! juce::isPositiveAndBelow (key, noteCount) || ! heldKeys[(size_t) key])
+        return;
+
+    const auto position = getKeyPosition (key);
+    int kept = 0;
+    for (int i = 0; i < numPressedPositions; ++i)
+        if (pressedPositions[(size_t) i] != position)
+            pressedPositions[(size_t) kept++] = pressedPositions[(size_t) i];
+    numPressedPositions = kept;
+    heldKeys[(size_t) key] = false;
+}
+
+bool MappingController::isKeyHeld (int key) const noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    return juce::isPositiveAndBelow (key, noteCount) && heldKeys[(size_t) key];
+}
+
+int MappingController::getHeldKeys (std::array<int, noteCount>& out) const noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    int count = 0;
+    for (int key = 0; key < noteCount; ++key)
+        if (heldKeys[(size_t) key])
+            out[(size_t) count++] = key;
+    return count;
+}
+
+int MappingController::getPressedPositions (std::array<int, noteCount>& out) const noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    std::copy (pressedPositions.begin(), pressedPositions.begin() + numPressedPositions, out.begin());
+    return numPressedPositions;
+}
+
+bool MappingController::storeHeldEntry (int key, const HeldChord& entry) noexcept
+{
+    if (! juce::isPositiveAndBelow (key, noteCount))
+        return false;
+
+    const juce::ScopedLock sl (engineLock);
+    HeldEntry* place = nullptr;
+    for (auto& held : *heldChords)
+    {
+        if (held.key == key)
+        {
+            place = &held;
+            break;
+        }
+        if (held.key < 0 && place == nullptr)
+            place = &held;
+    }
+
+    if (place == nullptr)
+        return false;
+
+    place->key = key;
+    place->chord.item = entry.item;
+    place->chord.parameters = entry.parameters;
+    return true;
+}
+
+bool MappingController::hasHeldEntry (int key) const noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    for (const auto& held : *heldChords)
+        if (held.key >= 0 && held.key == key)
+            return true;
+    return false;
+}
+
+bool MappingController::takeHeldEntry (int key, HeldChord& destination) noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    for (auto& held : *heldChords)
+    {
+        if (held.key >= 0 && held.key == key)
+        {
+            destination.item = held.chord.item;
+            destination.parameters = held.chord.parameters;
+            held.key = -1;
+            return true;
+        }
+    }
+
+    destination.item.clear();
+    destination.parameters = {};
+    return false;
+}
+
+void MappingController::releaseHeldKeys() noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    auto& keys = host.getKeyState();
+
+    // In key order: the smallest key still held goes first.
+    for (;;)
+    {
+        HeldEntry* next = nullptr;
+        for (auto& held : *heldChords)
+            if (held.key >= 0 && (next == nullptr || held.key < next->key))
+                next = &held;
+
+        if (next == nullptr)
+            break;
+
+        if (heldChordPlayer != nullptr)
+            heldChordPlayer->stopHeldChord (next->chord);
+
+        keys.setKeyFromAudioThread (next->key, HarvexKeyState::midiInputLayer, false);
+        next->key = -1;
+    }
+
+    clearHeldKeys();
+}
+
+void MappingController::clearHeldKeys() noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    heldKeys.fill (false);
+    numPressedPositions = 0;
+}
+
+void MappingController::setHeldChordPlayer (HeldChordPlayer* player)
+{
+    const juce::ScopedLock sl (engineLock);
+    heldChordPlayer = player;
+}
+
+bool MappingController::takeInjectedKey (int& key) noexcept
+{
+    const auto scope = injectedFifo.read (1);
+    if (scope.blockSize1 <= 0)
+        return false;
+
+    key = injectedKeys[(size_t) scope.startIndex1];
+    return true;
+}
+
+//==============================================================================
+void MappingController::deliverPendingChanges()
+{
+    for (;;)
+    {
+        Press press;
+        {
+            const auto scope = pressFifo.read (1);
+            if (scope.blockSize1 <= 0)
+                break;
+            press = presses[(size_t) scope.startIndex1];
+        }
+        applyPress (press);
+    }
+
+    if (refreshRequested.exchange (false))
+        refreshKeyLayers();
+}
+
+void MappingController::timerCallback()
+{
+    deliverPendingChanges();
+}
+
+//==============================================================================
+int MappingController::getSource() const
+{
+    return state.mappingState.source.get();
+}
+
+bool MappingController::isMapped() const
+{
+    return state.mappingState.isMapped.get();
+}
+
+void MappingController::setMapped (bool shouldBeMapped)
+{
+    state.mappingState.isMapped = shouldBeMapped;
+}
+
+void MappingController::setSource (int source)
+{
+    state.mappingState.source = source;
+}
+
+std::shared_ptr<PlayableItem> MappingController::getItemAt (int index) const
+{
+    return juce::isPositiveAndBelow (index, (int) items.size()) ? items[(size_t) index] : nullptr;
+}
+
+bool MappingController::isMappedFrom (int source) const
+{
+    return isMapped() && getSource() == source;
+}
+
+bool MappingController::isMappedFromProgressionTab() const
+{
+    return isMapped() && isTabSource (getSource());
+}
+
+bool MappingController::isMappedFromModulationRow() const
+{
+    return isMapped() && isModulationSource (getSource());
+}
+
+//==============================================================================
+void MappingController::handleAsyncUpdate()
+{
+    // A state that says unmapped (a loaded one, say) keeps no keys of an earlier mapping.
+    if (! isMapped() && ! mappedKeys.empty())
+        clearKeyMap();
+
+    refreshKeyLayers();
+}
+
+void MappingController::propertyChanged (const juce::Identifier& property)
+{
+    if (property == state.triggerState.mappedOctave.getPropertyID())
+        setMappedOctave (state.triggerState.mappedOctave.get());
+    else
+        triggerAsyncUpdate();
+}
+
+void MappingController::actionListenerCallback (const juce::String& message)
+{
+    if (message == "isRunning" || message == "SelectedTabNum")
+    {
+        checkMappingSource();
+    }
+    else if (message == "General" || message == "SelectedMultiTab" || message == "RebuildTabs")
+    {
+        if (isMappedFromBuilder() || isPadOpenWithMultiTabs())
+            remapBuilderOrUnmap();
+        refreshProgressionTabMapping();
+        checkMappingSource();
+    }
+    else if (message == "InitFromXML")
+    {
+        refreshBrowserMapping();
+        refreshScaleExplorerMapping();
+        refreshBuilderMapping (isPadOpenWithMultiTabs());
+        refreshProgressionTabMapping();
+
+        if (isMappedFromModulationRow())
+        {
+            if (state.modulationState.selectedToolId.get() == 4 &&
+                host.getProgressionModel().tabHasNoChords (getSelectedTab()))
+                unmapAll();
+            else
+                mapModulationRow (getSource() - 11, true);
+        }
+        checkMappingSource();
+    }
+}
+
+} // namespace harvex

@@ -1,0 +1,247 @@
+#pragma once
+
+#include "core/state/HarvexState.h"
+#include "engine/EngineItem.h"
+#include "engine/MappingHost.h"
+#include "engine/TransformerParameters.h"
+#include "theory/PlayableItem.h"
+
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace harvex
+{
+
+class TransformerHost;
+
+/** What a held mapped key started: the notes and the parameters they were started with. */
+struct HeldChord
+{
+    EngineItem item;
+    TransformerParameters parameters;
+};
+
+/** Stops what a held mapped key started; the players implement it. Audio thread, engine lock held. */
+class HeldChordPlayer
+{
+public:
+    virtual ~HeldChordPlayer() = default;
+    virtual void stopHeldChord (const HeldChord& chord) noexcept = 0;
+};
+
+/**
+    Puts the chords of one view (the browser, the scale explorer, the progression builder, a
+    progression tab, a row of the modulation explorer) on the white keys from the mapped octave,
+    keeps layer 4 of the key state on the mapped keys, follows the views so that a mapping whose
+    source goes away is dropped, keeps a stack of earlier sources for the overlays, and remembers
+    what each held mapped key started.
+
+    Threads: every mapping operation runs on the message thread. It builds the key map there,
+    outside the engine lock, and swaps it in under that lock; the audio thread reads only the
+    swapped-in map, with the lock held (it holds it for its whole pass), and allocates nothing.
+    The held keys and held chords are shared the same way. What a key press on the audio thread
+    must change in the state (a mediant choice, a re-mapped builder selection) and a request to
+    refresh the key layers are queued and applied on the message thread.
+*/
+class MappingController : public juce::AsyncUpdater,
+                          public juce::ChangeBroadcaster,
+                          public HarvexState::PropertyListener,
+                          public juce::ActionListener,
+                          private juce::Timer
+{
+public:
+    /** Message thread; engineLock is the Transformer's lock (re-entrant: every operation on the
+        held keys takes it, so the audio pass, which holds it already, never waits). */
+    MappingController (TransformerHost& host, MappingHost& mappingHost, const juce::CriticalSection& engineLock);
+    ~MappingController() override;
+
+    static constexpr int noteCount = 128;
+    static constexpr int lowestOctave = -2, highestOctave = 8;
+    /** The held chords one pass can keep at once; a press beyond them keeps no entry. */
+    static constexpr int maxHeldChords = 16;
+
+    //==============================================================================
+    // Mapping from a source; message thread.
+    void mapBrowserChords();
+    void mapScaleExplorerChords();
+    void mapBuilderSelection();
+    /** tabNumber 1..7. */
+    void mapProgressionTab (int tabNumber);
+    /** row 1..7 of the current modulation-explorer tool. */
+    void mapModulationRow (int row, bool force);
+    /** slotIndices, when given, name the progression slot of each entry (else the entry's index). */
+    void mapItems (const std::vector<std::shared_ptr<PlayableItem>>& items, int source,
+                   const std::vector<int>& slotIndices = {});
+    void mapChords (const std::vector<ChordPtr>& chords, int source);
+    void setMappedOctave (int octave);
+    void unmapAll();
+    void pushMappingHistory (bool keepBuilder);
+    void restorePreviousMapping();
+    void refreshBrowserMapping();
+    void refreshScaleExplorerMapping();
+    void refreshBuilderMapping (bool force);
+    void refreshProgressionTabMapping();
+    void checkMappingSource();
+    void showMappedKeys();
+    /** The key-switch layers below the mapped keys; filled by their own step once it exists. */
+    void updateKeySwitchLayers();
+    /** checkMappingSource, the mapped keys into layer 4, the key-switch layers. Message thread. */
+    void refreshKeyLayers();
+
+    //==============================================================================
+    // The key layout; any thread.
+    static int getKeyForPosition (int position, int octave) noexcept;
+    static int getKeyPosition (int key, int octave) noexcept;
+
+    //==============================================================================
+    // Queries of the current map: on the audio thread with the engine lock held, or on the
+    // message thread.
+    int getKeyForDegree (int position) const noexcept;
+    int getKeyPosition (int key) const noexcept;
+    bool isKeyMapped (int key) const noexcept;
+    /** The audio thread's copy of the key's item; null when none (ask isKeyMapped first). */
+    const EngineItem* getItemForKey (int key) const noexcept;
+    int getSlotIndexForKey (int key) const noexcept;
+    int getNextOctaveStartKey() const noexcept;
+    int getLastMappedKey() const noexcept;
+    int getMappedKeyEnd() const noexcept;
+    int getMappedOctave() const noexcept;
+
+    //==============================================================================
+    // Held keys: the audio thread with the engine lock held; the message thread takes the lock.
+    void pressKey (int key) noexcept;
+    void releaseKey (int key) noexcept;
+    bool isKeyHeld (int key) const noexcept;
+    /** Writes the held keys ascending into out; returns how many. */
+    int getHeldKeys (std::array<int, noteCount>& out) const noexcept;
+    int getPressedPositions (std::array<int, noteCount>& out) const noexcept;
+    /** False when every held-chord place is taken. */
+    bool storeHeldEntry (int key, const HeldChord& entry) noexcept;
+    bool hasHeldEntry (int key) const noexcept;
+    /** Moves the key's entry into destination; false (destination emptied) when there is none. */
+    bool takeHeldEntry (int key, HeldChord& destination) noexcept;
+    void releaseHeldKeys() noexcept;
+    void clearHeldKeys() noexcept;
+    /** Message thread, with the engine lock: who stops held chords. */
+    void setHeldChordPlayer (HeldChordPlayer* player);
+
+    //==============================================================================
+    // Audio-to-message requests.
+    /** Any thread: the next message-thread turn runs refreshKeyLayers. */
+    void requestRefreshKeyLayers() noexcept { refreshRequested = true; }
+    /** Message thread: applies what the audio thread queued (the timer calls it). */
+    void deliverPendingChanges();
+
+    /** Audio thread: the next key that became mapped while held down, to start at once with
+        velocity 0.7; false when none waits. */
+    bool takeInjectedKey (int& key) noexcept;
+
+    //==============================================================================
+    // Small accessors; message thread.
+    int getSource() const;
+    bool isMapped() const;
+    void setMapped (bool shouldBeMapped);
+    void setSource (int source);
+    std::shared_ptr<PlayableItem> getItemAt (int index) const;
+    const std::vector<int>& getMappedKeys() const noexcept { return mappedKeys; }
+    const std::vector<int>& getHistory() const noexcept { return history; }
+    bool isMappedFrom (int source) const;
+    bool isMappedFromDetection() const { return isMappedFrom (1); }
+    bool isMappedFromBrowserChordSet() const { return isMappedFrom (2); }
+    bool isMappedFromBrowser() const { return isMappedFrom (1) || isMappedFrom (2); }
+    bool isMappedFromScaleExplorer() const { return isMappedFrom (3); }
+    bool isMappedFromBuilder() const { return isMappedFrom (4); }
+    bool isMappedFromProgressionTab() const;
+    bool isMappedFromModulationRow() const;
+
+    bool isBrowserAvailable();
+    bool isScaleExplorerAvailable();
+    bool isBuilderAvailable();
+
+    //==============================================================================
+    void handleAsyncUpdate() override;
+    void propertyChanged (const juce::Identifier& property) override;
+    void actionListenerCallback (const juce::String& message) override;
+
+private:
+    /** What the audio thread reads: built whole on the message thread, never changed once
+        swapped in. */
+    struct KeyMap
+    {
+        int octave = 2, source = 0;
+        std::array<juce::int16, noteCount> itemOfKey; // index into items, -1 for an unmapped key
+        std::array<juce::int16, noteCount> slotOfKey;
+        std::array<juce::int8, noteCount> tabOfKey; // the multi-tab slot's tab, -1 without
+        std::vector<EngineItem> items;
+        int lastMappedKey = -1;
+
+        KeyMap() noexcept;
+    };
+
+    struct HeldEntry
+    {
+        int key = -1;
+        HeldChord chord;
+    };
+
+    struct Press
+    {
+        int key = 0, position = -1, source = 0;
+    };
+
+    void timerCallback() override;
+    void clearKeyMap();
+    void publish (std::unique_ptr<KeyMap> map);
+    void applyPress (const Press& press);
+    void remapBuilderOrUnmap();
+    bool isPadOpenWithMultiTabs();
+    bool hasMultiTabs();
+    int getSelectedTab() const;
+    std::vector<ChordPtr> getModulationRowChords (int row, int& source);
+    std::vector<ChordPtr> getMediantRow (int row, const std::vector<ChordPtr>& firstRow, int octave, int& source);
+
+    TransformerHost& host;
+    MappingHost& mappingHost;
+    HarvexState& state;
+    const juce::CriticalSection& engineLock;
+
+    bool lastBrowserAvailable = false, lastExplorerAvailable = false, lastBuilderAvailable = false;
+    int lastSelectedTab = -1;
+    bool lastModulationOpen = false;
+    int lastToolId = -1;
+
+    // Message thread.
+    std::vector<int> mappedKeys;
+    std::vector<int> history;
+    std::vector<std::shared_ptr<PlayableItem>> items;
+    std::vector<int> slotIndices;
+
+    // Swapped under the engine lock; the audio thread reads it with the lock held.
+    std::unique_ptr<KeyMap> keyMap;
+
+    // Under the engine lock.
+    std::unique_ptr<std::array<HeldEntry, (size_t) maxHeldChords>> heldChords;
+    std::array<bool, noteCount> heldKeys{};
+    std::array<int, noteCount> pressedPositions{};
+    int numPressedPositions = 0;
+    HeldChordPlayer* heldChordPlayer = nullptr;
+
+    // Audio to message: the presses whose state changes the message thread applies.
+    juce::AbstractFifo pressFifo{64};
+    std::array<Press, 64> presses{};
+    std::atomic<bool> refreshRequested{false};
+
+    // Message to audio: keys to start at once.
+    juce::AbstractFifo injectedFifo{noteCount};
+    std::array<int, noteCount> injectedKeys{};
+
+    juce::Uuid scaleCallbackHandle;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappingController)
+};
+
+} // namespace harvex

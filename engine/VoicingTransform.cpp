@@ -1,0 +1,115 @@
+#include "engine/VoicingTransform.h"
+
+#include "engine/TransformerHost.h"
+#include "engine/VoicingModel.h"
+#include "theory/ChordAnalysis.h"
+
+#include <cstring>
+
+namespace harvex
+{
+
+VoicingTransform::Scratch::Scratch()
+{
+    pitches.reserve (128);
+    voiced.reserve (128);
+}
+
+ChordPtr VoicingTransform::findChord (const std::vector<int>& pitches, const char* chordName)
+{
+    if (pitches.empty())
+        return nullptr;
+
+    ChordPtr chord;
+    if (chordName != nullptr && chordName[0] != 0)
+    {
+        const auto name = juce::String::fromUTF8 (chordName);
+        const auto blank = name.indexOfChar (' ');
+        const auto typePart = blank < 0 ? juce::String() : name.substring (blank + 1);
+
+        if (typePart == "?")
+        {
+            chord = makeChordFromPitches (pitches);
+        }
+        else if ((chord = getSharedChordByName (name)) != nullptr)
+        {
+            const auto& voicing = chord->getVoicing();
+            if (voicing == nullptr || voicing->kind != voicingKinds::named())
+            {
+                // Laid out as played, not as the chord's own voicing.
+                const auto base = chord->getOctave() * 12 + 24;
+                std::vector<int> relative;
+                std::vector<NotePtr> played;
+                for (const auto pitch : pitches)
+                {
+                    relative.push_back (pitch - base);
+                    played.push_back (getNoteForPitchClass (pitch % 12));
+                }
+
+                const auto root = chord->getRoot() != nullptr ? chord->getRoot()->pitchClass : 0;
+                chord->setOctaveAndInversion (chord->getOctave(), 0);
+                chord->setVoicing (std::make_shared<const Voicing> (std::move (relative), "detection", root, 0));
+                chord->rebuildNotes();
+                chord->setVoicingNotes (std::move (played));
+            }
+        }
+    }
+
+    if (chord == nullptr)
+        chord = analyseChordFromPitches (pitches);
+
+    return chord;
+}
+
+void VoicingTransform::apply (const EngineItem& input, EngineItem& result, Scratch& scratch) const noexcept
+{
+    std::array<int, 128> distinct;
+    const int count = input.getDistinctPitches (distinct);
+
+    if (count == 0)
+    {
+        result = input;
+        return;
+    }
+
+    const auto* name = input.getChordName();
+    const bool sameChord = count == scratch.lastCount &&
+                           std::equal (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin()) &&
+                           std::strcmp (name, scratch.lastName.data()) == 0;
+
+    if (! sameChord)
+    {
+        // A chord not voiced before is named here, which builds it; repeating it reuses it.
+        scratch.pitches.assign (distinct.begin(), distinct.begin() + count);
+        scratch.chord = findChord (scratch.pitches, name);
+        std::copy (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin());
+        scratch.lastCount = count;
+        const auto length = juce::jmin (std::strlen (name), scratch.lastName.size() - 1);
+        std::memcpy (scratch.lastName.data(), name, length);
+        scratch.lastName[length] = 0;
+    }
+
+    if (scratch.chord == nullptr)
+    {
+        result = input;
+        return;
+    }
+
+    auto& model = host->getVoicingModel();
+    model.copyShapeInto (scratch.shape);
+    model.voiceChord (scratch.chord, scratch.shape, scratch.voiced);
+
+    const auto velocity = input.getAverageVelocity();
+    result.clear();
+    result.copyPropertiesFrom (input);
+    for (const auto pitch : scratch.voiced)
+        result.addNote (pitch, velocity);
+}
+
+void VoicingTransform::apply (const EngineItem& input, EngineItem& result) const
+{
+    Scratch scratch;
+    apply (input, result, scratch);
+}
+
+} // namespace harvex

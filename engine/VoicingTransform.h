@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/EngineItem.h"
+#include "engine/Transform.h"
+#include "theory/Chord.h"
+#include "theory/VoicingShape.h"
+
+#include <array>
+#include <vector>
+
+namespace harvex
+{
+
+class TransformerHost;
+
+/** Re-voices a chord by the instance's voicing model: the chord named by the item's "chordName",
+    or the one its pitches make. */
+class VoicingTransform : public NoteTransform
+{
+public:
+    /** What one caller's voicing calls reuse: the lists, the shape copy and the chord last resolved,
+        so that voicing the same chord again allocates nothing. One per thread that voices. */
+    struct Scratch
+    {
+        Scratch();
+
+        std::vector<int> pitches, voiced;
+        VoicingShape shape;
+        ChordPtr chord;
+        std::array<int, 128> lastPitches{};
+        int lastCount = -1;
+        std::array<char, EngineItem::maxChordNameBytes + 1> lastName{};
+
+        JUCE_DECLARE_NON_COPYABLE (Scratch)
+    };
+
+    explicit VoicingTransform (TransformerHost& hostToUse) noexcept
+        : host (&hostToUse)
+    {
+    }
+
+    /** Writes the voiced notes into result with the input's property map, or a copy of the input when
+        no chord can be named; result must not be input. The scratch is the calling thread's. */
+    void apply (const EngineItem& input, EngineItem& result, Scratch& scratch) const noexcept;
+
+    /** The same with scratch of its own: for the message thread, which may allocate. */
+    void apply (const EngineItem& input, EngineItem& result) const;
+
+    /** The chord the voicing reads for the pitches (ascending) and an item's chord name (empty for none). */
+    static ChordPtr findChord (const std::vector<int>& pitches, const char* chordName);
+
+private:
+    TransformerHost* host;
+};
+
+} // namespace harvex

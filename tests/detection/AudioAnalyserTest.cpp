@@ -1,0 +1,261 @@
+#include "detection/AudioAnalyser.h"
+#include "core/state/SharedTexts.h"
+#include "data/SharedMusicDatabase.h"
+#include "detection/SynthesizedAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+using namespace harvex;
+using namespace harvex::testing;
+
+namespace
+{
+/** Four chords, each after a stretch of silence, and silence at the end. */
+std::vector<float> fourChords (double rate)
+{
+    std::vector<float> audio;
+    for (const auto& [root, minor] : std::vector<std::pair<int, bool>>{{0, false}, {9, true}, {5, false}, {7, false}})
+    {
+        appendSilence (audio, 0.6, rate);
+        appendTones (audio, triadWithBass (root, minor), 1.5, rate);
+    }
+    appendSilence (audio, 0.6, rate);
+    return audio;
+}
+
+const juce::StringArray fourChordNames{"C maj", "A min", "F maj", "G maj"};
+
+bool writeAudioFile (const juce::File& file, juce::AudioFormat& format, const std::vector<float>& mono, double rate,
+                     int channels, int bits)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+        stream.get(), rate, (unsigned int) channels, bits, {}, format.getQualityOptions().isEmpty() ? 0 : 5));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+
+    std::vector<const float*> pointers ((size_t) channels, mono.data());
+    pointers.push_back (nullptr);
+    return writer->writeFromFloatArrays (pointers.data(), channels, (int) mono.size());
+}
+
+class AudioAnalyserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::createTempFile ("audio-analyser");
+        folder.createDirectory();
+        analyser.setNotifier ([this] (const juce::String& text) { notifications.add (text); });
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::StringArray itemNames()
+    {
+        juce::StringArray names;
+        for (const auto& item : analyse.getItems())
+            names.add (item->isChord() ? item->getChord()->getName (false) : "notes");
+        return names;
+    }
+
+    void analyseFile (const juce::File& file)
+    {
+        analyser.requestFileAnalysis (file.getFullPathName());
+        ASSERT_TRUE (analyser.waitForFileAnalysis (30000));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    MusicDatabaseHolder database;
+    FakeAnalyserManager manager;
+    HarvexState state;
+    Analyse analyse;
+    AudioAnalyser analyser{manager, analyse, state};
+    juce::File folder;
+    juce::StringArray notifications;
+};
+} // namespace
+
+TEST_F (AudioAnalyserTest, AFileOfFourChordsGivesThoseFourInEveryFormatRateAndLayout)
+{
+    juce::WavAudioFormat wav;
+    juce::AiffAudioFormat aiff;
+    juce::FlacAudioFormat flac;
+    juce::OggVorbisAudioFormat ogg;
+
+    struct Case
+    {
+        juce::AudioFormat& format;
+        const char* name;
+        double rate;
+        int channels;
+        int bits;
+    };
+    const Case cases[] = {
+        {wav, "a.wav", 44100.0, 1, 16},  {wav, "b.wav", 48000.0, 2, 24}, {aiff, "c.aiff", 44100.0, 2, 16},
+        {flac, "d.flac", 48000.0, 1, 16}, {ogg, "e.ogg", 44100.0, 2, 16}, {wav, "f.wav", 48000.0, 1, 16},
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile (c.name);
+        ASSERT_TRUE (writeAudioFile (file, c.format, fourChords (c.rate), c.rate, c.channels, c.bits)) << c.name;
+
+        // Whatever was detected before is replaced.
+        analyse.setItems ({std::make_shared<RecordedItem> (getSharedChordByName ("D min"))}, false, false);
+        analyseFile (file);
+        EXPECT_EQ (itemNames(), fourChordNames) << c.name << ": " << itemNames().joinIntoString (", ");
+    }
+
+    EXPECT_TRUE (notifications.isEmpty()) << notifications.joinIntoString ("\n");
+}
+
+TEST_F (AudioAnalyserTest, AFileAgesItsEstimatesOnItsOwnClock)
+{
+    // A rejected chord keeps the frames gathering until its estimate expires; the host's clock
+    // stands still while the file is read, so only the file's own time lets the next chord through.
+    std::vector<float> audio;
+    appendTones (audio, {36, 60, 65, 67, 70}, 1.5, 44100.0);
+    appendTones (audio, triadWithBass (7, false), 2.0, 44100.0);
+    appendSilence (audio, 0.5, 44100.0);
+
+    juce::WavAudioFormat wav;
+    const auto file = folder.getChildFile ("sus-then-g.wav");
+    ASSERT_TRUE (writeAudioFile (file, wav, audio, 44100.0, 1, 16));
+    analyseFile (file);
+    EXPECT_EQ (itemNames(), juce::StringArray ("G maj"));
+}
+
+TEST_F (AudioAnalyserTest, AFileThatCannotBeAnalysedSaysSoAndLeavesTheResults)
+{
+    const auto garbage = folder.getChildFile ("garbage.wav");
+    garbage.replaceWithText ("RIFF but not really a wave file at all");
+
+    juce::WavAudioFormat wav;
+    const auto surround = folder.getChildFile ("three.wav");
+    std::vector<float> audio;
+    appendTones (audio, triadWithBass (0, false), 1.0, 44100.0);
+    ASSERT_TRUE (writeAudioFile (surround, wav, audio, 44100.0, 3, 16));
+
+    const auto empty = folder.getChildFile ("empty.wav");
+    ASSERT_TRUE (writeAudioFile (empty, wav, {}, 44100.0, 1, 16));
+
+    analyse.setItems ({std::make_shared<RecordedItem> (getSharedChordByName ("D min"))}, false, false);
+
+    for (const auto& file : {garbage, surround, empty, folder.getChildFile ("missing.flac")})
+    {
+        notifications.clear();
+        analyseFile (file);
+        EXPECT_FALSE (analyser.isFileAnalysisPending()) << file.getFileName();
+        EXPECT_EQ (itemNames(), juce::StringArray ("D min")) << file.getFileName();
+        ASSERT_EQ (notifications.size(), 1) << file.getFileName();
+        EXPECT_TRUE (notifications[0].contains (file.getFileName())) << notifications[0];
+    }
+}
+
+TEST_F (AudioAnalyserTest, AFileRequestStopsRecordingAndASecondOneWhilePendingIsIgnored)
+{
+    juce::WavAudioFormat wav;
+    const auto file = folder.getChildFile ("chords.wav");
+    ASSERT_TRUE (writeAudioFile (file, wav, fourChords (44100.0), 44100.0, 1, 16));
+
+    state.analyserState.isRecording = true;
+    analyser.requestFileAnalysis (file.getFullPathName());
+    analyser.requestFileAnalysis (folder.getChildFile ("missing.wav").getFullPathName());
+    EXPECT_EQ (manager.ended.load(), 1);
+
+    ASSERT_TRUE (analyser.waitForFileAnalysis (30000));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (itemNames(), fourChordNames);
+    EXPECT_TRUE (notifications.isEmpty());
+}
+
+TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRuns)
+{
+    state.analyserState.isRecording = true;
+    state.analyserState.analyserSource = texts::sourceAudio();
+    analyser.setSampleRate (48000.0, 256);
+
+    std::vector<float> audio;
+    appendTones (audio, triadWithBass (2, true), 2.0, 48000.0);
+
+    const auto play = [&]
+    {
+        for (size_t start = 0; start + 256 <= audio.size(); start += 256)
+        {
+            analyser.processAudio (audio.data() + start, 256);
+            manager.seconds = manager.seconds.load() + 256.0f / 48000.0f;
+            juce::Thread::sleep (start % 4096 == 0 ? 1 : 0);
+        }
+        juce::Thread::sleep (200);
+    };
+
+    state.analyserState.audioAnalyseRunning = false;
+    play();
+    EXPECT_TRUE (analyse.hasNoItems());
+    EXPECT_EQ (analyser.getAudioLabels().second, "-");
+
+    state.analyserState.audioAnalyseRunning = true;
+    play();
+    EXPECT_EQ (itemNames(), juce::StringArray ("D min"));
+    EXPECT_EQ (analyser.getAudioLabels().second, "D min");
+}
+
+// The audio thread writes the ring and wakes the worker while the message thread switches audio
+// detection and reads what the worker wrote.
+TEST (TsanAudioAnalyser, AudioThreadWorkerAndMessageThreadMeetOnlyAtTheHandOver)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    MusicDatabaseHolder database;
+    FakeAnalyserManager manager;
+    HarvexState state;
+    Analyse analyse;
+    state.analyserState.isRecording = true;
+    state.analyserState.analyserSource = texts::sourceAudio();
+
+    {
+        AudioAnalyser analyser{manager, analyse, state};
+        analyser.setSampleRate (44100.0, 64);
+
+        std::vector<float> audio;
+        appendTones (audio, triadWithBass (4, false), 1.5, 44100.0);
+        std::atomic<bool> done{false};
+
+        std::thread audioThread (
+            [&]
+            {
+                for (int round = 0; round < 2; ++round)
+                    for (size_t start = 0; start + 64 <= audio.size(); start += 64)
+                    {
+                        analyser.processAudio (audio.data() + start, 64);
+                        manager.seconds = manager.seconds.load() + 64.0f / 44100.0f;
+                        if (start % 1024 == 0)
+                            std::this_thread::sleep_for (std::chrono::microseconds (200));
+                    }
+                done = true;
+            });
+
+        int reads = 0;
+        while (! done)
+        {
+            reads += analyser.getAudioLabels().first.length() >= 0 ? 1 : 0;
+            state.analyserState.audioAnalyseRunning = reads % 50 != 0;
+            analyse.getItems();
+            juce::Thread::sleep (1);
+        }
+        audioThread.join();
+        state.analyserState.audioAnalyseRunning = true;
+        juce::Thread::sleep (100);
+    }
+
+    // The analyser stopped its worker before going; the chord reached the results.
+    EXPECT_FALSE (analyse.hasNoItems());
+}

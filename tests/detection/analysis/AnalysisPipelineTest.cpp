@@ -1,0 +1,170 @@
+#include "detection/analysis/AnalysisPipeline.h"
+#include "data/SharedMusicDatabase.h"
+#include "detection/SynthesizedAudio.h"
+
+#include <gtest/gtest.h>
+
+using namespace harvex;
+using namespace harvex::testing;
+
+namespace
+{
+class AnalysisPipelineTest : public ::testing::Test
+{
+protected:
+    /** Feeds the audio as a host would, block by block, with the worker catching up after each. */
+    void playLive (AnalysisPipeline& pipeline, const std::vector<float>& audio, double rate = 44100.0,
+                   int block = 1024)
+    {
+        pipeline.setSampleRate (rate, block);
+        for (size_t start = 0; start < audio.size(); start += (size_t) block)
+        {
+            const auto n = (int) std::min ((size_t) block, audio.size() - start);
+            pipeline.addSamples (audio.data() + start, n);
+            manager.seconds = manager.seconds.load() + (float) (n / rate);
+            while (pipeline.processStep())
+            {
+            }
+            if (firstChordAt < 0.0 && target.chordLabel.isNotEmpty() && target.chordLabel != "-")
+                firstChordAt = manager.seconds.load();
+        }
+    }
+
+    MusicDatabaseHolder database;
+    FakeAnalyserManager manager;
+    RecordingTarget target;
+    double firstChordAt = -1.0;
+};
+} // namespace
+
+TEST_F (AnalysisPipelineTest, EveryMajorAndMinorTriadIsDetectedWithItsRootAndQuality)
+{
+    for (int root = 0; root < 12; ++root)
+    {
+        for (const bool minor : {false, true})
+        {
+            AnalysisPipeline pipeline (manager, target, true);
+            target.items.clear();
+            std::vector<float> audio;
+            appendTones (audio, triadWithBass (root, minor), 1.5, 44100.0);
+            playLive (pipeline, audio);
+
+            ASSERT_EQ (target.items.size(), 1u) << root << (minor ? "m" : "") << " " << target.chordNames().joinIntoString (",");
+            const auto& chord = target.items.front()->getChord();
+            EXPECT_EQ (chord->getRoot()->pitchClass, root) << chord->getName (false);
+            EXPECT_EQ (chord->getType()->isMinor, minor) << chord->getName (false);
+            EXPECT_EQ (chord->getOctave(), 3);
+        }
+    }
+}
+
+TEST_F (AnalysisPipelineTest, TheFirstEstimateComesNineFramesAfterTheOnset)
+{
+    AnalysisPipeline pipeline (manager, target, true);
+    std::vector<float> audio;
+    appendSilence (audio, 1.0, 44100.0);
+    appendTones (audio, triadWithBass (0, false), 1.0, 44100.0);
+    playLive (pipeline, audio);
+
+    // Nine frames hop 2048 apart, the first one reaching the onset with its second half: the
+    // estimate needs 8 hops plus at least half a frame of sound, and at most a step more.
+    ASSERT_GT (firstChordAt, 0.0);
+    const auto delay = firstChordAt - 1.0;
+    EXPECT_GE (delay, (8 * 2048 + 2048) / 44100.0 - 0.05) << delay;
+    EXPECT_LE (delay, (8 * 2048 + 4096 + 4096) / 44100.0) << delay;
+    EXPECT_EQ (target.chordLabel, "C maj");
+    EXPECT_TRUE (target.notesLabel.contains ("C") && target.notesLabel.contains ("E") && target.notesLabel.contains ("G"))
+        << target.notesLabel;
+}
+
+TEST_F (AnalysisPipelineTest, AHeldChordIsRecordedOnceAndNotAtAllWhileNotRecording)
+{
+    AnalysisPipeline pipeline (manager, target, true);
+    std::vector<float> audio;
+    appendTones (audio, triadWithBass (7, true), 4.0, 44100.0);
+    playLive (pipeline, audio);
+    EXPECT_EQ (target.chordNames(), juce::StringArray ("G min"));
+
+    target.items.clear();
+    target.recording = false;
+    AnalysisPipeline other (manager, target, true);
+    playLive (other, audio);
+    EXPECT_TRUE (target.items.empty());
+    EXPECT_EQ (target.chordLabel, "G min");
+}
+
+TEST_F (AnalysisPipelineTest, SuspendedAndSixNoteSoundsAreNeitherShownNorRecorded)
+{
+    const std::vector<std::vector<int>> rejected = {
+        {36, 60, 65, 67, 70},         // C 7(sus4)
+        {36, 60, 64, 67, 71, 74, 78}, // six pitch classes
+    };
+
+    for (const auto& pitches : rejected)
+    {
+        AnalysisPipeline pipeline (manager, target, true);
+        target.items.clear();
+        target.chordLabel = {};
+        std::vector<float> audio;
+        appendTones (audio, pitches, 2.0, 44100.0, 0.1f);
+        playLive (pipeline, audio);
+        EXPECT_TRUE (target.items.empty()) << target.chordNames().joinIntoString (",");
+        EXPECT_TRUE (target.chordLabel.isEmpty() || target.chordLabel == "-") << target.chordLabel;
+    }
+}
+
+TEST_F (AnalysisPipelineTest, TheFileSilenceLevelAdaptsToRunsOfSteps)
+{
+    AnalysisPipeline pipeline (manager, target, false);
+    pipeline.setSampleRate (44100.0, -1);
+    pipeline.setSilenceIndex (6);
+    pipeline.restart();
+
+    std::vector<float> tone, silence (1024, 0.0f);
+    appendTones (tone, {69}, 1024.0 / 44100.0, 44100.0);
+
+    const auto steps = [&pipeline] (const std::vector<float>& block, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            pipeline.addSamples (block.data(), (int) block.size());
+            pipeline.processStep();
+        }
+    };
+
+    // Silence at the most sensitive level cannot go further.
+    steps (silence, 2);
+    steps (silence, 40);
+    EXPECT_EQ (pipeline.getSilenceIndex(), 6);
+
+    steps (tone, 2); // the newest frame turns loud
+    const auto start = pipeline.getSilenceIndex();
+    steps (tone, 30);
+    EXPECT_EQ (pipeline.getSilenceIndex(), start - 1);
+    steps (tone, 31);
+    EXPECT_EQ (pipeline.getSilenceIndex(), start - 2);
+
+    // The last loud frame leaves the newest frame within four steps.
+    steps (silence, 4 + 16);
+    EXPECT_EQ (pipeline.getSilenceIndex(), start - 2);
+    steps (silence, 5);
+    EXPECT_EQ (pipeline.getSilenceIndex(), start - 1);
+}
+
+TEST_F (AnalysisPipelineTest, HostBlockSizeSetsTheStepAndARequestedResetEmptiesTheInput)
+{
+    AnalysisPipeline pipeline (manager, target, true);
+    pipeline.setSampleRate (44100.0, 512);
+    pipeline.processStep();
+    EXPECT_EQ (pipeline.getStepSize(), AnalysisPipeline::smallStep);
+    pipeline.setSampleRate (48000.0, 1024);
+    pipeline.processStep();
+    EXPECT_EQ (pipeline.getStepSize(), AnalysisPipeline::largeStep);
+
+    std::vector<float> audio (10000, 0.1f);
+    pipeline.addSamples (audio.data(), (int) audio.size());
+    EXPECT_EQ (pipeline.getRing().getNumReady(), 10000);
+    pipeline.requestReset();
+    pipeline.processStep();
+    EXPECT_EQ (pipeline.getRing().getNumReady(), 0);
+}
