@@ -187,7 +187,14 @@ TEST_F (SyncHostilePeerTest, ASyncIsAppliedOnlyThroughTheWhitelist)
     EXPECT_EQ (state.arpState.arpOctaveRange.get(), 1);
     EXPECT_EQ (state.displayState.uiWidth.get(), width);
     EXPECT_EQ (state.displayState.selectedScale.get(), scale);
-    EXPECT_FALSE (state.mappingState.isMapped.get());
+
+    // A record that no group carries is not touched, whatever else the message holds.
+    const auto mapped = state.mappingState.isMapped.get();
+    ASSERT_TRUE (sendText (port(), messageText ("SYNC", -1, token,
+                                                "<MappingState isMapped=\"" + juce::String (mapped ? 0 : 1) +
+                                                    "\"/><ARTICULATION><ArpState arpLatchOn=\"0\"/></ARTICULATION>")));
+    ASSERT_TRUE (pumpUntil ([&] { return ! state.arpState.arpLatchOn.get(); }));
+    EXPECT_EQ (state.mappingState.isMapped.get(), mapped);
 
     // The confirmation would go to a port no instance announced: it is not sent.
     EXPECT_EQ (trap.accept (500), juce::String());
