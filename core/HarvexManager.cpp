@@ -92,10 +92,16 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 
     soundManager.scanSounds (false);
     soundManager.loadCurrentSound();
+
+    // Last, once everything a peer's message may touch exists.
+    syncManager.startServer();
+    syncManager.refreshInstances();
 }
 
 HarvexManager::~HarvexManager()
 {
+    // No peer's message may reach the state while it goes.
+    syncManager.shutdown();
     audioAnalyser.shutdown();
     // The model outlives the engine that answers its pathway test.
     progressionModel.setModulationPathsTest (nullptr);
