@@ -154,6 +154,8 @@ void HarvexManager::beginDetection()
     // Notes that sound now would be recorded, or hang once the articulations are off.
     transformer.requestAllNotesOffOutputChannel();
     transformer.requestResetPlayback();
+    // Detection records what is played, not the chords on the keys.
+    mappingController.unmapAll();
     suspendArticulations();
     state.analyserState.isRecording = true;
 }
