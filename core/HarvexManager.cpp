@@ -83,6 +83,9 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     installTranslations();
     analyse.addActionListener (this);
     mappingController.addChangeListener (&transformer);
+    // The lock zone of the chord modes starts at the first C above the mapped keys.
+    scaleLockModel.setZoneBaseSource ([this] { return mappingController.getNextOctaveStartKey(); });
+    mappingController.addChangeListener (&scaleLockModel);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -108,6 +111,7 @@ HarvexManager::~HarvexManager()
     stopTimer (notificationTimerId);
     analyse.removeActionListener (this);
     mappingController.removeChangeListener (&transformer);
+    mappingController.removeChangeListener (&scaleLockModel);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
