@@ -83,6 +83,9 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     installTranslations();
     analyse.addActionListener (this);
     mappingController.addChangeListener (&transformer);
+    // The lock zone of the chord modes starts at the first C above the mapped keys.
+    scaleLockModel.setZoneBaseSource ([this] { return mappingController.getNextOctaveStartKey(); });
+    mappingController.addChangeListener (&scaleLockModel);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -101,10 +104,16 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
                 mappingController.releaseHeldKeys();
         });
     startTimer (playbackMessagesTimerId, playbackMessagesIntervalMs);
+
+    // Last, once everything a peer's message may touch exists.
+    syncManager.startServer();
+    syncManager.refreshInstances();
 }
 
 HarvexManager::~HarvexManager()
 {
+    // No peer's message may reach the state while it goes.
+    syncManager.shutdown();
     audioAnalyser.shutdown();
     // The model outlives the engine that answers its pathway test.
     progressionModel.setModulationPathsTest (nullptr);
@@ -112,6 +121,7 @@ HarvexManager::~HarvexManager()
     stopTimer (playbackMessagesTimerId);
     analyse.removeActionListener (this);
     mappingController.removeChangeListener (&transformer);
+    mappingController.removeChangeListener (&scaleLockModel);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
@@ -158,6 +168,8 @@ void HarvexManager::beginDetection()
     // Notes that sound now would be recorded, or hang once the articulations are off.
     transformer.requestAllNotesOffOutputChannel();
     transformer.requestResetPlayback();
+    // Detection records what is played, not the chords on the keys.
+    mappingController.unmapAll();
     suspendArticulations();
     state.analyserState.isRecording = true;
 }
