@@ -170,6 +170,7 @@ void HarvexManager::beginDetection()
     transformer.requestResetPlayback();
     // Detection records what is played, not the chords on the keys.
     mappingController.unmapAll();
+    playbackEngine.stop (PlaybackStopRequest::all, false);
     suspendArticulations();
     state.analyserState.isRecording = true;
 }

@@ -404,10 +404,13 @@ TEST (AnalyserInTheHub, StartAndStopRestoreTheArticulationsAndRestoringAStateSto
         std::make_shared<harvex::PlayableItem> (std::vector<int>{60, 64, 67}, 0.8f)};
     hub.getMappingController().mapItems (chords, 2);
     ASSERT_TRUE (hub.getMappingController().isMapped());
+    hub.getPlaybackEngine().play (harvex::PlaybackSource::browser, chords);
+    ASSERT_TRUE (hub.getPlaybackEngine().isPlaying());
 
     analyser.startDetection();
     EXPECT_TRUE (s.analyserState.isRecording.get());
     EXPECT_FALSE (hub.getMappingController().isMapped());
+    EXPECT_FALSE (hub.getPlaybackEngine().isPlaying());
     EXPECT_FALSE (s.arpState.isArpOn.get());
     EXPECT_FALSE (s.strumState.isStrumOn.get());
     EXPECT_FALSE (s.triggerState.scaleLock.get());
