@@ -83,6 +83,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     installTranslations();
     analyse.addActionListener (this);
     mappingController.addChangeListener (&transformer);
+    mappingController.setHeldChordPlayer (&transformer);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -102,6 +103,7 @@ HarvexManager::~HarvexManager()
     stopTimer (notificationTimerId);
     analyse.removeActionListener (this);
     mappingController.removeChangeListener (&transformer);
+    mappingController.setHeldChordPlayer (nullptr);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
