@@ -758,7 +758,8 @@ void MappingController::updateKeySwitchLayers()
     const auto folder = set != nullptr ? set->folder : juce::String();
     const auto phraseFolder = folder == "Phrases" || folder == "Bass" || folder == "Melody";
     const auto& trigger = state.triggerState;
-    const auto lockSwitches = trigger.scaleLock.get() && (trigger.scaleLockMode.get() == 3 || trigger.scaleLockMode.get() == 4) &&
+    const auto lockSwitches = trigger.scaleLock.get() &&
+                              (trigger.scaleLockMode.get() == 3 || trigger.scaleLockMode.get() == 4) &&
                               state.displayState.instrumentDisplayName.get() == "keyboard";
     const auto tabSwitches = isTabSource (source) && padOpen && ! multiTabs;
     const auto melody = set != nullptr && folder == "Melody" && expressionOn && mapped;
@@ -797,8 +798,8 @@ void MappingController::updateKeySwitchLayers()
                 const auto variantKey = handled ? key - 12 : key;
                 mark (switches, variantKey);
                 mark (variants, variantKey);
-                const auto isCurrent = degree == 1 ? set->name == set->subfolder
-                                                   : set->name.endsWith (juce::String (degree - 1));
+                const auto isCurrent =
+                    degree == 1 ? set->name == set->subfolder : set->name.endsWith (juce::String (degree - 1));
                 if (isCurrent)
                     mark (current, variantKey);
             }

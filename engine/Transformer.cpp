@@ -67,13 +67,12 @@ Transformer::Transformer (TransformerHost& hostToUse)
     editingChordCallback =
         state.addPropertyCallback (state.displayState.isEditingChord, [this] { refreshFromState(); });
     // The key switches and mapped keys read these of trees the engine does not listen to as a whole.
-    mirrorCallbacks = {state.addPropertyCallback (state.mappingState.isMapped, [this] { refreshFromState(); }),
-                       state.addPropertyCallback (state.mappingState.source, [this] { refreshFromState(); }),
-                       state.addPropertyCallback (state.progressionState.isPadOpen, [this] { refreshFromState(); }),
-                       state.addPropertyCallback (state.modulationState.isModulationOpen,
-                                                  [this] { refreshFromState(); }),
-                       state.addPropertyCallback (state.displayState.instrumentDisplayName,
-                                                  [this] { refreshFromState(); })};
+    mirrorCallbacks = {
+        state.addPropertyCallback (state.mappingState.isMapped, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.mappingState.source, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.progressionState.isPadOpen, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.modulationState.isModulationOpen, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.displayState.instrumentDisplayName, [this] { refreshFromState(); })};
     humanizeTransform.setProfileId (state.humanizeState.humanizeProfileId.get());
     refreshFromState();
     refreshParameters();

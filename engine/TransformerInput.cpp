@@ -194,8 +194,7 @@ void Transformer::startNote (int key, float velocity, int samplePosition, const 
     routeStart (keyItem, p, samplePosition);
 }
 
-void Transformer::startMappedKey (int key, float velocity, int samplePosition,
-                                  const TransformerParameters& parameters)
+void Transformer::startMappedKey (int key, float velocity, int samplePosition, const TransformerParameters& parameters)
 {
     auto& keys = host.getKeyState();
     auto& mapping = host.getMappingController();
