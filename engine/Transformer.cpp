@@ -51,6 +51,9 @@ Transformer::Transformer (TransformerHost& hostToUse)
         for (auto* buffer : {&player->pattern, &player->previous, &player->window, &player->previousWindow})
             buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
 
+    for (int key = 0; key < noteCount; ++key)
+        keyVoicings.push_back (std::make_unique<VoicingTransform::Scratch>());
+
     auto& state = host.getState();
     rebuildOutputChannelBuffer (state.triggerState.outputMIDIChannel.get());
     for (int channel = 1; channel <= 16; ++channel)

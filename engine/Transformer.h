@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 namespace harvex
 {
@@ -258,6 +259,9 @@ private:
     PatternPlayer arpPlayer, expressionPlayer;
     EngineItem keyItem; // the one-note item of a key event
     EngineItem mappedItem, voicedItem;
+    // One per key: a mapped key always plays the same chord, so its voicing is resolved (and
+    // allocates) only the first time the key plays it.
+    std::vector<std::unique_ptr<VoicingTransform::Scratch>> keyVoicings;
     HeldChord heldEntry;
     ProgressionModel::MultiTabSlotList multiTabSlots;
     std::array<int, 12> heldTabSwitches{}, heldMelodySwitches{};

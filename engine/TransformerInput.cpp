@@ -243,7 +243,7 @@ void Transformer::startMappedKey (int key, float velocity, int samplePosition, c
     auto* item = &mappedItem;
     if (p.isVoicingPreviewOn && expressionAllowsVoicing (p))
     {
-        voicingTransform.apply (mappedItem, voicedItem, chainScratch->voicing);
+        voicingTransform.apply (mappedItem, voicedItem, *keyVoicings[(size_t) key]);
         item = &voicedItem;
     }
 
