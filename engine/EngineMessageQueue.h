@@ -17,6 +17,9 @@ namespace harvex
     the key switches. The audio thread writes into fixed storage and allocates nothing; a timer on
     the message thread (or a test, by calling deliverPending) hands each message to the delivery
     function. A message that finds the queue full is dropped.
+
+    One producer at a time: the engine posts only while it holds its lock (the audio pass, or the
+    message thread inside the lock), so posts never overlap.
 */
 class EngineMessageQueue : private juce::Timer
 {
@@ -50,7 +53,7 @@ public:
     static constexpr int itemCapacity = 4;
 
     //==============================================================================
-    // The audio thread (one producer at a time).
+    // The producer: the audio pass, or whoever holds the engine lock.
     void post (Kind kind, int value = 0) noexcept;
     void postLog (const char* literal) noexcept;
     void postLastPlayableItem (const EngineItem& item) noexcept;

@@ -269,6 +269,32 @@ TEST (TransformerInput, MappedKeysPlayTheirChordOneAtATime)
         EXPECT_EQ (rig.keys().getTriggerCount (note), 0);
 }
 
+TEST (TransformerInput, PressingTheLatchedMappedChordAgainStopsTheLatchAndLetsGoOfTheKey)
+{
+    InputRig rig;
+    auto& arp = rig.state().arpState;
+    arp.isArpOn = true;
+    arp.arpPatternId = 1;
+    arp.arpTimingId = 13;
+    arp.arpNoteDurationPercentage = 50;
+    arp.arpLatchOn = true;
+    rig.mapThreeChords();
+    rig.settle();
+
+    rig.press (48);
+    rig.release (48);
+    EXPECT_EQ (rig.layer (HarvexKeyState::arpeggioLatchLayer), (std::vector<int>{60, 64, 67}));
+
+    // The same chord again ends the latch; the mapping keeps neither the key nor its chord.
+    rig.press (48);
+    EXPECT_TRUE (rig.layer (HarvexKeyState::arpeggioLatchLayer).empty());
+    EXPECT_FALSE (rig.mapping().isKeyHeld (48));
+    EXPECT_FALSE (rig.mapping().hasHeldEntry (48));
+    rig.deliver();
+    EXPECT_TRUE (rig.logger.lines.contains ("Transformer:: Dealing with Arp Latch ON"));
+    EXPECT_TRUE (rig.logger.lines.contains ("Transformer:: Dealing with Arp Latch OFF"));
+}
+
 TEST (TransformerInput, AnUnmappedKeyUnderMappingPlaysWithoutTheArpeggioKeptForBoundNotes)
 {
     for (bool boundOnly : {true, false})
