@@ -1,4 +1,4 @@
-# harvex_add_layer(<name> DIRS <folder>... [EXCLUDE <folder>...] LINKS <library>...)
+# harvex_add_layer(<name> DIRS <folder>... [EXCLUDE <folder or file>...] LINKS <library>...)
 # One layer of the plug-in: a static library of every .cpp under its folders (new files are picked up
 # when the build runs), linked PUBLIC to the layers below so that their includes and libraries flow
 # downward only. cmake/empty.cpp keeps a layer whose folders hold no sources yet a valid library.
@@ -10,7 +10,7 @@ function(harvex_add_layer name)
     endforeach()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
     foreach(dir IN LISTS ARG_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}/")
+        list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${dir}(/|$)")
     endforeach()
     add_library(${name} STATIC ${sources} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")

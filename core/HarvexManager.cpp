@@ -84,6 +84,9 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     analyse.addActionListener (this);
     mappingController.addChangeListener (&transformer);
     mappingController.setHeldChordPlayer (&transformer);
+    // The lock zone of the chord modes starts at the first C above the mapped keys.
+    scaleLockModel.setZoneBaseSource ([this] { return mappingController.getNextOctaveStartKey(); });
+    mappingController.addChangeListener (&scaleLockModel);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -93,10 +96,16 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 
     soundManager.scanSounds (false);
     soundManager.loadCurrentSound();
+
+    // Last, once everything a peer's message may touch exists.
+    syncManager.startServer();
+    syncManager.refreshInstances();
 }
 
 HarvexManager::~HarvexManager()
 {
+    // No peer's message may reach the state while it goes.
+    syncManager.shutdown();
     audioAnalyser.shutdown();
     // The model outlives the engine that answers its pathway test.
     progressionModel.setModulationPathsTest (nullptr);
@@ -104,6 +113,7 @@ HarvexManager::~HarvexManager()
     analyse.removeActionListener (this);
     mappingController.removeChangeListener (&transformer);
     mappingController.setHeldChordPlayer (nullptr);
+    mappingController.removeChangeListener (&scaleLockModel);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
@@ -150,6 +160,8 @@ void HarvexManager::beginDetection()
     // Notes that sound now would be recorded, or hang once the articulations are off.
     transformer.requestAllNotesOffOutputChannel();
     transformer.requestResetPlayback();
+    // Detection records what is played, not the chords on the keys.
+    mappingController.unmapAll();
     suspendArticulations();
     state.analyserState.isRecording = true;
 }

@@ -28,6 +28,8 @@
 #include "core/settings/SettingsManager.h"
 #include "data/SharedMusicDatabase.h"
 #include "engine/SoundManager.h"
+#include "sync/SyncHost.h"
+#include "sync/SyncManager.h"
 #include "theory/PlayableItem.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,7 +61,8 @@ class HarvexManager : public juce::ActionListener,
                       public HarvexAnalyserManager,
                       public harvex_settings_data::SettingsManager,
                       public TransformerHost,
-                      public MappingHost
+                      public MappingHost,
+                      public SyncHost
 {
 public:
     explicit HarvexManager (HarvexAudioProcessor* processor);
@@ -99,6 +102,9 @@ public:
     const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
     PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }
     SoundManager& getSoundManager() noexcept { return soundManager; }
+
+    /** Instance sync: the loopback server, the port file and the messages to other instances. */
+    SyncManager& getSyncManager() noexcept { return syncManager; }
 
     /** Where the audio thread posts the item it last played; the message thread writes it into
         TriggerState.lastPlayableItem, since the state is never written on the audio thread. */
@@ -180,7 +186,7 @@ public:
 
     //==============================================================================
     /** Queues a message for the user; a text already waiting in the queue is dropped. */
-    void addNotification (const juce::String& text);
+    void addNotification (const juce::String& text) override;
 
     /** Timer 3: hands the queue to an editor that can show it, or polls again in 1000 ms. */
     void showPendingNotifications();
@@ -341,6 +347,8 @@ private:
     MappingController mappingController{*this, *this, transformer.getLock()};
     // Last, so that its worker has stopped before anything it reads goes away.
     AudioAnalyser audioAnalyser{*this, analyse, state};
+    // Last member: it goes first, so no sync message outlives what it writes to.
+    SyncManager syncManager{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexManager)
 };

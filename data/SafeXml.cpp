@@ -91,8 +91,9 @@ namespace
     class MarkupCheck
     {
     public:
-        explicit MarkupCheck (std::string_view textToCheck)
+        MarkupCheck (std::string_view textToCheck, int depthLimitToUse)
             : text (textToCheck)
+            , depthLimit (depthLimitToUse)
         {
         }
 
@@ -147,6 +148,7 @@ namespace
         std::string_view text;
         size_t pos = 0, firstMarkup = 0;
         int depth = 0, roots = 0;
+        const int depthLimit;
 
         bool fail (const char* what)
         {
@@ -255,7 +257,7 @@ namespace
             if (depth == 0 && ++roots > 1)
                 return fail ("a second root element");
 
-            if (! selfClosing && ++depth > SafeXml::maxDepth)
+            if (! selfClosing && ++depth > depthLimit)
                 return fail ("elements nested too deep");
 
             return true;
@@ -319,15 +321,16 @@ namespace
     class Converter
     {
     public:
-        explicit Converter (juce::String& errorToSet)
+        Converter (juce::String& errorToSet, int depthLimitToUse)
             : error (errorToSet)
+            , depthLimit (depthLimitToUse)
         {
         }
 
         /** Children are prepended from the last, since appending walks the list. */
         std::unique_ptr<juce::XmlElement> convert (const pugi::xml_node& node, int depth)
         {
-            if (depth > SafeXml::maxDepth)
+            if (depth > depthLimit)
             {
                 error = "elements nested too deep";
                 return {};
@@ -421,6 +424,7 @@ namespace
         };
 
         juce::String& error;
+        const int depthLimit;
         std::vector<Name> names = std::vector<Name> (16); // open addressing, a power of two in size
         size_t numNames = 0;
         std::vector<std::unique_ptr<juce::XmlElement>> children;
@@ -497,6 +501,12 @@ namespace
 //==============================================================================
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const void* data, size_t size, juce::String& error)
 {
+    return parse (data, size, error, maxDepth);
+}
+
+std::unique_ptr<juce::XmlElement> SafeXml::parse (const void* data, size_t size, juce::String& error, int depthLimit)
+{
+    depthLimit = juce::jlimit (1, maxDepth, depthLimit);
     error.clear();
 
     if (data == nullptr || size == 0)
@@ -529,7 +539,7 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse (const void* data, size_t size,
         return {};
     }
 
-    MarkupCheck check ({bytes, size});
+    MarkupCheck check ({bytes, size}, depthLimit);
 
     if (! check.run())
     {
@@ -555,7 +565,7 @@ std::unique_ptr<juce::XmlElement> SafeXml::parse (const void* data, size_t size,
         return {};
     }
 
-    return Converter (error).convert (root, 1);
+    return Converter (error, depthLimit).convert (root, 1);
 }
 
 std::unique_ptr<juce::XmlElement> SafeXml::parse (const juce::String& text, juce::String& error)

@@ -36,6 +36,9 @@ public:
 
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String& error);
 
+    /** As parse, with a tighter nesting limit (1..maxDepth) for small messages from peers. */
+    static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size, juce::String& error, int depthLimit);
+
     /** Reads a regular file (never a pipe or a device, which could block the read for good). */
     static std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, juce::String& error);
 

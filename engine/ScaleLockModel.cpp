@@ -42,6 +42,7 @@ ScaleLockModel::ScaleLockModel (TransformerHost& hostToUse, ScaleSource selected
     auto& state = host.getState();
     state.addPropertyListener (this, state.triggerState.scaleLock);
     state.addPropertyListener (this, state.triggerState.scaleLockMode);
+    state.addPropertyListener (this, state.triggerState.scaleLockChordMuted);
     state.addPropertyListener (this, state.triggerState.lastPlayableItem);
     state.addPropertyListener (this, state.displayState.selectedScale);
 
@@ -54,6 +55,7 @@ ScaleLockModel::~ScaleLockModel()
     auto& state = host.getState();
     state.removePropertyListener (this, state.triggerState.scaleLock);
     state.removePropertyListener (this, state.triggerState.scaleLockMode);
+    state.removePropertyListener (this, state.triggerState.scaleLockChordMuted);
     state.removePropertyListener (this, state.triggerState.lastPlayableItem);
     state.removePropertyListener (this, state.displayState.selectedScale);
 }
@@ -61,6 +63,7 @@ ScaleLockModel::~ScaleLockModel()
 void ScaleLockModel::setZoneBaseSource (ZoneBaseSource source)
 {
     zoneBaseSource = std::move (source);
+    readSettings();
     updateKeyLayer (selectedScaleSource != nullptr ? selectedScaleSource() : nullptr, tables.mode);
 }
 
@@ -303,6 +306,8 @@ void ScaleLockModel::propertyChanged (const juce::Identifier& property)
 
 void ScaleLockModel::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    // The mapped keys moved: the lock zone starts above them.
+    readSettings();
     updateKeyLayer (selectedScaleSource != nullptr ? selectedScaleSource() : nullptr, tables.mode);
 }
 

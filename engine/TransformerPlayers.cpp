@@ -303,7 +303,10 @@ void Transformer::scheduleChordPlayer (ChordPlayer& player, juce::MidiBuffer& de
 
     if (! player.noteOffItem.isEmpty())
     {
-        player.noteOffItem.addNoteOffsAt (destination, channel, tickOf (player.noteOffItem));
+        const auto offTick = tickOf (player.noteOffItem);
+        if (&destination == &strumEvents)
+            dropUnsoundedStrumNotes (player.noteOffItem, offTick);
+        player.noteOffItem.addNoteOffsAt (destination, channel, offTick);
         player.noteOffItem.clear();
     }
 
@@ -312,6 +315,30 @@ void Transformer::scheduleChordPlayer (ChordPlayer& player, juce::MidiBuffer& de
         player.noteOnItem.addNoteOnsTo (destination, channel, 1.0f, tickOf (player.noteOnItem));
         player.noteOnItem.clear();
     }
+}
+
+void Transformer::dropUnsoundedStrumNotes (EngineItem& noteOffs, double offTick) noexcept
+{
+    // A key released before the strum reached its note never sounds: its waiting note-on goes, and
+    // so does the note-off, which would otherwise leave first and hang the note.
+    const auto offPosition = (int) offTick;
+    bool dropped = false;
+    scratchEvents.clear();
+    for (const auto meta : strumEvents)
+    {
+        const bool noteOn = meta.numBytes >= 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0;
+        if (noteOn && meta.samplePosition > offPosition && noteOffs.containsPitch (meta.data[1]))
+        {
+            noteOffs.removeNote (meta.data[1]);
+            dropped = true;
+            continue;
+        }
+        scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+    }
+
+    if (dropped)
+        strumEvents.swapWith (scratchEvents);
+    scratchEvents.clear();
 }
 
 //==============================================================================

@@ -3,8 +3,10 @@ cmake_minimum_required(VERSION 3.22)
 #   cmake -DSOURCE_DIR=<tree> -P IncludeRules.cmake
 # The layers from the ground up, and what each may include (itself and the layers below).
 set(allowed_theory theory)
-set(allowed_data data theory)
-set(allowed_state state data theory)
+set(allowed_safexml safexml)
+set(allowed_data data safexml theory)
+set(allowed_settings settings safexml)
+set(allowed_state state settings data safexml theory)
 set(allowed_progression progression ${allowed_state})
 set(allowed_detection detection ${allowed_progression})
 set(allowed_engine engine ${allowed_detection})
@@ -12,17 +14,22 @@ set(allowed_sync sync ${allowed_engine})
 set(allowed_core core ${allowed_sync})
 set(allowed_ui ui ${allowed_core})
 set(allowed_plugin plugin ${allowed_ui})
-# The settings program links the state layer and nothing above it.
-set(allowed_settings-app settings-app ${allowed_state})
+# The settings program links the settings layer and nothing else of ours.
+set(allowed_settings-app settings-app ${allowed_settings})
 
 set(layer_dirs theory data core progression detection engine sync ui plugin settings-app)
 # These never include GUI code.
 set(model_layers theory data progression detection engine sync)
 
-# The layer of a path inside the tree: core/state and core/settings are the state layer.
+# The layer of a path inside the tree: core/state is the state layer, core/settings the settings
+# layer below it, and the XML reader of data/ a library of its own under both.
 function(layer_of path out)
-    if(path MATCHES "^core/(state|settings)/")
+    if(path MATCHES "^core/state/")
         set(${out} state PARENT_SCOPE)
+    elseif(path MATCHES "^core/settings/" OR path STREQUAL "HarvexSettingsData.h")
+        set(${out} settings PARENT_SCOPE)
+    elseif(path MATCHES "^data/SafeXml\\.(h|cpp)$")
+        set(${out} safexml PARENT_SCOPE)
     elseif(path STREQUAL "HarvexData.h")
         set(${out} data PARENT_SCOPE)
     elseif(path MATCHES "^([^/]+)/")

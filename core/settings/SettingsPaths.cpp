@@ -55,4 +55,9 @@ juce::File getDefaultSetsFolder()
     return getContentFolder().getChildFile ("Sets");
 }
 
+juce::File getManualFile()
+{
+    return getContentFolder().getChildFile ("Documents").getChildFile ("QuindleWorks_Harvex2_Manual.pdf");
+}
+
 } // namespace harvex_settings_data

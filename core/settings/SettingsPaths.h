@@ -18,4 +18,8 @@ juce::File getDefaultSoundsFolder();
 /** The default folder of the user's chord-set files, under the user's documents folder. */
 juce::File getDefaultSetsFolder();
 
+/** The installed user guide, under the user's documents folder; its presence tells the settings
+    program that the plug-ins are installed. */
+juce::File getManualFile();
+
 } // namespace harvex_settings_data

@@ -1,13 +1,13 @@
 #include "core/settings/SoundCatalogue.h"
 
-#include "HarvexData.h"
+#include "HarvexSettingsData.h"
 
 namespace harvex_settings_data
 {
 
 juce::String getSoundCatalogueText()
 {
-    return juce::String::fromUTF8 (HarvexData::sounds_json, HarvexData::sounds_jsonSize);
+    return juce::String::fromUTF8 (HarvexSettingsData::sounds_json, HarvexSettingsData::sounds_jsonSize);
 }
 
 std::vector<int> getSoundIdsInGroup (const juce::String& group)

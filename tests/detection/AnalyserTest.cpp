@@ -400,8 +400,14 @@ TEST (AnalyserInTheHub, StartAndStopRestoreTheArticulationsAndRestoringAStateSto
     juce::MidiBuffer midi;
     p.processBlock (buffer, midi); // no request waiting
 
+    std::vector<std::shared_ptr<harvex::PlayableItem>> chords{
+        std::make_shared<harvex::PlayableItem> (std::vector<int>{60, 64, 67}, 0.8f)};
+    hub.getMappingController().mapItems (chords, 2);
+    ASSERT_TRUE (hub.getMappingController().isMapped());
+
     analyser.startDetection();
     EXPECT_TRUE (s.analyserState.isRecording.get());
+    EXPECT_FALSE (hub.getMappingController().isMapped());
     EXPECT_FALSE (s.arpState.isArpOn.get());
     EXPECT_FALSE (s.strumState.isStrumOn.get());
     EXPECT_FALSE (s.triggerState.scaleLock.get());

@@ -173,6 +173,38 @@ TEST (ScaleLockModel, KeyLayerFollowsTheLockAndChordMuteEmptiesMappedChords)
     EXPECT_EQ (result.getNoteCount (true), 1);
 }
 
+TEST (ScaleLockModel, AudioTablesFollowTheScaleTheMuteAndTheMappedKeys)
+{
+    // A new scale reaches the audio side without a new chord.
+    LockRig rig (1, "C Major scale");
+    EXPECT_NE (rig.map (61), 61);
+    rig.manager.setSelectedScale (harvex::getScaleByName ("D Major scale"));
+    EXPECT_EQ (rig.map (61), 61);
+
+    // So does the chord mute switched on after the chord.
+    auto& trigger = rig.manager.getState().triggerState;
+    trigger.scaleLockMode = 3;
+    rig.play ({60, 64, 67});
+    trigger.scaleLockChordMuted = true;
+    EngineItem chord, result;
+    chord.addNote (60, 0.7f);
+    rig.model.takeLatestTables();
+    rig.model.applyChordMute (chord, result);
+    EXPECT_TRUE (result.isEmpty());
+
+    // The zone starts at the first C above the mapped keys.
+    EXPECT_EQ (rig.map (62), 64);
+    trigger.mappedOctave = 3;
+    std::vector<std::shared_ptr<PlayableItem>> chords;
+    for (int i = 0; i < 3; ++i)
+        chords.push_back (std::make_shared<PlayableItem> (std::vector<int>{48 + i, 52 + i}, 0.7f));
+    rig.manager.getMappingController().mapItems (chords, 2);
+    rig.manager.getMappingController().dispatchPendingMessages(); // the change message
+    ASSERT_EQ (rig.manager.getMappingController().getNextOctaveStartKey(), 72);
+    EXPECT_EQ (rig.map (62), 62);
+    EXPECT_EQ (rig.map (74), 64);
+}
+
 TEST (ScaleLockTransform, LocksEveryNoteWithoutAllocating)
 {
     LockRig rig (5, "C Major scale");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using harvex::PluginVariant;
@@ -341,6 +342,35 @@ TEST (TransformerPlayers, QuantizedStrumStartsOnTheQuantizePoint)
     EXPECT_EQ (out[0].tick, 960);
     for (const auto& e : out)
         EXPECT_GE (e.tick, 960);
+}
+
+TEST (TransformerPlayers, StrummedKeyReleasedBeforeItsNoteSoundsNeverHangs)
+{
+    PlayerRig rig;
+    auto& s = rig.processor.getManager().getState();
+    s.strumState.isStrumOn = true;
+    s.strumState.strumQuantizeOn = true;
+    rig.runUntil (100);
+    rig.press ({60, 64, 67});
+    rig.run();
+    rig.release ({64}); // long before the quantize point at 960
+    auto out = rig.runUntil (2000);
+    auto sounded = pitches (ons (out));
+    std::sort (sounded.begin(), sounded.end());
+    EXPECT_EQ (sounded, (std::vector<int>{60, 67}));
+
+    rig.release ({60, 67});
+    const auto later = rig.runUntil (3000);
+    out.insert (out.end(), later.begin(), later.end());
+
+    // Every note that started also ended, after its start.
+    for (const auto& on : ons (out))
+    {
+        const auto off = std::find_if (out.begin(), out.end(),
+                                       [&on] (const Note& e) { return ! e.on && e.note == on.note && e.tick >= on.tick; });
+        EXPECT_NE (off, out.end()) << on.note;
+    }
+    EXPECT_TRUE (std::none_of (out.begin(), out.end(), [] (const Note& e) { return e.note == 64; }));
 }
 
 TEST (TransformerPlayers, LatchedShortestArpeggioInLargeBlocksAllocatesNothing)

@@ -2,7 +2,7 @@
 
 #include "SettingsTestSupport.h"
 
-#include "HarvexData.h"
+#include "HarvexSettingsData.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -275,7 +275,7 @@ TEST (SettingsChoiceLists, PlaybackSoundListsTheWholeCatalogueInMenuOrder)
     auto& sound = settings.getSchema().playbackSound;
 
     const auto catalogue =
-        juce::JSON::parse (juce::String::fromUTF8 (HarvexData::sounds_json, HarvexData::sounds_jsonSize));
+        juce::JSON::parse (juce::String::fromUTF8 (HarvexSettingsData::sounds_json, HarvexSettingsData::sounds_jsonSize));
     ASSERT_TRUE (catalogue.isArray());
     ASSERT_EQ (catalogue.size(), 40);
 

@@ -1,0 +1,3 @@
+#include "settings-app/HarvexSettingsApplication.h"
+
+START_JUCE_APPLICATION (HarvexSettingsApplication)

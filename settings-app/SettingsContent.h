@@ -1,0 +1,13 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** A file compiled into the program (typefaces, theme pictures). */
+struct SettingsContentFile
+{
+    const void* data = nullptr;
+    int size = 0;
+};
+
+/** The compiled-in file of that name, or none. */
+SettingsContentFile getSettingsContent (const juce::String& fileName);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/HarvexManager.h"
+#include "core/settings/SettingsTestSupport.h"
+#include "engine/SamplerFixtures.h"
+#include "progression/ProgressionTestSupport.h"
+#include "sync/SyncFrame.h"
+#include "sync/SyncMessage.h"
+#include "sync/SyncPortFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace harvex::test
+{
+
+/** Runs the message loop until the condition holds or the time is up; returns the condition. */
+inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    return true;
+}
+
+inline void pumpFor (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+/** The user's shared secret, as the instances of the scratch home wrote it. */
+inline juce::String readSecret()
+{
+    return SyncPortFiles::getFolder().getChildFile ("secret").loadFileAsString();
+}
+
+/** Writes raw bytes to a loopback port and closes the connection. */
+inline bool sendRaw (int port, const void* data, size_t size)
+{
+    juce::StreamingSocket socket;
+
+    if (! socket.connect ("127.0.0.1", port, 500))
+        return false;
+
+    const auto written = socket.write (data, (int) size);
+    socket.close();
+    return written == (int) size;
+}
+
+inline bool sendText (int port, const juce::String& text)
+{
+    const auto frame = SyncFrame::encode (text);
+    return sendRaw (port, frame.getData(), frame.getSize());
+}
+
+/** A message as a peer builds it: root, any children, then META with the given token. */
+inline juce::String messageText (const char* root, int from, const juce::String& token,
+                                 const juce::String& children = {})
+{
+    auto element = juce::parseXML ("<" + juce::String (root) + ">" + children + "</" + root + ">");
+    return SyncMessage::createText (*element, from, 0, token, juce::String (root) == "SYNC");
+}
+
+/** Hubs share a scratch home, so they find each other through its port files. */
+class SyncHubTest : public ::testing::Test
+{
+protected:
+    TemporaryHome home;
+    InstalledSound sound;
+};
+
+} // namespace harvex::test
