@@ -139,7 +139,6 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear();
 
     manager.getTransformer().processBlock (midiMessages, numSamples);
-    manager.getAnalyser().processMidi (midiMessages);
 
     // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
     {
@@ -147,6 +146,7 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         for (const auto meta : midiMessages)
             keyboardState.processNextMidiEvent (meta.data, meta.numBytes);
     }
+    manager.getAnalyser().processMidi (midiMessages);
 
     // The preview instrument adds itself to the cleared buffer, or to the audio effect's track.
     manager.getSoundManager().renderNextBlock (buffer, midiMessages);

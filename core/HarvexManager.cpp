@@ -83,6 +83,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     installTranslations();
     analyse.addActionListener (this);
     mappingController.addChangeListener (&transformer);
+    mappingController.setHeldChordPlayer (&transformer);
     // The lock zone of the chord modes starts at the first C above the mapped keys.
     scaleLockModel.setZoneBaseSource ([this] { return mappingController.getNextOctaveStartKey(); });
     mappingController.addChangeListener (&scaleLockModel);
@@ -121,6 +122,7 @@ HarvexManager::~HarvexManager()
     stopTimer (playbackMessagesTimerId);
     analyse.removeActionListener (this);
     mappingController.removeChangeListener (&transformer);
+    mappingController.setHeldChordPlayer (nullptr);
     mappingController.removeChangeListener (&scaleLockModel);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());

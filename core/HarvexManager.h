@@ -106,6 +106,7 @@ public:
     /** The chords on the keys. */
     MappingController& getMappingController() noexcept override { return mappingController; }
     ScaleLockModel* getScaleLockModel() noexcept override { return &scaleLockModel; }
+    void showNotification (const juce::String& text) override { addNotification (text); }
     PerformanceSupport& getPerformanceSupport() noexcept { return performanceSupport; }
     const HumanizeSupport& getHumanizeSupport() const noexcept override { return humanizeSupport; }
     PerformanceProfileTable& getPerformanceProfileTable() noexcept override { return performanceProfileTable; }

@@ -1,6 +1,7 @@
 #include "engine/MappingController.h"
 
 #include "core/state/HarvexKeyState.h"
+#include "data/ExpressionLibrary.h"
 #include "detection/Analyse.h"
 #include "engine/TransformerHost.h"
 #include "progression/ProgressionModel.h"
@@ -730,7 +731,125 @@ void MappingController::showMappedKeys()
     keys.sendChangeMessage();
 }
 
-void MappingController::updateKeySwitchLayers() {}
+void MappingController::updateKeySwitchLayers()
+{
+    constexpr int layers[] = {HarvexKeyState::keySwitchLayer, HarvexKeyState::keySwitchLayoutALayer,
+                              HarvexKeyState::keySwitchLayoutBLayer, HarvexKeyState::keySwitchTargetLayer};
+    std::array<std::array<bool, noteCount>, 4> on{};
+    auto& switches = on[0];
+    auto& unavailable = on[1];
+    auto& current = on[2];
+    auto& variants = on[3];
+    const auto mark = [] (std::array<bool, noteCount>& layer, int key)
+    {
+        if (juce::isPositiveAndBelow (key, noteCount))
+            layer[(size_t) key] = true;
+    };
+
+    auto& progression = host.getProgressionModel();
+    const auto mapped = isMapped();
+    const auto source = getSource();
+    const auto padOpen = state.progressionState.isPadOpen.get();
+    const auto multiTabs = hasMultiTabs();
+    const auto modulationOpen = state.modulationState.isModulationOpen.get();
+    const auto& expression = state.expressionState;
+    const auto set = getExpressionSetByUuid (expression.expressionSetUuid.get());
+    const auto expressionOn = expression.isExpressionOn.get();
+    const auto folder = set != nullptr ? set->folder : juce::String();
+    const auto phraseFolder = folder == "Phrases" || folder == "Bass" || folder == "Melody";
+    const auto& trigger = state.triggerState;
+    const auto lockSwitches = trigger.scaleLock.get() &&
+                              (trigger.scaleLockMode.get() == 3 || trigger.scaleLockMode.get() == 4) &&
+                              state.displayState.instrumentDisplayName.get() == "keyboard";
+    const auto tabSwitches = isTabSource (source) && padOpen && ! multiTabs;
+    const auto melody = set != nullptr && folder == "Melody" && expressionOn && mapped;
+
+    const auto switchBase = (juce::jlimit (lowestOctave, highestOctave, trigger.mappedOctave.get()) + 1) * 12;
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto key = switchBase + i;
+        const auto degree = whiteIndex[i] + 1;
+
+        if (degree > 0)
+        {
+            bool handled = false;
+            if (tabSwitches)
+            {
+                mark (switches, key);
+                if (! progression.isPlayableTab (degree - 1))
+                    mark (unavailable, key);
+                if (degree - 1 == source - 5)
+                    mark (current, key);
+                handled = true;
+            }
+            else if (modulationOpen)
+            {
+                mark (switches, key);
+                if (! progression.isModulationRowAvailable (degree - 1))
+                    mark (unavailable, key);
+                if (degree - 1 == source - 12)
+                    mark (current, key);
+                handled = true;
+            }
+
+            // The melody variants: the base set on C, its variants 1 to 4 on D to G.
+            if (melody && degree <= 5)
+            {
+                const auto variantKey = handled ? key - 12 : key;
+                mark (switches, variantKey);
+                mark (variants, variantKey);
+                const auto isCurrent =
+                    degree == 1 ? set->name == set->subfolder : set->name.endsWith (juce::String (degree - 1));
+                if (isCurrent)
+                    mark (current, variantKey);
+            }
+        }
+        else if (i == 1 || i == 3)
+        {
+            if (set != nullptr && expressionOn && phraseFolder)
+            {
+                mark (switches, key);
+                if (expression.expressionPhrasePlayMode.get() == (i == 1 ? 1 : 2))
+                    mark (current, key);
+            }
+        }
+        else if (i == 6 || i == 8)
+        {
+            if (lockSwitches)
+            {
+                mark (switches, key);
+                if (trigger.scaleLockChordMuted.get() == (i == 6))
+                    mark (current, key);
+            }
+        }
+    }
+
+    bool active = false;
+    if (mapped)
+    {
+        if (isTabSource (source) && padOpen && ! multiTabs)
+            active = true;
+        else if (isModulationSource (source) && modulationOpen)
+            active = true;
+        else if (expressionOn)
+            active = set != nullptr && phraseFolder;
+        else
+            active = lockSwitches;
+    }
+    if (! active)
+        switches.fill (false);
+
+    auto& keys = host.getKeyState();
+    for (size_t n = 0; n < on.size(); ++n)
+    {
+        auto* layer = keys.getLayer (layers[n]);
+        layer->setAll (false);
+        for (int key = 0; key < noteCount; ++key)
+            if (on[n][(size_t) key])
+                layer->setNote (key, true);
+    }
+    keys.sendChangeMessage();
+}
 
 void MappingController::refreshKeyLayers()
 {

@@ -175,7 +175,8 @@ void loopWindow (const juce::MidiBuffer& sequence, double position, double lengt
         {
             // Without carrying in, what lies before the window's start plays no part.
             const auto t = m.samplePosition + shift;
-            if (t >= rest)
+            // Unless the window closes, what lies at or past its end plays no part either.
+            if (t >= rest && (closeAtEnd || toTick (t) < end))
                 scratch.addEvent (m.data, m.numBytes, toTick (t));
         }
     }

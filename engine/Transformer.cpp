@@ -51,6 +51,9 @@ Transformer::Transformer (TransformerHost& hostToUse)
         for (auto* buffer : {&player->pattern, &player->previous, &player->window, &player->previousWindow})
             buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
 
+    for (int key = 0; key < noteCount; ++key)
+        keyVoicings.push_back (std::make_unique<VoicingTransform::Scratch>());
+
     auto& state = host.getState();
     rebuildOutputChannelBuffer (state.triggerState.outputMIDIChannel.get());
     for (int channel = 1; channel <= 16; ++channel)
@@ -66,6 +69,13 @@ Transformer::Transformer (TransformerHost& hostToUse)
         state.addPropertyCallback (state.displayState.selectedScale, [this] { refreshParameters(); });
     editingChordCallback =
         state.addPropertyCallback (state.displayState.isEditingChord, [this] { refreshFromState(); });
+    // The key switches and mapped keys read these of trees the engine does not listen to as a whole.
+    mirrorCallbacks = {
+        state.addPropertyCallback (state.mappingState.isMapped, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.mappingState.source, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.progressionState.isPadOpen, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.modulationState.isModulationOpen, [this] { refreshFromState(); }),
+        state.addPropertyCallback (state.displayState.instrumentDisplayName, [this] { refreshFromState(); })};
     humanizeTransform.setProfileId (state.humanizeState.humanizeProfileId.get());
     previewSlots.reserve (64);
     refreshFromState();
@@ -83,6 +93,11 @@ Transformer::~Transformer()
     state.removeStateListener (this, state.humanizeState);
     state.removePropertyCallback (state.displayState.selectedScale, selectedScaleCallback);
     state.removePropertyCallback (state.displayState.isEditingChord, editingChordCallback);
+    state.removePropertyCallback (state.mappingState.isMapped, mirrorCallbacks[0]);
+    state.removePropertyCallback (state.mappingState.source, mirrorCallbacks[1]);
+    state.removePropertyCallback (state.progressionState.isPadOpen, mirrorCallbacks[2]);
+    state.removePropertyCallback (state.modulationState.isModulationOpen, mirrorCallbacks[3]);
+    state.removePropertyCallback (state.displayState.instrumentDisplayName, mirrorCallbacks[4]);
 }
 
 //==============================================================================
@@ -211,6 +226,15 @@ void Transformer::refreshFromState()
     arpLatch = s.arpState.arpLatchOn.get();
     expressionQuantize = s.expressionState.expressionQuantizeOn.get();
     expressionLatch = s.expressionState.expressionLatchOn.get();
+    mappedOctave = s.triggerState.mappedOctave.get();
+    mappingSource = s.mappingState.source.get();
+    stateMapped = s.mappingState.isMapped.get();
+    padOpen = s.progressionState.isPadOpen.get();
+    modulationOpen = s.modulationState.isModulationOpen.get();
+    keyboardView = s.displayState.instrumentDisplayName.get() == "keyboard";
+    scaleLockMode = s.triggerState.scaleLockMode.get();
+    chordMuted = s.triggerState.scaleLockChordMuted.get();
+    shrinkBindings = s.triggerState.multiTabsShrinkBindings.get();
 }
 
 void Transformer::rebuildOutputChannelBuffer (int channel)
@@ -381,6 +405,11 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
     for (const auto meta : viewEvents)
         handleInputEvent (meta.data, meta.numBytes, 0, uiParameters);
 
+    // Keys held down while a new mapping bound them: their chords start now. The key went down
+    // (and was counted) before, so it is not counted again.
+    for (int key = 0; host.getMappingController().takeInjectedKey (key);)
+        startNote (key, 0.7f, 0, currentParameters, false);
+
     inputEvents.clear();
     inputEvents.addEvents (midiMessages, 0, -1, 0);
     midiMessages.clear();
@@ -419,109 +448,6 @@ double Transformer::samplesToTicks (double samples) const noexcept
 int Transformer::outputChannelStatus (juce::uint8 base) const noexcept
 {
     return base | juce::jlimit (0, 15, outputChannel.load() - 1);
-}
-
-void Transformer::handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition,
-                                    const TransformerParameters& parameters)
-{
-    if (numBytes <= 0)
-        return;
-
-    const auto status = data[0];
-    const auto type = status & 0xf0;
-
-    if (isNoteMessage (status))
-    {
-        // A note without its key, or with a data byte outside 0..127, is nothing we can play.
-        if (numBytes < 3 || data[1] >= noteCount || data[2] >= 0x80)
-            return;
-
-        if (type == 0x90 && data[2] > 0)
-            noteOn (data[1], data[2], samplePosition, parameters);
-        else
-            noteOff (data[1], samplePosition, parameters);
-        return;
-    }
-
-    if (type == 0xb0 && numBytes >= 3 && data[1] == 123)
-    {
-        // Leaves at the first sample of the block: the tick where this block starts before the clock moves.
-        const auto tick = (int) blockStartTick;
-        const juce::uint8 offStatus = (juce::uint8) (0x80 | (status & 0x0f));
-        for (int note = 0; note < noteCount; ++note)
-        {
-            const juce::uint8 bytes[] = {offStatus, (juce::uint8) note, 0};
-            dueEvents.addEvent (bytes, 3, tick);
-        }
-        return;
-    }
-
-    if (type == 0xb0 && numBytes >= 3 && data[1] == 64)
-    {
-        const auto behaviour = sustainPedalBehaviour.load();
-        if (data[2] >= 64)
-        {
-            if (behaviour == 1)
-                internalSustainDown = true;
-            else if (behaviour == 2)
-                passOn (data, numBytes, samplePosition);
-        }
-        else if (behaviour == 1 || behaviour == 2)
-        {
-            passOn (data, numBytes, samplePosition);
-        }
-        return;
-    }
-
-    passOn (data, numBytes, samplePosition);
-}
-
-void Transformer::passOn (const juce::uint8* data, int numBytes, int samplePosition)
-{
-    const auto tick = blockStartTick + ticksThisBlock + samplesToTicks (samplePosition);
-    dueEvents.addEvent (data, numBytes, (int) tick);
-}
-
-namespace
-{
-    // A key without a chord of its own while mapping is on plays without the articulations that
-    // are kept for bound notes.
-    TransformerParameters forUnboundKey (const TransformerParameters& parameters) noexcept
-    {
-        auto p = parameters;
-        if (p.isMapped)
-        {
-            p.isVoicingPreviewOn = p.isVoicingPreviewOn && ! p.voicingBoundNotesOnly;
-            p.isArpOn = p.isArpOn && ! p.arpBoundNotesOnly;
-            p.isStrumOn = p.isStrumOn && ! p.strumBoundNotesOnly;
-            p.isExpressionOn = p.isExpressionOn && ! p.expressionBoundNotesOnly;
-        }
-        return p;
-    }
-} // namespace
-
-void Transformer::noteOn (int key, juce::uint8 velocity, int samplePosition, const TransformerParameters& parameters)
-{
-    auto& keys = host.getKeyState();
-    keys.incrementTriggerCount (key);
-    keys.setKeyFromAudioThread (key, HarvexKeyState::midiInputLayer, true);
-
-    keyItem.clear();
-    keyItem.addNote (key, velocity / 127.0f);
-    routeStart (keyItem, forUnboundKey (parameters), samplePosition);
-}
-
-void Transformer::noteOff (int key, int samplePosition, const TransformerParameters& parameters)
-{
-    auto& keys = host.getKeyState();
-    keys.decrementTriggerCount (key);
-
-    keyItem.clear();
-    keyItem.addNote (key, 0.0f);
-    routeStop (keyItem, forUnboundKey (parameters), samplePosition);
-
-    if (keys.getSoundingCount (key) <= 1)
-        keys.setKeyFromAudioThread (key, HarvexKeyState::midiInputLayer, false);
 }
 
 void Transformer::advanceClock (int numSamples)
@@ -682,6 +608,7 @@ void Transformer::sendPanic (const juce::MidiBuffer& prepared)
 
 void Transformer::releaseSustain()
 {
+    log ("Transformer:: Dealing with Sustain Pedal OFF");
     auto& keys = host.getKeyState();
     const int feedLayer = currentParameters.isArpOn          ? HarvexKeyState::arpeggioLayer
                           : currentParameters.isExpressionOn ? HarvexKeyState::expressionReleaseLayer
@@ -754,9 +681,12 @@ void Transformer::resetPlaying()
 
     clearPlayers();
     host.getMappingController().releaseHeldKeys();
+    numHeldTabSwitches = numHeldMelodySwitches = 0;
     keys.resetTransientLayers();
     keys.clearSoundingCounts();
     keys.clearTriggerCounts();
+    // The reset cleared the current and melody-variant switch layers as well.
+    host.getMappingController().requestRefreshKeyLayers();
 }
 
 void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)

@@ -3,9 +3,11 @@
 #include "core/state/HarvexState.h"
 #include "engine/ArpeggioTransform.h"
 #include "engine/EngineItem.h"
+#include "engine/EngineMessageQueue.h"
 #include "engine/ExpressionTransform.h"
 #include "engine/ExtraOctavesTransform.h"
 #include "engine/HumanizeTransform.h"
+#include "engine/MappingController.h"
 #include "engine/MappingTransform.h"
 #include "engine/ScaleLockTransform.h"
 #include "engine/SnapshotExchange.h"
@@ -14,6 +16,7 @@
 #include "engine/TransformerParameters.h"
 #include "engine/VoicingTransform.h"
 #include "progression/PSlot.h"
+#include "progression/ProgressionModel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -37,7 +40,7 @@ namespace harvex
     parameters as a snapshot and mirror the few settings the pass needs into atomics. Other threads
     ask for work only through the request flags.
 */
-class Transformer : public HarvexState::StateListener, public juce::ChangeListener
+class Transformer : public HarvexState::StateListener, public juce::ChangeListener, public HeldChordPlayer
 {
 public:
     explicit Transformer (TransformerHost& host);
@@ -193,6 +196,30 @@ public:
     void holdExpressionLatchNotes (const EngineItem& item) noexcept;
     void releaseArpLatch();
     void releaseExpressionLatch();
+    /** The internal sustain lets go: the notes it held end. */
+    void releaseSustain();
+
+    //==============================================================================
+    /** The input handler: one incoming message at its sample position in the block. */
+    void handleInputEvent (const juce::MidiMessage& message, int samplePosition,
+                           const TransformerParameters& parameters);
+    /** A key goes down (velocity 0..1) or up. Audio thread, or with the lock. */
+    void noteOn (int key, float velocity, int samplePosition, const TransformerParameters& parameters);
+    void noteOff (int key, int samplePosition, const TransformerParameters& parameters);
+    /** A key of the key-switch layer goes down or up. */
+    void keySwitchOn (int key);
+    void keySwitchOff (int key);
+
+    /** Stops what a held mapped key started (the mapping's releaseHeldKeys). */
+    void stopHeldChord (const HeldChord& chord) noexcept override;
+
+    /** What the audio pass handed to the message thread; a timer delivers it, tests may call
+        deliverPending themselves. */
+    EngineMessageQueue& getMessageQueue() noexcept { return messageQueue; }
+
+    /** The tab or row switches and the melody-variant switches held now, in press order. */
+    int getHeldTabSwitches (std::array<int, 12>& out) const noexcept;
+    int getHeldMelodySwitches (std::array<int, 12>& out) const noexcept;
 
     /** The pass's render steps: the looping players' patterns, then the strum and plain chords. */
     void renderPatterns() noexcept;
@@ -237,8 +264,14 @@ private:
     void rebuildOutputChannelBuffer (int channel);
     void handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition,
                            const TransformerParameters& parameters);
-    void noteOn (int key, juce::uint8 velocity, int samplePosition, const TransformerParameters& parameters);
-    void noteOff (int key, int samplePosition, const TransformerParameters& parameters);
+    void startNote (int key, float velocity, int samplePosition, const TransformerParameters& parameters,
+                    bool countTrigger);
+    void startMappedKey (int key, float velocity, int samplePosition, const TransformerParameters& parameters);
+    void lockSingleNote (EngineItem& item, const TransformerParameters& parameters) noexcept;
+    void deliverMessage (const EngineMessageQueue::Message& message, const EngineItem* item);
+    void applyMelodyVariant (int degree);
+    void log (const char* literal) noexcept { messageQueue.postLog (literal); }
+    bool isInKeySwitchOctave (int key) const noexcept;
     void passOn (const juce::uint8* data, int numBytes, int samplePosition);
     void advanceClock (int numSamples);
     void moveDueEvents (int outputChannel);
@@ -262,7 +295,6 @@ private:
     void clearPlayers() noexcept;
     void sendPanic (const juce::MidiBuffer& prepared);
     void releaseSustainForPanic();
-    void releaseSustain();
     void releaseLatch (int latchLayer, int feedLayer);
     void writeOutput (juce::MidiBuffer& output, int numSamples);
     void addPendingNoteOff (int note) noexcept;
@@ -286,6 +318,14 @@ private:
     ChordPlayer plainPlayer, strumPlayer;
     PatternPlayer arpPlayer, expressionPlayer;
     EngineItem keyItem; // the one-note item of a key event
+    EngineItem mappedItem, voicedItem;
+    // One per key: a mapped key always plays the same chord, so its voicing is resolved (and
+    // allocates) only the first time the key plays it.
+    std::vector<std::unique_ptr<VoicingTransform::Scratch>> keyVoicings;
+    HeldChord heldEntry;
+    ProgressionModel::MultiTabSlotList multiTabSlots;
+    std::array<int, 12> heldTabSwitches{}, heldMelodySwitches{};
+    int numHeldTabSwitches = 0, numHeldMelodySwitches = 0;
     juce::MidiBuffer strumEvents, loopScratch;
 
     juce::CriticalSection lock;
@@ -314,7 +354,15 @@ private:
     std::atomic<bool> strumQuantize{false}, arpQuantize{false}, arpLatch{false};
     std::atomic<bool> expressionQuantize{false}, expressionLatch{false};
 
+    // What the key switches and mapped keys read of the state, mirrored likewise.
+    std::atomic<int> mappedOctave{2}, mappingSource{0}, scaleLockMode{1};
+    std::atomic<bool> stateMapped{false}, padOpen{false}, modulationOpen{false}, keyboardView{true};
+    std::atomic<bool> chordMuted{false}, shrinkBindings{false};
+    std::array<juce::Uuid, 5> mirrorCallbacks;
+
     TransformerParameters uiParameters;
+    EngineMessageQueue messageQueue{[this] (const EngineMessageQueue::Message& message, const EngineItem* item)
+                                    { deliverMessage (message, item); }};
 
     // Previews the message thread queued for the next pass.
     struct PreviewEntry

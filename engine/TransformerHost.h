@@ -2,6 +2,8 @@
 
 #include "engine/MidiCapture.h"
 
+#include <juce_core/juce_core.h>
+
 #include <atomic>
 
 namespace harvex
@@ -58,6 +60,9 @@ public:
     virtual void postLastPlayableItem (const EngineItem&) noexcept {}
     /** The instance's scale lock; null for hosts without one. */
     virtual ScaleLockModel* getScaleLockModel() noexcept { return nullptr; }
+
+    /** Shows a short notification to the user. Message thread. */
+    virtual void showNotification (const juce::String& text) { juce::ignoreUnused (text); }
 };
 
 } // namespace harvex

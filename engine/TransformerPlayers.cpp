@@ -183,6 +183,24 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
         if (keys.getTriggerCount (note) > 0)
             ++heldKeys;
 
+    // A mapped key whose chord the latch ends lets go of its chord in the mapping too.
+    auto& mapping = host.getMappingController();
+    const auto releaseMappedKey = [&] (bool firstOnly)
+    {
+        for (int note = 0; note < noteCount; ++note)
+        {
+            if (keys.getTriggerCount (note) > 0 && mapping.isKeyHeld (note))
+            {
+                mapping.releaseKey (note);
+                mapping.takeHeldEntry (note, heldEntry);
+                return true;
+            }
+            if (keys.getTriggerCount (note) > 0 && ! firstOnly)
+                return false;
+        }
+        return false;
+    };
+
     const auto release = [&]
     {
         if (arpeggio)
@@ -199,6 +217,7 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
         // One key plays the latched chord again: the latch stops.
         if (heldKeys == 1)
         {
+            releaseMappedKey (false);
             release();
             player.pending = true;
             keys.clearTriggerCounts();
@@ -206,9 +225,9 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
         return;
     }
 
-    // A new chord replaces the latched one; further keys of the same chord join it (no held
-    // mapped key is released here until the key mapping takes part).
-    if (heldKeys == 1)
+    // A new chord replaces the latched one. With several keys down, it does so only when one of
+    // them is a held mapped key (released now); otherwise the new notes join the latch.
+    if (heldKeys == 1 || (heldKeys >= 2 && releaseMappedKey (true)))
         release();
 
     player.pending = true;
@@ -233,6 +252,8 @@ void Transformer::holdLatchNotes (const EngineItem& item, int latchLayer) noexce
 
 void Transformer::holdLatchNote (int pitch, int latchLayer) noexcept
 {
+    log (latchLayer == HarvexKeyState::arpeggioLatchLayer ? "Transformer:: Dealing with Arp Latch ON"
+                                                          : "Transformer:: Dealing with Exp Latch ON");
     auto& keys = host.getKeyState();
     pitch = juce::jlimit (0, noteCount - 1, pitch);
     if (! keys.isKeyOn (pitch, latchLayer))
@@ -243,11 +264,13 @@ void Transformer::holdLatchNote (int pitch, int latchLayer) noexcept
 
 void Transformer::releaseArpLatch()
 {
+    log ("Transformer:: Dealing with Arp Latch OFF");
     releaseLatch (HarvexKeyState::arpeggioLatchLayer, HarvexKeyState::arpeggioLayer);
 }
 
 void Transformer::releaseExpressionLatch()
 {
+    log ("Transformer:: Dealing with Exp Latch OFF");
     releaseLatch (HarvexKeyState::expressionLatchLayer, HarvexKeyState::expressionReleaseLayer);
 }
 

@@ -454,6 +454,121 @@ TEST_P (PluginHost, ProgressionPlayedWhileRecordingFromMidiIsSavedInOrder)
     plugin->releaseResources();
 }
 
+// The whole engine on the built instrument: the pad panel's first pattern of four chords is mapped
+// to the white keys from 48, and the mapped keys play an "Up" arpeggio of sixteenths at half
+// length. Without a transport the tempo is 90 bpm: at 48 kHz a sixteenth (240 ticks) is 8000
+// samples, and blocks of 400 samples are 12 whole ticks.
+TEST (PluginHostEngine, MappedTabPlaysItsChordsAsArpeggiosAtTheirSampleOffsets)
+{
+    const Variant instrument{HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument"};
+    juce::PluginDescription description;
+    auto plugin = load (instrument, description);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setPlayConfigDetails (2, 2, 48000.0, 400);
+    plugin->prepareToPlay (48000.0, 400);
+
+    const std::vector<std::vector<int>> chords{{60, 64, 67}, {62, 65, 69}, {64, 67, 71}, {65, 69, 72}};
+    juce::XmlElement document ("Harvex");
+    document.setAttribute ("version", "2.2.0");
+    auto* state = document.createNewChildElement ("HarvexState");
+    state->createNewChildElement ("InfoState")->setAttribute ("versionNumber", "2.2.0");
+    state->createNewChildElement ("ProgressionState")->setAttribute ("isPadOpen", "1");
+    auto* mapping = state->createNewChildElement ("MappingState");
+    mapping->setAttribute ("isMapped", "1");
+    mapping->setAttribute ("source", "5");
+    auto* arp = state->createNewChildElement ("ArpState");
+    arp->setAttribute ("isArpOn", "1");
+    arp->setAttribute ("arpPatternId", "1");
+    arp->setAttribute ("arpTimingId", "13");
+    arp->setAttribute ("arpNoteDurationPercentage", "50");
+    arp->setAttribute ("arpOctaveRange", "1");
+    juce::String content (R"(<ProgressionContent selectedTabNum="0" isEditingIndex="-1" isEditingTabNum="-1">)"
+                          R"(<ProgressionPattern tabIdx="0" tabName="Verse">)");
+    for (size_t slot = 0; slot < chords.size(); ++slot)
+    {
+        content << "<ProgressionSlot idx=\"" << (int) slot << "\"><PlayableItem>";
+        for (auto pitch : chords[slot])
+            content << "<MidiNote number=\"" << pitch << "\" velocity=\"100\"/>";
+        content << "</PlayableItem></ProgressionSlot>";
+    }
+    content << "</ProgressionPattern></ProgressionContent>";
+    state->addChildElement (juce::parseXML (content).release());
+    const auto chunk = chunkOf (document);
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    struct Note
+    {
+        bool on;
+        int pitch, sample;
+    };
+    std::vector<Note> played;
+    juce::AudioBuffer<float> buffer (2, 400);
+    int sample = 0;
+    const auto block = [&] (juce::MidiBuffer& midi)
+    {
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        for (const auto meta : midi)
+        {
+            const auto type = meta.data[0] & 0xf0;
+            if (meta.numBytes == 3 && (type == 0x90 || type == 0x80))
+                played.push_back ({type == 0x90 && meta.data[2] > 0, meta.data[1], sample + meta.samplePosition});
+        }
+        sample += 400;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    };
+    const auto runUntil = [&] (int end)
+    {
+        while (sample < end)
+        {
+            juce::MidiBuffer none;
+            block (none);
+        }
+    };
+
+    runUntil (4800);
+    std::vector<Note> expected;
+    const auto pattern = [&expected] (const std::vector<int>& chord, int start, int steps)
+    {
+        for (int step = 0; step < steps; ++step)
+        {
+            const auto pitch = chord[(size_t) step % chord.size()];
+            expected.push_back ({true, pitch, start + step * 8000});
+            expected.push_back ({false, pitch, start + step * 8000 + 4000});
+        }
+    };
+
+    // Key 48, 100 samples into a block, held for three sixteenths.
+    juce::MidiBuffer press;
+    press.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 100);
+    block (press);
+    pattern (chords[0], 4900, 3);
+    runUntil (28800);
+
+    // Key 50 takes over at a block start and plays two sixteenths of its own chord.
+    juce::MidiBuffer second;
+    second.addEvent (juce::MidiMessage::noteOff (1, 48), 0);
+    second.addEvent (juce::MidiMessage::noteOn (1, 50, (juce::uint8) 100), 0);
+    block (second);
+    pattern (chords[1], 28800, 2);
+    runUntil (44800);
+
+    juce::MidiBuffer off;
+    off.addEvent (juce::MidiMessage::noteOff (1, 50), 0);
+    block (off);
+    runUntil (60800);
+
+    ASSERT_EQ (played.size(), expected.size());
+    for (size_t i = 0; i < played.size(); ++i)
+    {
+        EXPECT_EQ (played[i].on, expected[i].on) << i;
+        EXPECT_EQ (played[i].pitch, expected[i].pitch) << i;
+        EXPECT_EQ (played[i].sample, expected[i].sample) << i;
+    }
+    plugin->releaseResources();
+}
+
 // A validation tool drives audio detection through the state chunk alone: a command chunk starts
 // it, the track's audio goes through the effect's input, and the saved state lists the chords.
 TEST (PluginHostValidation, AudioDetectionThroughTheStateChunk)
