@@ -27,6 +27,11 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
     sourceSamplePosition = 0.0;
     lgain = rgain = velocity;
 
+    const auto& data = *sound->getAudioData();
+    playingLeft = data.getReadPointer (0);
+    playingRight = data.getNumChannels() > 1 ? data.getReadPointer (1) : nullptr;
+    playingLength = data.getNumSamples();
+
     // The envelope runs at the output rate, so its times hold whatever the sample's own rate.
     adsr.setSampleRate (getSampleRate());
     adsr.setParameters (sound->getEnvelope());
@@ -43,6 +48,7 @@ void HarvexSamplerVoice::stopNote (float, bool allowTailOff)
     {
         clearCurrentNote();
         adsr.reset();
+        playingLeft = playingRight = nullptr;
     }
 }
 
@@ -56,6 +62,25 @@ void HarvexSamplerVoice::fadeOut (float releaseSeconds)
     }
 
     stopNote (0.0f, true);
+}
+
+void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
+{
+    if (! isVoiceActive() || playingLeft == nullptr)
+        return;
+
+    // Only the first lines: further on, the hardware's own prefetcher has caught up with the
+    // voice. A loop wrap reads from the loop start, which earlier blocks have warmed.
+    constexpr int floatsPerLine = 16, maxLines = 8;
+    const auto first = juce::jlimit (0, playingLength - 1, (int) sourceSamplePosition);
+    const auto ahead = juce::jmin ((double) (floatsPerLine * maxLines), numSamples * pitchRatio + 1.0);
+    const auto last = juce::jlimit (0, playingLength - 1, (int) (sourceSamplePosition + ahead));
+    for (int i = first; i <= last; i += floatsPerLine)
+    {
+        __builtin_prefetch (playingLeft + i);
+        if (playingRight != nullptr)
+            __builtin_prefetch (playingRight + i);
+    }
 }
 
 void HarvexSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)

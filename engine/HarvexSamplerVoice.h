@@ -24,11 +24,18 @@ public:
         note fades its previous instance this way. */
     void fadeOut (float releaseSeconds);
 
+    /** Asks the memory system for the samples the next numSamples will read, so that the misses
+        of all voices overlap instead of each voice waiting for its own in turn. */
+    void prefetch (int numSamples) const noexcept;
+
     double getPitchRatio() const noexcept { return pitchRatio; }
     double getSourceSamplePosition() const noexcept { return sourceSamplePosition; }
 
 private:
     juce::ADSR adsr;
+    const float* playingLeft = nullptr;
+    const float* playingRight = nullptr;
+    int playingLength = 0;
     double pitchRatio = 0.0;
     double sourceSamplePosition = 0.0;
     float lgain = 0.0f, rgain = 0.0f;

@@ -52,6 +52,15 @@ void HarvexSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
     }
 }
 
+void HarvexSynthesiser::renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples)
+{
+    for (auto* voice : voices)
+        if (auto* sampler = dynamic_cast<HarvexSamplerVoice*> (voice))
+            sampler->prefetch (numSamples);
+
+    juce::Synthesiser::renderVoices (outputAudio, startSample, numSamples);
+}
+
 juce::SynthesiserVoice* HarvexSynthesiser::findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int,
                                                              int midiNoteNumber) const
 {
