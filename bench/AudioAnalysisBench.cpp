@@ -40,8 +40,9 @@ static void BM_AudioFileAnalysisOfAMinuteInStereo (benchmark::State& state)
 
     FakeAnalyserManager manager;
     HarvexState harvexState;
-    Analyse analyse;
-    AudioAnalyser analyser (manager, analyse, harvexState);
+    Analyser midiAnalyser (manager, harvexState.analyserState);
+    auto& analyse = midiAnalyser.getAnalyse();
+    AudioAnalyser analyser (manager, midiAnalyser, harvexState);
     size_t chords = 0;
 
     for (auto _ : state)
@@ -64,8 +65,8 @@ static void BM_AudioLiveFeedOf64Samples (benchmark::State& state)
     MusicDatabaseHolder database;
     FakeAnalyserManager manager;
     HarvexState harvexState;
-    Analyse analyse;
-    AudioAnalyser analyser (manager, analyse, harvexState);
+    Analyser midiAnalyser (manager, harvexState.analyserState);
+    AudioAnalyser analyser (manager, midiAnalyser, harvexState);
     analyser.setSampleRate (44100.0, 64);
 
     std::vector<float> block;

@@ -76,6 +76,13 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     keyState.setScaleCallbackHandle (
         state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); }));
 
+    followDetectionQueries();
+    editingChordCallback =
+        state.addPropertyCallback (state.displayState.isEditingChord, [this] { followDetectionQueries(); });
+    bassNotationCallback =
+        state.addPropertyCallback (state.displayState.bassNotation, [this] { followDetectionQueries(); });
+    mappedCallback = state.addPropertyCallback (state.mappingState.isMapped, [this] { followDetectionQueries(); });
+
     progressionModel.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     audioAnalyser.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     progressionModel.setModulationPathsTest ([this] (const ScalePtr& from, const ScalePtr& to, int octave)
@@ -126,6 +133,9 @@ HarvexManager::~HarvexManager()
     mappingController.removeChangeListener (&scaleLockModel);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
+    state.removePropertyCallback (state.mappingState.isMapped, mappedCallback);
+    state.removePropertyCallback (state.displayState.bassNotation, bassNotationCallback);
+    state.removePropertyCallback (state.displayState.isEditingChord, editingChordCallback);
 
     for (auto& [scale, listener] : selectedScaleListeners)
         scale->removeChangeListener (listener);
@@ -135,19 +145,37 @@ HarvexManager::~HarvexManager()
 }
 
 //==============================================================================
+// Detection threads must not read the tree, which only the message thread writes; they read the
+// copies that followDetectionQueries keeps.
 bool HarvexManager::isEditingChord()
 {
-    return state.displayState.isEditingChord.get();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return state.displayState.isEditingChord.get();
+
+    return editingChordCopy.load();
 }
 
 bool HarvexManager::isBassNotationShown()
 {
-    return state.displayState.bassNotation.get();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return state.displayState.bassNotation.get();
+
+    return bassNotationCopy.load();
 }
 
 bool HarvexManager::isMapped()
 {
-    return state.mappingState.isMapped.get();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return state.mappingState.isMapped.get();
+
+    return mappedCopy.load();
+}
+
+void HarvexManager::followDetectionQueries()
+{
+    editingChordCopy.store (state.displayState.isEditingChord.get());
+    bassNotationCopy.store (state.displayState.bassNotation.get());
+    mappedCopy.store (state.mappingState.isMapped.get());
 }
 
 float HarvexManager::getElapsedSeconds()

@@ -304,6 +304,7 @@ public:
 private:
     void upgradeSettings();
     void followSelectedScale();
+    void followDetectionQueries();
     void applyFontSizeDiff();
     void addStateContentSections();
     void afterStateFileRead();
@@ -354,6 +355,10 @@ private:
     std::atomic<const ScalePtr*> selectedScaleSlot{nullptr};
     std::vector<std::pair<ScalePtr, juce::ChangeListener*>> selectedScaleListeners;
 
+    // The switches the detection queries read, for the same readers: kept by property callbacks.
+    std::atomic<bool> editingChordCopy{false}, bassNotationCopy{false}, mappedCopy{false};
+    juce::Uuid editingChordCallback, bassNotationCallback, mappedCallback;
+
     // Last: it reads the selected scale (the slot above) and the state as it is built. The lock
     // zone starts at 60 until the mapped keys say otherwise.
     ScaleLockModel scaleLockModel{*this, [this] { return getSelectedScale(); }};
@@ -361,7 +366,7 @@ private:
     // lock, and goes first, before anything it listens to.
     MappingController mappingController{*this, *this, transformer.getLock()};
     // Last, so that its worker has stopped before anything it reads goes away.
-    AudioAnalyser audioAnalyser{*this, analyse, state};
+    AudioAnalyser audioAnalyser{*this, analyser, state};
     // Last member: it goes first, so no sync message outlives what it writes to.
     SyncManager syncManager{*this};
 

@@ -280,4 +280,12 @@ void Analyser::setAudioLabels (const juce::String& text)
     audioChordLabel.setText (text);
 }
 
+void Analyser::showAudioChord (const Chord& chord)
+{
+    const auto withBass = manager.isBassNotationShown();
+    const auto scale = manager.getSelectedScale();
+    audioNotesLabel.setText (getNotesText (chord.getChordNotes()));
+    audioChordLabel.setText (scale != nullptr ? chord.getNameInScale (scale, withBass) : chord.getName (withBass));
+}
+
 } // namespace harvex

@@ -3,6 +3,7 @@
 #include "core/state/HarvexStateRecords.h"
 #include "core/state/LatestValueMailbox.h"
 #include "detection/Analyse.h"
+#include "detection/AudioLabels.h"
 #include "detection/FlaggedText.h"
 #include "detection/HarvexAnalyserManager.h"
 #include "detection/PlayedNotes.h"
@@ -21,13 +22,14 @@ namespace harvex
     held chord 80 ms after the last change, shows notes and chord on the MIDI labels and, while
     recording from "midi", appends each new chord or group of notes to the detection record it
     owns. It also starts and stops detection and keeps the audio labels that audio detection
-    writes.
+    writes from its worker (AudioLabels).
 
     The audio thread only follows the notes in a record of fixed size and posts copies of it
     (processMidi: no lock, no allocation). The message thread takes the latest copy, and naming,
     the labels and the record are all done there, since naming a chord allocates.
 */
-class Analyser : public juce::Timer
+class Analyser : public juce::Timer,
+                 public AudioLabels
 {
 public:
     /** How long the held notes must stay unchanged before they are named. */
@@ -73,7 +75,10 @@ public:
     void updateAudioLabels();
 
     /** Both audio labels; any thread. */
-    void setAudioLabels (const juce::String& text);
+    void setAudioLabels (const juce::String& text) override;
+
+    /** The audio labels show a chord the audio analysis heard; any thread. */
+    void showAudioChord (const Chord& chord) override;
 
     //==============================================================================
     Analyse& getAnalyse() noexcept { return analyse; }

@@ -5,27 +5,28 @@
 namespace harvex
 {
 
-AudioAnalyser::AudioAnalyser (HarvexAnalyserManager& m, Analyse& a, HarvexState& s)
+AudioAnalyser::AudioAnalyser (HarvexAnalyserManager& m, Analyser& a, HarvexState& s)
     : juce::Thread ("ESSENTIA_THREAD")
     , manager (m)
-    , analyse (a)
+    , analyser (a)
+    , analyse (a.getAnalyse())
     , state (s)
-    , livePipeline (m, *this, true)
-    , filePipeline (m, *this, false)
+    , livePipeline (m, a, *this, true)
+    , filePipeline (m, a, *this, false)
 {
-    auto& analyser = state.analyserState;
+    auto& switches = state.analyserState;
     followState();
-    runningCallback = state.addPropertyCallback (analyser.audioAnalyseRunning, [this] { followState(); });
-    recordingCallback = state.addPropertyCallback (analyser.isRecording, [this] { followState(); });
-    sourceCallback = state.addPropertyCallback (analyser.analyserSource, [this] { followState(); });
+    runningCallback = state.addPropertyCallback (switches.audioAnalyseRunning, [this] { followState(); });
+    recordingCallback = state.addPropertyCallback (switches.isRecording, [this] { followState(); });
+    sourceCallback = state.addPropertyCallback (switches.analyserSource, [this] { followState(); });
 }
 
 AudioAnalyser::~AudioAnalyser()
 {
-    auto& analyser = state.analyserState;
-    state.removePropertyCallback (analyser.analyserSource, sourceCallback);
-    state.removePropertyCallback (analyser.isRecording, recordingCallback);
-    state.removePropertyCallback (analyser.audioAnalyseRunning, runningCallback);
+    auto& switches = state.analyserState;
+    state.removePropertyCallback (switches.analyserSource, sourceCallback);
+    state.removePropertyCallback (switches.isRecording, recordingCallback);
+    state.removePropertyCallback (switches.audioAnalyseRunning, runningCallback);
 
     shutdown();
     cancelPendingUpdate();
@@ -42,9 +43,9 @@ void AudioAnalyser::shutdown()
 
 void AudioAnalyser::followState()
 {
-    const auto& analyser = state.analyserState;
-    liveRunning.store (analyser.audioAnalyseRunning.get());
-    recordingAudio.store (analyser.isRecording.get() && analyser.analyserSource.get() == texts::sourceAudio());
+    const auto& switches = state.analyserState;
+    liveRunning.store (switches.audioAnalyseRunning.get());
+    recordingAudio.store (switches.isRecording.get() && switches.analyserSource.get() == texts::sourceAudio());
 }
 
 void AudioAnalyser::setSampleRate (double rate, int blockSize)
@@ -80,8 +81,7 @@ void AudioAnalyser::requestFileAnalysis (const juce::String& path)
         if (filePending.load())
             return;
 
-        if (state.analyserState.isRecording.get())
-            manager.endDetection();
+        analyser.stopDetection();
 
         filePath = path;
         filePending.store (true);
@@ -104,6 +104,28 @@ bool AudioAnalyser::waitForFileAnalysis (int timeoutMs)
 void AudioAnalyser::setLiveSilenceIndex (int index)
 {
     livePipeline.setSilenceIndex (juce::jlimit (0, SilenceRate::numLevels - 1, index));
+}
+
+void AudioAnalyser::toggleAudioAnalysis()
+{
+    auto& running = state.analyserState.audioAnalyseRunning;
+    const auto switchingOn = ! running.get();
+
+    std::function<void (const juce::String&)> notifier;
+    {
+        const juce::ScopedLock sl (messageLock);
+        notifier = notify_;
+    }
+
+    if (notifier != nullptr)
+        notifier ("Audio Detection: " + juce::String (switchingOn ? "ON" : "OFF"));
+
+    // What the live pipeline held from before it was switched off is stale.
+    if (switchingOn)
+        livePipeline.requestReset();
+
+    running = switchingOn;
+    analyser.updateAudioLabels();
 }
 
 void AudioAnalyser::run()
@@ -199,19 +221,6 @@ void AudioAnalyser::finishFileJob()
 {
     const juce::ScopedLock sl (jobLock);
     filePending.store (false);
-}
-
-void AudioAnalyser::setAudioLabels (const juce::String& notesText, const juce::String& chordText)
-{
-    const juce::ScopedLock sl (labelLock);
-    notesLabel = notesText;
-    chordLabel = chordText;
-}
-
-std::pair<juce::String, juce::String> AudioAnalyser::getAudioLabels() const
-{
-    const juce::ScopedLock sl (labelLock);
-    return {notesLabel, chordLabel};
 }
 
 void AudioAnalyser::recordItem (RecordedItemPtr item)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
-#include "detection/Analyse.h"
+#include "detection/Analyser.h"
 #include "detection/AudioChordTarget.h"
 #include "detection/HarvexAnalyserManager.h"
 #include "detection/analysis/AnalysisPipeline.h"
@@ -18,8 +18,9 @@ namespace harvex
 /**
     Chord detection from audio. Two pipelines run on one worker thread, "ESSENTIA_THREAD": the
     live one, fed by the audio callback, and the file one, which reads a file the user opened in
-    blocks of 1024 samples. Live chords go to the audio labels and, while recording from audio,
-    into the detection results; a file's chords replace the detection results when it is done.
+    blocks of 1024 samples. Live chords go to the Analyser's audio labels and, while recording
+    from audio, into the detection results; a file's chords replace the detection results when it
+    is done.
 
     The audio thread only copies samples into the live ring and wakes the worker: it never
     allocates, never waits and never starts a thread (the message thread starts the worker when
@@ -33,7 +34,7 @@ public:
     /** The samples of a file read per analysis step. */
     static constexpr int fileBlockSize = 1024;
 
-    AudioAnalyser (HarvexAnalyserManager& manager, Analyse& analyse, HarvexState& state);
+    AudioAnalyser (HarvexAnalyserManager& manager, Analyser& analyser, HarvexState& state);
     ~AudioAnalyser() override;
 
     /** Stops the worker for good (a file in progress ends early); the owner calls it before
@@ -58,13 +59,13 @@ public:
     /** Message thread: 0 (least sensitive) .. 6; the detect page sets 6 minus its slider value. */
     void setLiveSilenceIndex (int index);
 
-    /** Starts the live pipeline afresh at its next step (audio detection switched on). */
-    void requestLiveReset() noexcept { livePipeline.requestReset(); }
+    /** Message thread: the settings menu's audio-detection switch. Tells the user, flips
+        AnalyserState.audioAnalyseRunning (switched on, the live pipeline starts afresh) and
+        updates the audio labels. */
+    void toggleAudioAnalysis();
 
-    /** The last texts of the audio notes and chord labels ("-" while silent). Any thread. */
-    std::pair<juce::String, juce::String> getAudioLabels() const;
-
-    /** Called on the message thread with a text for the user (a file that cannot be analysed). */
+    /** Called on the message thread with a text for the user (a file that cannot be analysed,
+        audio detection switched). */
     void setNotifier (std::function<void (const juce::String&)> notifier);
 
     /** Message thread: blocks until the pending file is done or the time-out passes; for tests
@@ -74,7 +75,6 @@ public:
     void run() override;
 
 private:
-    void setAudioLabels (const juce::String& notesText, const juce::String& chordText) override;
     bool isRecordingAudio() override { return recordingAudio.load(); }
     void recordItem (RecordedItemPtr item) override;
     void handleAsyncUpdate() override;
@@ -86,6 +86,7 @@ private:
     void followState();
 
     HarvexAnalyserManager& manager;
+    Analyser& analyser;
     Analyse& analyse;
     HarvexState& state;
     AnalysisPipeline livePipeline;
@@ -99,9 +100,6 @@ private:
     // The state properties the worker and the audio thread need, mirrored by property callbacks.
     std::atomic<bool> liveRunning{false}, recordingAudio{false};
     juce::Uuid runningCallback, recordingCallback, sourceCallback;
-
-    juce::CriticalSection labelLock;
-    juce::String notesLabel{"-"}, chordLabel{"-"};
 
     juce::CriticalSection messageLock;
     juce::StringArray pendingMessages;

@@ -8,15 +8,14 @@ namespace harvex
 {
 
 /**
-    Where the live analysis sends what it hears: the two audio labels, and the chords it records
-    while recording from audio. Called on the analysis worker.
+    Where the live analysis sends the chords it records while recording from audio. Called on the
+    analysis worker.
 
     Nothing is ever deleted through this interface, so its destructor is protected and not virtual.
 */
 class AudioChordTarget
 {
 public:
-    virtual void setAudioLabels (const juce::String& notesText, const juce::String& chordText) = 0;
     /** AnalyserState "isRecording" is on and "analyserSource" is "audio". */
     virtual bool isRecordingAudio() = 0;
     virtual void recordItem (RecordedItemPtr item) = 0;

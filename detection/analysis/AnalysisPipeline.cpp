@@ -1,5 +1,6 @@
 #include "detection/analysis/AnalysisPipeline.h"
 
+#include "core/state/SharedTexts.h"
 #include "theory/ChordAnalysis.h"
 
 #include <algorithm>
@@ -9,15 +10,6 @@ namespace harvex
 
 namespace
 {
-    juce::String notesTextOf (const Chord& chord)
-    {
-        juce::StringArray names;
-        for (const auto& note : chord.getChordNotes())
-            if (note != nullptr)
-                names.add (note->name);
-        return names.joinIntoString (" ");
-    }
-
     juce::String secondFormulaEntry (const Chord& chord)
     {
         const auto& type = chord.getType();
@@ -35,8 +27,9 @@ namespace
     }
 } // namespace
 
-AnalysisPipeline::AnalysisPipeline (HarvexAnalyserManager& m, AudioChordTarget& t, bool isLive)
+AnalysisPipeline::AnalysisPipeline (HarvexAnalyserManager& m, AudioLabels& l, AudioChordTarget& t, bool isLive)
     : manager (m)
+    , labels (l)
     , target (t)
     , live (isLive)
     , chordTable (ChromaWeighting::emptyTable())
@@ -152,7 +145,7 @@ bool AnalysisPipeline::processStep()
         if (estimateMade)
             estimateMade = false;
         else
-            target.setAudioLabels ("-", "-");
+            labels.setAudioLabels (texts::labelNothing());
     }
 
     // Profile only the frames added since the last step.
@@ -314,11 +307,7 @@ void AnalysisPipeline::publish()
 {
     if (live)
     {
-        const auto withBass = manager.isBassNotationShown();
-        const auto scale = manager.getSelectedScale();
-        target.setAudioLabels (notesTextOf (*currentChord), scale != nullptr
-                                                                ? currentChord->getNameInScale (scale, withBass)
-                                                                : currentChord->getName (withBass));
+        labels.showAudioChord (*currentChord);
 
         if (target.isRecordingAudio())
         {

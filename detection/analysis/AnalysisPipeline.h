@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detection/AudioChordTarget.h"
+#include "detection/AudioLabels.h"
 #include "detection/HarvexAnalyserManager.h"
 #include "detection/analysis/ChromaWeighting.h"
 #include "detection/analysis/FrameCutter.h"
@@ -27,8 +28,8 @@ namespace harvex
     frames into a chord profile (110 Hz to 5 kHz) and a bass profile (27.5 to 880 Hz) and
     estimates a chord from those gathered since the last reset.
 
-    A live pipeline sends its chords to the labels and, while recording, into the detection
-    results; its silence level is set from outside. A file pipeline queues its chords for
+    Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows its
+    chords on them and, while recording, sends them into the detection results; its silence level is set from outside. A file pipeline queues its chords for
     getResults, adapts its silence level to the file and keeps its own clock (the samples fed at
     the file's rate), so a file read faster than real time still ages its estimates correctly.
 
@@ -44,7 +45,7 @@ public:
     static constexpr int smallStep = 1024;
     static constexpr float expirySeconds = 0.9f;
 
-    AnalysisPipeline (HarvexAnalyserManager& manager, AudioChordTarget& target, bool live);
+    AnalysisPipeline (HarvexAnalyserManager& manager, AudioLabels& labels, AudioChordTarget& target, bool live);
     ~AnalysisPipeline();
 
     /** Any thread; allocation-free and lock-free. */
@@ -95,6 +96,7 @@ private:
 
     std::atomic<int> silenceIndex{4};
     HarvexAnalyserManager& manager;
+    AudioLabels& labels;
     AudioChordTarget& target;
     const bool live;
     std::atomic<bool> ready{true};

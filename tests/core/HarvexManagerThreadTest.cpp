@@ -57,3 +57,57 @@ TEST (TsanHarvexManager, DetectionThreadsReadWhileTheMessageThreadSelects)
     std::thread ([&] { seen = hub.getSelectedScale(); }).join();
     EXPECT_EQ (seen, choices[1]);
 }
+
+// The analysis worker names chords with the bass notation, and the detection queries may come
+// from any detection thread, while the message thread flips the switches behind them.
+TEST (TsanHarvexManager, DetectionQueriesFollowTheSwitchesWithoutReadingTheTree)
+{
+    harvex::test::TemporaryHome home;
+    HarvexManager hub (nullptr);
+    auto& display = hub.getState().displayState;
+    auto& mapping = hub.getState().mappingState;
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+
+    std::thread worker (
+        [&]
+        {
+            while (! done)
+            {
+                const auto seen = (int) hub.isBassNotationShown() + (int) hub.isEditingChord() + (int) hub.isMapped();
+                reads += seen >= 0 ? 1 : 0;
+            }
+        });
+
+    for (int round = 0; round < 600; ++round)
+    {
+        display.bassNotation = round % 2 == 0;
+        display.isEditingChord = round % 3 == 0;
+        mapping.isMapped = round % 5 == 0;
+    }
+
+    while (reads < 1000)
+        std::this_thread::yield();
+
+    done = true;
+    worker.join();
+
+    struct Case
+    {
+        bool bass, editing, mapped;
+    };
+
+    for (const auto& c : {Case{true, false, true}, Case{false, true, false}})
+    {
+        display.bassNotation = c.bass;
+        display.isEditingChord = c.editing;
+        mapping.isMapped = c.mapped;
+
+        Case seen{};
+        std::thread ([&] { seen = {hub.isBassNotationShown(), hub.isEditingChord(), hub.isMapped()}; }).join();
+        EXPECT_EQ (seen.bass, c.bass);
+        EXPECT_EQ (seen.editing, c.editing);
+        EXPECT_EQ (seen.mapped, c.mapped);
+    }
+}

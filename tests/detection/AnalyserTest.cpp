@@ -3,6 +3,7 @@
 #include "core/state/HarvexState.h"
 #include "core/state/SharedTexts.h"
 #include "data/SharedMusicDatabase.h"
+#include "theory/ChordAnalysis.h"
 #include "theory/ScaleLookups.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,35 @@ TEST_F (AnalyserTest, LabelsForNoNotesNotesAndAChord)
         EXPECT_EQ (notesLabel(), c.notes) << c.what;
         EXPECT_EQ (chordLabel(), c.chord) << c.what;
     }
+}
+
+TEST_F (AnalyserTest, AChordHeardInTheAudioIsShownAsTheMidiLabelsShowIt)
+{
+    struct Case
+    {
+        std::vector<int> pitches;
+        const char* scale;
+        const char* notes;
+        const char* chord;
+    };
+    const std::vector<Case> cases{
+        {{50, 62, 66, 69}, "", "D, F#, A", "D maj"},
+        {{46, 58, 62, 65}, "F Major scale", "Bb, D, F", "Bb maj"},
+        {{42, 54, 57, 61}, "", "F#, A, C#", "F#/Gb min"},
+    };
+
+    for (const auto& c : cases)
+    {
+        manager.scale = getScaleByName (c.scale);
+        const auto chord = analyseChordFromPitches (c.pitches);
+        ASSERT_NE (chord, nullptr) << c.chord;
+        analyser.showAudioChord (*chord);
+        EXPECT_EQ (analyser.getAudioNotesLabel().getText(), c.notes) << c.chord;
+        EXPECT_EQ (analyser.getAudioChordLabel().getText(), c.chord) << c.chord;
+    }
+
+    // The MIDI labels are left to the notes that are played.
+    EXPECT_EQ (notesLabel(), "-");
 }
 
 TEST_F (AnalyserTest, SourceDecidesWhatRecordsAndTheAudioLabelsFollowTheirSwitch)

@@ -77,8 +77,9 @@ protected:
     MusicDatabaseHolder database;
     FakeAnalyserManager manager;
     HarvexState state;
-    Analyse analyse;
-    AudioAnalyser analyser{manager, analyse, state};
+    Analyser frontEnd{manager, state.analyserState};
+    Analyse& analyse{frontEnd.getAnalyse()};
+    AudioAnalyser analyser{manager, frontEnd, state};
     juce::File folder;
     juce::StringArray notifications;
 };
@@ -178,7 +179,7 @@ TEST_F (AudioAnalyserTest, AFileRequestStopsRecordingAndASecondOneWhilePendingIs
     EXPECT_TRUE (notifications.isEmpty());
 }
 
-TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRuns)
+TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRunsAndStartsAfreshWhenSwitchedOn)
 {
     state.analyserState.isRecording = true;
     state.analyserState.analyserSource = texts::sourceAudio();
@@ -186,6 +187,7 @@ TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRuns)
 
     std::vector<float> audio;
     appendTones (audio, triadWithBass (2, true), 2.0, 48000.0);
+    appendSilence (audio, 0.5, 48000.0);
 
     const auto play = [&]
     {
@@ -197,16 +199,36 @@ TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRuns)
         }
         juce::Thread::sleep (200);
     };
+    auto& audioNotes = frontEnd.getAudioNotesLabel();
+    auto& audioChord = frontEnd.getAudioChordLabel();
 
-    state.analyserState.audioAnalyseRunning = false;
+    analyser.toggleAudioAnalysis();
+    EXPECT_FALSE (state.analyserState.audioAnalyseRunning.get());
+    EXPECT_EQ (audioNotes.getText(), "- OFF -");
+    EXPECT_EQ (audioChord.getText(), "- OFF -");
     play();
     EXPECT_TRUE (analyse.hasNoItems());
-    EXPECT_EQ (analyser.getAudioLabels().second, "-");
+    EXPECT_EQ (audioChord.getText(), "- OFF -");
 
-    state.analyserState.audioAnalyseRunning = true;
+    analyser.toggleAudioAnalysis();
+    EXPECT_TRUE (state.analyserState.audioAnalyseRunning.get());
+    EXPECT_EQ (audioChord.getText(), "-");
     play();
     EXPECT_EQ (itemNames(), juce::StringArray ("D min"));
-    EXPECT_EQ (analyser.getAudioLabels().second, "D min");
+
+    // Played again, the chord is a repeat of the one recorded last...
+    play();
+    EXPECT_EQ (itemNames(), juce::StringArray ("D min"));
+
+    // ...unless audio detection was switched off and on in between, which forgets it.
+    analyser.toggleAudioAnalysis();
+    analyser.toggleAudioAnalysis();
+    play();
+    EXPECT_EQ (itemNames(), juce::StringArray ("D min", "D min"));
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (notifications, juce::StringArray ({"Audio Detection: OFF", "Audio Detection: ON", "Audio Detection: OFF",
+                                                  "Audio Detection: ON"}));
 }
 
 // The audio thread writes the ring and wakes the worker while the message thread switches audio
@@ -217,12 +239,13 @@ TEST (TsanAudioAnalyser, AudioThreadWorkerAndMessageThreadMeetOnlyAtTheHandOver)
     MusicDatabaseHolder database;
     FakeAnalyserManager manager;
     HarvexState state;
-    Analyse analyse;
+    Analyser frontEnd{manager, state.analyserState};
+    auto& analyse = frontEnd.getAnalyse();
     state.analyserState.isRecording = true;
     state.analyserState.analyserSource = texts::sourceAudio();
 
     {
-        AudioAnalyser analyser{manager, analyse, state};
+        AudioAnalyser analyser{manager, frontEnd, state};
         analyser.setSampleRate (44100.0, 64);
 
         std::vector<float> audio;
@@ -246,7 +269,8 @@ TEST (TsanAudioAnalyser, AudioThreadWorkerAndMessageThreadMeetOnlyAtTheHandOver)
         int reads = 0;
         while (! done)
         {
-            reads += analyser.getAudioLabels().first.length() >= 0 ? 1 : 0;
+            reads += frontEnd.getAudioNotesLabel().getText().length() >= 0 ? 1 : 0;
+            frontEnd.getAudioChordLabel().takeChanged();
             state.analyserState.audioAnalyseRunning = reads % 50 != 0;
             analyse.getItems();
             juce::Thread::sleep (1);

@@ -67,13 +67,6 @@ struct FakeAnalyserManager : HarvexAnalyserManager
 
 struct RecordingTarget : AudioChordTarget
 {
-    void setAudioLabels (const juce::String& notesText, const juce::String& chordText) override
-    {
-        const juce::ScopedLock sl (lock);
-        notesLabel = notesText;
-        chordLabel = chordText;
-        labels.add (chordText);
-    }
     bool isRecordingAudio() override { return recording.load(); }
     void recordItem (RecordedItemPtr item) override
     {
@@ -91,8 +84,6 @@ struct RecordingTarget : AudioChordTarget
     }
 
     juce::CriticalSection lock;
-    juce::String notesLabel, chordLabel;
-    juce::StringArray labels;
     std::vector<RecordedItemPtr> items;
     std::atomic<bool> recording{true};
 };

@@ -1,4 +1,6 @@
 #include "detection/analysis/AnalysisPipeline.h"
+#include "core/state/HarvexState.h"
+#include "detection/Analyser.h"
 #include "data/SharedMusicDatabase.h"
 #include "detection/SynthesizedAudio.h"
 
@@ -25,13 +27,18 @@ protected:
             while (pipeline.processStep())
             {
             }
-            if (firstChordAt < 0.0 && target.chordLabel.isNotEmpty() && target.chordLabel != "-")
+            if (firstChordAt < 0.0 && chordLabel() != "-")
                 firstChordAt = manager.seconds.load();
         }
     }
 
+    juce::String notesLabel() { return analyser.getAudioNotesLabel().getText(); }
+    juce::String chordLabel() { return analyser.getAudioChordLabel().getText(); }
+
     MusicDatabaseHolder database;
     FakeAnalyserManager manager;
+    HarvexState state;
+    Analyser analyser{manager, state.analyserState};
     RecordingTarget target;
     double firstChordAt = -1.0;
 };
@@ -43,7 +50,7 @@ TEST_F (AnalysisPipelineTest, EveryMajorAndMinorTriadIsDetectedWithItsRootAndQua
     {
         for (const bool minor : {false, true})
         {
-            AnalysisPipeline pipeline (manager, target, true);
+            AnalysisPipeline pipeline (manager, analyser, target, true);
             target.items.clear();
             std::vector<float> audio;
             appendTones (audio, triadWithBass (root, minor), 1.5, 44100.0);
@@ -60,7 +67,7 @@ TEST_F (AnalysisPipelineTest, EveryMajorAndMinorTriadIsDetectedWithItsRootAndQua
 
 TEST_F (AnalysisPipelineTest, TheFirstEstimateComesNineFramesAfterTheOnset)
 {
-    AnalysisPipeline pipeline (manager, target, true);
+    AnalysisPipeline pipeline (manager, analyser, target, true);
     std::vector<float> audio;
     appendSilence (audio, 1.0, 44100.0);
     appendTones (audio, triadWithBass (0, false), 1.0, 44100.0);
@@ -72,14 +79,38 @@ TEST_F (AnalysisPipelineTest, TheFirstEstimateComesNineFramesAfterTheOnset)
     const auto delay = firstChordAt - 1.0;
     EXPECT_GE (delay, (8 * 2048 + 2048) / 44100.0 - 0.05) << delay;
     EXPECT_LE (delay, (8 * 2048 + 4096 + 4096) / 44100.0) << delay;
-    EXPECT_EQ (target.chordLabel, "C maj");
-    EXPECT_TRUE (target.notesLabel.contains ("C") && target.notesLabel.contains ("E") && target.notesLabel.contains ("G"))
-        << target.notesLabel;
+    EXPECT_EQ (chordLabel(), "C maj");
+    EXPECT_EQ (notesLabel(), "C, E, G");
+}
+
+TEST_F (AnalysisPipelineTest, BothPipelinesClearTheAnalysersAudioLabelsOnceTheAudioFallsSilent)
+{
+    std::vector<float> chord, silence;
+    appendTones (chord, triadWithBass (2, false), 1.5, 44100.0);
+    appendSilence (silence, 1.0, 44100.0);
+
+    // The live pipeline names the chord with the Analyser's own note spelling.
+    AnalysisPipeline live (manager, analyser, target, true);
+    playLive (live, chord);
+    EXPECT_EQ (notesLabel(), "D, F#, A");
+    EXPECT_EQ (chordLabel(), "D maj");
+    playLive (live, silence);
+    EXPECT_EQ (notesLabel(), "-");
+    EXPECT_EQ (chordLabel(), "-");
+
+    // The file pipeline shows no chord, but its silence clears the same labels.
+    analyser.setAudioLabels ("D maj");
+    AnalysisPipeline file (manager, analyser, target, false);
+    playLive (file, chord);
+    EXPECT_EQ (chordLabel(), "D maj");
+    playLive (file, silence);
+    EXPECT_EQ (notesLabel(), "-");
+    EXPECT_EQ (chordLabel(), "-");
 }
 
 TEST_F (AnalysisPipelineTest, AHeldChordIsRecordedOnceAndNotAtAllWhileNotRecording)
 {
-    AnalysisPipeline pipeline (manager, target, true);
+    AnalysisPipeline pipeline (manager, analyser, target, true);
     std::vector<float> audio;
     appendTones (audio, triadWithBass (7, true), 4.0, 44100.0);
     playLive (pipeline, audio);
@@ -87,10 +118,10 @@ TEST_F (AnalysisPipelineTest, AHeldChordIsRecordedOnceAndNotAtAllWhileNotRecordi
 
     target.items.clear();
     target.recording = false;
-    AnalysisPipeline other (manager, target, true);
+    AnalysisPipeline other (manager, analyser, target, true);
     playLive (other, audio);
     EXPECT_TRUE (target.items.empty());
-    EXPECT_EQ (target.chordLabel, "G min");
+    EXPECT_EQ (chordLabel(), "G min");
 }
 
 TEST_F (AnalysisPipelineTest, SuspendedAndSixNoteSoundsAreNeitherShownNorRecorded)
@@ -102,20 +133,20 @@ TEST_F (AnalysisPipelineTest, SuspendedAndSixNoteSoundsAreNeitherShownNorRecorde
 
     for (const auto& pitches : rejected)
     {
-        AnalysisPipeline pipeline (manager, target, true);
+        AnalysisPipeline pipeline (manager, analyser, target, true);
         target.items.clear();
-        target.chordLabel = {};
+        analyser.setAudioLabels ("-");
         std::vector<float> audio;
         appendTones (audio, pitches, 2.0, 44100.0, 0.1f);
         playLive (pipeline, audio);
         EXPECT_TRUE (target.items.empty()) << target.chordNames().joinIntoString (",");
-        EXPECT_TRUE (target.chordLabel.isEmpty() || target.chordLabel == "-") << target.chordLabel;
+        EXPECT_EQ (chordLabel(), "-");
     }
 }
 
 TEST_F (AnalysisPipelineTest, TheFileSilenceLevelAdaptsToRunsOfSteps)
 {
-    AnalysisPipeline pipeline (manager, target, false);
+    AnalysisPipeline pipeline (manager, analyser, target, false);
     pipeline.setSampleRate (44100.0, -1);
     pipeline.setSilenceIndex (6);
     pipeline.restart();
@@ -153,7 +184,7 @@ TEST_F (AnalysisPipelineTest, TheFileSilenceLevelAdaptsToRunsOfSteps)
 
 TEST_F (AnalysisPipelineTest, HostBlockSizeSetsTheStepAndARequestedResetEmptiesTheInput)
 {
-    AnalysisPipeline pipeline (manager, target, true);
+    AnalysisPipeline pipeline (manager, analyser, target, true);
     pipeline.setSampleRate (44100.0, 512);
     pipeline.processStep();
     EXPECT_EQ (pipeline.getStepSize(), AnalysisPipeline::smallStep);
