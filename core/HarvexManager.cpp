@@ -87,6 +87,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     // The lock zone of the chord modes starts at the first C above the mapped keys.
     scaleLockModel.setZoneBaseSource ([this] { return mappingController.getNextOctaveStartKey(); });
     mappingController.addChangeListener (&scaleLockModel);
+    scaleLockModel.setLockedKeyHolder (&transformer);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -124,6 +125,7 @@ HarvexManager::~HarvexManager()
     mappingController.removeChangeListener (&transformer);
     mappingController.setHeldChordPlayer (nullptr);
     mappingController.removeChangeListener (&scaleLockModel);
+    scaleLockModel.setLockedKeyHolder (nullptr);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
 
