@@ -281,8 +281,9 @@ void ScaleLockModel::publishHoldingKeys()
 
     for (int key = 0; key < HarvexKeyState::numNotes; ++key)
     {
-        if (! keys.isKeyOn (key, HarvexKeyState::midiInputLayer) || ! keys.isKeyOn (key, HarvexKeyState::scaleLockLayer)
-            || keys.isKeyOn (key, HarvexKeyState::mappedKeysLayer) || lockedKeyHolder->hasHeldItem (key))
+        const bool heldInZone =
+            keys.isKeyOn (key, HarvexKeyState::midiInputLayer) && keys.isKeyOn (key, HarvexKeyState::scaleLockLayer);
+        if (! heldInZone || keys.isKeyOn (key, HarvexKeyState::mappedKeysLayer) || lockedKeyHolder->hasHeldItem (key))
             continue;
 
         heldNote.clear();
