@@ -94,6 +94,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     // The lock zone of the chord modes starts at the first C above the mapped keys.
     scaleLockModel.setZoneBaseSource ([this] { return mappingController.getNextOctaveStartKey(); });
     mappingController.addChangeListener (&scaleLockModel);
+    scaleLockModel.setLockedKeyHolder (&transformer);
     addStateContentSections();
     upgradeSettings();
     applyDefaultSettings (true);
@@ -131,6 +132,7 @@ HarvexManager::~HarvexManager()
     mappingController.removeChangeListener (&transformer);
     mappingController.setHeldChordPlayer (nullptr);
     mappingController.removeChangeListener (&scaleLockModel);
+    scaleLockModel.setLockedKeyHolder (nullptr);
     state.removePropertyCallback (state.displayState.userFontSizeDiff, fontSizeCallbackHandle);
     state.removePropertyCallback (state.displayState.selectedScale, keyState.getScaleCallbackHandle());
     state.removePropertyCallback (state.mappingState.isMapped, mappedCallback);

@@ -161,9 +161,22 @@ void ScaleLockModel::rebuildLockTables (const PlayableItem* lastPlayedItem)
         return;
     }
 
+    // A chord is locked already: the keys held in the zone play its notes now.
+    const bool holdKeys = tables.chordPitchCount > 0 && lockedKeyHolder != nullptr;
+    if (holdKeys)
+        prepareSingleNoteParameters();
+
+    const auto finish = [this, holdKeys]
+    {
+        if (holdKeys)
+            publishHoldingKeys();
+        else
+            publish();
+    };
+
     if (lastPlayedItem == nullptr)
     {
-        publish();
+        finish();
         return;
     }
 
@@ -176,7 +189,7 @@ void ScaleLockModel::rebuildLockTables (const PlayableItem* lastPlayedItem)
 
     if (pitches.empty())
     {
-        publish();
+        finish();
         return;
     }
 
@@ -241,6 +254,43 @@ void ScaleLockModel::rebuildLockTables (const PlayableItem* lastPlayedItem)
 
     tables.chordPitchCount = (int) std::min (pitches.size(), tables.chordPitches.size());
     std::copy_n (pitches.begin(), tables.chordPitchCount, tables.chordPitches.begin());
+    finish();
+}
+
+void ScaleLockModel::prepareSingleNoteParameters()
+{
+    // A held zone key is a single note without a chord of its own: it never plays the
+    // articulations kept for bound notes, and its note is locked already.
+    auto p = lockedKeyHolder->readParametersFromState();
+    p.scaleLock = false;
+    p.isVoicingPreviewOn = p.isVoicingPreviewOn && ! p.voicingBoundNotesOnly;
+    p.isArpOn = p.isArpOn && ! p.arpBoundNotesOnly;
+    p.isStrumOn = p.isStrumOn && ! p.strumBoundNotesOnly;
+    p.isExpressionOn = p.isExpressionOn && ! p.expressionBoundNotesOnly;
+    p.isMapped = false;
+    singleNoteParameters = p;
+}
+
+void ScaleLockModel::publishHoldingKeys()
+{
+    auto& keys = host.getKeyState();
+
+    // The audio pass is held off, so its tables are still those it played the held keys with,
+    // and it takes the new ones only after every held key has its note.
+    const juce::ScopedLock sl (lockedKeyHolder->getLock());
+
+    for (int key = 0; key < HarvexKeyState::numNotes; ++key)
+    {
+        const bool heldInZone =
+            keys.isKeyOn (key, HarvexKeyState::midiInputLayer) && keys.isKeyOn (key, HarvexKeyState::scaleLockLayer);
+        if (! heldInZone || keys.isKeyOn (key, HarvexKeyState::mappedKeysLayer) || lockedKeyHolder->hasHeldItem (key))
+            continue;
+
+        heldNote.clear();
+        heldNote.addNote (mapNoteWithCurrentScale (key), 0.7f, 0.0, 500.0);
+        lockedKeyHolder->setHeldItem (key, heldNote, singleNoteParameters, false);
+    }
+
     publish();
 }
 

@@ -3,6 +3,7 @@
 #include "core/state/HarvexState.h"
 #include "engine/EngineItem.h"
 #include "engine/SnapshotExchange.h"
+#include "engine/TransformerParameters.h"
 #include "theory/Scale.h"
 
 #include <juce_events/juce_events.h>
@@ -15,6 +16,24 @@ namespace harvex
 
 class PlayableItem;
 class TransformerHost;
+
+/**
+    Where a rebuild of the lock tables leaves the held lock-zone keys: each keeps the note it plays
+    now, so that its release stops that note and not the one the new tables give the key. The
+    engine implements it.
+*/
+class LockedKeyHolder
+{
+public:
+    virtual ~LockedKeyHolder() = default;
+
+    virtual TransformerParameters readParametersFromState() const = 0;
+    /** The lock the audio pass holds for its whole pass; the calls below need it held. */
+    virtual const juce::CriticalSection& getLock() const noexcept = 0;
+    virtual bool hasHeldItem (int key) const noexcept = 0;
+    virtual void setHeldItem (int key, const EngineItem& item, const TransformerParameters& parameters,
+                              bool start) noexcept = 0;
+};
 
 /**
     The scale lock of one instance: follows the lock settings, the selected scale and the last
@@ -57,6 +76,9 @@ public:
     /** Where the lock zone starts (the key after the mapped keys); the hub supplies it. */
     void setZoneBaseSource (ZoneBaseSource source);
 
+    /** The engine that keeps the held lock-zone keys across a rebuild; null for none. */
+    void setLockedKeyHolder (LockedKeyHolder* holder) noexcept { lockedKeyHolder = holder; }
+
     //==============================================================================
     // Audio thread (or one reader thread at a time).
 
@@ -79,6 +101,8 @@ public:
 
     juce::StringArray getLockNoteNames() const { return lockNoteNames; }
     int getChordPitchCount() const noexcept { return tables.chordPitchCount; }
+    /** What the held lock-zone keys of the last rebuild stop with. */
+    const TransformerParameters& getSingleNoteParameters() const noexcept { return singleNoteParameters; }
     const Tables& getTables() const noexcept { return tables; }
 
     void rebuildLockTables (const PlayableItem* lastPlayedItem);
@@ -92,6 +116,10 @@ private:
     void readSettings();
     void rebuildFromState();
     void publish() noexcept;
+    void prepareSingleNoteParameters();
+    /** Publishes the tables; first, with the audio pass held off, every held lock-zone key gets
+        the note it plays with the tables the audio thread still has. */
+    void publishHoldingKeys();
 
     TransformerHost& host;
     ScaleSource selectedScaleSource;
@@ -101,6 +129,9 @@ private:
     juce::StringArray lockNoteNames;
     ConstChordPtr currentChord;
     bool layerShown = false;
+    LockedKeyHolder* lockedKeyHolder = nullptr;
+    TransformerParameters singleNoteParameters;
+    EngineItem heldNote;
 
     SnapshotExchange<Tables> exchange;
     Tables audioTables;

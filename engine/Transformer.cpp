@@ -77,7 +77,6 @@ Transformer::Transformer (TransformerHost& hostToUse)
         state.addPropertyCallback (state.modulationState.isModulationOpen, [this] { refreshFromState(); }),
         state.addPropertyCallback (state.displayState.instrumentDisplayName, [this] { refreshFromState(); })};
     humanizeTransform.setProfileId (state.humanizeState.humanizeProfileId.get());
-    previewSlots.reserve (64);
     refreshFromState();
     refreshParameters();
 }
@@ -657,6 +656,11 @@ void Transformer::resetPlaying()
     // The pedal lets go first, so that the reset's note-offs are not held back.
     internalSustainDown = false;
 
+    // The held keys' kept items stop (or start) in this same pass.
+    for (auto& entry : *heldItems)
+        if (entry.held)
+            queueHeldItem (entry);
+
     const auto addNotesOf = [this] (const EngineItem& item)
     {
         for (int i = 0; i < item.getNoteCount (true); ++i)
@@ -680,6 +684,7 @@ void Transformer::resetPlaying()
     }
 
     clearPlayers();
+    numPreviewSlots = 0;
     host.getMappingController().releaseHeldKeys();
     numHeldTabSwitches = numHeldMelodySwitches = 0;
     keys.resetTransientLayers();

@@ -9,6 +9,7 @@
 #include "engine/HumanizeTransform.h"
 #include "engine/MappingController.h"
 #include "engine/MappingTransform.h"
+#include "engine/ScaleLockModel.h"
 #include "engine/ScaleLockTransform.h"
 #include "engine/SnapshotExchange.h"
 #include "engine/StrummingTransform.h"
@@ -40,7 +41,10 @@ namespace harvex
     parameters as a snapshot and mirror the few settings the pass needs into atomics. Other threads
     ask for work only through the request flags.
 */
-class Transformer : public HarvexState::StateListener, public juce::ChangeListener, public HeldChordPlayer
+class Transformer : public HarvexState::StateListener,
+                    public juce::ChangeListener,
+                    public HeldChordPlayer,
+                    public LockedKeyHolder
 {
 public:
     explicit Transformer (TransformerHost& host);
@@ -60,7 +64,7 @@ public:
     void resetLoopPositions();
 
     //==============================================================================
-    TransformerParameters readParametersFromState() const;
+    TransformerParameters readParametersFromState() const override;
     /** Rebuilds the parameters from the state and hands them to the audio thread. Message thread. */
     void refreshParameters();
     TransformerParameters getPreviewParameters() const;
@@ -171,7 +175,13 @@ public:
     double getBlockStartTick() const noexcept { return blockStartTick; }
     double getTicksThisBlock() const noexcept { return ticksThisBlock; }
     double getTicksToQuantize() const noexcept { return ticksToQuantize; }
-    const juce::CriticalSection& getLock() const noexcept { return lock; }
+    const juce::CriticalSection& getLock() const noexcept override { return lock; }
+
+    /** Held keys whose release stops (or starts) the item kept for them instead of the note the
+        key maps to now. With the lock held. */
+    bool hasHeldItem (int key) const noexcept override;
+    void setHeldItem (int key, const EngineItem& item, const TransformerParameters& parameters,
+                      bool start) noexcept override;
 
     //==============================================================================
     void stateChanged (const juce::Identifier& treeType, const juce::Identifier& property) override;
@@ -269,6 +279,9 @@ private:
     void startMappedKey (int key, float velocity, int samplePosition, const TransformerParameters& parameters);
     void lockSingleNote (EngineItem& item, const TransformerParameters& parameters) noexcept;
     void deliverMessage (const EngineMessageQueue::Message& message, const EngineItem* item);
+    struct HeldItem;
+    /** The entry leaves the table for the start and stop queue (routed at once when it is full). */
+    void queueHeldItem (HeldItem& entry) noexcept;
     void applyMelodyVariant (int degree);
     void log (const char* literal) noexcept { messageQueue.postLog (literal); }
     bool isInKeySwitchOctave (int key) const noexcept;
@@ -384,7 +397,21 @@ private:
     };
     std::array<PreviewKey, (size_t) previewQueueCapacity> injectedKeyQueue{};
     int numQueuedKeys = 0;
-    std::vector<std::pair<int, int>> previewSlots;
+    // The (source, index) of every preview that started and has not stopped yet.
+    static constexpr int previewSlotCapacity = 64;
+    std::array<std::pair<int, int>, (size_t) previewSlotCapacity> previewSlots{};
+    int numPreviewSlots = 0;
+    int findPreviewSlot (int source, int index) const noexcept;
+
+    // What the release of a held key plays instead of its note; fixed storage, one per key.
+    struct HeldItem
+    {
+        EngineItem item;
+        TransformerParameters parameters;
+        bool start = false;
+        bool held = false;
+    };
+    std::unique_ptr<std::array<HeldItem, 128>> heldItems{std::make_unique<std::array<HeldItem, 128>>()};
     std::atomic<bool> exportFullPatternOnDrag{false}, exportMidiChordMarkers{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Transformer)

@@ -293,6 +293,11 @@ void Transformer::noteOff (int key, int samplePosition, const TransformerParamet
         if (mapping.hasHeldEntry (key) && mapping.takeHeldEntry (key, heldEntry))
             routeStop (heldEntry.item, heldEntry.parameters, samplePosition);
     }
+    else if (auto& held = (*heldItems)[(size_t) key]; held.held)
+    {
+        // The lock moved the key to another note while it was held: what it played stops.
+        queueHeldItem (held);
+    }
     else
     {
         keyItem.clear();
@@ -309,6 +314,44 @@ void Transformer::noteOff (int key, int samplePosition, const TransformerParamet
 void Transformer::stopHeldChord (const HeldChord& chord) noexcept
 {
     routeStop (chord.item, chord.parameters, 0);
+}
+
+bool Transformer::hasHeldItem (int key) const noexcept
+{
+    return juce::isPositiveAndBelow (key, noteCount) && (*heldItems)[(size_t) key].held;
+}
+
+void Transformer::setHeldItem (int key, const EngineItem& item, const TransformerParameters& parameters,
+                               bool start) noexcept
+{
+    if (! juce::isPositiveAndBelow (key, noteCount))
+        return;
+
+    auto& entry = (*heldItems)[(size_t) key];
+    entry.item = item;
+    entry.parameters = parameters;
+    entry.start = start;
+    entry.held = true;
+}
+
+void Transformer::queueHeldItem (HeldItem& entry) noexcept
+{
+    entry.held = false;
+
+    if (numQueuedPreviews < previewQueueCapacity)
+    {
+        auto& queued = (*startStopQueue)[(size_t) numQueuedPreviews++];
+        queued.item = entry.item;
+        queued.parameters = entry.parameters;
+        queued.start = entry.start;
+        return;
+    }
+
+    // A full queue must not lose a stop: routed now, it plays as the drained queue would.
+    if (entry.start)
+        routeStart (entry.item, entry.parameters, 0);
+    else
+        routeStop (entry.item, entry.parameters, 0);
 }
 
 //==============================================================================

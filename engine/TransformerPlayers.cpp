@@ -212,22 +212,29 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
         player.rendered.clear();
     };
 
+    // Without a key down, the one preview that plays stands for the key.
+    const bool onePreview = heldKeys == 0 && numPreviewSlots == 1;
+
     if (same)
     {
-        // One key plays the latched chord again: the latch stops.
-        if (heldKeys == 1)
+        // One key or preview plays the latched chord again: the latch stops.
+        if (heldKeys == 1 || onePreview)
         {
-            releaseMappedKey (false);
+            if (heldKeys == 1)
+                releaseMappedKey (false);
             release();
             player.pending = true;
             keys.clearTriggerCounts();
+            // The preview is over: its stop must not latch the notes again.
+            if (onePreview)
+                numPreviewSlots = 0;
         }
         return;
     }
 
     // A new chord replaces the latched one. With several keys down, it does so only when one of
     // them is a held mapped key (released now); otherwise the new notes join the latch.
-    if (heldKeys == 1 || (heldKeys >= 2 && releaseMappedKey (true)))
+    if (heldKeys == 1 || onePreview || (heldKeys >= 2 && releaseMappedKey (true)))
         release();
 
     player.pending = true;

@@ -238,7 +238,13 @@ void Transformer::startPreview (const PlayableItem& item, int source, int index,
     auto copy = std::make_unique<EngineItem>();
     {
         const juce::ScopedLock sl (lock);
-        previewSlots.emplace_back (source, index);
+        if (numPreviewSlots >= previewSlotCapacity)
+        {
+            // Without its slot the preview's stop could not find it: it does not start at all.
+            juce::Logger::writeToLog ("Transformer:: too many previews playing, the preview is dropped");
+            return;
+        }
+        previewSlots[(size_t) numPreviewSlots++] = {source, index};
     }
 
     if (! preparePreviewCopy (item, source, index, tab, *copy, parameters))
@@ -274,10 +280,13 @@ void Transformer::stopPreview (const PlayableItem& item, int source, int index, 
 
     {
         const juce::ScopedLock sl (lock);
-        const auto found = std::find (previewSlots.begin(), previewSlots.end(), std::make_pair (source, index));
-        if (found == previewSlots.end())
+        const auto found = findPreviewSlot (source, index);
+        if (found < 0)
             return;
-        previewSlots.erase (found);
+        // The slots keep their start order.
+        std::copy (previewSlots.begin() + found + 1, previewSlots.begin() + numPreviewSlots,
+                   previewSlots.begin() + found);
+        --numPreviewSlots;
     }
 
     TransformerParameters parameters;
@@ -307,7 +316,15 @@ void Transformer::stopPreview (const PlayableItem& item, int source, int index, 
 bool Transformer::isPreviewPlaying (int source, int index) const
 {
     const juce::ScopedLock sl (lock);
-    return std::find (previewSlots.begin(), previewSlots.end(), std::make_pair (source, index)) != previewSlots.end();
+    return findPreviewSlot (source, index) >= 0;
+}
+
+int Transformer::findPreviewSlot (int source, int index) const noexcept
+{
+    for (int i = 0; i < numPreviewSlots; ++i)
+        if (previewSlots[(size_t) i] == std::make_pair (source, index))
+            return i;
+    return -1;
 }
 
 int Transformer::getQueuedPreviewCount() const

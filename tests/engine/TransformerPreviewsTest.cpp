@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <vector>
 
 using harvex::EngineItem;
@@ -175,6 +176,88 @@ TEST (TransformerPreviews, APreviewStartsAndStopsOnceHoweverOftenItIsStopped)
     EXPECT_EQ (t.getQueuedPreviewCount(), 1);
     EXPECT_FALSE (t.isPreviewPlaying (2, 0));
     EXPECT_EQ (rig.run(), (std::vector<int>{-60, -64}));
+}
+
+TEST (TransformerPreviews, TheLatchedChordsPreviewStopsTheLatchAndAnotherChordsReplacesIt)
+{
+    Rig rig;
+    auto& arp = rig.state().arpState;
+    arp.isArpOn = true;
+    arp.arpPatternId = 1;
+    arp.arpTimingId = 13;
+    arp.arpNoteDurationPercentage = 50;
+    arp.arpLatchOn = true;
+    rig.run();
+    auto& t = rig.transformer();
+
+    const auto pitchesOf = [] (const std::vector<int>& notes)
+    {
+        std::set<int> on;
+        for (auto n : notes)
+            if (n > 0)
+                on.insert (n);
+        return on;
+    };
+
+    // A click on the tile: the arpeggio starts and, latched, plays on after the release.
+    t.startPreview (twoNotes, 2, 0, 0);
+    rig.run();
+    t.stopPreview (twoNotes, 2, 0, 0);
+    EXPECT_EQ (pitchesOf (rig.run (40)), (std::set<int>{60, 64}));
+
+    // A click on another tile: its chord replaces the latched one.
+    const PlayableItem other ({62, 65}, 0.8f);
+    t.startPreview (other, 2, 1, 0);
+    rig.run();
+    t.stopPreview (other, 2, 1, 0);
+    EXPECT_EQ (pitchesOf (rig.run (40)), (std::set<int>{62, 65}));
+
+    // The same tile again: the latch lets go, and the release of that click starts nothing.
+    t.startPreview (other, 2, 1, 0);
+    const auto stopping = rig.run();
+    EXPECT_FALSE (t.isPreviewPlaying (2, 1));
+    t.stopPreview (other, 2, 1, 0);
+    EXPECT_EQ (t.getQueuedPreviewCount(), 0);
+    std::vector<int> after = rig.run (40);
+    after.insert (after.begin(), stopping.begin(), stopping.end());
+    int balance = 0;
+    for (auto n : after)
+        balance += n > 0 ? 1 : -1;
+    EXPECT_TRUE (pitchesOf (rig.run (40)).empty());
+    EXPECT_LE (balance, 0);
+}
+
+TEST (TransformerPreviews, PreviewsBeyondTheirFixedRoomAreDroppedWholeAndTheResetForgetsThem)
+{
+    Rig rig;
+    rig.run();
+    auto& t = rig.transformer();
+
+    // 64 previews play at once; the queue takes 16 at a time, so the pass drains it in between.
+    for (int i = 0; i < 65; ++i)
+    {
+        t.startPreview (twoNotes, 2, i, 0);
+        if (i % 8 == 7)
+            rig.run();
+    }
+    EXPECT_TRUE (t.isPreviewPlaying (2, 63));
+    EXPECT_FALSE (t.isPreviewPlaying (2, 64));
+    rig.run();
+
+    // The one dropped never started, so its stop does nothing; a stop makes room for it.
+    t.stopPreview (twoNotes, 2, 64, 0);
+    EXPECT_EQ (t.getQueuedPreviewCount(), 0);
+    t.stopPreview (twoNotes, 2, 10, 0);
+    EXPECT_TRUE (t.isPreviewPlaying (2, 11));
+    t.startPreview (twoNotes, 2, 64, 0);
+    EXPECT_TRUE (t.isPreviewPlaying (2, 64));
+
+    t.requestResetPlayback();
+    rig.run();
+    EXPECT_FALSE (t.isPreviewPlaying (2, 0));
+    EXPECT_FALSE (t.isPreviewPlaying (2, 64));
+    t.stopPreview (twoNotes, 2, 0, 0);
+    EXPECT_EQ (t.getQueuedPreviewCount(), 0);
 }
 
 TEST (TransformerPreviews, AMutedChordUnderScaleLockQueuesNoPreview)
