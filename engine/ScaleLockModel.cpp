@@ -117,6 +117,30 @@ int ScaleLockModel::mapNote (int note, const Scale* scale, int mode) const noexc
     return t.lockPitches[(size_t) (degree - 1)] + upper;
 }
 
+void ScaleLockModel::lockItem (const EngineItem& input, EngineItem& result) noexcept
+{
+    const auto lockAndMap = [&]
+    {
+        takeLatestTables();
+
+        // The input is in pitch order already; a muted key (-1) is refused by addNote.
+        for (int i = 0; i < input.getNoteCount (true); ++i)
+        {
+            const auto& note = input[i];
+            result.addNote (mapNoteWithCurrentScale (note.pitch), note.velocity, 0.0, 500.0);
+        }
+    };
+
+    if (lockedKeyHolder == nullptr)
+    {
+        lockAndMap();
+        return;
+    }
+
+    const juce::ScopedLock sl (lockedKeyHolder->getLock());
+    lockAndMap();
+}
+
 int ScaleLockModel::mapNoteWithCurrentScale (int note) const noexcept
 {
     return mapNote (note, audioTables.scale, audioTables.mode);

@@ -85,6 +85,11 @@ public:
     /** Takes the latest published tables, when new ones arrived. */
     void takeLatestTables() noexcept;
 
+    /** Writes the locked notes of an item (start 0, duration 500; muted keys dropped) with the
+        latest tables. Any thread: renders on the message thread run the chain too, so the tables
+        are taken and read under the engine's lock, which the audio pass already holds. */
+    void lockItem (const EngineItem& input, EngineItem& result) noexcept;
+
     /** The locked note for a key, or -1 for a muted key, with the tables last taken. */
     int mapNote (int note, const Scale* scale, int mode) const noexcept;
 

@@ -17,14 +17,7 @@ void ScaleLockTransform::apply (const EngineItem& input, EngineItem& result) con
         return;
     }
 
-    model->takeLatestTables();
-
-    // The input is in pitch order already; a muted key (-1) is refused by addNote.
-    for (int i = 0; i < input.getNoteCount (true); ++i)
-    {
-        const auto& note = input[i];
-        result.addNote (model->mapNoteWithCurrentScale (note.pitch), note.velocity, 0.0, 500.0);
-    }
+    model->lockItem (input, result);
 }
 
 } // namespace harvex

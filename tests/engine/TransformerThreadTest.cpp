@@ -1,4 +1,5 @@
 #include "core/HarvexAudioProcessor.h"
+#include "theory/ScaleLookups.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,53 @@ TEST (TsanTransformer, SettingsAndRequestsChangeWhileTheAudioThreadRuns)
     p.setPlayHead (nullptr);
     EXPECT_EQ (badOffsets.load(), 0);
     EXPECT_GE (blocks.load(), 300);
+}
+
+// A render on the message thread (a drag-out, a preview's length) runs the chain with the scale
+// lock while the audio thread plays locked notes and the scale changes under both.
+TEST (TsanTransformer, ScaleLockedRenderOnTheMessageThreadWhileTheAudioThreadPlays)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    constexpr int blockSize = 128;
+    p.setRateAndBufferSizeDetails (48000.0, blockSize);
+    p.prepareToPlay (48000.0, blockSize);
+
+    auto& manager = p.getManager();
+    auto& state = manager.getState();
+    state.triggerState.scaleLockMode = 1;
+    state.triggerState.scaleLock = true;
+    manager.setSelectedScale (harvex::getScaleByName ("C Major scale"));
+    auto& engine = manager.getTransformer();
+
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            for (int i = 0; ! done.load() || i < 200; ++i)
+            {
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60 + i % 12, (juce::uint8) 90), 0);
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60 + (i + 6) % 12), blockSize - 1);
+                p.processBlock (buffer, midi);
+            }
+        });
+
+    const harvex::PlayableItem chord (std::vector<int>{61, 63, 66}, 0.8f);
+    int rendered = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        auto parameters = engine.readParametersFromState();
+        parameters.scaleLock = true;
+        parameters.scaleLockSingleNotesOnly = false; // chords are locked too
+        rendered += engine.renderItem (chord, parameters).getNoteCount (true) > 0 ? 1 : 0;
+        if (i % 20 == 0)
+            manager.setSelectedScale (harvex::getScaleByName (i % 40 == 0 ? "D Major scale" : "C Major scale"));
+    }
+
+    done = true;
+    audio.join();
+    EXPECT_EQ (rendered, 200);
 }
