@@ -2,6 +2,7 @@
 
 #include "theory/PlayableItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -26,6 +27,34 @@ namespace
         // Positions are signed 32-bit ticks; anything beyond is pinned rather than wrapped.
         constexpr double limit = (double) std::numeric_limits<int>::max();
         return (int) juce::jlimit (-limit, limit, std::trunc (time));
+    }
+
+    struct PendingEvent
+    {
+        int tick, order;
+        juce::uint8 bytes[3];
+    };
+
+    // MidiBuffer::addEvent walks the buffer from its start to find the place of every event, so a
+    // pattern built in time order costs the square of its length. Added latest first, each event
+    // finds its place at once; events of one tick keep the order they were made in.
+    template <size_t N>
+    void addInTimeOrder (juce::MidiBuffer& buffer, std::array<PendingEvent, N>& events, int count) noexcept
+    {
+        std::sort (events.begin(), events.begin() + count, [] (const PendingEvent& a, const PendingEvent& b)
+                   { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+
+        for (int groupEnd = count; groupEnd > 0;)
+        {
+            auto groupStart = groupEnd - 1;
+            while (groupStart > 0 && events[(size_t) groupStart - 1].tick == events[(size_t) groupEnd - 1].tick)
+                --groupStart;
+
+            for (int i = groupStart; i < groupEnd; ++i)
+                buffer.addEvent (events[(size_t) i].bytes, 3, events[(size_t) i].tick);
+
+            groupEnd = groupStart;
+        }
     }
 
     const juce::String chordNameKey{"chordName"};
@@ -221,12 +250,14 @@ void EngineItem::setOriginalSamplePosition (int samplePosition) noexcept
 void EngineItem::addNoteOnsTo (juce::MidiBuffer& buffer, int channel, float timeScale, double offset) const noexcept
 {
     const auto status = statusFor (0x90, channel);
+    std::array<PendingEvent, (size_t) capacity> events;
     for (int i = 0; i < count; ++i)
     {
         const auto& note = notes[(size_t) i];
-        const juce::uint8 bytes[] = {status, (juce::uint8) note.pitch, velocityByte (note.velocity)};
-        buffer.addEvent (bytes, 3, tickOf (note.getStart() * timeScale + offset));
+        events[(size_t) i] = {tickOf (note.getStart() * timeScale + offset), i,
+                              {status, (juce::uint8) note.pitch, velocityByte (note.velocity)}};
     }
+    addInTimeOrder (buffer, events, count);
 }
 
 void EngineItem::addNoteOffsAt (juce::MidiBuffer& buffer, int channel, double tick) const noexcept
@@ -244,14 +275,16 @@ void EngineItem::toMidiMessageSequence (juce::MidiBuffer& buffer, int channel, f
 {
     const auto onStatus = statusFor (0x90, channel);
     const auto offStatus = statusFor (0x80, channel);
+    std::array<PendingEvent, (size_t) capacity * 2> events;
     for (int i = 0; i < count; ++i)
     {
         const auto& note = notes[(size_t) i];
-        const juce::uint8 on[] = {onStatus, (juce::uint8) note.pitch, velocityByte (note.velocity)};
-        const juce::uint8 off[] = {offStatus, (juce::uint8) note.pitch, 0};
-        buffer.addEvent (on, 3, tickOf (note.getStart() * timeScale + offset));
-        buffer.addEvent (off, 3, tickOf (note.getEnd() * timeScale + offset));
+        events[(size_t) i * 2] = {tickOf (note.getStart() * timeScale + offset), i * 2,
+                                  {onStatus, (juce::uint8) note.pitch, velocityByte (note.velocity)}};
+        events[(size_t) i * 2 + 1] = {tickOf (note.getEnd() * timeScale + offset), i * 2 + 1,
+                                      {offStatus, (juce::uint8) note.pitch, 0}};
     }
+    addInTimeOrder (buffer, events, count * 2);
 }
 
 //==============================================================================

@@ -59,25 +59,6 @@ MidiNote::MidiNote (int p, float v, double s, double d) noexcept
 {
 }
 
-MidiNote::MidiNote (const MidiNote& other) noexcept
-    : pitch (other.pitch)
-    , velocity (other.velocity)
-    , start (other.start)
-    , end (other.start + other.duration)
-    , duration (other.duration)
-{
-}
-
-MidiNote& MidiNote::operator= (const MidiNote& other) noexcept
-{
-    pitch = other.pitch;
-    velocity = other.velocity;
-    start = other.start;
-    duration = other.duration;
-    end = start + duration;
-    return *this;
-}
-
 void MidiNote::setStart (double newStart) noexcept
 {
     start = newStart;

@@ -15,8 +15,22 @@ public:
     /** A note that is no note: pitch -1, velocity 0, starting at 0 and lasting 500. */
     MidiNote() = default;
     MidiNote (int pitch, float velocity, double start = 0.0, double duration = 500.0) noexcept;
-    MidiNote (const MidiNote& other) noexcept;
-    MidiNote& operator= (const MidiNote& other) noexcept;
+    // Inline: items copy and shift notes on the audio thread, many at a time.
+    MidiNote (const MidiNote& other) noexcept
+        : pitch (other.pitch), velocity (other.velocity), start (other.start), end (other.start + other.duration),
+          duration (other.duration)
+    {
+    }
+
+    MidiNote& operator= (const MidiNote& other) noexcept
+    {
+        pitch = other.pitch;
+        velocity = other.velocity;
+        start = other.start;
+        duration = other.duration;
+        end = start + duration;
+        return *this;
+    }
 
     //==============================================================================
     double getStart() const noexcept { return start; }

@@ -92,6 +92,33 @@ TEST (EngineItem, TruncatesAndBuildsMidiAtTicks)
     EXPECT_EQ (eventsOf (buffer), (std::vector<Event>{{0x80, 60, 0, 5}, {0x80, 64, 0, 5}}));
 }
 
+TEST (EngineItem, KeepsTheBuffersOrderForEventsOfOneTick)
+{
+    // Events of one tick stay in the order they were made, after what the buffer held at that tick.
+    EngineItem item;
+    item.addNote (60, 1.0f, 0.0, 480.0);
+    item.addNote (62, 1.0f, 480.0, 480.0);
+    item.addNote (64, 1.0f, 480.0, 0.0);
+
+    juce::MidiBuffer buffer;
+    const juce::uint8 controller[] = {0xb0, 64, 127};
+    buffer.addEvent (controller, 3, 480);
+    item.toMidiMessageSequence (buffer, 1, 1.0f, 0.0);
+    EXPECT_EQ (eventsOf (buffer), (std::vector<Event>{
+                                      {0x90, 60, 127, 0},
+                                      {0xb0, 64, 127, 480},
+                                      {0x80, 60, 0, 480},
+                                      {0x90, 62, 127, 480},
+                                      {0x90, 64, 127, 480},
+                                      {0x80, 64, 0, 480},
+                                      {0x80, 62, 0, 960},
+                                  }));
+
+    buffer.clear();
+    item.addNoteOnsTo (buffer, 1, 2.0f, 10.0);
+    EXPECT_EQ (eventsOf (buffer), (std::vector<Event>{{0x90, 60, 127, 10}, {0x90, 62, 127, 970}, {0x90, 64, 127, 970}}));
+}
+
 TEST (EngineItem, CutsAChordNameAtACharacterBoundary)
 {
     EngineItem item;
