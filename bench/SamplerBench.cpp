@@ -1,4 +1,4 @@
-#include "engine/SamplerFixtures.h"
+#include "BenchSounds.h"
 #include "engine/SoundManager.h"
 #include "support/AllocationCounter.h"
 
@@ -13,23 +13,7 @@ static void BM_SamplerRender (benchmark::State& state)
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("harvex-bench-sounds-" + juce::Uuid().toString());
 
-    juce::String loops;
-    const char* notes[] = {"C", "D#", "F#", "A"};
-    for (int octave = 1; octave <= 5; ++octave)
-        for (int k = 0; k < 4; ++k)
-        {
-            const auto root = k * 3 + 12 * octave + 24;
-            harvex::test::writeFlac (
-                folder.getChildFile ("Bench/Bench-" + juce::String (notes[k]) + juce::String (octave) + ".flac"),
-                harvex::test::sine (harvex::test::frequencyOf (root), rate, 48000, 2, 0.3f), rate);
-            loops << (loops.isEmpty() ? "" : ", ") << "[10000, 40000, 2000]";
-        }
-    const auto list = R"([{"id": 41, "name": "Bench", "group": "Synth", "folder": "Bench", "filename": "Bench-",
-        "extension": ".flac", "priority": 1000, "pack": "essential",
-        "params": {"attack": 0.01, "release": 0.5, "maxSampleLength": 2.0, "gain": 1.0, "crossfadeMode": 2},
-        "notes": ["C", "D#", "F#", "A"], "octaveRange": [1, 5], "loopPoints": [)" +
-                      loops + R"(],
-        "reverb": {"roomSize": 0.7, "damping": 0.4, "wetLevel": 0.25, "dryLevel": 0.4, "width": 1.0, "freezeMode": 0.0}}])";
+    const auto list = harvex::bench::writeBenchSounds (folder, rate);
 
     harvex::HarvexState tree;
     harvex::test::MemorySettings settings;

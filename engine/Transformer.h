@@ -290,6 +290,7 @@ private:
     void moveDueEvents (int outputChannel);
     void scheduleChordPlayer (ChordPlayer& player, juce::MidiBuffer& destination, bool quantized, int outputChannel);
     void dropUnsoundedStrumNotes (EngineItem& noteOffs, double offTick) noexcept;
+    std::unique_ptr<EngineItem> renderForPreview (const PlayableItem& item, TransformerParameters parameters) const;
     void startLatch (PatternPlayer& player, const EngineItem& item, int latchLayer, bool arpeggio) noexcept;
     void holdLatchNotes (const EngineItem& item, int latchLayer) noexcept;
     void holdLatchNote (int pitch, int latchLayer) noexcept;

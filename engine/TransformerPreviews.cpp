@@ -360,7 +360,7 @@ void Transformer::drainPreviewQueue() noexcept
 }
 
 //==============================================================================
-void Transformer::schedulePreviewNotes (const PlayableItem& item, TransformerParameters parameters)
+std::unique_ptr<EngineItem> Transformer::renderForPreview (const PlayableItem& item, TransformerParameters parameters) const
 {
     auto scratch = std::make_unique<RenderScratch>();
     auto source = std::make_unique<EngineItem>();
@@ -372,6 +372,12 @@ void Transformer::schedulePreviewNotes (const PlayableItem& item, TransformerPar
     else
         renderItem (*source, parameters, *rendered, *scratch);
 
+    return rendered;
+}
+
+void Transformer::schedulePreviewNotes (const PlayableItem& item, TransformerParameters parameters)
+{
+    const auto rendered = renderForPreview (item, parameters);
     juce::MidiBuffer buffer;
     rendered->toMidiMessageSequence (buffer, host.getState().triggerState.outputMIDIChannel.get(), 1.0f, 0.0);
     scheduleMidi (buffer);
@@ -379,16 +385,7 @@ void Transformer::schedulePreviewNotes (const PlayableItem& item, TransformerPar
 
 void Transformer::schedulePreviewNoteOffs (const PlayableItem& item, TransformerParameters parameters)
 {
-    auto scratch = std::make_unique<RenderScratch>();
-    auto source = std::make_unique<EngineItem>();
-    auto rendered = std::make_unique<EngineItem>();
-    source->assignFrom (item);
-
-    if (source->isEmpty())
-        *rendered = *source;
-    else
-        renderItem (*source, parameters, *rendered, *scratch);
-
+    const auto rendered = renderForPreview (item, parameters);
     juce::MidiBuffer buffer;
     rendered->addNoteOffsAt (buffer, host.getState().triggerState.outputMIDIChannel.get(), 0.0);
     scheduleMidi (buffer);
