@@ -31,6 +31,19 @@ std::unique_ptr<juce::AudioPluginInstance> load (const Variant& v, juce::PluginD
     return instance;
 }
 
+/** A loaded instance, stereo in and out, prepared for 48 kHz and the block size; null when it does not load. */
+std::unique_ptr<juce::AudioPluginInstance> loadPrepared (const Variant& v, int blockSize = 512)
+{
+    juce::PluginDescription description;
+    auto plugin = load (v, description);
+    if (plugin != nullptr)
+    {
+        plugin->setPlayConfigDetails (2, 2, 48000.0, blockSize);
+        plugin->prepareToPlay (48000.0, blockSize);
+    }
+    return plugin;
+}
+
 bool allFinite (const juce::AudioBuffer<float>& b)
 {
     for (int c = 0; c < b.getNumChannels(); ++c)
@@ -332,11 +345,8 @@ TEST_P (PluginHost, DamagedStateLeavesAFreshInstanceAsItWas)
 TEST_P (PluginHost, TrackAudioPassesOnlyThroughTheAudioEffect)
 {
     const auto v = GetParam();
-    juce::PluginDescription description;
-    auto plugin = load (v, description);
+    auto plugin = loadPrepared (v);
     ASSERT_NE (plugin, nullptr);
-    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
-    plugin->prepareToPlay (48000.0, 512);
 
     juce::AudioBuffer<float> buffer (2, 512);
     for (int block = 0; block < 4; ++block)
@@ -365,11 +375,8 @@ TEST_P (PluginHost, TrackAudioPassesOnlyThroughTheAudioEffect)
 TEST_P (PluginHost, NotesComeOutWithTheirTiming)
 {
     const auto v = GetParam();
-    juce::PluginDescription description;
-    auto plugin = load (v, description);
+    auto plugin = loadPrepared (v);
     ASSERT_NE (plugin, nullptr);
-    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
-    plugin->prepareToPlay (48000.0, 512);
 
     struct Step
     {
@@ -399,11 +406,8 @@ TEST_P (PluginHost, NotesComeOutWithTheirTiming)
 TEST_P (PluginHost, ProgressionPlayedWhileRecordingFromMidiIsSavedInOrder)
 {
     const auto v = GetParam();
-    juce::PluginDescription description;
-    auto plugin = load (v, description);
+    auto plugin = loadPrepared (v);
     ASSERT_NE (plugin, nullptr);
-    plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
-    plugin->prepareToPlay (48000.0, 512);
 
     juce::XmlElement commands ("PluginvalMessage");
     commands.createNewChildElement ("StartMidiDetection");
@@ -461,11 +465,8 @@ TEST_P (PluginHost, ProgressionPlayedWhileRecordingFromMidiIsSavedInOrder)
 TEST (PluginHostEngine, MappedTabPlaysItsChordsAsArpeggiosAtTheirSampleOffsets)
 {
     const Variant instrument{HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument"};
-    juce::PluginDescription description;
-    auto plugin = load (instrument, description);
+    auto plugin = loadPrepared (instrument, 400);
     ASSERT_NE (plugin, nullptr);
-    plugin->setPlayConfigDetails (2, 2, 48000.0, 400);
-    plugin->prepareToPlay (48000.0, 400);
 
     const std::vector<std::vector<int>> chords{{60, 64, 67}, {62, 65, 69}, {64, 67, 71}, {65, 69, 72}};
     juce::XmlElement document ("Harvex");
@@ -573,13 +574,10 @@ TEST (PluginHostEngine, MappedTabPlaysItsChordsAsArpeggiosAtTheirSampleOffsets)
 // it, the track's audio goes through the effect's input, and the saved state lists the chords.
 TEST (PluginHostValidation, AudioDetectionThroughTheStateChunk)
 {
-    juce::PluginDescription description;
-    auto plugin = load (Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }, description);
-    ASSERT_NE (plugin, nullptr);
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
-    plugin->setPlayConfigDetails (2, 2, rate, blockSize);
-    plugin->prepareToPlay (rate, blockSize);
+    auto plugin = loadPrepared (Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }, blockSize);
+    ASSERT_NE (plugin, nullptr);
 
     const auto foundChords = [&plugin]() -> std::unique_ptr<juce::XmlElement>
     {
