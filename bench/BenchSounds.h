@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/SamplerFixtures.h"
+#include "engine/instrument/SamplerFixtures.h"
 
 namespace harvex::bench
 {

@@ -1,6 +1,6 @@
 #include "core/HarvexAudioProcessor.h"
 #include "BenchSounds.h"
-#include "engine/SoundManager.h"
+#include "engine/instrument/SoundManager.h"
 #include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

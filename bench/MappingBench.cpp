@@ -1,6 +1,6 @@
 #include "core/HarvexAudioProcessor.h"
-#include "engine/MappingController.h"
-#include "engine/MappingTransform.h"
+#include "engine/mapping/MappingController.h"
+#include "engine/transforms/MappingTransform.h"
 #include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

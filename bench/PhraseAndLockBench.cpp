@@ -1,6 +1,6 @@
 #include "core/HarvexAudioProcessor.h"
-#include "engine/ExpressionTransform.h"
-#include "engine/ScaleLockTransform.h"
+#include "engine/transforms/ExpressionTransform.h"
+#include "engine/transforms/ScaleLockTransform.h"
 #include "support/AllocationCounter.h"
 #include "theory/ScaleLookups.h"
 

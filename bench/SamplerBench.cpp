@@ -1,5 +1,5 @@
 #include "BenchSounds.h"
-#include "engine/SoundManager.h"
+#include "engine/instrument/SoundManager.h"
 #include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

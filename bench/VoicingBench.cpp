@@ -1,4 +1,4 @@
-#include "engine/VoicingModel.h"
+#include "engine/transforms/VoicingModel.h"
 #include "data/SharedMusicDatabase.h"
 #include "support/AllocationCounter.h"
 #include "theory/MusicDatabase.h"

@@ -1,6 +1,6 @@
 #include "core/PlayableItemRecord.h"
 
-#include "engine/EngineItem.h"
+#include "engine/transformer/EngineItem.h"
 #include "theory/PlayableItem.h"
 
 namespace harvex

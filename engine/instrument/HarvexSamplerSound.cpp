@@ -1,4 +1,4 @@
-#include "engine/HarvexSamplerSound.h"
+#include "engine/instrument/HarvexSamplerSound.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "engine/HarvexSamplerVoice.h"
+#include "engine/instrument/HarvexSamplerVoice.h"
 
-#include "engine/HarvexSamplerSound.h"
+#include "engine/instrument/HarvexSamplerSound.h"
 
 #include <cmath>
 

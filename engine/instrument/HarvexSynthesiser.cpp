@@ -1,6 +1,6 @@
-#include "engine/HarvexSynthesiser.h"
+#include "engine/instrument/HarvexSynthesiser.h"
 
-#include "engine/HarvexSamplerVoice.h"
+#include "engine/instrument/HarvexSamplerVoice.h"
 
 namespace harvex
 {

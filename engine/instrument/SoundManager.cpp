@@ -1,8 +1,8 @@
-#include "engine/SoundManager.h"
+#include "engine/instrument/SoundManager.h"
 
 #include "core/settings/SoundCatalogue.h"
-#include "engine/HarvexSamplerSound.h"
-#include "engine/HarvexSamplerVoice.h"
+#include "engine/instrument/HarvexSamplerSound.h"
+#include "engine/instrument/HarvexSamplerVoice.h"
 #include "theory/Note.h"
 
 namespace harvex

@@ -2,7 +2,7 @@
 
 #include "core/settings/ISettingsManager.h"
 #include "core/state/HarvexState.h"
-#include "engine/HarvexSynthesiser.h"
+#include "engine/instrument/HarvexSynthesiser.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>

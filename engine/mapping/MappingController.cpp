@@ -1,9 +1,9 @@
-#include "engine/MappingController.h"
+#include "engine/mapping/MappingController.h"
 
 #include "core/state/HarvexKeyState.h"
 #include "data/ExpressionLibrary.h"
 #include "detection/Analyse.h"
-#include "engine/TransformerHost.h"
+#include "engine/transformer/TransformerHost.h"
 #include "progression/ProgressionModel.h"
 #include "theory/NeoRiemannian.h"
 

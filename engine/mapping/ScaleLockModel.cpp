@@ -1,7 +1,7 @@
-#include "engine/ScaleLockModel.h"
+#include "engine/mapping/ScaleLockModel.h"
 
 #include "core/state/HarvexKeyState.h"
-#include "engine/TransformerHost.h"
+#include "engine/transformer/TransformerHost.h"
 #include "theory/ChordAnalysis.h"
 #include "theory/Note.h"
 #include "theory/PlayableItem.h"

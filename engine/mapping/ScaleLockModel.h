@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
-#include "engine/EngineItem.h"
-#include "engine/SnapshotExchange.h"
-#include "engine/TransformerParameters.h"
+#include "engine/transformer/EngineItem.h"
+#include "engine/transformer/SnapshotExchange.h"
+#include "engine/transformer/TransformerParameters.h"
 #include "theory/Scale.h"
 
 #include <juce_events/juce_events.h>

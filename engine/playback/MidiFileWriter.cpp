@@ -1,4 +1,4 @@
-#include "engine/MidiFileWriter.h"
+#include "engine/playback/MidiFileWriter.h"
 
 #include <cmath>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "engine/PlaybackEngine.h"
+#include "engine/playback/PlaybackEngine.h"
 
 #include "data/ExpressionLibrary.h"
-#include "engine/MidiSequenceOps.h"
+#include "engine/transformer/MidiSequenceOps.h"
 #include "progression/ProgressionModel.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
-#include "engine/EngineItem.h"
-#include "engine/Transformer.h"
-#include "engine/TransformerHost.h"
-#include "engine/TransformerParameters.h"
+#include "engine/transformer/EngineItem.h"
+#include "engine/transformer/Transformer.h"
+#include "engine/transformer/TransformerHost.h"
+#include "engine/transformer/TransformerParameters.h"
 #include "progression/FixedSlotList.h"
 #include "progression/PSlot.h"
 #include "theory/PlayableItem.h"

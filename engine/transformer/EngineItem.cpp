@@ -1,4 +1,4 @@
-#include "engine/EngineItem.h"
+#include "engine/transformer/EngineItem.h"
 
 #include "theory/PlayableItem.h"
 

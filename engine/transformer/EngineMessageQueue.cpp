@@ -1,4 +1,4 @@
-#include "engine/EngineMessageQueue.h"
+#include "engine/transformer/EngineMessageQueue.h"
 
 namespace harvex
 {

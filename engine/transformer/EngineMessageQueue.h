@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineItem.h"
+#include "engine/transformer/EngineItem.h"
 
 #include <juce_events/juce_events.h>
 

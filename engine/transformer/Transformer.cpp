@@ -1,9 +1,9 @@
-#include "engine/Transformer.h"
+#include "engine/transformer/Transformer.h"
 
 #include "core/state/HarvexKeyState.h"
 #include "core/state/MidiKeyboardState.h"
-#include "engine/MappingController.h"
-#include "engine/MidiSequenceOps.h"
+#include "engine/mapping/MappingController.h"
+#include "engine/transformer/MidiSequenceOps.h"
 #include "progression/ProgressionModel.h"
 
 #include <cmath>

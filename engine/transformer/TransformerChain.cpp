@@ -1,5 +1,5 @@
-#include "engine/PerformanceProfileTable.h"
-#include "engine/Transformer.h"
+#include "engine/transforms/PerformanceProfileTable.h"
+#include "engine/transformer/Transformer.h"
 
 #include "data/ExpressionLibrary.h"
 

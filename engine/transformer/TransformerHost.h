@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MidiCapture.h"
+#include "engine/playback/MidiCapture.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,8 +1,8 @@
-#include "engine/Transformer.h"
+#include "engine/transformer/Transformer.h"
 
 #include "core/state/HarvexKeyState.h"
 #include "data/ExpressionLibrary.h"
-#include "engine/ScaleLockModel.h"
+#include "engine/mapping/ScaleLockModel.h"
 #include "theory/Note.h"
 
 namespace harvex

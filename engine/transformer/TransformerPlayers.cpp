@@ -1,5 +1,5 @@
-#include "engine/MidiSequenceOps.h"
-#include "engine/Transformer.h"
+#include "engine/transformer/MidiSequenceOps.h"
+#include "engine/transformer/Transformer.h"
 
 #include "core/state/HarvexKeyState.h"
 #include "data/ExpressionLibrary.h"

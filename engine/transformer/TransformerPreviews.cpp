@@ -1,7 +1,7 @@
-#include "engine/PlaybackEngine.h"
-#include "engine/Transformer.h"
+#include "engine/playback/PlaybackEngine.h"
+#include "engine/transformer/Transformer.h"
 
-#include "engine/MappingController.h"
+#include "engine/mapping/MappingController.h"
 #include "progression/ProgressionModel.h"
 #include "theory/PlayableItem.h"
 

@@ -1,6 +1,6 @@
-#include "engine/ArpeggioTransform.h"
+#include "engine/transforms/ArpeggioTransform.h"
 
-#include "engine/TransformerHost.h"
+#include "engine/transformer/TransformerHost.h"
 
 namespace harvex
 {

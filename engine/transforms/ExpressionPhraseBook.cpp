@@ -1,4 +1,4 @@
-#include "engine/ExpressionPhraseBook.h"
+#include "engine/transforms/ExpressionPhraseBook.h"
 
 #include "data/ExpressionLibrary.h"
 #include "data/ExpressionTables.h"

@@ -1,6 +1,6 @@
-#include "engine/ExpressionTransform.h"
+#include "engine/transforms/ExpressionTransform.h"
 
-#include "engine/TransformerHost.h"
+#include "engine/transformer/TransformerHost.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/EngineItem.h"
-#include "engine/ExpressionPhraseBook.h"
-#include "engine/Transform.h"
-#include "engine/TransformerParameters.h"
+#include "engine/transformer/EngineItem.h"
+#include "engine/transforms/ExpressionPhraseBook.h"
+#include "engine/transforms/Transform.h"
+#include "engine/transformer/TransformerParameters.h"
 
 #include <atomic>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/ExtraOctavesTransform.h"
+#include "engine/transforms/ExtraOctavesTransform.h"
 
 namespace harvex
 {

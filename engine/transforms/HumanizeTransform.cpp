@@ -1,7 +1,7 @@
-#include "engine/HumanizeTransform.h"
+#include "engine/transforms/HumanizeTransform.h"
 
-#include "engine/HumanizeSupport.h"
-#include "engine/TransformerHost.h"
+#include "engine/transforms/HumanizeSupport.h"
+#include "engine/transformer/TransformerHost.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/EngineItem.h"
-#include "engine/RandomSource.h"
-#include "engine/Transform.h"
+#include "engine/transformer/EngineItem.h"
+#include "engine/transformer/RandomSource.h"
+#include "engine/transforms/Transform.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "engine/MappingTransform.h"
+#include "engine/transforms/MappingTransform.h"
 
-#include "engine/MappingController.h"
-#include "engine/TransformerHost.h"
+#include "engine/mapping/MappingController.h"
+#include "engine/transformer/TransformerHost.h"
 
 namespace harvex
 {

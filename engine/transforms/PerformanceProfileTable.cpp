@@ -1,6 +1,6 @@
-#include "engine/PerformanceProfileTable.h"
+#include "engine/transforms/PerformanceProfileTable.h"
 
-#include "engine/TransformerHost.h"
+#include "engine/transformer/TransformerHost.h"
 
 namespace harvex
 {

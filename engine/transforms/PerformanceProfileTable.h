@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RandomSource.h"
+#include "engine/transformer/RandomSource.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "engine/ScaleLockTransform.h"
+#include "engine/transforms/ScaleLockTransform.h"
 
-#include "engine/ScaleLockModel.h"
-#include "engine/TransformerHost.h"
+#include "engine/mapping/ScaleLockModel.h"
+#include "engine/transformer/TransformerHost.h"
 
 namespace harvex
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineItem.h"
-#include "engine/Transform.h"
+#include "engine/transformer/EngineItem.h"
+#include "engine/transforms/Transform.h"
 
 namespace harvex
 {

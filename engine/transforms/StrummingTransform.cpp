@@ -1,7 +1,7 @@
-#include "engine/StrummingTransform.h"
+#include "engine/transforms/StrummingTransform.h"
 
-#include "engine/PerformanceProfileTable.h"
-#include "engine/TransformerHost.h"
+#include "engine/transforms/PerformanceProfileTable.h"
+#include "engine/transformer/TransformerHost.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "engine/VoicingModel.h"
+#include "engine/transforms/VoicingModel.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "engine/VoicingTransform.h"
+#include "engine/transforms/VoicingTransform.h"
 
-#include "engine/TransformerHost.h"
-#include "engine/VoicingModel.h"
+#include "engine/transformer/TransformerHost.h"
+#include "engine/transforms/VoicingModel.h"
 #include "theory/ChordAnalysis.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "support/AllocationCounter.h"
 #include "core/settings/SettingsTestSupport.h"
-#include "engine/SamplerFixtures.h"
+#include "engine/instrument/SamplerFixtures.h"
 
 #include <gtest/gtest.h>
 

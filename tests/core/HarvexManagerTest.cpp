@@ -3,7 +3,7 @@
 #include "core/settings/SettingsTestSupport.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
-#include "engine/SamplerFixtures.h"
+#include "engine/instrument/SamplerFixtures.h"
 #include "data/ContentLibrary.h"
 #include "data/GuitarTuning.h"
 #include "theory/ScaleLookups.h"

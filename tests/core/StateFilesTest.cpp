@@ -6,7 +6,7 @@
 #include "theory/RecordedItem.h"
 
 #include "core/settings/SettingsTestSupport.h"
-#include "engine/SamplerFixtures.h"
+#include "engine/instrument/SamplerFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "core/settings/SettingsTestSupport.h"
-#include "engine/SamplerFixtures.h"
+#include "engine/instrument/SamplerFixtures.h"
 #include "progression/ProgressionTestSupport.h"
 #include "sync/SyncFrame.h"
 #include "sync/SyncMessage.h"

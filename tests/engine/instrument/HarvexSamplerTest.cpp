@@ -1,7 +1,7 @@
-#include "engine/HarvexSamplerSound.h"
-#include "engine/HarvexSamplerVoice.h"
-#include "engine/HarvexSynthesiser.h"
-#include "engine/SamplerFixtures.h"
+#include "engine/instrument/HarvexSamplerSound.h"
+#include "engine/instrument/HarvexSamplerVoice.h"
+#include "engine/instrument/HarvexSynthesiser.h"
+#include "engine/instrument/SamplerFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/SoundManager.h"
-#include "engine/HarvexSamplerSound.h"
-#include "engine/SamplerFixtures.h"
+#include "engine/instrument/SoundManager.h"
+#include "engine/instrument/HarvexSamplerSound.h"
+#include "engine/instrument/SamplerFixtures.h"
 #include "support/AllocationCounter.h"
 
 #include <juce_dsp/juce_dsp.h>

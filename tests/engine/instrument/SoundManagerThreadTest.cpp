@@ -1,5 +1,5 @@
-#include "engine/SamplerFixtures.h"
-#include "engine/SoundManager.h"
+#include "engine/instrument/SamplerFixtures.h"
+#include "engine/instrument/SoundManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/MappingController.h"
+#include "engine/mapping/MappingController.h"
 #include "core/HarvexAudioProcessor.h"
-#include "engine/MappingTransform.h"
+#include "engine/transforms/MappingTransform.h"
 #include "support/AllocationCounter.h"
 #include "theory/RecordedItem.h"
 #include "theory/ScaleLookups.h"

@@ -1,5 +1,5 @@
 #include "core/HarvexAudioProcessor.h"
-#include "engine/ScaleLockTransform.h"
+#include "engine/transforms/ScaleLockTransform.h"
 #include "support/AllocationCounter.h"
 #include "theory/ScaleLookups.h"
 

@@ -1,4 +1,4 @@
-#include "engine/MidiSequenceOps.h"
+#include "engine/transformer/MidiSequenceOps.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "core/HarvexAudioProcessor.h"
-#include "engine/MidiFileWriter.h"
+#include "engine/playback/MidiFileWriter.h"
 
 #include <gtest/gtest.h>
 

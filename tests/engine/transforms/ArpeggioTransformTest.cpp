@@ -1,6 +1,6 @@
-#include "engine/ArpeggioTransform.h"
+#include "engine/transforms/ArpeggioTransform.h"
 #include "TransformTestHost.h"
-#include "engine/ExtraOctavesTransform.h"
+#include "engine/transforms/ExtraOctavesTransform.h"
 
 #include <gtest/gtest.h>
 

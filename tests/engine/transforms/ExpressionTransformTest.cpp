@@ -1,5 +1,5 @@
 #include "core/HarvexAudioProcessor.h"
-#include "engine/ExpressionTransform.h"
+#include "engine/transforms/ExpressionTransform.h"
 #include "support/AllocationCounter.h"
 #include "theory/ScaleLookups.h"
 

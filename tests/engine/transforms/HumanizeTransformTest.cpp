@@ -1,4 +1,4 @@
-#include "engine/HumanizeTransform.h"
+#include "engine/transforms/HumanizeTransform.h"
 #include "TransformTestHost.h"
 
 #include <gtest/gtest.h>

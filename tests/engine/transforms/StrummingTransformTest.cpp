@@ -1,4 +1,4 @@
-#include "engine/StrummingTransform.h"
+#include "engine/transforms/StrummingTransform.h"
 #include "TransformTestHost.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "TransformTestHost.h"
 #include "data/ExpressionTables.h"
-#include "engine/Transformer.h"
+#include "engine/transformer/Transformer.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>

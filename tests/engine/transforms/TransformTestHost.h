@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/HarvexAudioProcessor.h"
-#include "engine/HumanizeSupport.h"
-#include "engine/PerformanceProfileTable.h"
-#include "engine/TransformerHost.h"
+#include "engine/transforms/HumanizeSupport.h"
+#include "engine/transforms/PerformanceProfileTable.h"
+#include "engine/transformer/TransformerHost.h"
 
 #include <initializer_list>
 

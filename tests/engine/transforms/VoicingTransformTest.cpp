@@ -1,4 +1,4 @@
-#include "engine/VoicingTransform.h"
+#include "engine/transforms/VoicingTransform.h"
 #include "TransformTestHost.h"
 
 #include <gtest/gtest.h>
