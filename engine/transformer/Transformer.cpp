@@ -718,7 +718,7 @@ void Transformer::resetPlaying()
     numPreviewSlots = 0;
     host.getMappingController().releaseHeldKeys();
     numHeldTabSwitches = numHeldMelodySwitches = 0;
-    keys.resetTransientLayers();
+    keys.resetTransientLayersFromAudioThread();
     keys.clearSoundingCounts();
     keys.clearTriggerCounts();
     // The reset cleared the current and melody-variant switch layers as well.
