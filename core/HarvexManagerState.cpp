@@ -34,7 +34,7 @@ void HarvexManager::initStateFromXml (juce::XmlElement* stateElement)
     if (stateElement == nullptr || ! stateElement->getTagName().equalsIgnoreCase (StateDocument::stateTag))
         return;
 
-    if (stateElement->getChildByName ("InfoState") == nullptr)
+    if (! StateVersionConversions::hasInfoRecord (*stateElement))
     {
         state.importVersion1Tree (stateDocument.createRecordsTree (*stateElement));
     }

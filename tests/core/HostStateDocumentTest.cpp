@@ -296,6 +296,20 @@ TEST_F (HostState, FirstGenerationStateChangesOnlyItsValues)
     EXPECT_EQ (a.getManager().getAnalyse().getItems().size(), 1u);
 }
 
+// Only a record tagged exactly "InfoState" makes a state of the current layout.
+TEST_F (HostState, AnInfoRecordTaggedInAnotherCaseIsReadAsTheFirstGeneration)
+{
+    stateA.arpState.isArpOn = true;
+    const auto before = readLoadableRecords (stateA);
+
+    restore (a, document ("<infostate versionNumber=\"2.2.0\"/>"
+                          "<Section name=\"Trigger\"><Item id=\"scaleLock\" value=\"1\"/></Section>"));
+
+    auto expected = before;
+    expected["TriggerState.scaleLock"] = "1";
+    EXPECT_EQ (readLoadableRecords (stateA), expected);
+}
+
 TEST_F (HostState, AFailingContentReaderKeepsTheLoadedRecords)
 {
     a.getManager().getStateDocument().addContentSection ({"Broken",
