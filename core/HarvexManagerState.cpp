@@ -185,7 +185,10 @@ void HarvexManager::clearState()
         analyse.clear (false);
     }
 
-    // Unmapping, the browser's page and its scale filters join with their models.
+    // Held mapped keys stop now, and the keys play nothing from here on.
+    mappingController.unmapAll();
+
+    // The browser's page and its scale filters join with their models.
     state.browserState.chordSetUUID = juce::Uuid::null();
 
     midiCapture.reset();
