@@ -348,6 +348,19 @@ TEST_F (HostState, ValidationCommandsRunInsteadOfARestore)
     EXPECT_TRUE (stateA.browserState.chordSetUUID.get().isNull());
 }
 
+// A project file can run the validation tool's commands and nothing more: MIDI detection is not one.
+TEST_F (HostState, ValidationCommandsAreOnlyThoseOfTheValidationTool)
+{
+    stateA.analyserState.analyserSource = juce::String ("audio");
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML ("<PluginvalMessage><StartMidiDetection/></PluginvalMessage>"), chunk);
+    a.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_FALSE (stateA.analyserState.isRecording.get());
+    EXPECT_EQ (stateA.analyserState.analyserSource.get(), "audio");
+}
+
 TEST_F (HostState, ValidationModeAddsTheFoundChordsToEverySave)
 {
     const auto foundChords = [this]() -> juce::StringArray
