@@ -10,8 +10,9 @@ namespace harvex
 
 namespace
 {
-    // Room for the MIDI of a busy block; events beyond it are dropped rather than allocated for.
-    constexpr size_t midiCapacityBytes = 16384;
+    // Room for the MIDI of a busy block, a panic of all channels (2,048 note-offs) and more; events
+    // beyond it are dropped rather than allocated for.
+    constexpr size_t midiCapacityBytes = 65536;
     constexpr int pedalPassThrough = 2;
 
     struct OctaveRange

@@ -360,7 +360,8 @@ void Transformer::drainPreviewQueue() noexcept
 }
 
 //==============================================================================
-std::unique_ptr<EngineItem> Transformer::renderForPreview (const PlayableItem& item, TransformerParameters parameters) const
+std::unique_ptr<EngineItem> Transformer::renderForPreview (const PlayableItem& item,
+                                                           TransformerParameters parameters) const
 {
     auto scratch = std::make_unique<RenderScratch>();
     auto source = std::make_unique<EngineItem>();
@@ -393,13 +394,46 @@ void Transformer::schedulePreviewNoteOffs (const PlayableItem& item, Transformer
 
 void Transformer::scheduleMidi (juce::MidiBuffer& buffer)
 {
+    // One write for the whole batch, so that the audio thread takes all of it in one pass.
+    int count = 0;
+    for (const auto meta : buffer)
+        count += meta.numBytes >= 1 && meta.numBytes <= 3 ? 1 : 0;
+
+    // The only writer: the room seen here can only grow before the write.
+    if (scheduledFifo.getFreeSpace() < count)
     {
-        const juce::ScopedLock sl (lock);
-        const auto start = (int) blockStartTick;
+        juce::Logger::writeToLog ("Transformer:: too many scheduled events waiting; a preview is dropped");
+    }
+    else
+    {
+        const auto scope = scheduledFifo.write (count);
+        int i = 0;
         for (const auto meta : buffer)
-            futureEvents.addEvent (meta.data, meta.numBytes, start + meta.samplePosition);
+        {
+            if (meta.numBytes < 1 || meta.numBytes > 3)
+                continue;
+            const auto index = i < scope.blockSize1 ? scope.startIndex1 + i : scope.startIndex2 + i - scope.blockSize1;
+            auto& event = (*scheduled)[(size_t) index];
+            event.tick = meta.samplePosition;
+            event.numBytes = meta.numBytes;
+            std::copy (meta.data, meta.data + meta.numBytes, event.bytes.begin());
+            ++i;
+        }
     }
     buffer.clear();
+}
+
+void Transformer::takeScheduledEvents() noexcept
+{
+    // The batch starts on the first whole tick of this pass.
+    const auto start = (int) std::ceil (blockStartTick);
+    const auto scope = scheduledFifo.read (scheduledFifo.getNumReady());
+    scope.forEach (
+        [this, start] (int index)
+        {
+            const auto& event = (*scheduled)[(size_t) index];
+            futureEvents.addEvent (event.bytes.data(), event.numBytes, start + event.tick);
+        });
 }
 
 //==============================================================================
