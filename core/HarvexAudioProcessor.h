@@ -81,7 +81,8 @@ public:
 private:
     const harvex::PluginVariant variant;
 
-    harvex::HarvexLogger logger;
+    // Shared by every instance of the process; declared first, so it goes after the instance's threads.
+    const std::shared_ptr<harvex::HarvexLogger> logger{harvex::HarvexLogger::acquire()};
     harvex::HarvexManager manager;
     harvex::PluginvalHook pluginvalHook { &manager };
     harvex::MidiKeyboardState keyboardState;
