@@ -42,6 +42,11 @@ void joinTied (const juce::MidiBuffer& first, const juce::MidiBuffer& second, fl
 void loopWindow (const juce::MidiBuffer& sequence, double position, double length, double loopLength, double offset,
                  bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept;
 
+/** loopWindow over [from, to): a window that ends where the next one starts splits the events
+    between the two exactly. */
+void loopWindowBetween (const juce::MidiBuffer& sequence, double from, double to, double loopLength, double offset,
+                        bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept;
+
 /** Drops the note-ons at or after `at` and their note-offs, moves the note-offs of notes that
     started earlier to `at` + shift, and keeps what lies before the cut (shifted) only with
     keepEarlier. */

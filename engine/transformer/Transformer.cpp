@@ -372,7 +372,10 @@ void Transformer::resetLoopPositions()
 {
     const juce::ScopedLock sl (lock);
     for (auto* player : {&arpPlayer, &expressionPlayer})
+    {
         player->loopPosition = player->previousLoopPosition = 0.0;
+        player->anchor = player->previousAnchor = blockEndTick;
+    }
 }
 
 //==============================================================================
@@ -423,6 +426,7 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
         return;
 
     advanceClock (numSamples);
+    takeScheduledEvents();
     renderPatterns();
     renderStrumAndPlain();
 
@@ -451,23 +455,34 @@ int Transformer::outputChannelStatus (juce::uint8 base) const noexcept
 
 void Transformer::advanceClock (int numSamples)
 {
-    position += ticksThisBlock;
-    ticksThisBlock = host.getTicksPerBeat() * (numSamples / sampleRate) / (60.0 / host.getTempo());
+    // The block's ends are both read off one integer sample clock, so that this block's end and
+    // the next one's start are the same tick. A change of tempo or rate starts a new stretch of the
+    // clock where the old one ended.
+    const auto perSample = host.getTicksPerBeat() * host.getTempo() / (60.0 * sampleRate);
+    if (perSample != ticksPerSample)
+    {
+        originTick = tickAtSample (sampleClock);
+        originSample = sampleClock;
+        ticksPerSample = perSample;
+    }
+
+    blockStartTick = tickAtSample (sampleClock);
+    blockSamples = numSamples;
+    sampleClock += numSamples;
+    blockEndTick = tickAtSample (sampleClock);
+    ticksThisBlock = blockEndTick - blockStartTick;
 
     const bool playing = host.isHostPlaying();
     if (playing != hostPlaying)
     {
         // The running position restarts; the absolute block start does not jump.
         hostPlaying = playing;
-        clockOffset += position;
-        position = 0.0;
+        clockOffset = blockStartTick;
 
         if (! playing)
             resetPlaying();
     }
-
-    blockStartTick = clockOffset + position;
-    blockEndTick = blockStartTick + ticksThisBlock;
+    position = blockStartTick - clockOffset;
 
     auto step = (double) host.getTicksPerBeat();
     if (quantizeMode.load() == 2)
@@ -477,6 +492,22 @@ void Transformer::advanceClock (int numSamples)
     ticksToQuantize = nextQuantizeTick - position;
     if (ticksToQuantize >= step)
         ticksToQuantize -= step;
+}
+
+int Transformer::sampleOffsetOf (double tick) const noexcept
+{
+    // To the nearest sample, the way the tick falls between two of them.
+    return (int) juce::jlimit (-1.0e9, 1.0e9, std::floor ((tick - blockStartTick) / ticksPerSample + 0.5));
+}
+
+bool Transformer::isDue (double tick) const noexcept
+{
+    return sampleOffsetOf (tick) < blockSamples;
+}
+
+double Transformer::tickAtSample (juce::int64 sample) const noexcept
+{
+    return originTick + (double) (sample - originSample) * ticksPerSample;
 }
 
 void Transformer::moveDueEvents (int channel)
@@ -534,7 +565,7 @@ void Transformer::moveDueEvents (int channel)
     scratchEvents.clear();
     for (const auto meta : strumEvents)
     {
-        if (meta.samplePosition < blockEndTick)
+        if (isDue (meta.samplePosition))
             dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
         else
             scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
@@ -554,7 +585,7 @@ void Transformer::moveDueEvents (int channel)
         {
             const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80 ||
                                                         ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
-            if (meta.samplePosition < blockEndTick && (noteOff || ! noteOffsOnly))
+            if (isDue (meta.samplePosition) && (noteOff || ! noteOffsOnly))
                 dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
             else
                 scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
@@ -687,7 +718,7 @@ void Transformer::resetPlaying()
     numPreviewSlots = 0;
     host.getMappingController().releaseHeldKeys();
     numHeldTabSwitches = numHeldMelodySwitches = 0;
-    keys.resetTransientLayers();
+    keys.resetTransientLayersFromAudioThread();
     keys.clearSoundingCounts();
     keys.clearTriggerCounts();
     // The reset cleared the current and melody-variant switch layers as well.
@@ -698,7 +729,6 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
 {
     auto& keys = host.getKeyState();
     auto& capture = host.getMidiCapture();
-    const auto scale = numSamples / ticksThisBlock;
     const auto behaviour = sustainPedalBehaviour.load();
 
     // A panic leaves at the block's first sample, ahead of everything else. The prepared buffers
@@ -710,8 +740,7 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
 
     for (const auto meta : dueEvents)
     {
-        const auto offset =
-            juce::jlimit (0, numSamples - 1, (int) std::nearbyint ((meta.samplePosition - blockStartTick) * scale));
+        const auto offset = juce::jlimit (0, numSamples - 1, sampleOffsetOf (meta.samplePosition));
         const auto* data = meta.data;
         const auto status = data[0];
         const auto type = status & 0xf0;
