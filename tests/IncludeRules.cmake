@@ -12,14 +12,15 @@ set(allowed_detection detection ${allowed_progression})
 set(allowed_engine engine ${allowed_detection})
 set(allowed_sync sync ${allowed_engine})
 set(allowed_core core ${allowed_sync})
-set(allowed_ui ui ${allowed_core})
+set(allowed_uimodels uimodels ${allowed_core})
+set(allowed_ui ui ${allowed_uimodels})
 set(allowed_plugin plugin ${allowed_ui})
 # The settings program links the settings layer and nothing else of ours.
 set(allowed_settings-app settings-app ${allowed_settings})
 
 set(layer_dirs theory data core progression detection engine sync ui plugin settings-app)
 # These never include GUI code.
-set(model_layers theory data progression detection engine sync)
+set(model_layers theory data progression detection engine sync uimodels)
 
 # The layer of a path inside the tree: core/state is the state layer, core/settings the settings
 # layer below it, and the XML reader of data/ a library of its own under both.
@@ -30,6 +31,8 @@ function(layer_of path out)
         set(${out} settings PARENT_SCOPE)
     elseif(path MATCHES "^data/SafeXml\\.(h|cpp)$")
         set(${out} safexml PARENT_SCOPE)
+    elseif(path MATCHES "^ui/models/")
+        set(${out} uimodels PARENT_SCOPE)
     elseif(path STREQUAL "HarvexData.h")
         set(${out} data PARENT_SCOPE)
     elseif(path MATCHES "^([^/]+)/")
@@ -53,7 +56,8 @@ foreach(dir IN LISTS layer_dirs)
         file(STRINGS "${SOURCE_DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
         foreach(line IN LISTS lines)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" target "${line}")
-            if(from IN_LIST model_layers AND target MATCHES "^(juce_gui_|juce_opengl|ui/)")
+            if(from IN_LIST model_layers AND target MATCHES "^(juce_gui_|juce_opengl|ui/)"
+               AND NOT (from STREQUAL "uimodels" AND target MATCHES "^ui/models/"))
                 string(APPEND gui "  ${f}: ${line}\n")
             endif()
             if(line MATCHES "\"")
