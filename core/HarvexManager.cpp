@@ -103,8 +103,10 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     fontSizeCallbackHandle =
         state.addPropertyCallback (state.displayState.userFontSizeDiff, [this] { applyFontSizeDiff(); });
 
-    soundManager.scanSounds (false);
-    soundManager.loadCurrentSound();
+    // Both on the process's loader thread, the load first: the instance is ready at once and
+    // plays the sound when it is in.
+    soundManager.requestCurrentSound();
+    soundManager.scanSoundsInBackground();
 
     playbackEngine.setPreviewPreparation (
         [this]

@@ -2,6 +2,7 @@
 
 #include "data/ExpressionLibrary.h"
 #include "engine/transformer/MidiSequenceOps.h"
+#include "engine/transforms/VoicingModel.h"
 #include "progression/ProgressionModel.h"
 
 #include <cmath>
@@ -84,11 +85,32 @@ struct PlaybackEngine::Work
     juce::MidiBuffer itemEvents, runResult, runFirst, runSecond, joinFirst, joinSecond, window, pendingScratch;
 };
 
+/** Hears the progression's changes, so that its slots' chords are resolved before they play. */
+struct PlaybackEngine::ProgressionFollower : juce::ActionListener
+{
+    explicit ProgressionFollower (PlaybackEngine& engineToUse)
+        : engine (engineToUse)
+    {
+        engine.host.getProgressionModel().addActionListener (this);
+    }
+
+    ~ProgressionFollower() override { engine.host.getProgressionModel().removeActionListener (this); }
+
+    void actionListenerCallback (const juce::String& message) override
+    {
+        if (message == "General" || message == "RebuildTabs" || message == "InitFromXML")
+            engine.publishProgressionChords();
+    }
+
+    PlaybackEngine& engine;
+};
+
 //==============================================================================
 PlaybackEngine::PlaybackEngine (TransformerHost& hostToUse, Transformer& transformerToUse)
     : host (hostToUse)
     , transformer (transformerToUse)
     , work (std::make_unique<Work>())
+    , progressionFollower (std::make_unique<ProgressionFollower> (*this))
 {
     pending.ensureSize ((size_t) pendingEventCapacity * bytesPerEvent);
     auto& state = host.getState();
@@ -98,6 +120,7 @@ PlaybackEngine::PlaybackEngine (TransformerHost& hostToUse, Transformer& transfo
 
 PlaybackEngine::~PlaybackEngine()
 {
+    progressionFollower.reset();
     stopTimer();
     auto& state = host.getState();
     state.removeStateListener (this, state.triggerState);
@@ -207,8 +230,38 @@ void PlaybackEngine::play (const juce::String& sourceName, ItemList newItems)
     play (playbackSourceFromName (sourceName), std::move (newItems));
 }
 
+void PlaybackEngine::publishListChords (const ItemList& list)
+{
+    std::vector<VoicingChordTable::Key> keys;
+    keys.reserve (list.size());
+    for (const auto& item : list)
+        if (item != nullptr)
+            keys.push_back (VoicingChordTable::keyOf (*item));
+    host.getVoicingModel().publishChords (VoicingChordSource::playList, keys, transformer.getLock());
+}
+
+void PlaybackEngine::publishProgressionChords()
+{
+    auto& model = host.getProgressionModel();
+    std::vector<VoicingChordTable::Key> keys;
+
+    for (int tab = 0; tab < ProgressionModel::maxTabs; ++tab)
+        for (int index = 0; index < ProgressionModel::slotsPerTab; ++index)
+            if (const auto slot = model.getSlot (index, tab))
+                if (const auto chord = slot->getChord())
+                    keys.push_back (VoicingChordTable::keyOf (*chord));
+
+    host.getVoicingModel().publishChords (VoicingChordSource::progression, keys, transformer.getLock());
+}
+
 void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems)
 {
+    // The chords first: the audio thread that starts the list finds them resolved.
+    if (isListSource (newSource))
+        publishListChords (newItems);
+    else
+        publishProgressionChords();
+
     {
         const juce::ScopedLock sl (transformer.getLock());
         playing = true;
@@ -717,6 +770,7 @@ void PlaybackEngine::renderGroupRun (const std::shared_ptr<PSlot>& slot, int cha
 //==============================================================================
 void PlaybackEngine::setItems (ItemList newItems)
 {
+    publishListChords (newItems);
     const juce::ScopedLock sl (transformer.getLock());
     items.swap (newItems);
 }
