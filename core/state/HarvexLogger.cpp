@@ -7,10 +7,10 @@ namespace harvex
 
 HarvexLogger::HarvexLogger()
 {
-    for (auto* name : { "SyncManager", "HarvexState", "HarvexManager", "HarvexLookAndFeel", "ScaleExplorer",
-                        "DesktopEditor", "HarvexIPad", "HarvexConnection", "ProgressionModel", "ProgressionBuilder",
-                        "BaseChordItemsComponent", "Modulation", "Transformer", "Mapping", "BindIndicator",
-                        "Analyser", "PlaybackEngine", "MusicData", "UnitTest" })
+    for (auto* name : {"SyncManager", "HarvexState", "HarvexManager", "HarvexLookAndFeel", "ScaleExplorer",
+                       "DesktopEditor", "HarvexIPad", "HarvexConnection", "ProgressionModel", "ProgressionBuilder",
+                       "BaseChordItemsComponent", "Modulation", "Transformer", "Mapping", "BindIndicator", "Analyser",
+                       "PlaybackEngine", "MusicData", "UnitTest"})
         categories.insert (name);
 }
 
@@ -35,8 +35,6 @@ std::shared_ptr<HarvexLogger> HarvexLogger::acquire()
     return made;
 }
 
-void HarvexLogger::logMessage (const juce::String&)
-{
-}
+void HarvexLogger::logMessage (const juce::String&) {}
 
 } // namespace harvex
