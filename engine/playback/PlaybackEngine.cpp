@@ -68,8 +68,8 @@ struct PlaybackEngine::Work
 {
     Work()
     {
-        for (auto* buffer :
-             {&itemEvents, &runResult, &runFirst, &runSecond, &joinFirst, &joinSecond, &window, &pendingScratch})
+        for (auto* buffer : {&itemEvents, &runResult, &runFirst, &runSecond, &joinFirst, &joinSecond, &window,
+                             &pendingScratch, &dueScratch, &mergeScratch})
             buffer->ensureSize ((size_t) runBufferEvents * bytesPerEvent);
         for (auto& buffer : runBuffers)
             buffer.ensureSize ((size_t) runBufferEvents * bytesPerEvent);
@@ -83,6 +83,7 @@ struct PlaybackEngine::Work
     std::array<double, (size_t) ProgressionModel::slotsPerTab + 1> starts{};
     std::array<juce::MidiBuffer, (size_t) ProgressionModel::slotsPerTab> runBuffers;
     juce::MidiBuffer itemEvents, runResult, runFirst, runSecond, joinFirst, joinSecond, window, pendingScratch;
+    juce::MidiBuffer dueScratch, mergeScratch;
 };
 
 /** Hears the progression's changes, so that its slots' chords are resolved before they play. */
@@ -341,11 +342,6 @@ void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
     if (! position.hasValue())
         return;
 
-    // Its messages join the queue that play and stop fill from the message thread, so it holds
-    // the same lock as they do.
-    const juce::ScopedLock sl (transformer.getLock());
-    hostPosition = *position;
-
     if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && *bpm < 320.0)
         host.setTempo (*bpm);
 
@@ -354,6 +350,14 @@ void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
 
     const bool hostIsPlaying = position->getIsPlaying();
     host.setHostPlaying (hostIsPlaying);
+
+    // Its messages join the queue that play and stop fill from the message thread, so it holds
+    // the same lock as they do; while they hold it, following the transport waits a block rather
+    // than the audio thread for them.
+    const juce::ScopedTryLock sl (transformer.getLock());
+    if (! sl.isLocked())
+        return;
+    hostPosition = *position;
     const auto ppq = position->getPpqPosition().orFallback (0.0);
 
     if (hostIsPlaying && ! waitingForBeat && ! dawPlaying)
@@ -789,15 +793,23 @@ void PlaybackEngine::takeDueEvents (juce::MidiBuffer& out) noexcept
     auto& rest = work->pendingScratch;
     rest.clear();
 
+    // The pending events are in order: the due ones are appended as one batch and merged once,
+    // the rest appended as they stand.
+    auto& due = work->dueScratch;
+    due.clear();
     for (const auto meta : pending)
-    {
-        if (meta.samplePosition < limit)
-            out.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-        else
-            rest.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-    }
+        appendInOrder (meta.samplePosition < limit ? due : rest, meta.data, meta.numBytes, meta.samplePosition);
 
     pending.swapWith (rest);
+    if (! due.isEmpty())
+    {
+        // Merged here and copied back, so that the caller's buffer keeps its own storage.
+        auto& merged = work->mergeScratch;
+        mergeInOrder (out, due, merged);
+        out.clear();
+        out.data.addArray (merged.data.begin(), merged.data.size());
+        merged.clear();
+    }
 }
 
 void PlaybackEngine::timerCallback()
