@@ -1,6 +1,10 @@
 #include "detection/AudioAnalyser.h"
 
 #include "core/state/SharedTexts.h"
+#include "detection/AudioFileReader.h"
+
+#include <cerrno>
+#include <ctime>
 
 namespace harvex
 {
@@ -38,6 +42,7 @@ void AudioAnalyser::shutdown()
     livePipeline.setReady (false);
     filePipeline.setReady (false);
     signalThreadShouldExit();
+    wake.post();
     stopThread (5000);
 }
 
@@ -60,6 +65,18 @@ void AudioAnalyser::startWorker()
         startThread (juce::Thread::Priority::normal);
 }
 
+void AudioAnalyser::Wake::wait (int timeoutMs) noexcept
+{
+    timespec until{};
+    clock_gettime (CLOCK_REALTIME, &until);
+    until.tv_nsec += (long) timeoutMs * 1000000L;
+    until.tv_sec += until.tv_nsec / 1000000000L;
+    until.tv_nsec %= 1000000000L;
+    while (sem_timedwait (&semaphore, &until) != 0 && errno == EINTR)
+    {
+    }
+}
+
 void AudioAnalyser::processAudio (const float* samples, int count) noexcept
 {
     const auto pending = filePending.load();
@@ -67,10 +84,15 @@ void AudioAnalyser::processAudio (const float* samples, int count) noexcept
     if (! pending && ! liveRunning.load (std::memory_order_relaxed))
         return;
 
-    if (! pending)
-        livePipeline.addSamples (samples, count);
+    if (pending)
+        return;
 
-    notify();
+    livePipeline.addSamples (samples, count);
+
+    // The worker is woken once a step's worth waits, and only once until it has looked: a post on
+    // the semaphore takes no lock, where notify would lock a mutex on every block.
+    if (livePipeline.getRing().getNumReady() >= livePipeline.getStepSize() && ! wakePosted.exchange (true))
+        wake.post();
 }
 
 void AudioAnalyser::requestFileAnalysis (const juce::String& path)
@@ -88,7 +110,7 @@ void AudioAnalyser::requestFileAnalysis (const juce::String& path)
     }
 
     startWorker();
-    notify();
+    wake.post();
 }
 
 bool AudioAnalyser::waitForFileAnalysis (int timeoutMs)
@@ -139,16 +161,17 @@ void AudioAnalyser::run()
         }
         else if (livePipeline.isReady())
         {
+            wakePosted.store (false);
             // A step without new frames ends the round unless a whole step of audio still waits.
             while (! threadShouldExit() &&
-                   (livePipeline.processStep() ||
-                    livePipeline.getRing().getNumReady() >= livePipeline.getStepSize()))
+                   (livePipeline.processStep() || livePipeline.getRing().getNumReady() >= livePipeline.getStepSize()))
             {
             }
         }
 
-        // A wake given while the worker was busy stays set, so no audio waits for the next one.
-        wait (-1);
+        // A wake given while the worker was busy stays counted, so no audio waits for the next
+        // one; the time-out lets the worker see that it should exit.
+        wake.wait (50);
     }
 }
 
@@ -162,32 +185,32 @@ void AudioAnalyser::analyseFile()
 
     filePipeline.setSilenceIndex (6);
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
     const juce::File file (path);
-    std::unique_ptr<juce::AudioFormatReader> reader (file.existsAsFile() ? formats.createReaderFor (file) : nullptr);
+    juce::String error;
+    auto reader = AudioFileReader::open (file, error);
 
-    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples <= 0)
+    if (reader == nullptr)
     {
+        juce::Logger::writeToLog ("AudioAnalyser:: " + file.getFullPathName() + ": " + error);
         tellUser ("The audio file " + file.getFileName().quoted() + " could not be read; the detection is unchanged.");
         finishFileJob();
         return;
     }
 
-    if (reader->numChannels < 1 || reader->numChannels > 2)
+    if (reader->getNumChannels() > 2)
     {
-        tellUser ("The audio file " + file.getFileName().quoted() + " has " + juce::String (reader->numChannels) +
+        tellUser ("The audio file " + file.getFileName().quoted() + " has " + juce::String (reader->getNumChannels()) +
                   " channels; only mono and stereo files are analysed.");
         finishFileJob();
         return;
     }
 
-    filePipeline.setSampleRate (reader->sampleRate, -1);
+    filePipeline.setSampleRate (reader->getSampleRate(), -1);
     filePipeline.restart();
 
-    const auto stereo = reader->numChannels == 2;
+    const auto stereo = reader->getNumChannels() == 2;
 
-    for (juce::int64 position = 0; position < reader->lengthInSamples; position += fileBlockSize)
+    for (juce::int64 position = 0; position < reader->getLengthInFrames(); position += fileBlockSize)
     {
         if (threadShouldExit() || ! filePipeline.isReady())
         {
@@ -195,7 +218,9 @@ void AudioAnalyser::analyseFile()
             return;
         }
 
-        if (! reader->read (&mixBuffer, 0, fileBlockSize, position, true, stereo))
+        const auto got = reader->read (mixBuffer, fileBlockSize);
+
+        if (got < 0)
         {
             tellUser ("The audio file " + file.getFileName().quoted() +
                       " could not be read to its end; the detection is unchanged.");
@@ -211,6 +236,10 @@ void AudioAnalyser::analyseFile()
 
         filePipeline.addSamples (mixBuffer.getReadPointer (0), fileBlockSize);
         filePipeline.processStep();
+
+        // A file shorter than its header says ends here, its last block completed with silence.
+        if (got < fileBlockSize)
+            break;
     }
 
     analyse.setItems (filePipeline.getResults(), true, true);
