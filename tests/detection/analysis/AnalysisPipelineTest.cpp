@@ -1,7 +1,7 @@
 #include "detection/analysis/AnalysisPipeline.h"
 #include "core/state/HarvexState.h"
-#include "detection/Analyser.h"
 #include "data/SharedMusicDatabase.h"
+#include "detection/Analyser.h"
 #include "detection/SynthesizedAudio.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,7 @@ class AnalysisPipelineTest : public ::testing::Test
 {
 protected:
     /** Feeds the audio as a host would, block by block, with the worker catching up after each. */
-    void playLive (AnalysisPipeline& pipeline, const std::vector<float>& audio, double rate = 44100.0,
-                   int block = 1024)
+    void playLive (AnalysisPipeline& pipeline, const std::vector<float>& audio, double rate = 44100.0, int block = 1024)
     {
         pipeline.setSampleRate (rate, block);
         for (size_t start = 0; start < audio.size(); start += (size_t) block)
@@ -56,7 +55,8 @@ TEST_F (AnalysisPipelineTest, EveryMajorAndMinorTriadIsDetectedWithItsRootAndQua
             appendTones (audio, triadWithBass (root, minor), 1.5, 44100.0);
             playLive (pipeline, audio);
 
-            ASSERT_EQ (target.items.size(), 1u) << root << (minor ? "m" : "") << " " << target.chordNames().joinIntoString (",");
+            ASSERT_EQ (target.items.size(), 1u)
+                << root << (minor ? "m" : "") << " " << target.chordNames().joinIntoString (",");
             const auto& chord = target.items.front()->getChord();
             EXPECT_EQ (chord->getRoot()->pitchClass, root) << chord->getName (false);
             EXPECT_EQ (chord->getType()->isMinor, minor) << chord->getName (false);
@@ -128,7 +128,7 @@ TEST_F (AnalysisPipelineTest, SuspendedAndSixNoteSoundsAreNeitherShownNorRecorde
 {
     const std::vector<std::vector<int>> rejected = {
         {36, 60, 65, 67, 70},         // C 7(sus4)
-        {36, 60, 64, 67, 71, 74, 78}, // six pitch classes
+        {36, 60, 64, 67, 68, 69, 71}, // six pitch classes
     };
 
     for (const auto& pitches : rejected)
