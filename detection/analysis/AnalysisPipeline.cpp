@@ -184,14 +184,16 @@ bool AnalysisPipeline::processStep()
 
 void AnalysisPipeline::followChordChange()
 {
-    // Two frames in a row unlike the ones before them start the frames again from the two
-    // before them, whose weight is slight, so the next estimate hears the new chord soon.
+    // Two frames in a row unlike the ones before them start the frames again from those two and
+    // the three before them, whose weights are slight, so the next estimate hears the new chord
+    // within a few frames.
     const auto count = chordFrames.size();
     if (count < 3)
         return;
 
     const auto before = count - 1 - (size_t) changedFrames;
-    if (before < 2 || ChromaWeighting::similarity (chordFrames, 0, before, chordFrames.back()) >= changeSimilarity)
+    const auto alike = ChromaWeighting::similarity (chordFrames, 0, before, chordFrames.back());
+    if (before < 2 || alike >= changeSimilarity)
     {
         changedFrames = 0;
         return;
@@ -275,7 +277,9 @@ void AnalysisPipeline::weightChroma()
 
     ChromaWeighting::applyTemplate (chordTable, ChromaWeighting::chooseTemplate (chordTable, bass), bass);
 
-    if ((int) bassFrames.size() < ChromaWeighting::minFrames || ! ChromaWeighting::isAcceptedInterval (top, bass))
+    // Frames in which no tone sounded in the bass band leave a bass table without a bass.
+    if ((int) bassFrames.size() < ChromaWeighting::minFrames || bassTable.front().weight <= 0.0f ||
+        ! ChromaWeighting::isAcceptedInterval (top, bass))
     {
         reset (false, false);
         return;

@@ -52,7 +52,7 @@ public:
     /** Below this cosine similarity to the frames gathered so far, a frame heard twice is a new chord. */
     static constexpr float changeSimilarity = 0.8f;
     /** The newest frames kept when the chord changes. */
-    static constexpr size_t keptAtChange = 4;
+    static constexpr size_t keptAtChange = 5;
     /** The least index a file's silence level adapts to: music 35 dB into its decay still sounds. */
     static constexpr int leastFileSilenceIndex = 3;
 

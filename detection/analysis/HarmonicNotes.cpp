@@ -106,8 +106,9 @@ void HarmonicNotes::process (const std::vector<SpectralPeaks::Peak>& peaks, std:
         }
 
         // A tone's partials fall off: from the third on, each takes at most 0.4^(h - 2) of the
-        // stronger of its first two, so a partial that another tone shares keeps most of that
-        // tone's part while a tone's own weak overtones go with it.
+        // tone's envelope (the geometric mean of its fundamental and the stronger of its first two
+        // partials), so a partial that another tone shares keeps most of that tone's part while
+        // a tone's own weak overtones go with it.
         float energy = amplitude[1] * amplitude[1];
         float envelope = amplitude[1];
         for (int h = 2; h <= harmonics; ++h)
@@ -118,13 +119,13 @@ void HarmonicNotes::process (const std::vector<SpectralPeaks::Peak>& peaks, std:
             const auto cap = h == 2 ? 2.0f * amplitude[1] : envelope * std::pow (0.4f, (float) (h - 2));
             const auto take = std::min (amplitude[(size_t) h], cap);
             if (h == 2)
-                envelope = std::max (envelope, take);
+                envelope = std::sqrt (amplitude[1] * std::max (amplitude[1], take));
             remaining[(size_t) j] -= take;
             energy += take * take;
         }
         remaining[(size_t) best] = 0.0f;
 
-        notes.push_back ({f, std::pow (energy, 0.25f)});
+        notes.push_back ({f, std::pow (energy, 0.2f)});
     }
 
     std::sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.frequency < b.frequency; });

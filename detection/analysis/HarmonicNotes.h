@@ -16,7 +16,7 @@ namespace harvex
     takes its second partial up to twice its fundamental and each higher one up to a falling
     share of those two, so a peak that a second tone shares keeps most of that tone's part. The
     next tone is then sought in what is left, until one holds less than a fifth of the first.
-    Each tone comes out as a peak at its fundamental with the fourth root of the energy of the
+    Each tone comes out as a peak at its fundamental with the fifth root of the energy of the
     partials it took, so that a loud tone does not drown the others in the profile.
 */
 class HarmonicNotes

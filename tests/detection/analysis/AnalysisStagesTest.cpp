@@ -1,4 +1,6 @@
+#include "detection/SynthesizedAudio.h"
 #include "detection/analysis/FrameCutter.h"
+#include "detection/analysis/HarmonicNotes.h"
 #include "detection/analysis/Hpcp.h"
 #include "detection/analysis/Resampler.h"
 #include "detection/analysis/SampleRing.h"
@@ -318,4 +320,59 @@ TEST (ResamplerTest, PassesThroughAtTheAnalysisRateAndConvertsOthers)
     for (size_t i = 1; i < out.size(); ++i)
         crossings += (out[i - 1] < 0.0f) != (out[i] < 0.0f);
     EXPECT_NEAR (crossings, 2000, 3);
+}
+
+TEST (HarmonicNotesTest, OvertonesCountForTheToneThatSoundsThem)
+{
+    // Bright tones of C4, E4 and G4: E's third harmonic is B5 and G's fifth is B6, E's fifth is
+    // G#6. The tones come out at their fundamentals and B and G# stay out of the profile.
+    std::vector<SpectralPeaks::Peak> peaks;
+    for (const auto pitch : {60, 64, 67})
+        for (int h = 1; h <= 8; ++h)
+            peaks.push_back ({(float) (harvex::testing::hzOf (pitch) * h), 0.3f / (float) h});
+    std::sort (peaks.begin(), peaks.end(), [] (auto a, auto b) { return a.frequency < b.frequency; });
+
+    HarmonicNotes grouping;
+    std::vector<SpectralPeaks::Peak> notes;
+    grouping.process (peaks, notes);
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_NEAR (notes[0].frequency, harvex::testing::hzOf (60), 0.5);
+    EXPECT_NEAR (notes[1].frequency, harvex::testing::hzOf (64), 0.5);
+    EXPECT_NEAR (notes[2].frequency, harvex::testing::hzOf (67), 0.5);
+
+    std::vector<float> fromPeaks, fromNotes;
+    const Hpcp hpcp (110.0f, 5000.0f);
+    hpcp.process (peaks, fromPeaks);
+    hpcp.process (notes, fromNotes);
+    // Bins from A: B is 2, G# is 11.
+    EXPECT_GT (fromPeaks[2], 0.05f);
+    EXPECT_LT (fromNotes[2], 1e-6f);
+    EXPECT_LT (fromNotes[11], 1e-6f);
+    EXPECT_GT (fromNotes[7], 0.5f); // E
+}
+
+TEST (HarmonicNotesTest, ARealFifthOnTheBasssThirdHarmonicKeepsItsPart)
+{
+    // C2 with its partials, and G3 played: G3 is C2's third harmonic but much louder than it.
+    std::vector<SpectralPeaks::Peak> peaks;
+    for (int h = 1; h <= 6; ++h)
+        peaks.push_back ({(float) (harvex::testing::hzOf (36) * h), 0.2f / (float) h});
+    peaks[2].magnitude += 0.3f;
+
+    HarmonicNotes grouping;
+    std::vector<SpectralPeaks::Peak> notes;
+    grouping.process (peaks, notes);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_NEAR (notes[1].frequency, harvex::testing::hzOf (55), 0.5);
+    EXPECT_GT (notes[1].magnitude, 0.5f * notes[0].magnitude);
+
+    // The lowest tone is the bass when it holds its share of the energy; none in the band gives none.
+    std::vector<SpectralPeaks::Peak> bass;
+    HarmonicNotes::lowest (notes, 27.5f, 262.0f, 0.1f, bass);
+    ASSERT_EQ (bass.size(), 1u);
+    EXPECT_NEAR (bass[0].frequency, harvex::testing::hzOf (36), 0.5);
+    HarmonicNotes::lowest (notes, 27.5f, 262.0f, 100.0f, bass);
+    EXPECT_TRUE (bass.empty());
+    HarmonicNotes::lowest ({{500.0f, 1.0f}}, 27.5f, 262.0f, 0.1f, bass);
+    EXPECT_TRUE (bass.empty());
 }
