@@ -78,6 +78,10 @@ public:
     //==============================================================================
     HarvexAudioProcessor* getProcessor() const noexcept { return processor; }
 
+    /** The current theme's picture, empty until the first background of this instance loads one;
+        popups draw crops of it. Message thread only. */
+    juce::Image themeImage;
+
     /** The instance's settings and view state; it lives as long as the hub. */
     HarvexState& getState() noexcept override { return state; }
     const HarvexState& getState() const noexcept { return state; }
@@ -171,6 +175,13 @@ public:
     std::vector<ChordPtr> remapProgressionToScale (const ScalePtr& from, const ScalePtr& to) override;
     void stopDetectionRecording() override;
     void updateDetectionMidiLabels() override;
+
+    /** The builder's multi-selection says how many progression slot tiles it holds. */
+    void setSelectedSlotTileCount (int count) noexcept { selectedSlotTiles = count; }
+
+    /** Plays an edited slot's chord once, bare, unless several slot tiles are selected or a list
+        plays. The progression model asks for it after a new voicing or transposition. */
+    void previewSlotChord (const ChordPtr& chord);
 
     //==============================================================================
     /** Scale lock off, remembering whether it was on. */
@@ -341,6 +352,7 @@ private:
     SoundManager soundManager{state, *this, [this] (const juce::String& text) { addNotification (text); }};
     std::atomic<double> sampleRate{44100.0};
     bool scaleLockWasOn = false;
+    int selectedSlotTiles = 0;
     /** VoicingState.isVoicingPreviewOn, HumanizeState.isHumanizeOn, ArpState.isArpOn,
         StrumState.isStrumOn, ExpressionState.isExpressionOn, in this order. */
     std::array<bool, 5> suspendedToggles{};

@@ -1,10 +1,15 @@
 #include "core/settings/SettingsManager.h"
 
-#include "core/settings/SettingsFileLock.h"
 #include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsFileLock.h"
 #include "core/settings/SettingsPaths.h"
 
 #include <optional>
+#include <unordered_set>
+
+#if ! JUCE_WINDOWS
+#include <sys/stat.h>
+#endif
 
 namespace harvex_settings_data
 {
@@ -17,6 +22,35 @@ namespace
     void log (const juce::String& message)
     {
         juce::Logger::writeToLog ("Settings: " + message);
+    }
+
+    /** A stored text as a log line shows it: a value as long as a path stays readable in the log. */
+    juce::String quoted (const juce::String& text)
+    {
+        return "\"" + (text.length() > 80 ? text.substring (0, 80) + "..." : text) + "\"";
+    }
+
+    bool isRegularFile (const juce::File& f)
+    {
+#if JUCE_WINDOWS
+        return f.existsAsFile();
+#else
+        struct stat info;
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+#endif
+    }
+
+    /** A file its owner marked read-only. Checked by its mode, since replacing it through a
+        temporary file would succeed, and so would writing it as root. */
+    bool isMarkedReadOnly (const juce::File& f)
+    {
+#if JUCE_WINDOWS
+        return f.existsAsFile() && ! f.hasWriteAccess();
+#else
+        struct stat info;
+        return ::stat (f.getFullPathName().toRawUTF8(), &info) == 0 &&
+               (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+#endif
     }
 
     /** Holds the file against other writers, or goes on without the lock after saying so. */
@@ -57,6 +91,7 @@ SettingsManager::SettingsManager (const juce::File& settingsFile, Clock c)
 
 SettingsManager::~SettingsManager()
 {
+    closing = true;
     saveTimer.stopTimer();
 
     if (hasUnsavedChanges())
@@ -86,23 +121,35 @@ void SettingsManager::open()
     dropUnusableValues();
 
     const juce::ScopedLock sl (properties->getLock());
+    status.unreadableAtOpen = ! readable;
     properties->setFallbackPropertySet (&defaults);
 }
 
 void SettingsManager::dropUnusableValues()
 {
-    const auto stored = properties->getAllProperties();
+    auto& stored = properties->getAllProperties();
+    juce::StringArray keptKeys, keptValues;
 
     for (int i = 0; i < stored.size(); ++i)
     {
         const auto& key = stored.getAllKeys()[i];
         const auto& text = stored.getAllValues()[i];
 
-        if (! SettingsSchema::acceptsStoredText (key, text))
+        if (SettingsSchema::acceptsStoredText (key, text))
         {
-            log ("the stored value \"" + text + "\" of " + key + " is not usable; it reads its default");
-            properties->removeValue (key);
+            keptKeys.add (key);
+            keptValues.add (text);
         }
+        else
+        {
+            log ("the stored value " + quoted (text) + " of " + key + " is not usable; it reads its default");
+        }
+    }
+
+    if (keptKeys.size() != stored.size())
+    {
+        stored.clear();
+        mergeValues (stored, keptKeys, keptValues);
     }
 }
 
@@ -163,17 +210,25 @@ bool SettingsManager::hasUnsavedChanges() const
     return ! changedKeys.isEmpty();
 }
 
+SettingsManager::FileStatus SettingsManager::getFileStatus() const
+{
+    const juce::ScopedLock sl (properties->getLock());
+    return status;
+}
+
 bool SettingsManager::saveNow()
 {
     saveTimer.stopTimer();
 
-    juce::StringPairArray changes (false);
+    const auto statusBefore = getFileStatus();
+    juce::StringPairArray held (false), changes (false);
 
     {
         const juce::ScopedLock sl (properties->getLock());
+        held = properties->getAllProperties();
 
         for (const auto& key : changedKeys)
-            changes.set (key, properties->getAllProperties()[key]);
+            changes.set (key, held[key]);
     }
 
     if (changes.size() == 0)
@@ -185,39 +240,94 @@ bool SettingsManager::saveNow()
     if (file.getParentDirectory().createDirectory().wasOk())
     {
         const ScopedFileLock lock (file);
-        written = writeMerged (changes);
+        written = writeMerged (held, changes);
+    }
+
+    {
+        const juce::ScopedLock sl (properties->getLock());
+        status.saveFailed = ! written;
+
+        // A key changed again while the file was being written stays waiting.
+        for (int i = 0; written && i < changes.size(); ++i)
+        {
+            const auto& key = changes.getAllKeys()[i];
+
+            if (properties->getAllProperties()[key] == changes.getAllValues()[i])
+                changedKeys.removeString (key);
+        }
     }
 
     if (! written)
     {
-        log ("could not write " + file.getFullPathName() + "; the changes are kept for the next save");
+        log ("could not write " + file.getFullPathName() + "; the changes are kept and saved when it can be written");
+
+        if (! closing)
+            saveTimer.startTimer (saveDelayMs);
+    }
+
+    if (getFileStatus() != statusBefore)
+        fileStatusChanged();
+
+    return written;
+}
+
+bool SettingsManager::keepUnreadableFile()
+{
+    // Only a plain file is copied; whatever else stands there is left alone and not replaced.
+    if (! isRegularFile (file))
+        return false;
+
+    const auto kept = getFileStatus().keptCopy;
+
+    if (kept.existsAsFile() && kept.hasIdenticalContentTo (file))
+        return true;
+
+    const auto dated = file.getFileNameWithoutExtension() + ".unreadable-" +
+                       juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S") + file.getFileExtension();
+    const auto copy = file.getSiblingFile (dated).getNonexistentSibling (false);
+
+    if (! file.copyFileTo (copy))
+    {
+        log ("could not keep the unreadable " + file.getFullPathName() + " as " + copy.getFullPathName() +
+             "; it is not replaced");
         return false;
     }
 
-    // A key changed again while the file was being written stays waiting.
+    log (file.getFullPathName() + " could not be read; it is kept as " + copy.getFullPathName());
     const juce::ScopedLock sl (properties->getLock());
-
-    for (int i = 0; i < changes.size(); ++i)
-    {
-        const auto& key = changes.getAllKeys()[i];
-
-        if (properties->getAllProperties()[key] == changes.getAllValues()[i])
-            changedKeys.removeString (key);
-    }
-
+    status.keptCopy = copy;
     return true;
 }
 
-bool SettingsManager::writeMerged (const juce::StringPairArray& changes)
+bool SettingsManager::writeMerged (const juce::StringPairArray& held, const juce::StringPairArray& changes)
 {
     juce::PropertySet onDisk (false);
     juce::String error;
 
     if (! readSettingsFile (file, onDisk, error))
-        log (file.getFullPathName() + " was not a settings file (" + error + "); it is replaced by this manager's changes");
+    {
+        if (! keepUnreadableFile())
+            return false;
+
+        log (file.getFullPathName() + " was not a settings file (" + error +
+             "); it is replaced by this manager's settings");
+    }
 
     auto merged = onDisk.getAllProperties();
+    const std::unordered_set<juce::String> onDiskKeys (merged.getAllKeys().begin(), merged.getAllKeys().end());
+    juce::StringArray keys, values;
     bool changed = false;
+
+    // What the file lacks of this manager's keys goes back in, as it holds them.
+    for (int i = 0; i < held.size(); ++i)
+    {
+        if (onDiskKeys.count (held.getAllKeys()[i]) == 0)
+        {
+            keys.add (held.getAllKeys()[i]);
+            values.add (held.getAllValues()[i]);
+            changed = true;
+        }
+    }
 
     for (int i = 0; i < changes.size(); ++i)
     {
@@ -226,7 +336,8 @@ bool SettingsManager::writeMerged (const juce::StringPairArray& changes)
 
         if (index < 0 || merged.getAllValues()[index] != changes.getAllValues()[i])
         {
-            merged.set (key, changes.getAllValues()[i]);
+            keys.add (key);
+            values.add (changes.getAllValues()[i]);
             changed = true;
         }
     }
@@ -234,6 +345,10 @@ bool SettingsManager::writeMerged (const juce::StringPairArray& changes)
     if (! changed && file.existsAsFile())
         return true;
 
+    if (isMarkedReadOnly (file))
+        return false;
+
+    mergeValues (merged, keys, values);
     return writeSettingsFile (file, merged);
 }
 

@@ -54,6 +54,27 @@ public:
 
     bool hasUnsavedChanges() const;
 
+    /** What went wrong with the file, for the user to be told. */
+    struct FileStatus
+    {
+        /** The file was there when it was opened but could not be read: every setting read its default. */
+        bool unreadableAtOpen = false;
+
+        /** Where an unreadable file was copied before it was replaced; none until then. */
+        juce::File keptCopy;
+
+        /** The last save failed; the changes wait for the next try. */
+        bool saveFailed = false;
+
+        bool operator== (const FileStatus& o) const
+        {
+            return unreadableAtOpen == o.unreadableAtOpen && keptCopy == o.keptCopy && saveFailed == o.saveFailed;
+        }
+        bool operator!= (const FileStatus& o) const { return ! operator== (o); }
+    };
+
+    FileStatus getFileStatus() const;
+
     /** Saves when saveDelayMs have passed since the last change, else waits for the rest of it.
         The save timer calls this on the message thread. */
     void saveIfDue();
@@ -63,6 +84,10 @@ public:
 
     /** The wait between the last change and the save. */
     static constexpr int saveDelayMs = 3000;
+
+protected:
+    /** Called after a save when getFileStatus() changed. */
+    virtual void fileStatusChanged() {}
 
 private:
     class SaveTimer : public juce::Timer
@@ -80,7 +105,8 @@ private:
 
     void open();
     void dropUnusableValues();
-    bool writeMerged (const juce::StringPairArray& changes);
+    bool writeMerged (const juce::StringPairArray& held, const juce::StringPairArray& changes);
+    bool keepUnreadableFile();
 
     SettingsSchema schema;
     juce::PropertySet defaults{false};
@@ -89,6 +115,8 @@ private:
     std::unique_ptr<juce::PropertySet> properties;
     juce::StringArray changedKeys;
     double lastChangeMs = 0.0;
+    FileStatus status;
+    bool closing = false;
     SaveTimer saveTimer{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsManager)

@@ -54,6 +54,7 @@ namespace
             number,
             positiveNumber,
             integerOrOff,
+            flag,
             fullPath
         } kind;
         double lowest, highest;
@@ -72,6 +73,15 @@ namespace
         {"defaultMidiChannel", StoredTextRule::integer, 1, 16},
         {"defaultSustainPedalBehaviour", StoredTextRule::integer, 1, 2},
         {"defaultGroupPlaybackBehaviour", StoredTextRule::integer, 2, 3},
+        {"guide", StoredTextRule::flag, 0, 0},
+        {"openGLRendering", StoredTextRule::flag, 0, 0},
+        {"defaultExternalPlayback", StoredTextRule::flag, 0, 0},
+        {"defaultDarkChordItem", StoredTextRule::flag, 0, 0},
+        {"defaultPlayChordOnChange", StoredTextRule::flag, 0, 0},
+        {"defaultBlinkActive", StoredTextRule::flag, 0, 0},
+        {"defaultExportMIDIChordMarkers", StoredTextRule::flag, 0, 0},
+        {"defaultTooltips", StoredTextRule::flag, 0, 0},
+        {"defaultBassNotation", StoredTextRule::flag, 0, 0},
     };
 } // namespace
 
@@ -154,6 +164,9 @@ SettingsSchema::SettingsSchema()
 
 bool SettingsSchema::acceptsStoredText (const juce::String& key, const juce::String& text)
 {
+    if (text.getNumBytesAsUTF8() >= (size_t) maxStoredTextBytes)
+        return false;
+
     for (const auto& rule : storedTextRules)
     {
         if (key != rule.key)
@@ -163,6 +176,10 @@ bool SettingsSchema::acceptsStoredText (const juce::String& key, const juce::Str
         {
             case StoredTextRule::fullPath:
                 return juce::File::isAbsolutePath (text);
+
+            // A switch reads a whole number as on or off; any other text would read as off.
+            case StoredTextRule::flag:
+                return isIntegerText (text);
 
             case StoredTextRule::positiveNumber:
                 return isNumberText (text) && text.getDoubleValue() > 0.0;

@@ -15,8 +15,13 @@ struct SettingsSchema
     SettingsSchema();
 
     /** Whether a text read from the file is usable for that key: ints and floats must be numbers
-        within the setting's range, folders full paths. Keys without a rule accept any text. */
+        within the setting's range, switches whole numbers, folders full paths. No text may reach
+        maxStoredTextBytes. Other keys accept any text. */
     static bool acceptsStoredText (const juce::String& key, const juce::String& text);
+
+    /** The system's path limit (PATH_MAX on Linux, with its closing zero): no folder can have a
+        longer name, and no other value of the file comes near it. */
+    static constexpr int maxStoredTextBytes = 4096;
 
     //==============================================================================
     SettingData<juce::String> currentVersion{"currentVersion", "0.0"};

@@ -9,10 +9,11 @@ namespace
 {
     // How often a change made off the message thread reaches the listeners.
     constexpr int changeRelayIntervalMs = 30;
-}
+} // namespace
 
 //==============================================================================
-HarvexKeyState::ChangeRelay::ChangeRelay (HarvexKeyState& owner) : keyState (owner)
+HarvexKeyState::ChangeRelay::ChangeRelay (HarvexKeyState& owner)
+    : keyState (owner)
 {
     startTimer (changeRelayIntervalMs);
 }
@@ -29,7 +30,8 @@ void HarvexKeyState::ChangeRelay::timerCallback()
 }
 
 //==============================================================================
-HarvexKeyState::HarvexKeyState (HarvexManager* ownerToUse) : owner (ownerToUse)
+HarvexKeyState::HarvexKeyState (HarvexManager* ownerToUse)
+    : owner (ownerToUse)
 {
     for (int note = 0; note < numNotes; ++note)
     {
@@ -131,10 +133,18 @@ void HarvexKeyState::resetTransientLayers()
     notifyChange();
 }
 
+void HarvexKeyState::resetTransientLayersFromAudioThread() noexcept
+{
+    for (auto layer : transientLayers)
+        layers[(size_t) layer]->reset();
+
+    changeRelay.pending = true;
+}
+
 //==============================================================================
 void HarvexKeyState::updateScaleLayer (const juce::Array<int>& pitchClasses)
 {
-    std::array<bool, 12> inScale {};
+    std::array<bool, 12> inScale{};
 
     for (auto pitchClass : pitchClasses)
         inScale[(size_t) (((pitchClass % 12) + 12) % 12)] = true;
@@ -151,8 +161,7 @@ void HarvexKeyState::clearScaleLayer()
 //==============================================================================
 bool HarvexKeyState::hasKeyChanged (int note) const noexcept
 {
-    return IKeyStateCache::isValidNote (note)
-        && keyWords[(size_t) note].load() != paintedWords[(size_t) note].load();
+    return IKeyStateCache::isValidNote (note) && keyWords[(size_t) note].load() != paintedWords[(size_t) note].load();
 }
 
 juce::uint32 HarvexKeyState::takeKeySnapshot (int note) noexcept
@@ -212,10 +221,22 @@ int HarvexKeyState::getSoundingCount (int note) const noexcept
     return IKeyStateCache::isValidNote (note) ? soundingCounts[(size_t) note].load (std::memory_order_relaxed) : 0;
 }
 
-void HarvexKeyState::incrementSoundingCount (int note) noexcept { increment (soundingCounts, note); }
-int HarvexKeyState::decrementSoundingCount (int note) noexcept { return decrement (soundingCounts, note); }
-void HarvexKeyState::clearSoundingCounts() noexcept { clearCounters (soundingCounts); }
-void HarvexKeyState::getSoundingNotes (std::vector<int>& destination) const { collectNotes (soundingCounts, destination); }
+void HarvexKeyState::incrementSoundingCount (int note) noexcept
+{
+    increment (soundingCounts, note);
+}
+int HarvexKeyState::decrementSoundingCount (int note) noexcept
+{
+    return decrement (soundingCounts, note);
+}
+void HarvexKeyState::clearSoundingCounts() noexcept
+{
+    clearCounters (soundingCounts);
+}
+void HarvexKeyState::getSoundingNotes (std::vector<int>& destination) const
+{
+    collectNotes (soundingCounts, destination);
+}
 
 std::vector<int> HarvexKeyState::getSoundingNotes() const
 {
@@ -229,10 +250,22 @@ int HarvexKeyState::getTriggerCount (int note) const noexcept
     return IKeyStateCache::isValidNote (note) ? triggerCounts[(size_t) note].load (std::memory_order_relaxed) : 0;
 }
 
-void HarvexKeyState::incrementTriggerCount (int note) noexcept { increment (triggerCounts, note); }
-int HarvexKeyState::decrementTriggerCount (int note) noexcept { return decrement (triggerCounts, note); }
-void HarvexKeyState::clearTriggerCounts() noexcept { clearCounters (triggerCounts); }
-void HarvexKeyState::getTriggeredNotes (std::vector<int>& destination) const { collectNotes (triggerCounts, destination); }
+void HarvexKeyState::incrementTriggerCount (int note) noexcept
+{
+    increment (triggerCounts, note);
+}
+int HarvexKeyState::decrementTriggerCount (int note) noexcept
+{
+    return decrement (triggerCounts, note);
+}
+void HarvexKeyState::clearTriggerCounts() noexcept
+{
+    clearCounters (triggerCounts);
+}
+void HarvexKeyState::getTriggeredNotes (std::vector<int>& destination) const
+{
+    collectNotes (triggerCounts, destination);
+}
 
 std::vector<int> HarvexKeyState::getTriggeredNotes() const
 {

@@ -57,7 +57,7 @@ public:
     static constexpr int keySwitchTargetLayer = 17;
 
     /** The layers that resetTransientLayers clears, in the order it clears them. */
-    static constexpr std::array<int, 11> transientLayers { 13, 16, 17, 1, 2, 6, 8, 9, 10, 14, 15 };
+    static constexpr std::array<int, 11> transientLayers{13, 16, 17, 1, 2, 6, 8, 9, 10, 14, 15};
 
     //==============================================================================
     HarvexManager* getOwner() const noexcept { return owner; }
@@ -76,6 +76,9 @@ public:
     void setKeyFromAudioThread (int note, int layer, bool on) noexcept;
     void toggleEditorKey (int note);
     void resetTransientLayers();
+    /** resetTransientLayers for the audio thread: the layers' note sets refill when next read, and
+        the change message goes out from the relay's timer. */
+    void resetTransientLayersFromAudioThread() noexcept;
 
     //==============================================================================
     /** Sets layer 3 to every note whose pitch class (mod 12) is among the given ones. */
@@ -140,7 +143,7 @@ private:
         void timerCallback() override;
 
         HarvexKeyState& keyState;
-        std::atomic<bool> pending { false };
+        std::atomic<bool> pending{false};
     };
 
     void notifyChange();
@@ -151,16 +154,16 @@ private:
     static void collectNotes (const Counters& counters, std::vector<int>& destination);
 
     HarvexManager* owner;
-    std::atomic<bool> velocityEditing { false };
-    std::atomic<bool> repaintPending { false };
-    std::array<std::atomic<juce::uint32>, numNotes> keyWords {};
-    std::array<std::atomic<juce::uint32>, numNotes> paintedWords {};
-    Counters soundingCounts {};
-    Counters triggerCounts {};
+    std::atomic<bool> velocityEditing{false};
+    std::atomic<bool> repaintPending{false};
+    std::array<std::atomic<juce::uint32>, numNotes> keyWords{};
+    std::array<std::atomic<juce::uint32>, numNotes> paintedWords{};
+    Counters soundingCounts{};
+    Counters triggerCounts{};
     std::array<std::unique_ptr<IKeyStateCache>, numLayers> layers;
-    std::array<std::atomic<float>, numNotes> velocities {};
+    std::array<std::atomic<float>, numNotes> velocities{};
     juce::Uuid scaleCallbackHandle;
-    ChangeRelay changeRelay { *this };
+    ChangeRelay changeRelay{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexKeyState)
 };

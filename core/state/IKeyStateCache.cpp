@@ -6,19 +6,10 @@ namespace harvex
 IKeyStateCache::IKeyStateCache() = default;
 IKeyStateCache::~IKeyStateCache() = default;
 
-void IKeyStateCache::fillOffSet()
-{
-    onNotes.clear();
-    offNotes.clear();
-
-    for (int note = 0; note < numNotes; ++note)
-        offNotes.insert (offNotes.end(), note);
-}
-
 void IKeyStateCache::reset()
 {
-    const juce::ScopedWriteLock sl (lock);
-    fillOffSet();
+    // Refilling the sets here would allocate on the audio thread, which resets on every stop.
+    dirty = true;
 }
 
 std::vector<int> IKeyStateCache::getNotes (bool on)
@@ -27,7 +18,7 @@ std::vector<int> IKeyStateCache::getNotes (bool on)
 
     const juce::ScopedReadLock sl (lock);
     const auto& notes = on ? onNotes : offNotes;
-    return { notes.begin(), notes.end() };
+    return {notes.begin(), notes.end()};
 }
 
 bool IKeyStateCache::isOn (int note)

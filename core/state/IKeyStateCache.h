@@ -14,7 +14,8 @@ namespace harvex
 
     Writes touch only the bits and raise `dirty`, so a writer (the audio thread included) never
     takes the lock and never allocates. The sets are rebuilt from the bits by the first reader
-    after a change; the lock guards only the sets.
+    after a change; the lock guards only the sets. A reset is a write like the others: it clears
+    the bits and leaves the refill of the sets to the next reader.
 */
 class IKeyStateCache
 {
@@ -23,7 +24,8 @@ public:
     virtual ~IKeyStateCache();
 
     //==============================================================================
-    /** Empties both sets and puts every note into the off set. */
+    /** Marks the sets stale; the next reader finds every note of the cleared bits off. Takes no
+        lock and allocates nothing. */
     virtual void reset();
 
     /** The layer's notes that are on (or off), ascending; rebuilds the sets first if a key changed. */
@@ -50,12 +52,10 @@ public:
 protected:
     std::set<int> onNotes, offNotes;
     // Starts raised so that the first reader builds the sets from the (all-zero) bits.
-    std::atomic<bool> dirty { true };
+    std::atomic<bool> dirty{true};
     juce::ReadWriteLock lock;
 
 private:
-    void fillOffSet();
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IKeyStateCache)
 };
 

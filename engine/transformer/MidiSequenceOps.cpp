@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace harvex
 {
@@ -90,6 +91,42 @@ namespace
 } // namespace
 
 //==============================================================================
+void appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes, int time) noexcept
+{
+    if (numBytes <= 0 || numBytes > 0xffff)
+        return;
+
+    // A MidiBuffer event: its time, its size, then its bytes.
+    juce::uint8 header[sizeof (juce::int32) + sizeof (juce::uint16)];
+    const auto size = (juce::uint16) numBytes;
+    std::memcpy (header, &time, sizeof (juce::int32));
+    std::memcpy (header + sizeof (juce::int32), &size, sizeof (juce::uint16));
+    buffer.data.addArray (static_cast<const juce::uint8*> (header), (int) sizeof (header));
+    buffer.data.addArray (data, numBytes);
+}
+
+void mergeInOrder (const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& result) noexcept
+{
+    result.clear();
+    auto a = first.cbegin(), b = second.cbegin();
+    const auto aEnd = first.cend(), bEnd = second.cend();
+    while (a != aEnd || b != bEnd)
+    {
+        if (b == bEnd || (a != aEnd && (*a).samplePosition <= (*b).samplePosition))
+        {
+            const auto m = *a;
+            appendInOrder (result, m.data, m.numBytes, m.samplePosition);
+            ++a;
+        }
+        else
+        {
+            const auto m = *b;
+            appendInOrder (result, m.data, m.numBytes, m.samplePosition);
+            ++b;
+        }
+    }
+}
+
 void scaleTimes (const juce::MidiBuffer& sequence, double factor, double offset, juce::MidiBuffer& result) noexcept
 {
     result.clear();
@@ -145,23 +182,26 @@ void joinTied (const juce::MidiBuffer& first, const juce::MidiBuffer& second, fl
 void loopWindow (const juce::MidiBuffer& sequence, double position, double length, double loopLength, double offset,
                  bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept
 {
+    loopWindowBetween (sequence, position, position + length, loopLength, offset, closeAtEnd, result, scratch);
+}
+
+void loopWindowBetween (const juce::MidiBuffer& sequence, double from, double to, double loopLength, double offset,
+                        bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept
+{
     result.clear();
-    if (! (loopLength > 0.0) || ! std::isfinite (position) || ! std::isfinite (length) || sequence.isEmpty())
+    if (! (loopLength > 0.0) || ! std::isfinite (from) || ! std::isfinite (to) || sequence.isEmpty())
         return;
 
     // A window that begins before the pattern's start holds nothing before it.
-    if (position < 0.0)
-    {
-        length += position;
-        position = 0.0;
-    }
-
-    if (! (length >= 0.0))
+    const auto position = juce::jmax (0.0, from);
+    if (! (to >= position))
         return;
 
+    // The end is measured from the window's own end, not added to its start, so that it is the
+    // very tick the next window starts at.
     const auto loops = std::floor (position / loopLength);
     const auto rest = juce::jmax (0.0, position - loops * loopLength);
-    const auto end = rest + length;
+    const auto end = juce::jmax (rest, to - loops * loopLength);
 
     // As many copies as the window reaches into: a block can span several short loops. From the
     // second loop on, the previous loop's events at or past the loop's end (a last note that ends

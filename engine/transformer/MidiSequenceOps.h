@@ -16,6 +16,15 @@ namespace harvex
     doubles are truncated toward zero.
 */
 
+/** Appends an event at the buffer's end without searching it, where addEvent walks the whole
+    buffer for every event: the caller adds in time order. */
+void appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes, int time) noexcept;
+
+/** The two sorted buffers as one, in time order: at equal times the first's events go first, as
+    addEvent would place the second's after them. Linear, where adding the second's events one by
+    one costs the square of the buffer. */
+void mergeInOrder (const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& result) noexcept;
+
 /** Every event at position x factor + offset. */
 void scaleTimes (const juce::MidiBuffer& sequence, double factor, double offset, juce::MidiBuffer& result) noexcept;
 
@@ -41,6 +50,11 @@ void joinTied (const juce::MidiBuffer& first, const juce::MidiBuffer& second, fl
     `scratch` holds the repeated copies. */
 void loopWindow (const juce::MidiBuffer& sequence, double position, double length, double loopLength, double offset,
                  bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept;
+
+/** loopWindow over [from, to): a window that ends where the next one starts splits the events
+    between the two exactly. */
+void loopWindowBetween (const juce::MidiBuffer& sequence, double from, double to, double loopLength, double offset,
+                        bool closeAtEnd, juce::MidiBuffer& result, juce::MidiBuffer& scratch) noexcept;
 
 /** Drops the note-ons at or after `at` and their note-offs, moves the note-offs of notes that
     started earlier to `at` + shift, and keeps what lies before the cut (shifted) only with

@@ -1,20 +1,20 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
-#include "engine/transforms/ArpeggioTransform.h"
+#include "engine/mapping/MappingController.h"
+#include "engine/mapping/ScaleLockModel.h"
 #include "engine/transformer/EngineItem.h"
 #include "engine/transformer/EngineMessageQueue.h"
+#include "engine/transformer/SnapshotExchange.h"
+#include "engine/transformer/TransformerHost.h"
+#include "engine/transformer/TransformerParameters.h"
+#include "engine/transforms/ArpeggioTransform.h"
 #include "engine/transforms/ExpressionTransform.h"
 #include "engine/transforms/ExtraOctavesTransform.h"
 #include "engine/transforms/HumanizeTransform.h"
-#include "engine/mapping/MappingController.h"
 #include "engine/transforms/MappingTransform.h"
-#include "engine/mapping/ScaleLockModel.h"
 #include "engine/transforms/ScaleLockTransform.h"
-#include "engine/transformer/SnapshotExchange.h"
 #include "engine/transforms/StrummingTransform.h"
-#include "engine/transformer/TransformerHost.h"
-#include "engine/transformer/TransformerParameters.h"
 #include "engine/transforms/VoicingTransform.h"
 #include "progression/PSlot.h"
 #include "progression/ProgressionModel.h"
@@ -127,7 +127,8 @@ public:
         next block on. Message thread. */
     void schedulePreviewNotes (const PlayableItem& item, TransformerParameters parameters);
     void schedulePreviewNoteOffs (const PlayableItem& item, TransformerParameters parameters);
-    /** Adds the tick-timed events from the next block on, and empties the buffer. */
+    /** Adds the tick-timed events from the next block on, and empties the buffer. Only channel
+        messages are scheduled; a batch that does not fit the hand-over is dropped whole. */
     void scheduleMidi (juce::MidiBuffer& buffer);
 
     /** The chain on a copy, without scale lock when it is to lock single notes only. */
@@ -264,12 +265,16 @@ private:
     };
 
     void refreshFromState();
+    void runPass (juce::MidiBuffer& midiMessages, int numSamples);
+    void deferPass (juce::MidiBuffer& midiMessages, int numSamples) noexcept;
     void drainPreviewQueue() noexcept;
     /** The mapped key that plays the slot's preview, or -1 when the preview is not mapped. */
     int getMappedPreviewKey (const TransformerParameters& parameters, int source, int index, int tab) const;
     void queuePreviewKey (int key, const TransformerParameters& parameters, bool on);
     void takePlaybackEvents() noexcept;
-    bool preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
+    /** The copy of a previewed item and its parameters; a starting preview under the scale lock
+        becomes the last played item. False when nothing is left to play. */
+    bool preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, bool starting, EngineItem& copy,
                              TransformerParameters& parameters);
     void rebuildOutputChannelBuffer (int channel);
     void handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition,
@@ -343,6 +348,10 @@ private:
     juce::MidiBuffer strumEvents, loopScratch;
 
     juce::CriticalSection lock;
+    // A pass put off while the message thread held the lock: its input, and its length.
+    static constexpr int deferredCapacityBytes = 32768;
+    juce::MidiBuffer deferredInput, deferredOutput;
+    int deferredSamples = 0;
     std::atomic<bool> injectSustainOnFlag{false}, injectSustainOffFlag{false};
     bool internalSustainDown = false;
     std::array<bool, 128> pendingNoteOffs{};
@@ -356,7 +365,18 @@ private:
 
     double nextQuantizeTick = -1.0, ticksToQuantize = 0.0, clockOffset = -1.0, position = -1.0;
     double blockStartTick = 0.0, blockEndTick = 0.0;
+    // The sample clock: samples since prepare, and the tick the current stretch of it started at.
+    juce::int64 sampleClock = 0, originSample = 0;
+    double originTick = -2.0, ticksPerSample = 0.0;
+    int blockSamples = 0;
+    double tickAtSample (juce::int64 sample) const noexcept;
+    /** The tick's sample in this block, rounded; due means it falls before the block's end. */
+    int sampleOffsetOf (double tick) const noexcept;
+    bool isDue (double tick) const noexcept;
     juce::MidiBuffer dueEvents, futureEvents, scratchEvents, inputEvents, viewEvents;
+    juce::MidiBuffer batchEvents, mergeScratch; // sorted batches and the merges that take them in
+    /** Takes a sorted batch into a sorted buffer in one linear merge. */
+    void mergeInto (juce::MidiBuffer& destination, const juce::MidiBuffer& events) noexcept;
     bool hostPlaying = false;
     juce::MidiBuffer allNotesOffOutputChannel, allNotesOffAllChannels;
     double sampleRate = 44100.0, ticksThisBlock = 0.0;
@@ -373,6 +393,20 @@ private:
     std::atomic<bool> stateMapped{false}, padOpen{false}, modulationOpen{false}, keyboardView{true};
     std::atomic<bool> chordMuted{false}, shrinkBindings{false};
     std::array<juce::Uuid, 5> mirrorCallbacks;
+
+    // Events the message thread scheduled, handed over whole: a batch's ticks count from the
+    // start of the pass that takes it.
+    struct ScheduledEvent
+    {
+        int tick = 0;
+        int numBytes = 0;
+        std::array<juce::uint8, 3> bytes{};
+    };
+    static constexpr int scheduledCapacity = 4096;
+    juce::AbstractFifo scheduledFifo{scheduledCapacity};
+    std::unique_ptr<std::array<ScheduledEvent, (size_t) scheduledCapacity>> scheduled{
+        std::make_unique<std::array<ScheduledEvent, (size_t) scheduledCapacity>>()};
+    void takeScheduledEvents() noexcept;
 
     TransformerParameters uiParameters;
     EngineMessageQueue messageQueue{[this] (const EngineMessageQueue::Message& message, const EngineItem* item)

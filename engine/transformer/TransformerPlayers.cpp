@@ -371,10 +371,13 @@ void Transformer::keepAsPrevious (PatternPlayer& player, bool arpeggio) noexcept
         return;
     }
 
-    // Only the note-offs of what sounds now, at tick 0: they end at once.
+    // Only the note-offs of what sounds now, at tick 0: they end at once. A step exactly on the
+    // position has not sounded yet, one a fraction of a tick before it has: the cut is rounded up,
+    // as a window counts a step in once its tick lies before the window's end.
     const auto at =
         player.loopLength > 0.0 ? std::fmod (juce::jmax (0.0, player.loopPosition), player.loopLength) : 0.0;
-    cutAt (player.pattern, (int) at, false, -(int) at, player.previous);
+    const auto cut = (int) std::ceil (at);
+    cutAt (player.pattern, cut, false, -cut, player.previous);
 }
 
 void Transformer::renderPattern (PatternPlayer& player, bool arpeggio) noexcept
@@ -536,8 +539,9 @@ void Transformer::switchPattern (PatternPlayer& player, bool quantizeOn, bool la
         }
         else if (! reached)
         {
-            loopWindow (player.previous, player.previousLoopPosition, ticksThisBlock, player.previousLoopLength,
-                        player.previousAnchor, false, player.previousWindow, loopScratch);
+            loopWindowBetween (player.previous, player.previousLoopPosition, blockEndTick - player.previousAnchor,
+                               player.previousLoopLength, player.previousAnchor, false, player.previousWindow,
+                               loopScratch);
         }
         else
         {
@@ -574,8 +578,8 @@ void Transformer::switchPattern (PatternPlayer& player, bool quantizeOn, bool la
         player.newPattern = false;
     }
 
-    loopWindow (player.pattern, player.loopPosition, ticksThisBlock, player.loopLength, player.anchor, false,
-                player.window, loopScratch);
+    loopWindowBetween (player.pattern, player.loopPosition, blockEndTick - player.anchor, player.loopLength,
+                       player.anchor, false, player.window, loopScratch);
 }
 
 void Transformer::movePatternWindows (PatternPlayer& player) noexcept
@@ -583,13 +587,13 @@ void Transformer::movePatternWindows (PatternPlayer& player) noexcept
     // The previous pattern's window first: its note-offs come before the new pattern's note-ons.
     for (auto* window : {&player.previousWindow, &player.window})
     {
-        for (const auto meta : *window)
-            dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        mergeInto (dueEvents, *window);
         window->clear();
     }
 
-    player.loopPosition += ticksThisBlock;
-    player.previousLoopPosition += ticksThisBlock;
+    // Where the next block's window starts: the tick this one's ended at.
+    player.loopPosition = blockEndTick - player.anchor;
+    player.previousLoopPosition = blockEndTick - player.previousAnchor;
 }
 
 void Transformer::clearPlayers() noexcept

@@ -156,8 +156,8 @@ void Transformer::renderToMidiSequence (juce::MidiMessageSequence& sequence, con
 }
 
 //==============================================================================
-bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
-                                      TransformerParameters& parameters)
+bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, bool starting,
+                                      EngineItem& copy, TransformerParameters& parameters)
 {
     auto& s = host.getState();
     copy.assignFrom (item);
@@ -171,11 +171,13 @@ bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int 
 
     if (parameters.scaleLock)
     {
-        const auto last = s.triggerState.lastPlayableItem.get();
-        if (const auto* lastItem = last.get())
-            copy.assignFrom (*lastItem);
-        else
-            copy.clear();
+        // The previewed chord is the one the lock's chord modes follow from now on. The stop
+        // leaves it alone, so that a chord heard in between stays the last one.
+        if (starting)
+        {
+            const auto played = copy.toPlayableItem();
+            s.triggerState.setLastPlayableItem (&played);
+        }
 
         const auto mode = s.triggerState.scaleLockMode.get();
         if (s.triggerState.scaleLock.get() && (mode == 3 || mode == 4) && s.triggerState.scaleLockChordMuted.get())
@@ -247,7 +249,7 @@ void Transformer::startPreview (const PlayableItem& item, int source, int index,
         previewSlots[(size_t) numPreviewSlots++] = {source, index};
     }
 
-    if (! preparePreviewCopy (item, source, index, tab, *copy, parameters))
+    if (! preparePreviewCopy (item, source, index, tab, true, *copy, parameters))
         return;
 
     const juce::ScopedLock sl (lock);
@@ -296,7 +298,7 @@ void Transformer::stopPreview (const PlayableItem& item, int source, int index, 
     }
 
     auto copy = std::make_unique<EngineItem>();
-    if (! preparePreviewCopy (item, source, index, tab, *copy, parameters))
+    if (! preparePreviewCopy (item, source, index, tab, false, *copy, parameters))
         return;
 
     const juce::ScopedLock sl (lock);
@@ -360,7 +362,8 @@ void Transformer::drainPreviewQueue() noexcept
 }
 
 //==============================================================================
-std::unique_ptr<EngineItem> Transformer::renderForPreview (const PlayableItem& item, TransformerParameters parameters) const
+std::unique_ptr<EngineItem> Transformer::renderForPreview (const PlayableItem& item,
+                                                           TransformerParameters parameters) const
 {
     auto scratch = std::make_unique<RenderScratch>();
     auto source = std::make_unique<EngineItem>();
@@ -393,13 +396,46 @@ void Transformer::schedulePreviewNoteOffs (const PlayableItem& item, Transformer
 
 void Transformer::scheduleMidi (juce::MidiBuffer& buffer)
 {
+    // One write for the whole batch, so that the audio thread takes all of it in one pass.
+    int count = 0;
+    for (const auto meta : buffer)
+        count += meta.numBytes >= 1 && meta.numBytes <= 3 ? 1 : 0;
+
+    // The only writer: the room seen here can only grow before the write.
+    if (scheduledFifo.getFreeSpace() < count)
     {
-        const juce::ScopedLock sl (lock);
-        const auto start = (int) blockStartTick;
+        juce::Logger::writeToLog ("Transformer:: too many scheduled events waiting; a preview is dropped");
+    }
+    else
+    {
+        const auto scope = scheduledFifo.write (count);
+        int i = 0;
         for (const auto meta : buffer)
-            futureEvents.addEvent (meta.data, meta.numBytes, start + meta.samplePosition);
+        {
+            if (meta.numBytes < 1 || meta.numBytes > 3)
+                continue;
+            const auto index = i < scope.blockSize1 ? scope.startIndex1 + i : scope.startIndex2 + i - scope.blockSize1;
+            auto& event = (*scheduled)[(size_t) index];
+            event.tick = meta.samplePosition;
+            event.numBytes = meta.numBytes;
+            std::copy (meta.data, meta.data + meta.numBytes, event.bytes.begin());
+            ++i;
+        }
     }
     buffer.clear();
+}
+
+void Transformer::takeScheduledEvents() noexcept
+{
+    // The batch starts on the first whole tick of this pass.
+    const auto start = (int) std::ceil (blockStartTick);
+    const auto scope = scheduledFifo.read (scheduledFifo.getNumReady());
+    scope.forEach (
+        [this, start] (int index)
+        {
+            const auto& event = (*scheduled)[(size_t) index];
+            futureEvents.addEvent (event.bytes.data(), event.numBytes, start + event.tick);
+        });
 }
 
 //==============================================================================

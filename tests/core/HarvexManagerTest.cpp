@@ -3,9 +3,9 @@
 #include "core/settings/SettingsTestSupport.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
-#include "engine/instrument/SamplerFixtures.h"
 #include "data/ContentLibrary.h"
 #include "data/GuitarTuning.h"
+#include "engine/instrument/SamplerFixtures.h"
 #include "theory/ScaleLookups.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +305,24 @@ TEST_F (HubTest, UserDefaultsBecomeTheStateDefaults)
     }
 
     EXPECT_EQ (checked, 18);
+}
+
+// The plug-in reads the shared file as the settings program does: a text that is no number is the default.
+TEST_F (HubTest, ValuesThatAreNoNumbersGiveTheStateTheSettingsDefaults)
+{
+    juce::StringPairArray stored;
+    stored.set ("defaultTooltips", "banana");
+    stored.set ("defaultBassNotation", "true");
+    stored.set ("defaultMidiChannel", "five");
+    stored.set ("defaultPlaybackChordDuration", "long");
+    home.writeSettingsFile (settingsFileWith (stored));
+
+    HarvexManager hub (nullptr);
+    auto& state = hub.getState();
+    EXPECT_TRUE (state.displayState.tooltips.get());
+    EXPECT_TRUE (state.displayState.bassNotation.get());
+    EXPECT_EQ (state.triggerState.outputMIDIChannel.get(), 1);
+    EXPECT_FLOAT_EQ ((float) state.triggerState.playbackSpeedFactor.get(), 2.0f);
 }
 
 TEST_F (HubTest, DefaultsWithoutAFileAndLaterDefaults)
@@ -650,7 +668,7 @@ TEST_F (HubTest, VoicingModelFollowsTheHubsState)
     EXPECT_FALSE (hub.getVoicingModel().hasShape());
 
     IntList notes;
-    notes.values = { 48, 64, 67, 72 };
+    notes.values = {48, 64, 67, 72};
     hub.getState().voicingState.originalChordMidiNotes = notes;
     EXPECT_TRUE (hub.getVoicingModel().hasShape());
 }
@@ -754,6 +772,7 @@ TEST_F (HubTest, PatternChordsReachTheCurrentScale)
     model.selectedTabNum = 1;
     engine.setMillisecondCounter ([] { return 5000u; });
     EXPECT_EQ (engine.getCurrentScale(), scaleNamed ("A Harmonic Minor scale"));
-    EXPECT_EQ (engine.remapProgressionToScale (scaleNamed ("A Harmonic Minor scale"), scaleNamed ("D Major scale")).size(),
-               3u);
+    EXPECT_EQ (
+        engine.remapProgressionToScale (scaleNamed ("A Harmonic Minor scale"), scaleNamed ("D Major scale")).size(),
+        3u);
 }

@@ -95,11 +95,12 @@ TEST (SettingsManager, ReadsBoolsByTheirIntegerValue)
 </PROPERTIES>)");
 
     SettingsManager settings;
-    EXPECT_FALSE (settings.getBool ("guide"));
+    // "true" is not a number, so the switch reads its default rather than off.
+    EXPECT_TRUE (settings.getBool ("guide"));
     EXPECT_TRUE (settings.getBool ("openGLRendering"));
     EXPECT_FALSE (settings.getBool ("defaultTooltips"));
     EXPECT_TRUE (settings.getBool ("defaultDarkChordItem"));
-    EXPECT_FALSE (settings.getSchema().guide.isDefault (settings));
+    EXPECT_TRUE (settings.getSchema().guide.isDefault (settings));
 }
 
 TEST (SettingsManager, SavesThreeSecondsAfterTheLastChange)
@@ -295,10 +296,18 @@ TEST (SettingsManager, UnusableValuesReadAsDefaults)
         {"defaultGroupPlaybackBehaviour", "1", nullptr},
         {"soundsFolderPath", "relative/Sounds", nullptr},
         {"setsFolderPath", "", nullptr},
+        // Not numbers: each reads its default, not 0 (nor off for a switch whose default is on).
+        {"openGLRendering", "banana", nullptr},
+        {"defaultTooltips", "", nullptr},
+        {"defaultBassNotation", "yes", nullptr},
+        {"defaultUiWidth", "wide", nullptr},
+        {"defaultPlaybackChordDuration", "long", nullptr},
     };
     const Row usable[] = {
         {"defaultPlaybackSoundId", "9999", "9999"},
         {"defaultMidiChannel", " 16", " 16"},
+        {"defaultBlinkActive", "0", "0"},
+        {"defaultDarkChordItem", "7", "7"},
         {"defaultPlaybackChordDuration", "0.5", "0.5"},
         {"defaultFontSizeDiff", "-1.0", "-1.0"},
         {"defaultBackgroundColour", "unknown-theme", "unknown-theme"},
