@@ -1,7 +1,10 @@
+#include "StartupBench.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -30,6 +33,8 @@ int main (int argc, char** argv)
 {
     const ScratchHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
+    if (argc > 1 && std::strcmp (argv[1], harvex::bench::startupChildFlag) == 0)
+        return harvex::bench::runStartupChild();
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;

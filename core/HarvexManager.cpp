@@ -84,6 +84,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     mappedCallback = state.addPropertyCallback (state.mappingState.isMapped, [this] { followDetectionQueries(); });
 
     progressionModel.setNotifier ([this] (const juce::String& text) { addNotification (text); });
+    progressionModel.setChordPreviewer ([this] (const ChordPtr& chord) { previewSlotChord (chord); });
     audioAnalyser.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     progressionModel.setModulationPathsTest ([this] (const ScalePtr& from, const ScalePtr& to, int octave)
                                              { return harmonyEngine.hasModulationPaths (from, to, octave); });
@@ -102,8 +103,10 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
     fontSizeCallbackHandle =
         state.addPropertyCallback (state.displayState.userFontSizeDiff, [this] { applyFontSizeDiff(); });
 
-    soundManager.scanSounds (false);
-    soundManager.loadCurrentSound();
+    // Both on the process's loader thread, the load first: the instance is ready at once and
+    // plays the sound when it is in.
+    soundManager.requestCurrentSound();
+    soundManager.scanSoundsInBackground();
 
     playbackEngine.setPreviewPreparation (
         [this]
@@ -124,8 +127,9 @@ HarvexManager::~HarvexManager()
     // No peer's message may reach the state while it goes.
     syncManager.shutdown();
     audioAnalyser.shutdown();
-    // The model outlives the engine that answers its pathway test.
+    // The model outlives the engine that answers its pathway test and plays its previews.
     progressionModel.setModulationPathsTest (nullptr);
+    progressionModel.setChordPreviewer (nullptr);
     stopTimer (notificationTimerId);
     stopTimer (playbackMessagesTimerId);
     analyse.removeActionListener (this);
@@ -310,6 +314,17 @@ void HarvexManager::followSelectedScale()
 }
 
 //==============================================================================
+void HarvexManager::previewSlotChord (const ChordPtr& chord)
+{
+    // Several selected slots are edited together, and a playing list keeps the output to itself.
+    if (chord == nullptr || selectedSlotTiles > 1 || playbackEngine.getPlaybackItemIdx() != -1)
+        return;
+
+    playbackEngine.prepareForPreview();
+    transformer.schedulePreviewNotes (*chord, TransformerParameters{});
+}
+
+//==============================================================================
 void HarvexManager::suspendScaleLock()
 {
     auto& scaleLock = state.triggerState.scaleLock;
@@ -408,7 +423,10 @@ void HarvexManager::stopDetectionRecording()
         endDetection();
 }
 
-void HarvexManager::updateDetectionMidiLabels() {}
+void HarvexManager::updateDetectionMidiLabels()
+{
+    analyser.updateMidiLabels();
+}
 
 //==============================================================================
 void HarvexManager::toggleModulationScreen() {}

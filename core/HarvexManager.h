@@ -172,6 +172,13 @@ public:
     void stopDetectionRecording() override;
     void updateDetectionMidiLabels() override;
 
+    /** The builder's multi-selection says how many progression slot tiles it holds. */
+    void setSelectedSlotTileCount (int count) noexcept { selectedSlotTiles = count; }
+
+    /** Plays an edited slot's chord once, bare, unless several slot tiles are selected or a list
+        plays. The progression model asks for it after a new voicing or transposition. */
+    void previewSlotChord (const ChordPtr& chord);
+
     //==============================================================================
     /** Scale lock off, remembering whether it was on. */
     void suspendScaleLock();
@@ -341,6 +348,7 @@ private:
     SoundManager soundManager{state, *this, [this] (const juce::String& text) { addNotification (text); }};
     std::atomic<double> sampleRate{44100.0};
     bool scaleLockWasOn = false;
+    int selectedSlotTiles = 0;
     /** VoicingState.isVoicingPreviewOn, HumanizeState.isHumanizeOn, ArpState.isArpOn,
         StrumState.isStrumOn, ExpressionState.isExpressionOn, in this order. */
     std::array<bool, 5> suspendedToggles{};

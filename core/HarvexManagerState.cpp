@@ -34,7 +34,7 @@ void HarvexManager::initStateFromXml (juce::XmlElement* stateElement)
     if (stateElement == nullptr || ! stateElement->getTagName().equalsIgnoreCase (StateDocument::stateTag))
         return;
 
-    if (stateElement->getChildByName ("InfoState") == nullptr)
+    if (! StateVersionConversions::hasInfoRecord (*stateElement))
     {
         state.importVersion1Tree (stateDocument.createRecordsTree (*stateElement));
     }
@@ -185,7 +185,10 @@ void HarvexManager::clearState()
         analyse.clear (false);
     }
 
-    // Unmapping, the browser's page and its scale filters join with their models.
+    // Held mapped keys stop now, and the keys play nothing from here on.
+    mappingController.unmapAll();
+
+    // The browser's page and its scale filters join with their models.
     state.browserState.chordSetUUID = juce::Uuid::null();
 
     midiCapture.reset();

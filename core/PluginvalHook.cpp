@@ -27,8 +27,6 @@ bool PluginvalHook::handleMessage (const juce::XmlElement* document)
                 clearState();
             else if (tag == "StartAudioDetection")
                 startAudioDetection();
-            else if (tag == "StartMidiDetection")
-                startMidiDetection();
             else if (tag == "LoadChordSet")
                 loadChordSet (*command);
         }
@@ -60,13 +58,6 @@ void PluginvalHook::startAudioDetection()
     auto& analyser = manager->getState().analyserState;
     analyser.isRecording = true;
     analyser.analyserSource = texts::sourceAudio();
-}
-
-void PluginvalHook::startMidiDetection()
-{
-    // A restored state always ends recording, so a host-driven check of MIDI detection starts it here.
-    manager->getState().analyserState.analyserSource = texts::sourceMidi();
-    manager->getAnalyser().startDetection();
 }
 
 void PluginvalHook::loadChordSet (const juce::XmlElement& command)

@@ -26,7 +26,6 @@ public:
 
     void clearState();
     void startAudioDetection();
-    void startMidiDetection();
     void loadChordSet (const juce::XmlElement& command);
 
     /** Appends "PluginvalData" to a saved state document while validation mode is on. */

@@ -59,9 +59,19 @@ const juce::String& StateVersionConversions::currentVersion()
     return version;
 }
 
+bool StateVersionConversions::hasInfoRecord (const juce::XmlElement& stateElement)
+{
+    // getChildByName would ignore the case.
+    for (auto* child : stateElement.getChildIterator())
+        if (child->getTagName() == infoStateTag)
+            return true;
+
+    return false;
+}
+
 void StateVersionConversions::convertToCurrentVersion (juce::XmlElement& stateElement)
 {
-    if (! isStateElement (stateElement) || stateElement.getChildByName (infoStateTag) == nullptr)
+    if (! isStateElement (stateElement) || ! hasInfoRecord (stateElement))
         return;
 
     auto version = readVersion (stateElement);

@@ -18,6 +18,10 @@ public:
     /** The version every save writes. */
     static const juce::String& currentVersion();
 
+    /** Whether the element has a child tagged exactly "InfoState"; without one it is a state of
+        the first generation, whatever case another child's tag has. */
+    static bool hasInfoRecord (const juce::XmlElement& stateElement);
+
     /** Converts the element in place along the chain that its InfoState version calls for; it ends
         with the current version. Elements of another tag, or without an InfoState, are left alone. */
     static void convertToCurrentVersion (juce::XmlElement& stateElement);

@@ -25,6 +25,33 @@ namespace
         return {kind, folder, message};
     }
 
+    /** Whether a file of the set's folder is one a save of this name writes: the state copy
+        ("name-Session-date.xml") or a pattern's set ("name-number-pattern.xml"). */
+    bool isFileOfSave (const juce::File& file, const juce::String& name)
+    {
+        const auto fileName = file.getFileName();
+        if (! fileName.startsWith (name + "-") || ! fileName.endsWithIgnoreCase (".xml"))
+            return false;
+
+        const auto rest = fileName.substring (name.length() + 1);
+        const auto digits = rest.initialSectionContainingOnly ("0123456789");
+        return rest.startsWith ("Session-") || (digits.isNotEmpty() && rest[digits.length()] == '-');
+    }
+
+    /** After an overwrite: the files an earlier save wrote that this one did not, such as the
+        sets of patterns that are gone. Files of other names stay. */
+    void removeEarlierSaveFiles (const juce::File& target, const juce::String& name,
+                                 const std::set<juce::File>& written)
+    {
+        for (const auto& entry : juce::RangedDirectoryIterator (target, false, "*", juce::File::findFiles))
+        {
+            const auto file = entry.getFile();
+            if (written.count (file) == 0 && ! file.isSymbolicLink() && isFileOfSave (file, name) &&
+                ! file.deleteFile())
+                juce::Logger::writeToLog ("[WARN]ProgressionSetWriter:: could not remove " + file.getFullPathName());
+        }
+    }
+
     /** Removes the folders this save created, deepest first, where they are still empty. */
     void removeCreatedFolders (const std::vector<juce::File>& created)
     {
@@ -155,6 +182,8 @@ ProgressionSetWriter::Result ProgressionSetWriter::save (
                         "Could not save the chord set " + parts.name + " in " + target.getFullPathName() + ".");
     }
 
+    // Only once the new set is whole: a scan would still list the patterns an earlier save had.
+    removeEarlierSaveFiles (target, parts.name, names);
     return outcome (Outcome::saved, target);
 }
 

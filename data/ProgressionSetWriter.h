@@ -16,7 +16,8 @@ namespace harvex
     The name is outside input: it may not lead out of the sets folder, and neither part may be
     empty, "." or ".." or start with a dot (a hidden folder). The save is all or nothing: every
     file goes to a temporary file first, and only when all of them are whole do they replace
-    their targets. Overwriting an existing set replaces only the files this save writes.
+    their targets. Overwriting an existing set replaces the files of the earlier save (its state
+    copy and its patterns' sets); files of other names in the folder stay.
 */
 class ProgressionSetWriter
 {

@@ -286,6 +286,20 @@ void ProgressionModel::selectTab (int tabIdx)
     announceSelectedTab();
 }
 
+void ProgressionModel::selectTabOfMappedKey (int key)
+{
+    const auto* slots = mappedKeySlots.load();
+    if (slots == nullptr || ! isMultiTabMode())
+        return;
+
+    const auto n = slots->getSlotIndexForKey (key);
+    MultiTabSlotList list;
+    getMultiTabSlots (publishedShrinkBindings.load(), list);
+
+    if (n >= 0 && (size_t) n < list.size() && list[(size_t) n] != nullptr)
+        selectTab (list[(size_t) n]->tabIdx.load());
+}
+
 int ProgressionModel::getFirstMultiTab() const noexcept
 {
     const auto listed = publishedMultiTabs.load();

@@ -482,6 +482,21 @@ public:
     int getFirstMultiTab() const noexcept;
     /** Not undoable; "SelectedTabNum" reaches the listeners on the message thread. */
     void selectTab (int tabIdx);
+
+    /** What the key mapping knows of its keys. */
+    struct MappedKeySlots
+    {
+        virtual ~MappedKeySlots() = default;
+        /** The position among the listed tabs' slots that a mapped key plays, -1 for none; any thread. */
+        virtual int getSlotIndexForKey (int key) const noexcept = 0;
+    };
+
+    /** Set by the hub once the mapping exists, cleared before it goes. */
+    void setMappedKeySlots (const MappedKeySlots* slots) noexcept { mappedKeySlots.store (slots); }
+
+    /** With multi-tabs listed, selects the tab of the slot that a mapped key plays. Any thread:
+        the audio thread calls it for a pressed key. */
+    void selectTabOfMappedKey (int key);
     void setSelectedTabNum (int tabIdx);
     bool isPlayableTab (int tabIdx) const;
 
@@ -541,6 +556,7 @@ private:
         TriggerState.multiTabsShrinkBindings, kept for readers off the message thread. */
     std::atomic<juce::uint32> publishedMultiTabs{0};
     std::atomic<bool> publishedShrinkBindings{false};
+    std::atomic<const MappedKeySlots*> mappedKeySlots{nullptr};
     SelectionAnnouncer selectionAnnouncer{*this};
 
     /** Renews the published modulation rows after every change the model announces. */

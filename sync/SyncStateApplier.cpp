@@ -42,7 +42,7 @@ namespace
             {"VoicingState.voicingProfileId", {0, 1000}},
             {"VoicingState.lowestNote", {0, 127}},
             {"VoicingState.highestNote", {0, 127}},
-            {"HumanizeState.humanizeProfileId", {0, 1000}},
+            {"HumanizeState.humanizeProfileId", {0, 16100}},
         };
         return ranges;
     }

@@ -16,7 +16,7 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
 {
     auto* sound = dynamic_cast<const HarvexSamplerSound*> (s);
 
-    if (sound == nullptr || sound->getAudioData() == nullptr || getSampleRate() <= 0.0)
+    if (sound == nullptr || ! sound->hasSamples() || getSampleRate() <= 0.0)
     {
         clearCurrentNote();
         return;
@@ -27,10 +27,13 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
     sourceSamplePosition = 0.0;
     lgain = rgain = velocity;
 
-    const auto& data = *sound->getAudioData();
-    playingLeft = data.getReadPointer (0);
-    playingRight = data.getNumChannels() > 1 ? data.getReadPointer (1) : nullptr;
-    playingLength = data.getNumSamples();
+    const auto bytes = sound->isCompact() ? (int) sizeof (juce::int16) : (int) sizeof (float);
+    playingLeft =
+        sound->isCompact() ? (const char*) sound->getCompactChannel (0) : (const char*) sound->getFloatChannel (0);
+    playingRight =
+        sound->getNumChannels() > 1 ? playingLeft + (size_t) sound->getNumSamples() * (size_t) bytes : nullptr;
+    playingBytesPerSample = bytes;
+    playingLength = sound->getNumSamples();
 
     // The envelope runs at the output rate, so its times hold whatever the sample's own rate.
     adsr.setSampleRate (getSampleRate());
@@ -71,15 +74,16 @@ void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
 
     // Only the first lines: further on, the hardware's own prefetcher has caught up with the
     // voice. A loop wrap reads from the loop start, which earlier blocks have warmed.
-    constexpr int floatsPerLine = 16, maxLines = 8;
+    constexpr int bytesPerLine = 64, maxLines = 8;
+    const auto samplesPerLine = bytesPerLine / playingBytesPerSample;
     const auto first = juce::jlimit (0, playingLength - 1, (int) sourceSamplePosition);
-    const auto ahead = juce::jmin ((double) (floatsPerLine * maxLines), numSamples * pitchRatio + 1.0);
+    const auto ahead = juce::jmin ((double) (samplesPerLine * maxLines), numSamples * pitchRatio + 1.0);
     const auto last = juce::jlimit (0, playingLength - 1, (int) (sourceSamplePosition + ahead));
-    for (int i = first; i <= last; i += floatsPerLine)
+    for (int i = first; i <= last; i += samplesPerLine)
     {
-        __builtin_prefetch (playingLeft + i);
+        __builtin_prefetch (playingLeft + (size_t) i * (size_t) playingBytesPerSample);
         if (playingRight != nullptr)
-            __builtin_prefetch (playingRight + i);
+            __builtin_prefetch (playingRight + (size_t) i * (size_t) playingBytesPerSample);
     }
 }
 
@@ -87,21 +91,31 @@ void HarvexSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer
 {
     auto* sound = dynamic_cast<const HarvexSamplerSound*> (getCurrentlyPlayingSound().get());
 
-    if (sound == nullptr || sound->getAudioData() == nullptr)
+    if (sound == nullptr || ! sound->hasSamples())
         return;
 
-    const auto& data = *sound->getAudioData();
-    const auto* inL = data.getReadPointer (0);
-    const auto* inR = data.getNumChannels() > 1 ? data.getReadPointer (1) : nullptr;
+    // 16-bit samples are scaled to floats by the sound's gain, which costs nothing per sample.
+    const auto right = sound->getNumChannels() > 1;
+    if (sound->isCompact())
+        render (*sound, sound->getCompactChannel (0), right ? sound->getCompactChannel (1) : nullptr,
+                sound->getGain() * HarvexSamplerSound::compactScale, outputBuffer, startSample, numSamples);
+    else
+        render (*sound, sound->getFloatChannel (0), right ? sound->getFloatChannel (1) : nullptr, sound->getGain(),
+                outputBuffer, startSample, numSamples);
+}
+
+template <typename Sample>
+void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* inL, const Sample* inR, float soundGain,
+                                 juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+{
     auto* outL = outputBuffer.getWritePointer (0, startSample);
     auto* outR = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1, startSample) : nullptr;
 
-    const bool looped = sound->isLooped();
-    const auto loopStart = sound->getLoopStart();
-    const auto loopEnd = sound->getLoopEnd();
-    const auto loopLength = sound->getLoopLength();
-    const auto length = sound->getLength();
-    const auto soundGain = sound->getGain();
+    const bool looped = sound.isLooped();
+    const auto loopStart = sound.getLoopStart();
+    const auto loopEnd = sound.getLoopEnd();
+    const auto loopLength = sound.getLoopLength();
+    const auto length = sound.getLength();
 
     for (int n = 0; n < numSamples; ++n)
     {
@@ -114,8 +128,8 @@ void HarvexSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer
         const auto alpha = (float) (sourceSamplePosition - i);
         const auto j = (looped && i == loopEnd) ? loopStart : i + 1;
 
-        auto l = (1.0f - alpha) * inL[i] + alpha * inL[j];
-        auto r = inR != nullptr ? (1.0f - alpha) * inR[i] + alpha * inR[j] : l;
+        auto l = (1.0f - alpha) * (float) inL[i] + alpha * (float) inL[j];
+        auto r = inR != nullptr ? (1.0f - alpha) * (float) inR[i] + alpha * (float) inR[j] : l;
 
         const auto e = adsr.getNextSample();
         l *= e * lgain * soundGain;

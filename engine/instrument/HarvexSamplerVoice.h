@@ -5,6 +5,8 @@
 namespace harvex
 {
 
+class HarvexSamplerSound;
+
 /** Plays one HarvexSamplerSound: linear interpolation through the sample and its loop, shaped by
     an envelope that runs at the output rate. */
 class HarvexSamplerVoice : public juce::SynthesiserVoice
@@ -32,9 +34,14 @@ public:
     double getSourceSamplePosition() const noexcept { return sourceSamplePosition; }
 
 private:
+    template <typename Sample>
+    void render (const HarvexSamplerSound& sound, const Sample* left, const Sample* right, float soundGain,
+                 juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
+
     juce::ADSR adsr;
-    const float* playingLeft = nullptr;
-    const float* playingRight = nullptr;
+    const char* playingLeft = nullptr;
+    const char* playingRight = nullptr;
+    int playingBytesPerSample = sizeof (float);
     int playingLength = 0;
     double pitchRatio = 0.0;
     double sourceSamplePosition = 0.0;

@@ -66,6 +66,8 @@ SoundManager::SoundManager (HarvexState& s, harvex_settings_data::ISettingsManag
         log ("the sound list is not a list; the instrument stays silent");
 
     chunkMidi.ensureSize (midiCapacityBytes);
+    for (int i = 0; i < numVoices; ++i)
+        synth.addVoice (new HarvexSamplerVoice());
     soundOutputOn = state.audioState.isSoundOutputOn.get();
     dropSustainPedal = state.triggerState.sustainPedalBehaviour.get() == pedalPassThrough;
     reverbOn = state.reverbState.isOn.get();
@@ -83,9 +85,15 @@ SoundManager::~SoundManager()
     state.removePropertyListener (this, state.triggerState.sustainPedalBehaviour);
     state.removePropertyListener (this, state.reverbState.isOn);
 
+    cancelPending();
+    if (pendingScan.load != nullptr)
+        cache->cancel (*pendingScan.load);
+    cancelPendingUpdate();
+
     // Voices first: they hold the sounds, which must not be freed by a voice later.
     synth.clearVoices();
     synth.clearSounds();
+    cache->release (held);
 }
 
 void SoundManager::propertyChanged (const juce::Identifier& property)
@@ -93,7 +101,7 @@ void SoundManager::propertyChanged (const juce::Identifier& property)
     if (property == state.audioState.playbackSoundId.getPropertyID())
     {
         if (! loading)
-            loadCurrentSound();
+            requestCurrentSound();
     }
     else if (property == state.audioState.isSoundOutputOn.getPropertyID())
     {
@@ -121,14 +129,10 @@ juce::String SoundManager::getSampleFileName (const juce::var& entry, const juce
            entry["extension"].toString();
 }
 
-SoundManager::LoadResult SoundManager::loadCurrentSound()
+void SoundManager::requestCurrentSound()
 {
     const juce::ScopedValueSetter<bool> guard (loading, true);
-    LoadResult result;
-
-    // Voices before sounds, so that no voice is left holding a sound of the old set.
-    synth.clearVoices();
-    synth.clearSounds();
+    cancelPending();
 
     auto soundId = state.audioState.playbackSoundId.get();
     if (soundId < 1 || soundId > maxSoundId)
@@ -137,130 +141,177 @@ SoundManager::LoadResult SoundManager::loadCurrentSound()
         state.audioState.playbackSoundId = soundId;
     }
 
-    for (int i = 0; i < numVoices; ++i)
-        synth.addVoice (new HarvexSamplerVoice());
-
-    const auto folder = getSoundsFolder();
-    const auto* list = soundList.getArray();
-    if (list == nullptr)
-        return result;
+    pending.load = std::make_shared<SharedSampleCache::Load>();
+    pending.load->onFinished = [this] { triggerAsyncUpdate(); };
 
     const juce::var* found = nullptr;
-    for (const auto& entry : *list)
-        if (entry["id"].isInt() && (int) entry["id"] == soundId)
+    if (const auto* list = soundList.getArray())
+    {
+        for (const auto& entry : *list)
+            if (entry["id"].isInt() && (int) entry["id"] == soundId)
+            {
+                found = &entry;
+                break;
+            }
+
+        if (found == nullptr)
+            log ("no sound has the id " + juce::String (soundId));
+    }
+
+    // Without an entry the load has no files: the instrument falls silent once it is "loaded".
+    if (found != nullptr)
+    {
+        const auto& entry = *found;
+        const auto& params = entry["params"];
+        SharedSampleCache::FileRequest file;
+        file.folder = getSoundsFolder();
+        file.attack = (double) params.getProperty ("attack", 0.0);
+        file.release = (double) params.getProperty ("release", 0.2);
+        file.maxLength = (double) params.getProperty ("maxSampleLength", 10.0);
+        file.gain = (float) (double) params.getProperty ("gain", 1.0);
+        file.crossfadeMode = (int) params.getProperty ("crossfadeMode", 1);
+        const auto notes = readNotes (entry);
+        const auto range = readOctaveRange (entry);
+        const auto* loopPoints = entry["loopPoints"].getArray();
+
+        if (const auto* r = entry["reverb"].getDynamicObject())
         {
-            found = &entry;
-            break;
+            pending.hasReverb = true;
+            pending.reverb.roomSize = (float) r->getProperty ("roomSize");
+            pending.reverb.damping = (float) r->getProperty ("damping");
+            pending.reverb.wetLevel = (float) r->getProperty ("wetLevel");
+            pending.reverb.dryLevel = (float) r->getProperty ("dryLevel");
+            pending.reverb.width = (float) r->getProperty ("width");
+            pending.reverb.freezeMode = (float) r->getProperty ("freezeMode");
         }
 
-    if (found == nullptr)
-    {
-        log ("no sound has the id " + juce::String (soundId));
-        return result;
-    }
+        const auto numFiles = (range.highest - range.lowest + 1) * notes.size();
+        int fileIndex = 0;
+        int nextFreeNote = 0;
 
-    const auto& entry = *found;
-    const auto& params = entry["params"];
-    const auto attack = (double) params.getProperty ("attack", 0.0);
-    const auto release = (double) params.getProperty ("release", 0.2);
-    const auto maxLength = (double) params.getProperty ("maxSampleLength", 10.0);
-    const auto gain = (float) (double) params.getProperty ("gain", 1.0);
-    const auto crossfadeMode = (int) params.getProperty ("crossfadeMode", 1);
-    const auto notes = readNotes (entry);
-    const auto range = readOctaveRange (entry);
-    const auto* loopPoints = entry["loopPoints"].getArray();
-
-    const auto* r = entry["reverb"].getDynamicObject();
-    if (r != nullptr)
-    {
-        juce::Reverb::Parameters p;
-        p.roomSize = (float) r->getProperty ("roomSize");
-        p.damping = (float) r->getProperty ("damping");
-        p.wetLevel = (float) r->getProperty ("wetLevel");
-        p.dryLevel = (float) r->getProperty ("dryLevel");
-        p.width = (float) r->getProperty ("width");
-        p.freezeMode = (float) r->getProperty ("freezeMode");
-        const juce::ScopedLock sl (synth.getSynthLock());
-        reverb.setParameters (p);
-        reverb.reset();
-    }
-
-    // The sound decides whether its reverb is on; the property listener passes it to the audio thread.
-    state.reverbState.isOn = r != nullptr;
-    state.flutterState.isOn = false;
-    reverbOn = r != nullptr;
-
-    const auto numFiles = (range.highest - range.lowest + 1) * notes.size();
-    int fileIndex = 0;
-    int nextFreeNote = 0;
-
-    for (int octave = range.lowest; octave <= range.highest; ++octave)
-    {
-        for (const auto& note : notes)
+        for (int octave = range.lowest; octave <= range.highest; ++octave)
         {
-            const auto index = fileIndex++;
-            const auto rootNote = pitchClassOf (note) + 12 * octave + 24;
-            const auto isLast = index == numFiles - 1;
-            const auto lowKey = nextFreeNote;
-            const auto highKey = isLast ? 127 : juce::jmin (127, rootNote + 1);
-            nextFreeNote = highKey + 1;
-
-            juce::BigInteger keys;
-            if (highKey >= lowKey)
-                keys.setRange (lowKey, highKey - lowKey + 1, true);
-
-            int loopStart = -1, loopEnd = -1, crossfade = -1;
-            if (loopPoints != nullptr && index < loopPoints->size())
+            for (const auto& note : notes)
             {
-                const auto& triple = (*loopPoints)[index];
-                if (triple.isArray() && triple.size() == 3)
+                const auto index = fileIndex++;
+                file.rootNote = pitchClassOf (note) + 12 * octave + 24;
+                const auto isLast = index == numFiles - 1;
+                const auto lowKey = nextFreeNote;
+                const auto highKey = isLast ? 127 : juce::jmin (127, file.rootNote + 1);
+                nextFreeNote = highKey + 1;
+
+                file.keys.clear();
+                if (highKey >= lowKey)
+                    file.keys.setRange (lowKey, highKey - lowKey + 1, true);
+
+                file.loopStart = file.loopEnd = file.crossfade = -1;
+                if (loopPoints != nullptr && index < loopPoints->size())
                 {
-                    loopStart = (int) triple[0];
-                    loopEnd = (int) triple[1];
-                    crossfade = (int) triple[2];
+                    const auto& triple = (*loopPoints)[index];
+                    if (triple.isArray() && triple.size() == 3)
+                    {
+                        file.loopStart = (int) triple[0];
+                        file.loopEnd = (int) triple[1];
+                        file.crossfade = (int) triple[2];
+                    }
                 }
+
+                file.name = note + juce::String (octave);
+                file.relativePath = getSampleFileName (entry, note, octave);
+                pending.load->files.push_back (file);
             }
-
-            const auto relative = getSampleFileName (entry, note, octave);
-            const auto file = folder == juce::File() ? juce::File() : folder.getChildFile (relative);
-
-            // A list entry may not lead out of the sounds folder.
-            if (file == juce::File() || ! file.isAChildOf (folder) || ! file.existsAsFile())
-            {
-                result.filesSkipped.add (relative);
-                continue;
-            }
-
-            std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
-            if (reader == nullptr)
-            {
-                log ("cannot read " + file.getFullPathName() + "; its keys stay silent");
-                result.filesSkipped.add (relative);
-                continue;
-            }
-
-            auto sound = std::make_unique<HarvexSamplerSound> (note + juce::String (octave), *reader, keys, rootNote,
-                                                               attack, release, maxLength, gain, loopStart, loopEnd,
-                                                               crossfade, crossfadeMode);
-            if (sound->getAudioData() == nullptr)
-            {
-                log ("no samples in " + file.getFullPathName() + "; its keys stay silent");
-                result.filesSkipped.add (relative);
-                continue;
-            }
-
-            synth.addSound (sound.release());
-            ++result.filesLoaded;
         }
     }
 
+    // The chosen sound decides at once whether its reverb is on, so that the state does not change
+    // later by itself; the property listener passes it to the audio thread.
+    state.reverbState.isOn = pending.hasReverb;
+    state.flutterState.isOn = false;
+    reverbOn = pending.hasReverb;
+
+    cache->start (pending.load);
+}
+
+void SoundManager::cancelPending()
+{
+    if (pending.load == nullptr)
+        return;
+
+    cache->cancel (*pending.load);
+    cache->release (pending.load->sounds);
+    pending = {};
+}
+
+SoundManager::LoadResult SoundManager::finishLoading()
+{
+    if (pending.load == nullptr)
+        return {};
+
+    pending.load->waitUntilFinished();
+    return install();
+}
+
+SoundManager::LoadResult SoundManager::loadCurrentSound()
+{
+    requestCurrentSound();
+    return finishLoading();
+}
+
+void SoundManager::handleAsyncUpdate()
+{
+    if (pending.load != nullptr && pending.load->isFinished())
+        install();
+
+    if (pendingScan.load != nullptr && pendingScan.load->isFinished())
+    {
+        const auto result = pendingScan.result;
+        pendingScan = {};
+        report (*result, false);
+    }
+}
+
+double SoundManager::getLoadProgress() const noexcept
+{
+    if (const auto* load = pending.load.get())
+        return load->getProgress();
+    return loadProgress.load();
+}
+
+SoundManager::LoadResult SoundManager::install()
+{
+    auto done = std::move (pending);
+    pending = {};
+
+    LoadResult result;
+    result.filesSkipped = done.load->skipped;
+    result.filesLoaded = (int) done.load->sounds.size();
+
+    {
+        const juce::ScopedLock sl (synth.getSynthLock());
+
+        // Voices stop first, so that none is left holding a sound of the old set.
+        synth.allNotesOff (0, false);
+        synth.clearSounds();
+        for (const auto& sound : done.load->sounds)
+            synth.addSound (sound.get());
+
+        if (done.hasReverb)
+        {
+            reverb.setParameters (done.reverb);
+            reverb.reset();
+        }
+    }
+
+    cache->release (held);
+    held = std::move (done.load->sounds);
+    loadProgress = 1.0;
     return result;
 }
 
-SoundManager::ScanResult SoundManager::scanSounds (bool showResult)
+SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const juce::File& folder,
+                                             juce::AudioFormatManager& formats)
 {
     ScanResult result;
-    const auto folder = getSoundsFolder();
 
     if (const auto* list = soundList.getArray())
     {
@@ -289,7 +340,7 @@ SoundManager::ScanResult SoundManager::scanSounds (bool showResult)
                     if (! file.isAChildOf (folder) || ! file.existsAsFile())
                         continue;
 
-                    if (std::unique_ptr<juce::AudioFormatReader> (formatManager.createReaderFor (file)) == nullptr)
+                    if (std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file)) == nullptr)
                     {
                         result.unreadableFiles.add (file.getFullPathName());
                         continue;
@@ -306,6 +357,11 @@ SoundManager::ScanResult SoundManager::scanSounds (bool showResult)
         }
     }
 
+    return result;
+}
+
+void SoundManager::report (const ScanResult& result, bool showResult)
+{
     for (const auto& file : result.unreadableFiles)
         log ("cannot read " + file + "; its sound does not count as installed");
 
@@ -315,8 +371,27 @@ SoundManager::ScanResult SoundManager::scanSounds (bool showResult)
                 " essential sounds found.");
         notify (juce::String (result.extraFound) + "/" + juce::String (result.extraTotal) + " extra sounds found.");
     }
+}
 
+SoundManager::ScanResult SoundManager::scanSounds (bool showResult)
+{
+    const auto result = scan (soundList, getSoundsFolder(), formatManager);
+    report (result, showResult);
     return result;
+}
+
+void SoundManager::scanSoundsInBackground()
+{
+    if (pendingScan.load != nullptr)
+        cache->cancel (*pendingScan.load);
+
+    // The task reads its own copies: the list is never written after construction.
+    pendingScan.result = std::make_shared<ScanResult>();
+    pendingScan.load = std::make_shared<SharedSampleCache::Load>();
+    pendingScan.load->task = [result = pendingScan.result, list = soundList, folder = getSoundsFolder()] (
+                                 juce::AudioFormatManager& formats) { *result = scan (list, folder, formats); };
+    pendingScan.load->onFinished = [this] { triggerAsyncUpdate(); };
+    cache->start (pendingScan.load);
 }
 
 void SoundManager::prepare (double sampleRate, int maximumBlockSize)

@@ -3,6 +3,7 @@
 #include "core/settings/ISettingsManager.h"
 #include "core/state/HarvexState.h"
 #include "engine/instrument/HarvexSynthesiser.h"
+#include "engine/instrument/SharedSampleCache.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -14,16 +15,20 @@ namespace harvex
 {
 
 /**
-    The preview instrument: the compiled-in sound list, a 32-voice sampler and its reverb. It loads
-    the sound of AudioState.playbackSoundId from the sounds folder on the thread that chose it, and
-    on the audio thread plays the block's outgoing MIDI into a scratch buffer that is added into the
-    host's buffer, so the audio effect's own track passes untouched.
+    The preview instrument: the compiled-in sound list, a 32-voice sampler and its reverb. It has
+    the sound of AudioState.playbackSoundId loaded from the sounds folder by the process's loader
+    thread (SharedSampleCache, which every instance shares), keeps playing the sound it has until
+    the new one is in, and on the audio thread plays the block's outgoing MIDI into a scratch buffer
+    that is added into the host's buffer, so the audio effect's own track passes untouched.
+
+    A finished load is put into the sampler on the message thread, under the sampler's lock; the
+    sounds it replaces are handed back to the cache there, after the voices have let them go.
 
     The audio thread reads no state tree: the switches it needs are mirrored in atomics by the
     property listeners, which run on the message thread. The reverb is on while the loaded sound
     has reverb settings, or as ReverbState.isOn was last written.
 */
-class SoundManager : public HarvexState::PropertyListener
+class SoundManager : public HarvexState::PropertyListener, private juce::AsyncUpdater
 {
 public:
     using Notifier = std::function<void (const juce::String&)>;
@@ -51,11 +56,26 @@ public:
         juce::StringArray unreadableFiles;
     };
 
-    /** Replaces voices and sounds with those of AudioState.playbackSoundId. */
+    /** Message thread: starts loading the sound of AudioState.playbackSoundId and returns at once;
+        the sampler plays it once it has loaded. A load still running for an earlier choice stops. */
+    void requestCurrentSound();
+
+    /** Message thread: waits for the load under way, if any, and puts it into the sampler. */
+    LoadResult finishLoading();
+
+    /** Loads the sound of AudioState.playbackSoundId and waits for it. */
     LoadResult loadCurrentSound();
+
+    /** Message thread: the progress of the load under way, from 0 to 1; -1 shows no progress line. */
+    double getLoadProgress() const noexcept;
+    void setLoadProgress (double progress) noexcept { loadProgress = progress; }
 
     /** Counts the installed sounds per pack; tells the user when asked or when none is installed. */
     ScanResult scanSounds (bool showResult);
+
+    /** The start-up scan: runs on the loader thread, after the loads asked for before it, and
+        tells the user on the message thread when no sound is installed. */
+    void scanSoundsInBackground();
 
     /** Message thread, before playing: the output rate and the largest block the host will send. */
     void prepare (double sampleRate, int maximumBlockSize);
@@ -73,7 +93,25 @@ public:
     static juce::String getSampleFileName (const juce::var& entry, const juce::String& note, int octave);
 
 private:
+    struct PendingSound
+    {
+        std::shared_ptr<SharedSampleCache::Load> load;
+        bool hasReverb = false;
+        juce::Reverb::Parameters reverb;
+    };
+
+    struct PendingScan
+    {
+        std::shared_ptr<SharedSampleCache::Load> load;
+        std::shared_ptr<ScanResult> result;
+    };
+
+    static ScanResult scan (const juce::var& soundList, const juce::File& folder, juce::AudioFormatManager& formats);
+    void report (const ScanResult& result, bool showResult);
     juce::File getSoundsFolder();
+    void handleAsyncUpdate() override;
+    void cancelPending();
+    LoadResult install();
     void renderChunk (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int start, int numSamples);
 
     HarvexState& state;
@@ -83,6 +121,12 @@ private:
     juce::Reverb reverb;
     juce::AudioFormatManager formatManager;
     juce::var soundList;
+    SharedSampleCacheHolder cache;
+    PendingSound pending;
+    PendingScan pendingScan;
+    /** The sounds in the sampler, as the cache handed them out. */
+    std::vector<HarvexSamplerSound::Ptr> held;
+    std::atomic<double> loadProgress{-1.0};
 
     juce::AudioBuffer<float> scratch;
     juce::MidiBuffer chunkMidi;

@@ -18,6 +18,7 @@ namespace
     // The white-key index of each pitch class, -1 for a black key.
     constexpr int whiteIndex[] = {0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6};
     constexpr int deliverIntervalMs = 10;
+    constexpr int builderSource = 4;
 
     bool isBrowserPage (const juce::String& page)
     {
@@ -39,7 +40,6 @@ MappingController::KeyMap::KeyMap() noexcept
 {
     itemOfKey.fill (-1);
     slotOfKey.fill (-1);
-    tabOfKey.fill (-1);
 }
 
 //==============================================================================
@@ -56,6 +56,7 @@ MappingController::MappingController (TransformerHost& hostToUse, MappingHost& m
 
     mappingHost.getAnalyse().addActionListener (this);
     host.getProgressionModel().addActionListener (this);
+    host.getProgressionModel().setMappedKeySlots (this);
     checkMappingSource();
 
     auto& m = state.modulationState;
@@ -86,6 +87,7 @@ MappingController::~MappingController()
     cancelPendingUpdate();
     mappingHost.getAnalyse().removeActionListener (this);
     host.getProgressionModel().removeActionListener (this);
+    host.getProgressionModel().setMappedKeySlots (nullptr);
 
     auto& m = state.modulationState;
     state.removePropertyListener (this, state.triggerState.mappedOctave);
@@ -224,12 +226,9 @@ void MappingController::mapItems (const std::vector<std::shared_ptr<PlayableItem
 
     auto& progression = host.getProgressionModel();
     const auto multiTabs = progression.isMultiTabMode();
-    std::vector<std::shared_ptr<PSlot>> multiSlots, boundSlots;
+    std::vector<std::shared_ptr<PSlot>> multiSlots;
     if (multiTabs)
-    {
         multiSlots = progression.getMultiTabSlots (false);
-        boundSlots = progression.getMultiTabSlots (state.triggerState.multiTabsShrinkBindings.get());
-    }
 
     std::vector<int> newlyHeld;
     for (int key = 0; key < noteCount; ++key)
@@ -253,8 +252,6 @@ void MappingController::mapItems (const std::vector<std::shared_ptr<PlayableItem
         if (multiTabs)
         {
             map->slotOfKey[(size_t) key] = (juce::int16) index;
-            if (index < (int) boundSlots.size())
-                map->tabOfKey[(size_t) key] = (juce::int8) boundSlots[(size_t) index]->tabIdx.load();
         }
         else
         {
@@ -870,11 +867,10 @@ void MappingController::pressKey (int key) noexcept
         pressedPositions[(size_t) numPressedPositions++] = position;
     heldKeys[(size_t) key] = true;
 
-    // The tab selection is an atomic of the progression model; the state changes wait for the
-    // message thread.
-    const auto tab = keyMap->tabOfKey[(size_t) key];
-    if (tab >= 0)
-        host.getProgressionModel().selectTab (tab);
+    // A key of the listed patterns selects the pattern of its slot. The tab selection is an
+    // atomic of the progression model; the state changes wait for the message thread.
+    if (keyMap->source == builderSource)
+        host.getProgressionModel().selectTabOfMappedKey (key);
 
     const auto scope = pressFifo.write (1);
     if (scope.blockSize1 > 0)

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
-#include "engine/transformer/EngineItem.h"
 #include "engine/mapping/MappingHost.h"
+#include "engine/transformer/EngineItem.h"
 #include "engine/transformer/TransformerParameters.h"
+#include "progression/ProgressionModel.h"
 #include "theory/PlayableItem.h"
 
 #include <juce_events/juce_events.h>
@@ -51,6 +52,7 @@ class MappingController : public juce::AsyncUpdater,
                           public juce::ChangeBroadcaster,
                           public HarvexState::PropertyListener,
                           public juce::ActionListener,
+                          public ProgressionModel::MappedKeySlots,
                           private juce::Timer
 {
 public:
@@ -105,7 +107,7 @@ public:
     bool isKeyMapped (int key) const noexcept;
     /** The audio thread's copy of the key's item; null when none (ask isKeyMapped first). */
     const EngineItem* getItemForKey (int key) const noexcept;
-    int getSlotIndexForKey (int key) const noexcept;
+    int getSlotIndexForKey (int key) const noexcept override;
     int getNextOctaveStartKey() const noexcept;
     int getLastMappedKey() const noexcept;
     int getMappedKeyEnd() const noexcept;
@@ -175,7 +177,6 @@ private:
         int octave = 2, source = 0;
         std::array<juce::int16, noteCount> itemOfKey; // index into items, -1 for an unmapped key
         std::array<juce::int16, noteCount> slotOfKey;
-        std::array<juce::int8, noteCount> tabOfKey; // the multi-tab slot's tab, -1 without
         std::vector<EngineItem> items;
         int lastMappedKey = -1;
 

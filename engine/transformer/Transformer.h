@@ -270,7 +270,9 @@ private:
     int getMappedPreviewKey (const TransformerParameters& parameters, int source, int index, int tab) const;
     void queuePreviewKey (int key, const TransformerParameters& parameters, bool on);
     void takePlaybackEvents() noexcept;
-    bool preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
+    /** The copy of a previewed item and its parameters; a starting preview under the scale lock
+        becomes the last played item. False when nothing is left to play. */
+    bool preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, bool starting, EngineItem& copy,
                              TransformerParameters& parameters);
     void rebuildOutputChannelBuffer (int channel);
     void handleInputEvent (const juce::uint8* data, int numBytes, int samplePosition,

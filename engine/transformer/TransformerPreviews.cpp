@@ -156,8 +156,8 @@ void Transformer::renderToMidiSequence (juce::MidiMessageSequence& sequence, con
 }
 
 //==============================================================================
-bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, EngineItem& copy,
-                                      TransformerParameters& parameters)
+bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int index, int tab, bool starting,
+                                      EngineItem& copy, TransformerParameters& parameters)
 {
     auto& s = host.getState();
     copy.assignFrom (item);
@@ -171,11 +171,13 @@ bool Transformer::preparePreviewCopy (const PlayableItem& item, int source, int 
 
     if (parameters.scaleLock)
     {
-        const auto last = s.triggerState.lastPlayableItem.get();
-        if (const auto* lastItem = last.get())
-            copy.assignFrom (*lastItem);
-        else
-            copy.clear();
+        // The previewed chord is the one the lock's chord modes follow from now on. The stop
+        // leaves it alone, so that a chord heard in between stays the last one.
+        if (starting)
+        {
+            const auto played = copy.toPlayableItem();
+            s.triggerState.setLastPlayableItem (&played);
+        }
 
         const auto mode = s.triggerState.scaleLockMode.get();
         if (s.triggerState.scaleLock.get() && (mode == 3 || mode == 4) && s.triggerState.scaleLockChordMuted.get())
@@ -247,7 +249,7 @@ void Transformer::startPreview (const PlayableItem& item, int source, int index,
         previewSlots[(size_t) numPreviewSlots++] = {source, index};
     }
 
-    if (! preparePreviewCopy (item, source, index, tab, *copy, parameters))
+    if (! preparePreviewCopy (item, source, index, tab, true, *copy, parameters))
         return;
 
     const juce::ScopedLock sl (lock);
@@ -296,7 +298,7 @@ void Transformer::stopPreview (const PlayableItem& item, int source, int index, 
     }
 
     auto copy = std::make_unique<EngineItem>();
-    if (! preparePreviewCopy (item, source, index, tab, *copy, parameters))
+    if (! preparePreviewCopy (item, source, index, tab, false, *copy, parameters))
         return;
 
     const juce::ScopedLock sl (lock);

@@ -283,6 +283,7 @@ TEST (HarvexAudioProcessor, AudioCallbackAllocatesNothing)
     {
         HarvexAudioProcessor p (variant);
         p.getManager().getState().analyserState.analyserSource = "audio"; // every step of the callback
+        p.getManager().getSoundManager().finishLoading();
         ASSERT_EQ (p.getManager().getSoundManager().getSynthesiser().getNumSounds(), 24);
         for (auto c : { Case { 1, 1 }, Case { 7, 7 }, Case { 64, 64 }, Case { 4096, 4096 }, Case { 8192, 8192 },
                         Case { 512, 6000 }, Case { 8192, 20000 } })

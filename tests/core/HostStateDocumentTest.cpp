@@ -296,6 +296,20 @@ TEST_F (HostState, FirstGenerationStateChangesOnlyItsValues)
     EXPECT_EQ (a.getManager().getAnalyse().getItems().size(), 1u);
 }
 
+// Only a record tagged exactly "InfoState" makes a state of the current layout.
+TEST_F (HostState, AnInfoRecordTaggedInAnotherCaseIsReadAsTheFirstGeneration)
+{
+    stateA.arpState.isArpOn = true;
+    const auto before = readLoadableRecords (stateA);
+
+    restore (a, document ("<infostate versionNumber=\"2.2.0\"/>"
+                          "<Section name=\"Trigger\"><Item id=\"scaleLock\" value=\"1\"/></Section>"));
+
+    auto expected = before;
+    expected["TriggerState.scaleLock"] = "1";
+    EXPECT_EQ (readLoadableRecords (stateA), expected);
+}
+
 TEST_F (HostState, AFailingContentReaderKeepsTheLoadedRecords)
 {
     a.getManager().getStateDocument().addContentSection ({"Broken",
@@ -332,6 +346,19 @@ TEST_F (HostState, ValidationCommandsRunInsteadOfARestore)
     EXPECT_FALSE (stateA.analyserState.tree.hasProperty ("isRecording"));
     EXPECT_FALSE (stateA.analyserState.tree.hasProperty ("analyserSource"));
     EXPECT_TRUE (stateA.browserState.chordSetUUID.get().isNull());
+}
+
+// A project file can run the validation tool's commands and nothing more: MIDI detection is not one.
+TEST_F (HostState, ValidationCommandsAreOnlyThoseOfTheValidationTool)
+{
+    stateA.analyserState.analyserSource = juce::String ("audio");
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (
+        *juce::parseXML ("<PluginvalMessage><StartMidiDetection/></PluginvalMessage>"), chunk);
+    a.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_FALSE (stateA.analyserState.isRecording.get());
+    EXPECT_EQ (stateA.analyserState.analyserSource.get(), "audio");
 }
 
 TEST_F (HostState, ValidationModeAddsTheFoundChordsToEverySave)

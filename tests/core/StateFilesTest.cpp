@@ -269,10 +269,12 @@ TEST_F (StateFilesTest, ClearingResetsTheRecordsTheDetectionAndTheCapture)
     for (int i = 0; i < harvex::HarvexState::numLoadableRecords; ++i)
     {
         const auto record = state.rootTree.getChild (i);
-        // The null chord set is written, so it is the one property left.
-        EXPECT_EQ (record.getNumProperties(), record.getType().toString() == "BrowserState" ? 1 : 0)
-            << record.getType().toString();
+        // Written after the reset: the null chord set, and the unmapping's switch and source.
+        const auto type = record.getType().toString();
+        EXPECT_EQ (record.getNumProperties(), type == "BrowserState" ? 1 : type == "MappingState" ? 2 : 0) << type;
     }
+    EXPECT_FALSE (state.mappingState.isMapped.get());
+    EXPECT_EQ (state.mappingState.source.get(), 0);
     EXPECT_TRUE (state.browserState.chordSetUUID.get().isNull());
     EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "detect");
     EXPECT_EQ (harvex::test::readKeptRecords (state), kept);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -163,7 +164,8 @@ TEST_F (ProgressionSetWriterTest, OddNamesAreRefusedBeforeAnythingIsMade)
     EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 }
 
-// An existing set is kept until overwriting is asked for, which replaces only what this save writes.
+// An existing set is kept until overwriting is asked for, which replaces the earlier save's files
+// (a state copy of an earlier day among them) and keeps files of other names.
 TEST_F (ProgressionSetWriterTest, ExistingSetIsReplacedOnlyWhenAsked)
 {
     ASSERT_EQ (save ("Mine").outcome, Outcome::saved);
@@ -179,9 +181,37 @@ TEST_F (ProgressionSetWriterTest, ExistingSetIsReplacedOnlyWhenAsked)
     ASSERT_EQ (save ("Mine", true).outcome, Outcome::saved);
     EXPECT_TRUE (folder.getChildFile ("Mine-1-Pattern 1.xml").loadFileAsString().contains ("5a1c9e2b"));
     EXPECT_EQ (folder.getChildFile ("notes.txt").loadFileAsString(), "mine");
-    EXPECT_TRUE (folder.getChildFile ("Mine-Session-2020-01-01.xml").existsAsFile());
+    EXPECT_FALSE (folder.getChildFile ("Mine-Session-2020-01-01.xml").existsAsFile());
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.tmp"), 0);
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles), 5);
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles), 4);
+}
+
+// A set saved again over an earlier one with more patterns keeps none of the earlier patterns.
+TEST_F (ProgressionSetWriterTest, OverwritingWithFewerPatternsLeavesNoOldPatternBehind)
+{
+    exports.emplace ("3-Pattern 4", chordSet ("2b3c4d5e-6f70-4812-9a3b-4c5d6e7f8091", 64));
+    ASSERT_EQ (save ("Mine").outcome, Outcome::saved);
+    const auto folder = sets.getChildFile ("Mine");
+    folder.getChildFile ("notes.txt").replaceWithText ("mine");
+    folder.getChildFile ("Other.xml").replaceWithText ("<CHORDSET version=\"2\"/>");
+
+    exports.erase ("2-Pattern 3");
+    exports.erase ("3-Pattern 4");
+    day = juce::Time (2024, 2, 10, 9, 0, 0, 0, true);
+    ASSERT_EQ (save ("Mine", true).outcome, Outcome::saved);
+
+    std::set<juce::String> names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        names.insert (entry.getFile().getFileName());
+    EXPECT_EQ (names, (std::set<juce::String>{"Mine-1-Pattern 1.xml", "Mine-Session-2024-03-10.xml", "notes.txt",
+                                              "Other.xml"}));
+
+    loadUserChordSets (tables, sets);
+    std::set<juce::String> listed;
+    for (const auto& [index, set] : tables.userSets)
+        listed.insert (set->name);
+    EXPECT_EQ (listed.count ("Mine-2-Pattern 3") + listed.count ("Mine-3-Pattern 4"), 0u);
+    EXPECT_EQ (listed.count ("Mine-1-Pattern 1"), 1u);
 }
 
 // A save that cannot write everything writes nothing and leaves the earlier files as they were.

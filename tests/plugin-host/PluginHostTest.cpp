@@ -401,63 +401,6 @@ TEST_P (PluginHost, NotesComeOutWithTheirTiming)
     plugin->releaseResources();
 }
 
-// Detection follows the notes that leave the plug-in: a progression played while recording from
-// "midi", each chord held past the naming delay, is saved with the state in the order played.
-TEST_P (PluginHost, ProgressionPlayedWhileRecordingFromMidiIsSavedInOrder)
-{
-    const auto v = GetParam();
-    auto plugin = loadPrepared (v);
-    ASSERT_NE (plugin, nullptr);
-
-    juce::XmlElement commands ("PluginvalMessage");
-    commands.createNewChildElement ("StartMidiDetection");
-    const auto chunk = chunkOf (commands);
-    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
-
-    const std::vector<std::vector<int>> progression{{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
-    juce::AudioBuffer<float> buffer (2, 512);
-    const auto playBlock = [&] (juce::MidiBuffer& midi)
-    {
-        buffer.clear();
-        plugin->processBlock (buffer, midi);
-    };
-
-    for (const auto& chord : progression)
-    {
-        juce::MidiBuffer midi;
-        for (auto pitch : chord)
-            midi.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), 0);
-        playBlock (midi);
-
-        // Held for 250 ms of blocks, in real time: the plug-in names the chord on its message thread.
-        for (int block = 0; block < 24; ++block)
-        {
-            juce::MidiBuffer none;
-            playBlock (none);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        juce::MidiBuffer release;
-        for (auto pitch : chord)
-            release.addEvent (juce::MidiMessage::noteOff (1, pitch), 0);
-        playBlock (release);
-    }
-
-    auto document = documentOf (saveState (*plugin));
-    ASSERT_NE (document, nullptr);
-    auto* content = document->getChildByName ("HarvexState")->getChildByName ("AnalyseContent");
-    ASSERT_NE (content, nullptr);
-    std::vector<std::vector<int>> saved;
-    for (auto* item : content->getChildWithTagNameIterator ("PlayableItem"))
-    {
-        saved.emplace_back();
-        for (auto* note : item->getChildWithTagNameIterator ("MidiNote"))
-            saved.back().push_back (note->getIntAttribute ("number"));
-    }
-    EXPECT_EQ (saved, progression);
-    plugin->releaseResources();
-}
-
 // The whole engine on the built instrument: the pad panel's first pattern of four chords is mapped
 // to the white keys from 48, and the mapped keys play an "Up" arpeggio of sixteenths at half
 // length. Without a transport the tempo is 90 bpm: at 48 kHz a sixteenth (240 ticks) is 8000

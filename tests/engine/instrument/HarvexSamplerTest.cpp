@@ -63,11 +63,11 @@ TEST (HarvexSamplerSound, KeepsAtMostTheMaximumLength)
     std::unique_ptr<HarvexSamplerSound> sound (
         makeSound (juce::AudioBuffer<float> (1, 44100 * 30), 44100.0, -1, -1, 0, 1, 0.0, 0.2, 9.0));
     EXPECT_EQ (sound->getLength(), 396900);
-    EXPECT_EQ (sound->getAudioData()->getNumSamples(), 396900 + 4);
+    EXPECT_EQ (sound->getNumSamples(), 396900 + 4);
 
     std::unique_ptr<HarvexSamplerSound> shorter (makeSound (juce::AudioBuffer<float> (2, 1000), 44100.0));
     EXPECT_EQ (shorter->getLength(), 1000);
-    EXPECT_EQ (shorter->getAudioData()->getNumChannels(), 2);
+    EXPECT_EQ (shorter->getNumChannels(), 2);
 }
 
 TEST (HarvexSamplerSound, ReaderWithoutSamplesOrRateAnswersNoNote)
@@ -84,7 +84,7 @@ TEST (HarvexSamplerSound, BakesTheLoopCrossfadeByMode)
     for (int mode : {1, 2})
     {
         std::unique_ptr<HarvexSamplerSound> sound (makeSound (harvex::test::ramp (100), 48000.0, 40, 60, 4, mode));
-        const auto* s = sound->getAudioData()->getReadPointer (0);
+        const auto* s = sound->getFloatChannel (0);
         const float weights[] = {0.25f, 0.5f, 0.75f, 1.0f};
         for (int k = 0; k < 4; ++k)
         {
@@ -98,7 +98,7 @@ TEST (HarvexSamplerSound, BakesTheLoopCrossfadeByMode)
     }
 
     std::unique_ptr<HarvexSamplerSound> noFade (makeSound (harvex::test::ramp (100), 48000.0, 40, 60, 0));
-    EXPECT_FLOAT_EQ (noFade->getAudioData()->getSample (0, 60), 60.0f);
+    EXPECT_FLOAT_EQ (noFade->getSample (0, 60), 60.0f);
 }
 
 TEST (HarvexSamplerSound, LoopsThatCannotPlayAreNoLoops)
@@ -122,6 +122,60 @@ TEST (HarvexSamplerSound, LoopsThatCannotPlayAreNoLoops)
         const auto out = s.render (1000);
         EXPECT_EQ (s.activeVoices(), c.looped ? 1 : 0);
         EXPECT_TRUE (std::isfinite (out.getMagnitude (0, 1000)));
+    }
+}
+
+namespace
+{
+/** A real one-second FLAC whose header then claims another rate and length. */
+juce::File flacClaiming (const juce::String& name, juce::uint32 claimedRate, juce::uint64 claimedLength)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("harvex-claims-" + juce::Uuid().toString())
+                          .getChildFile (name + ".flac");
+    EXPECT_TRUE (harvex::test::writeFlac (file, harvex::test::sine (440.0, 44100.0, 44100), 44100.0));
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    // STREAMINFO's rate (20 bits), channels, bits and length (36 bits) start 18 bytes in.
+    auto* info = static_cast<juce::uint8*> (bytes.getData()) + 18;
+    info[0] = (juce::uint8) (claimedRate >> 12);
+    info[1] = (juce::uint8) (claimedRate >> 4);
+    info[2] = (juce::uint8) (((claimedRate & 15) << 4) | (info[2] & 15));
+    info[3] = (juce::uint8) ((info[3] & 0xf0) | ((claimedLength >> 32) & 15));
+    for (int k = 0; k < 4; ++k)
+        info[4 + k] = (juce::uint8) (claimedLength >> (24 - 8 * k));
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    return file;
+}
+} // namespace
+
+// A header may claim any rate and length; what the sound holds follows what the file can hold.
+TEST (HarvexSamplerSound, HeaderClaimsDoNotSizeTheSamples)
+{
+    struct Case
+    {
+        const char* name;
+        juce::uint32 rate;
+        juce::uint64 length;
+        bool plays;
+    };
+    for (auto c : {Case{"megahertz", 1000000, 8000000, false}, Case{"endless", 44100, (1ull << 36) - 1, true},
+                   Case{"honest", 44100, 44100, true}})
+    {
+        const auto file = flacClaiming (c.name, c.rate, c.length);
+        juce::FlacAudioFormat flac;
+        std::unique_ptr<juce::AudioFormatReader> reader (flac.createReaderFor (new juce::FileInputStream (file), true));
+        ASSERT_NE (reader, nullptr) << c.name;
+        ASSERT_EQ (reader->sampleRate, (double) c.rate) << c.name;
+        HarvexSamplerSound sound ("C3", *reader, allKeys(), 60, 0.0, 0.2, 8.0, 1.0f, -1, -1, 0, 1);
+        EXPECT_EQ (sound.appliesToNote (60), c.plays) << c.name;
+        // The file holds a second of 16-bit mono: 88 KB, read whole.
+        EXPECT_LE (sound.getMemoryBytes(), 1u << 20) << c.name;
+        if (c.plays)
+        {
+            EXPECT_GE (sound.getLength(), 44100) << c.name;
+        }
+        file.getParentDirectory().deleteRecursively();
     }
 }
 

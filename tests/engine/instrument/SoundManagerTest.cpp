@@ -1,6 +1,7 @@
 #include "engine/instrument/SoundManager.h"
 #include "engine/instrument/HarvexSamplerSound.h"
 #include "engine/instrument/SamplerFixtures.h"
+#include "engine/instrument/SharedSampleCache.h"
 #include "support/AllocationCounter.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -161,11 +162,13 @@ TEST_F (SoundManagerTest, SoundIdOutsideTheListRangeBecomes41)
     for (int id : {0, 57})
     {
         state.audioState.playbackSoundId = id; // the listener loads
+        m->finishLoading();
         EXPECT_EQ (state.audioState.playbackSoundId.get(), 41);
         EXPECT_EQ (m->getSynthesiser().getNumSounds(), 4);
         EXPECT_EQ (m->getSynthesiser().getNumVoices(), 32);
     }
     state.audioState.playbackSoundId = 12;
+    m->finishLoading();
     EXPECT_EQ (m->getSynthesiser().getNumSounds(), 1);
     EXPECT_FALSE (m->isReverbOn()) << "a sound without reverb settings plays dry";
     EXPECT_FALSE (state.reverbState.isOn.get());
@@ -273,6 +276,7 @@ TEST_F (SoundManagerTest, PassThroughPedalDoesNotSustainThePreview)
         state.triggerState.sustainPedalBehaviour = behaviour;
         auto m = makeManager();
         state.audioState.playbackSoundId = 12; // looped, so only the pedal or a release ends it
+        ASSERT_EQ (m->loadCurrentSound().filesLoaded, 1);
         juce::AudioBuffer<float> buffer (2, 512);
         buffer.clear();
         juce::MidiBuffer midi;
@@ -366,6 +370,7 @@ TEST_F (SoundManagerTest, RenderedEssentialPackPlays)
         if (entry["pack"] != juce::var ("essential") || entry["loopPoints"].size() == 0)
             continue;
         state.audioState.playbackSoundId = (int) entry["id"];
+        m->finishLoading();
         state.reverbState.isOn = true;
         state.reverbState.isOn = false;
         for (const auto* sound : sounds (*m))
@@ -373,10 +378,9 @@ TEST_F (SoundManagerTest, RenderedEssentialPackPlays)
             if (sound->getMidiRootNote() != 60)
                 continue;
             ASSERT_TRUE (sound->isLooped()) << entry["name"].toString();
-            const auto& data = *sound->getAudioData();
             float largest = 0.0f;
             for (int n = 1; n < sound->getLength(); ++n)
-                largest = juce::jmax (largest, std::abs (data.getSample (0, n) - data.getSample (0, n - 1)));
+                largest = juce::jmax (largest, std::abs (sound->getSample (0, n) - sound->getSample (0, n - 1)));
 
             const auto out = play (*m, {60}, sound->getLoopEnd() + 2 * sound->getLoopLength());
             float step = 0.0f;
@@ -407,14 +411,15 @@ TEST_F (SoundManagerTest, LoopedSoundHasNoClickAtTheLoopPoint)
     installFixture();
     auto m = makeManager();
     state.audioState.playbackSoundId = 12;
+    m->finishLoading();
     const auto loaded = sounds (*m);
     ASSERT_EQ (loaded.size(), 1u);
     ASSERT_TRUE (loaded[0]->isLooped());
 
-    const auto& data = *loaded[0]->getAudioData();
     float largestStep = 0.0f;
     for (int n = 1; n < loaded[0]->getLength(); ++n)
-        largestStep = juce::jmax (largestStep, std::abs (data.getSample (0, n) - data.getSample (0, n - 1)));
+        largestStep =
+            juce::jmax (largestStep, std::abs (loaded[0]->getSample (0, n) - loaded[0]->getSample (0, n - 1)));
 
     const auto out = play (*m, {60}, 96000); // two seconds: past the file's end, five loops
     float outStep = 0.0f;
@@ -423,4 +428,100 @@ TEST_F (SoundManagerTest, LoopedSoundHasNoClickAtTheLoopPoint)
     // The output is the sample halved.
     EXPECT_GT (outStep, 0.0f);
     EXPECT_LE (outStep, 0.5f * largestStep * 1.01f);
+}
+
+// Two instances that choose the same sound share its samples: one decoded copy, played by both.
+TEST_F (SoundManagerTest, TwoInstancesPlayOneSharedSound)
+{
+    installFixture();
+    const harvex::SharedSampleCacheHolder cache;
+    auto first = makeManager();
+    harvex::HarvexState otherState;
+    auto second = std::make_unique<SoundManager> (otherState, settings, nullptr, fixtureList);
+    second->prepare (rate, 512);
+    ASSERT_EQ (first->loadCurrentSound().filesLoaded, 4);
+    ASSERT_EQ (second->loadCurrentSound().filesLoaded, 4);
+
+    EXPECT_EQ (sounds (*first), sounds (*second));
+    EXPECT_EQ (cache->getNumHeld(), 4);
+    EXPECT_EQ (cache->getBytesHeld(), (size_t) 4 * (24000 + 4) * sizeof (juce::int16)) << "16-bit files stay 16-bit";
+    EXPECT_GT (play (*first, {60}, 4096).getMagnitude (0, 0, 4096), 0.2f);
+    EXPECT_GT (play (*second, {60}, 4096).getMagnitude (0, 0, 4096), 0.2f);
+
+    first.reset();
+    second.reset();
+    EXPECT_EQ (cache->getNumHeld(), 0) << "the last instance to let go frees the samples";
+}
+
+// The instance that goes first takes nothing from the one that plays on: its held note sounds
+// through and ends, and the samples stay until that instance lets go.
+TEST_F (SoundManagerTest, ClosingOneInstanceLeavesTheOtherPlaying)
+{
+    installFixture();
+    const harvex::SharedSampleCacheHolder cache;
+    state.audioState.playbackSoundId = 12;
+    harvex::HarvexState otherState;
+    otherState.audioState.playbackSoundId = 12;
+    auto closing = makeManager();
+    auto playing = std::make_unique<SoundManager> (otherState, settings, nullptr, fixtureList);
+    playing->prepare (rate, 512);
+    closing->loadCurrentSound();
+    playing->loadCurrentSound();
+    ASSERT_EQ (sounds (*closing), sounds (*playing));
+
+    const auto before = play (*playing, {60}, 4096); // the looped note is held on
+    closing.reset();
+    juce::AudioBuffer<float> after (2, 94 * 512);
+    after.clear();
+    for (int start = 0; start < after.getNumSamples(); start += 512)
+    {
+        juce::AudioBuffer<float> block (after.getArrayOfWritePointers(), 2, start, 512);
+        playing->renderNextBlock (block, {});
+    }
+    EXPECT_GT (before.getMagnitude (0, 0, 4096), 0.2f);
+    EXPECT_NEAR (after.getMagnitude (0, 47000, 1000), before.getMagnitude (0, 3000, 1000), 0.02f)
+        << "one second on, the held note sounds as before";
+
+    // The note's end lets the voice go on the audio thread; the sample is not freed there.
+    juce::MidiBuffer off;
+    off.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+    for (int i = 0; i < 40; ++i)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        block.clear();
+        playing->renderNextBlock (block, i == 0 ? off : juce::MidiBuffer());
+    }
+    EXPECT_EQ (cache->getNumHeld(), 1);
+    EXPECT_EQ (sounds (*playing).size(), 1u);
+    playing.reset();
+    EXPECT_EQ (cache->getNumHeld(), 0);
+}
+
+// Choices made faster than the loader works: whatever load each one cuts short, the instrument
+// ends with the last choice, through the message loop, and nothing of the others stays held.
+TEST_F (SoundManagerTest, SoundSwitchedWhileItLoadsEndsWithTheLastChoice)
+{
+    installFixture();
+    const harvex::SharedSampleCacheHolder cache;
+    auto m = makeManager();
+    for (int round = 0; round < 20; ++round)
+    {
+        state.audioState.playbackSoundId = 41;
+        if (round % 3 == 0)
+            juce::Thread::sleep (1); // now and then the loader gets into a load before it is switched
+        state.audioState.playbackSoundId = 12;
+    }
+    EXPECT_LT (m->getLoadProgress(), 1.0);
+
+    for (int i = 0; i < 200 && m->getLoadProgress() < 1.0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (m->getLoadProgress(), 1.0);
+    const auto loaded = sounds (*m);
+    ASSERT_EQ (loaded.size(), 1u);
+    EXPECT_TRUE (loaded[0]->isLooped()) << "sound 12's one looped file";
+    EXPECT_FALSE (m->isReverbOn());
+    EXPECT_EQ (cache->getNumHeld(), 1);
+    m.reset();
+    EXPECT_EQ (cache->getNumHeld(), 0);
 }

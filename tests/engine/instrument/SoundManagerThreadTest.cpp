@@ -61,6 +61,7 @@ TEST (TsanSoundManager, LoadsWhileTheAudioThreadRenders)
         state.triggerState.sustainPedalBehaviour = 1 + i % 2;
         state.reverbState.isOn = i % 4 < 2;
     }
+    sounds.finishLoading();
     while (blocks.load() < 50)
         std::this_thread::yield();
     done = true;

@@ -197,6 +197,39 @@ TEST_F (MappingControllerTest, MultiTabKeysFindTheirSlotAndAPressSelectsItsTab)
     EXPECT_EQ (mapping().getMappedKeys(), (std::vector<int>{48, 62}));
 }
 
+// Only the builder's keys play the listed patterns; a key of another view plays its chord alone.
+TEST_F (MappingControllerTest, OnlyAKeyOfTheListedPatternsSelectsItsPattern)
+{
+    ASSERT_TRUE (progression().ensureTabExists (2, false));
+    fillSlot (0, {60, 64, 67}, 0);
+    fillSlot (0, {62, 65, 69}, 1);
+    fillSlot (0, {64, 67, 71}, 2);
+    ASSERT_TRUE (progression().addTabToMulti (0));
+    ASSERT_TRUE (progression().addTabToMulti (2));
+    progression().selectTab (1);
+
+    mapping().mapItems (numberedItems (12), 2);
+    mapping().pressKey (62); // position 8: the first slot of tab 2 in the list
+    mapping().releaseKey (62);
+    EXPECT_EQ (progression().selectedTabNum.load(), 1);
+
+    // The builder's keys: every slot of both tabs, tab 2's first at position 8 again.
+    mapping().mapBuilderSelection();
+    progression().selectTabOfMappedKey (62);
+    EXPECT_EQ (progression().selectedTabNum.load(), 2);
+    progression().selectTabOfMappedKey (48);
+    EXPECT_EQ (progression().selectedTabNum.load(), 0);
+    progression().selectTabOfMappedKey (49); // no slot
+    EXPECT_EQ (progression().selectedTabNum.load(), 0);
+
+    // Packed bindings: tab 2's chord follows tab 0's on the next key.
+    state().triggerState.multiTabsShrinkBindings = true;
+    mapping().mapBuilderSelection();
+    EXPECT_EQ (mapping().getMappedKeys(), (std::vector<int>{48, 50}));
+    mapping().pressKey (50);
+    EXPECT_EQ (progression().selectedTabNum.load(), 2);
+}
+
 TEST_F (MappingControllerTest, NothingToMapKeepsThePreviousMapping)
 {
     mapping().mapItems (numberedItems (2), 3);

@@ -141,6 +141,7 @@ TEST (TransformerPanic, EveryNoteOffOfTheAllChannelsPanicArrives)
     ClockRig rig (48000.0, 512, 120.0);
     rig.state().audioState.playbackSoundId = 54;
     rig.state().triggerState.outputMIDIChannel = 16;
+    rig.processor.getManager().getSoundManager().finishLoading(); // the loader thread loads it
     auto& synth = rig.processor.getManager().getSoundManager().getSynthesiser();
     ASSERT_GT (synth.getNumSounds(), 0);
 

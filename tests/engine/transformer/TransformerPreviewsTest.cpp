@@ -274,6 +274,35 @@ TEST (TransformerPreviews, AMutedChordUnderScaleLockQueuesNoPreview)
     EXPECT_TRUE (rig.run().empty());
 }
 
+// The lock follows the chord last heard: a previewed chord plays as itself and becomes that chord.
+TEST (TransformerPreviews, UnderScaleLockAPreviewPlaysItsOwnChordAndBecomesTheLastPlayed)
+{
+    Rig rig;
+    auto& trigger = rig.state().triggerState;
+    trigger.scaleLock = true;
+    rig.run();
+    auto& t = rig.transformer();
+
+    const PlayableItem other ({62, 65}, 0.8f);
+    for (const auto* item : {&twoNotes, &other})
+    {
+        const auto pitches = item->getPitches (true);
+        t.startPreview (*item, 2, 0, 0);
+        auto started = rig.run();
+        std::sort (started.begin(), started.end());
+        EXPECT_EQ (started, pitches);
+
+        const auto last = trigger.getLastPlayableItem();
+        ASSERT_NE (last, nullptr);
+        EXPECT_EQ (last->getPitches (true), pitches);
+
+        t.stopPreview (*item, 2, 0, 0);
+        auto stopped = rig.run();
+        std::sort (stopped.begin(), stopped.end(), std::greater<>());
+        EXPECT_EQ (stopped, (std::vector<int>{-pitches[0], -pitches[1]}));
+    }
+}
+
 TEST (TransformerPreviews, ScheduledPreviewNotesStartInTheNextBlockAndEndAtTheirLength)
 {
     Rig rig;
