@@ -78,6 +78,10 @@ public:
     //==============================================================================
     HarvexAudioProcessor* getProcessor() const noexcept { return processor; }
 
+    /** The current theme's picture, empty until the first background of this instance loads one;
+        popups draw crops of it. Message thread only. */
+    juce::Image themeImage;
+
     /** The instance's settings and view state; it lives as long as the hub. */
     HarvexState& getState() noexcept override { return state; }
     const HarvexState& getState() const noexcept { return state; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fetches the settings program's typefaces from the npm registry (versions pinned, integrity checked
+# Fetches the typefaces from the npm registry (versions pinned, integrity checked
 # by npm against tools/fonts/package-lock.json) and unpacks them as TrueType into tools/fonts/out,
 # where the build compiles them in. Does nothing when they are there for the locked versions.
 set -euo pipefail
@@ -12,7 +12,7 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
 fi
 
 if ! command -v npm >/dev/null; then
-    echo "fonts.sh: npm is needed to fetch the settings program's typefaces" >&2
+    echo "fonts.sh: npm is needed to fetch the typefaces" >&2
     exit 1
 fi
 if ! npm ci --no-audit --no-fund --ignore-scripts --loglevel=error; then
@@ -22,4 +22,4 @@ fi
 rm -rf out
 python3 -B woff_to_ttf.py out
 echo "$want" > "$stamp"
-echo "Unpacked the settings program's typefaces into tools/fonts/out"
+echo "Unpacked the typefaces into tools/fonts/out"

@@ -37,9 +37,9 @@ constexpr const char* faceFiles[] = {
     "Poppins-Light.ttf",
     "Poppins-Regular.ttf",
     "Poppins-Bold.ttf",
-    "FontAwesome5Free-Solid.ttf",
-    "FontAwesome5Free-Solid.ttf",
-    "FontAwesome5Free-Solid.ttf",
+    "FontAwesomeFree-Solid.ttf",
+    "FontAwesomeFree-Solid.ttf",
+    "FontAwesomeFree-Solid.ttf",
 };
 
 const char* themeFileFor (const juce::String& id)

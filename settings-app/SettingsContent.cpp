@@ -1,19 +1,9 @@
 #include "settings-app/SettingsContent.h"
 
-#include "HarvexSettingsContent.h"
+#include "ui/resources/Assets.h"
 
 SettingsContentFile getSettingsContent (const juce::String& fileName)
 {
-    for (int i = 0; i < HarvexSettingsContent::namedResourceListSize; ++i)
-    {
-        if (fileName == HarvexSettingsContent::originalFilenames[i])
-        {
-            int size = 0;
-            const auto* data =
-                HarvexSettingsContent::getNamedResource (HarvexSettingsContent::namedResourceList[i], size);
-            return {data, size};
-        }
-    }
-
-    return {};
+    const auto file = harvex::assets::getFile (fileName);
+    return {file.data, (int) file.size};
 }

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-/** A file compiled into the program (typefaces, theme pictures). */
+/** A file compiled in with the assets the program shares with the plug-in (typefaces, theme pictures). */
 struct SettingsContentFile
 {
     const void* data = nullptr;

@@ -12,22 +12,31 @@ set(allowed_detection detection ${allowed_progression})
 set(allowed_engine engine ${allowed_detection})
 set(allowed_sync sync ${allowed_engine})
 set(allowed_core core ${allowed_sync})
-set(allowed_ui ui ${allowed_core})
+# The shared assets (ui/resources) know nothing of ours; the kit (ui/shell/kit) sits on the hub and
+# under every view.
+set(allowed_assets assets)
+set(allowed_kit kit assets ${allowed_core})
+set(allowed_ui ui ${allowed_kit})
 set(allowed_plugin plugin ${allowed_ui})
 # The settings program links the settings layer and nothing else of ours.
-set(allowed_settings-app settings-app ${allowed_settings})
+set(allowed_settings-app settings-app assets ${allowed_settings})
 
 set(layer_dirs theory data core progression detection engine sync ui plugin settings-app)
 # These never include GUI code.
 set(model_layers theory data progression detection engine sync)
 
 # The layer of a path inside the tree: core/state is the state layer, core/settings the settings
-# layer below it, and the XML reader of data/ a library of its own under both.
+# layer below it, the XML reader of data/ a library of its own under both, and inside ui/ the
+# shared assets and the kit below the views.
 function(layer_of path out)
     if(path MATCHES "^core/state/")
         set(${out} state PARENT_SCOPE)
     elseif(path MATCHES "^core/settings/" OR path STREQUAL "HarvexSettingsData.h")
         set(${out} settings PARENT_SCOPE)
+    elseif(path MATCHES "^ui/resources/" OR path STREQUAL "HarvexAssetsData.h")
+        set(${out} assets PARENT_SCOPE)
+    elseif(path MATCHES "^ui/shell/kit/")
+        set(${out} kit PARENT_SCOPE)
     elseif(path MATCHES "^data/SafeXml\\.(h|cpp)$")
         set(${out} safexml PARENT_SCOPE)
     elseif(path STREQUAL "HarvexData.h")

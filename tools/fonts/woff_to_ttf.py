@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Unpacks the typefaces HarvexSettings compiles in from the npm packages in node_modules/.
+"""Unpacks the typefaces the plug-in and HarvexSettings compile in from the npm packages in node_modules/.
 
 The @fontsource packages ship web fonts (WOFF); a WOFF file is a TrueType file whose tables are
-zlib-compressed one by one, so unpacking needs nothing beyond the standard library. The icon font
-ships as TrueType already and is copied.
+zlib-compressed one by one, so unpacking needs nothing beyond the standard library. The icon faces
+(the free release's Solid and Regular) ship as TrueType already and are copied.
 
     python3 tools/fonts/woff_to_ttf.py OUT_FOLDER
 """
@@ -23,7 +23,10 @@ TEXT_FACES = [
     for family in ("Ubuntu", "Saira", "Poppins")
     for style, weight in (("Light", 300), ("Regular", 400), ("Bold", 700))
 ]
-ICON_FACE = ("FontAwesome5Free-Solid.ttf", "@fortawesome/fontawesome-free", "webfonts/fa-solid-900.ttf")
+ICON_FACES = [
+    ("FontAwesomeFree-Solid.ttf", "@fortawesome/fontawesome-free", "webfonts/fa-solid-900.ttf"),
+    ("FontAwesomeFree-Regular.ttf", "@fortawesome/fontawesome-free", "webfonts/fa-regular-400.ttf"),
+]
 
 
 def woff_to_sfnt(data: bytes) -> bytes:
@@ -64,9 +67,9 @@ def main() -> int:
     try:
         for name, package, inner in TEXT_FACES:
             (out / name).write_bytes(woff_to_sfnt((MODULES / package / inner).read_bytes()))
-        name, package, inner = ICON_FACE
-        shutil.copyfile(MODULES / package / inner, out / name)
-        for package in {p for _, p, _ in TEXT_FACES + [ICON_FACE]}:
+        for name, package, inner in ICON_FACES:
+            shutil.copyfile(MODULES / package / inner, out / name)
+        for package in {p for _, p, _ in TEXT_FACES + ICON_FACES}:
             for licence in ("LICENSE", "LICENSE.txt"):
                 if (MODULES / package / licence).exists():
                     shutil.copyfile(MODULES / package / licence, out / (package.split("/")[-1] + "-" + licence))

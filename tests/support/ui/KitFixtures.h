@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/GlobalFontSizeOffset.h"
+#include "support/ui/GoldenImage.h"
+#include "support/ui/RecordingContext.h"
+#include "ui/shell/kit/HarvexLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+namespace harvex::test
+{
+
+/** A test with the editor's look installed as the default, the font state as a fresh process has
+    it (Saira, no user step). */
+class KitTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setGlobalFontSizeOffset (0.0f);
+        look = std::make_unique<HarvexLookAndFeel>();
+        juce::LookAndFeel::setDefaultLookAndFeel (look.get());
+    }
+
+    void TearDown() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        look.reset();
+        setGlobalFontSizeOffset (0.0f);
+        juce::Typeface::clearTypefaceCache();
+    }
+
+    std::unique_ptr<HarvexLookAndFeel> look;
+};
+
+/**
+    For pictures a user would see: the component goes on the headless display (suites named
+    Display* run under Xvfb, label display), is painted by the software renderer, and its
+    snapshot is compared with a golden and written to build/test-artifacts.
+*/
+class DisplayTest : public KitTest
+{
+protected:
+    void TearDown() override
+    {
+        for (auto* c : shown)
+            if (c->isOnDesktop())
+                c->removeFromDesktop();
+
+        shown.clear();
+        KitTest::TearDown();
+    }
+
+    /** Puts the component on the desktop at that size and lets the message loop settle. */
+    void showOnDesktop (juce::Component& component, int width, int height)
+    {
+        component.setBounds (0, 0, width, height);
+        component.setOpaque (true);
+        component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        component.setVisible (true);
+        shown.push_back (&component);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    juce::Image snapshot (juce::Component& component)
+    {
+        return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    }
+
+    /** Fails unless the build compiled the typefaces in: pictures are only golden with our fonts. */
+    static bool haveFonts() { return HARVEX_HAVE_FONTS != 0; }
+
+private:
+    std::vector<juce::Component*> shown;
+};
+
+} // namespace harvex::test
