@@ -7,13 +7,17 @@
 #   starts_without_window_manager.sh PROGRAM
 set -euo pipefail
 program="$1"
-for tool in Xvfb xwininfo xprop timeout; do
+for tool in Xvfb xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "$tool is missing; skipped"; exit 77; }
 done
 
 scratch="$(mktemp -d)"
-xvfb_pid=""
-cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$scratch"; }
+xvfb_pid="" program_pid=""
+cleanup() {
+    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
 trap cleanup EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME=
 mkdir -p "$XDG_CONFIG_HOME"
@@ -26,31 +30,35 @@ for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$scratch/display")"
 
-set +e
-timeout 4 "$program" >"$scratch/out" 2>&1 &
+"$program" >"$scratch/out" 2>&1 &
 program_pid=$!
-window=""
-for _ in $(seq 60); do
-    window="$(xwininfo -root -tree 2>/dev/null | awk '/"HarvexSettings"/ { print $1; exit }')"
-    [ -z "$window" ] || break
+# The window JUCE shows first is replaced when it takes the native title bar: ask until the one that
+# stays answers, or the program ends.
+seen=no
+protocols=""
+for _ in $(seq 300); do
     kill -0 "$program_pid" 2>/dev/null || break
+    window="$(xwininfo -root -tree 2>/dev/null | awk '/"HarvexSettings"/ { id = $1 } END { print id }')"
+    if [ -n "$window" ]; then
+        seen=yes
+        protocols="$(xprop -id "$window" WM_PROTOCOLS 2>&1 || true)"
+        case "$protocols" in *WM_DELETE_WINDOW*) break ;; esac
+    fi
     sleep 0.05
 done
-protocols=""
-if [ -n "$window" ]; then
-    sleep 0.5
-    protocols="$(xprop -id "$window" WM_PROTOCOLS 2>&1 || true)"
-fi
-wait "$program_pid"
-status=$?
-set -e
+sleep 1
 
-if [ "$status" -ne 124 ]; then
-    echo "HarvexSettings ended by itself with status $status on a server without a window manager:"
+if ! kill -0 "$program_pid" 2>/dev/null; then
+    set +e
+    wait "$program_pid"
+    echo "HarvexSettings ended by itself with status $? on a server without a window manager:"
     cat "$scratch/out"
     exit 1
 fi
-[ -n "$window" ] || { echo "HarvexSettings showed no window"; exit 1; }
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+
+[ "$seen" = yes ] || { echo "HarvexSettings showed no window"; exit 1; }
 case "$protocols" in
     *WM_DELETE_WINDOW*) ;;
     *) echo "the window has no WM_PROTOCOLS with WM_DELETE_WINDOW: $protocols"; exit 1 ;;
