@@ -1,8 +1,8 @@
 #include "core/HarvexAudioProcessor.h"
 
-#include "core/state/SharedTexts.h"
 #include "core/StateFiles.h"
 #include "core/StateVersionConversions.h"
+#include "core/state/SharedTexts.h"
 
 #include <stdexcept>
 
@@ -41,9 +41,9 @@ void warn (const juce::String& text)
 HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      variant (v),
-      manager (this)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , variant (v)
+    , manager (this)
 {
     auto& analyser = manager.getState().analyserState;
     const auto followDetection = [this, &analyser] { detectionRunning.store (analyser.audioAnalyseRunning.get()); };
@@ -111,9 +111,7 @@ void HarvexAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
     manager.getAudioAnalyser().setSampleRate (sampleRate, maximumBlockSize);
 }
 
-void HarvexAudioProcessor::releaseResources()
-{
-}
+void HarvexAudioProcessor::releaseResources() {}
 
 void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
@@ -141,11 +139,7 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     manager.getTransformer().processBlock (midiMessages, numSamples);
 
     // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
-    {
-        const juce::ScopedLock sl (keyboardState.getLock());
-        for (const auto meta : midiMessages)
-            keyboardState.processNextMidiEvent (meta.data, meta.numBytes);
-    }
+    keyboardState.processOutgoingBuffer (midiMessages);
     manager.getAnalyser().processMidi (midiMessages);
 
     // The preview instrument adds itself to the cleared buffer, or to the audio effect's track.
@@ -305,14 +299,10 @@ void HarvexAudioProcessor::parameterValueChanged (int, float)
     sendChangeMessage();
 }
 
-void HarvexAudioProcessor::parameterGestureChanged (int, bool)
-{
-}
+void HarvexAudioProcessor::parameterGestureChanged (int, bool) {}
 
 // No editor of ours carries a drag-and-drop mask yet.
-void HarvexAudioProcessor::setMaskDisabled (bool)
-{
-}
+void HarvexAudioProcessor::setMaskDisabled (bool) {}
 
 bool HarvexAudioProcessor::isMaskDisabled()
 {

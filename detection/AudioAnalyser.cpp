@@ -2,6 +2,9 @@
 
 #include "core/state/SharedTexts.h"
 
+#include <cerrno>
+#include <ctime>
+
 namespace harvex
 {
 
@@ -38,6 +41,7 @@ void AudioAnalyser::shutdown()
     livePipeline.setReady (false);
     filePipeline.setReady (false);
     signalThreadShouldExit();
+    wake.post();
     stopThread (5000);
 }
 
@@ -60,6 +64,18 @@ void AudioAnalyser::startWorker()
         startThread (juce::Thread::Priority::normal);
 }
 
+void AudioAnalyser::Wake::wait (int timeoutMs) noexcept
+{
+    timespec until{};
+    clock_gettime (CLOCK_REALTIME, &until);
+    until.tv_nsec += (long) timeoutMs * 1000000L;
+    until.tv_sec += until.tv_nsec / 1000000000L;
+    until.tv_nsec %= 1000000000L;
+    while (sem_timedwait (&semaphore, &until) != 0 && errno == EINTR)
+    {
+    }
+}
+
 void AudioAnalyser::processAudio (const float* samples, int count) noexcept
 {
     const auto pending = filePending.load();
@@ -67,10 +83,15 @@ void AudioAnalyser::processAudio (const float* samples, int count) noexcept
     if (! pending && ! liveRunning.load (std::memory_order_relaxed))
         return;
 
-    if (! pending)
-        livePipeline.addSamples (samples, count);
+    if (pending)
+        return;
 
-    notify();
+    livePipeline.addSamples (samples, count);
+
+    // The worker is woken once a step's worth waits, and only once until it has looked: a post on
+    // the semaphore takes no lock, where notify would lock a mutex on every block.
+    if (livePipeline.getRing().getNumReady() >= livePipeline.getStepSize() && ! wakePosted.exchange (true))
+        wake.post();
 }
 
 void AudioAnalyser::requestFileAnalysis (const juce::String& path)
@@ -88,7 +109,7 @@ void AudioAnalyser::requestFileAnalysis (const juce::String& path)
     }
 
     startWorker();
-    notify();
+    wake.post();
 }
 
 bool AudioAnalyser::waitForFileAnalysis (int timeoutMs)
@@ -139,16 +160,17 @@ void AudioAnalyser::run()
         }
         else if (livePipeline.isReady())
         {
+            wakePosted.store (false);
             // A step without new frames ends the round unless a whole step of audio still waits.
             while (! threadShouldExit() &&
-                   (livePipeline.processStep() ||
-                    livePipeline.getRing().getNumReady() >= livePipeline.getStepSize()))
+                   (livePipeline.processStep() || livePipeline.getRing().getNumReady() >= livePipeline.getStepSize()))
             {
             }
         }
 
-        // A wake given while the worker was busy stays set, so no audio waits for the next one.
-        wait (-1);
+        // A wake given while the worker was busy stays counted, so no audio waits for the next
+        // one; the time-out lets the worker see that it should exit.
+        wake.wait (50);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <atomic>
 #include <functional>
 
+#include <semaphore.h>
+
 namespace harvex
 {
 
@@ -26,9 +28,7 @@ namespace harvex
     allocates, never waits and never starts a thread (the message thread starts the worker when
     the host prepares to play or a file is requested). Nothing here is shared between instances.
 */
-class AudioAnalyser : public juce::Thread,
-                      private AudioChordTarget,
-                      private juce::AsyncUpdater
+class AudioAnalyser : public juce::Thread, private AudioChordTarget, private juce::AsyncUpdater
 {
 public:
     /** The samples of a file read per analysis step. */
@@ -100,6 +100,21 @@ private:
     // The state properties the worker and the audio thread need, mirrored by property callbacks.
     std::atomic<bool> liveRunning{false}, recordingAudio{false};
     juce::Uuid runningCallback, recordingCallback, sourceCallback;
+
+    /** The worker's wake-up: a counting semaphore, which the audio thread posts without a lock. */
+    class Wake
+    {
+    public:
+        Wake() { sem_init (&semaphore, 0, 0); }
+        ~Wake() { sem_destroy (&semaphore); }
+        void post() noexcept { sem_post (&semaphore); }
+        void wait (int timeoutMs) noexcept;
+
+    private:
+        sem_t semaphore;
+    };
+    Wake wake;
+    std::atomic<bool> wakePosted{false};
 
     juce::CriticalSection messageLock;
     juce::StringArray pendingMessages;

@@ -1,6 +1,7 @@
 #include "settings-app/HarvexCoreLookAndFeel.h"
 
 #include "settings-app/SettingsContent.h"
+#include "ui/resources/IconFont.h"
 
 namespace
 {
@@ -25,21 +26,10 @@ constexpr std::pair<int, juce::uint32> componentColours[] = {
     {201414400, 0x59FFFFFF}, {201414401, 0x99FFFFFF}, {201414402, 0x1AFFFFFF},
 };
 
-// Light, Regular, Bold of each text family, then the icon font's Light, Regular and Solid. The
-// free icon set has one complete style, Solid, which stands in for the other two.
+// Light, Regular and Bold of each text family; the icon faces come from the shared icon layer.
 constexpr const char* faceFiles[] = {
-    "Ubuntu-Light.ttf",
-    "Ubuntu-Regular.ttf",
-    "Ubuntu-Bold.ttf",
-    "Saira-Light.ttf",
-    "Saira-Regular.ttf",
-    "Saira-Bold.ttf",
-    "Poppins-Light.ttf",
-    "Poppins-Regular.ttf",
-    "Poppins-Bold.ttf",
-    "FontAwesomeFree-Solid.ttf",
-    "FontAwesomeFree-Solid.ttf",
-    "FontAwesomeFree-Solid.ttf",
+    "Ubuntu-Light.ttf", "Ubuntu-Regular.ttf", "Ubuntu-Bold.ttf",     "Saira-Light.ttf",  "Saira-Regular.ttf",
+    "Saira-Bold.ttf",   "Poppins-Light.ttf",  "Poppins-Regular.ttf", "Poppins-Bold.ttf",
 };
 
 const char* themeFileFor (const juce::String& id)
@@ -55,9 +45,13 @@ const char* themeFileFor (const juce::String& id)
 //==============================================================================
 HarvexCoreLookAndFeel::HarvexCoreLookAndFeel()
 {
-    for (size_t i = 0; i < typefaces.size(); ++i)
+    for (size_t i = 0; i < std::size (faceFiles); ++i)
         if (const auto resource = getSettingsContent (faceFiles[i]); resource.data != nullptr)
             typefaces[i] = juce::Typeface::createSystemTypefaceFor (resource.data, (size_t) resource.size);
+
+    typefaces[iconLight] = harvex::icons::createIconTypeface (harvex::icons::Style::light);
+    typefaces[iconRegular] = harvex::icons::createIconTypeface (harvex::icons::Style::regular);
+    typefaces[iconSolid] = harvex::icons::createIconTypeface (harvex::icons::Style::solid);
 
     for (const auto& [id, argb] : ownColours)
         setColour (id, juce::Colour (argb));
@@ -262,13 +256,8 @@ juce::Font HarvexCoreLookAndFeel::getIconFont (const juce::String& style, float 
 
 juce::juce_wchar HarvexCoreLookAndFeel::toFreeIconGlyph (juce::juce_wchar glyph)
 {
-    switch (glyph)
-    {
-        case 0xF660:       // folders
-            return 0xF07B; // folder
-        default:
-            return glyph;
-    }
+    // The shared icon faces answer every code point the views use.
+    return glyph;
 }
 
 juce::String HarvexCoreLookAndFeel::toFreeIconGlyphs (const juce::String& text)

@@ -51,7 +51,8 @@ public:
     static juce::Font getIconFontLight (float height);
     static juce::Font getIconFont (const juce::String& style, float height);
 
-    /** The free icon set lacks a few of the glyphs the views ask for; this gives the nearest free one. */
+    /** The glyph drawn for an icon code point: the code point itself, since the shared icon faces map
+        every one the views use. */
     static juce::juce_wchar toFreeIconGlyph (juce::juce_wchar glyph);
     static juce::String toFreeIconGlyphs (const juce::String& text);
 

@@ -12,10 +12,19 @@ namespace
     // MIDI buffer times are non-negative ints, so stamps keep the counter's low 30 bits and ages
     // are taken modulo 2^30: correct across the counter's wrap.
     constexpr juce::uint32 stampMask = 0x3fffffffu;
-    int stamp (juce::uint32 now) noexcept { return (int) (now & stampMask); }
-    juce::uint32 ageOf (int stamped, juce::uint32 now) noexcept { return (now - (juce::uint32) stamped) & stampMask; }
+    int stamp (juce::uint32 now) noexcept
+    {
+        return (int) (now & stampMask);
+    }
+    juce::uint32 ageOf (int stamped, juce::uint32 now) noexcept
+    {
+        return (now - (juce::uint32) stamped) & stampMask;
+    }
 
-    int clampChannel (int channel) noexcept { return juce::jlimit (1, 16, channel); }
+    int clampChannel (int channel) noexcept
+    {
+        return juce::jlimit (1, 16, channel);
+    }
 
     juce::uint8 velocityByte (float velocity) noexcept
     {
@@ -102,7 +111,7 @@ void MidiKeyboardState::queueEvent (juce::uint8 status, juce::uint8 note, juce::
         --numPending;
     }
 
-    pendingAt (numPending++) = { { status, note, velocity }, stamp (now) };
+    pendingAt (numPending++) = {{status, note, velocity}, stamp (now)};
     pruneOldEvents (now);
 }
 
@@ -142,6 +151,18 @@ void MidiKeyboardState::processNextMidiEvent (const juce::MidiMessage& message)
 
 void MidiKeyboardState::processNextMidiEvent (const juce::uint8* data, int numBytes) noexcept
 {
+    applyEvent (data, numBytes, true);
+}
+
+void MidiKeyboardState::processOutgoingBuffer (const juce::MidiBuffer& buffer) noexcept
+{
+    const juce::ScopedTryLock sl (lock);
+    for (const auto meta : buffer)
+        applyEvent (meta.data, meta.numBytes, sl.isLocked());
+}
+
+void MidiKeyboardState::applyEvent (const juce::uint8* data, int numBytes, bool callListeners) noexcept
+{
     // Channel messages only: a status byte below 0xf0, then two data bytes below 0x80.
     if (data == nullptr || numBytes < 3 || data[0] < 0x80 || data[0] >= 0xf0)
         return;
@@ -157,19 +178,22 @@ void MidiKeyboardState::processNextMidiEvent (const juce::uint8* data, int numBy
     if (type == 0x90 && value > 0)
     {
         setBit (channel, note, true);
-        callNoteOn (channel, note, velocity);
+        if (callListeners)
+            callNoteOn (channel, note, velocity);
     }
     else if (type == 0x80 || type == 0x90)
     {
         setBit (channel, note, false);
-        callNoteOff (channel, note, velocity);
+        if (callListeners)
+            callNoteOff (channel, note, velocity);
     }
     else if (type == 0xb0 && note == 123)
     {
         for (int n = 0; n < 128; ++n)
         {
             setBit (channel, n, false);
-            callNoteOff (channel, n, 0.0f);
+            if (callListeners)
+                callNoteOff (channel, n, 0.0f);
         }
     }
 }
@@ -183,8 +207,11 @@ void MidiKeyboardState::processNextMidiBuffer (const juce::MidiBuffer& buffer)
 
 void MidiKeyboardState::takePendingEvents (juce::MidiBuffer& destination)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedTryLock sl (lock);
     destination.clear();
+    if (! sl.isLocked())
+        return;
+
     for (int i = 0; i < numPending; ++i)
     {
         const auto& event = pendingAt (i);
@@ -196,15 +223,15 @@ void MidiKeyboardState::takePendingEvents (juce::MidiBuffer& destination)
 
 bool MidiKeyboardState::isNoteOn (int midiChannel, int midiNoteNumber) const noexcept
 {
-    return juce::isPositiveAndBelow (midiNoteNumber, 128)
-        && (noteStates[(size_t) midiNoteNumber].load (std::memory_order_relaxed)
-            & (1u << (clampChannel (midiChannel) - 1))) != 0;
+    return juce::isPositiveAndBelow (midiNoteNumber, 128) &&
+           (noteStates[(size_t) midiNoteNumber].load (std::memory_order_relaxed) &
+            (1u << (clampChannel (midiChannel) - 1))) != 0;
 }
 
 bool MidiKeyboardState::isNoteOnForChannels (int midiChannelMask, int midiNoteNumber) const noexcept
 {
-    return juce::isPositiveAndBelow (midiNoteNumber, 128)
-        && (noteStates[(size_t) midiNoteNumber].load (std::memory_order_relaxed) & midiChannelMask) != 0;
+    return juce::isPositiveAndBelow (midiNoteNumber, 128) &&
+           (noteStates[(size_t) midiNoteNumber].load (std::memory_order_relaxed) & midiChannelMask) != 0;
 }
 
 juce::uint16 MidiKeyboardState::getNoteMask (int midiNoteNumber) const noexcept

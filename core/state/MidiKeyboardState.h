@@ -27,7 +27,7 @@ public:
     on-screen instruments play into the MIDI engine.
 
     Two threads write: the message thread (noteOn, noteOff, listeners) and the audio thread
-    (processNextMidiEvent inside the processor's locked loop, takePendingEvents). The lock
+    (processOutgoingBuffer, takePendingEvents), which only ever tries the lock. The lock
     serialises them and is only ever held briefly: the pending events live in a fixed ring, so
     nothing allocates under it, and the message thread calls its listeners after letting it go.
     Listeners join and leave on the message thread. The queries read one 16-bit mask without it.
@@ -58,8 +58,13 @@ public:
 
     void processNextMidiBuffer (const juce::MidiBuffer& buffer);
 
+    /** The audio thread's form of processNextMidiBuffer: it never waits for the lock. While the
+        message thread holds it, the masks still follow the block but the listeners miss it. */
+    void processOutgoingBuffer (const juce::MidiBuffer& buffer) noexcept;
+
     /** Moves the queued events into destination, replacing what it held; allocates nothing when
-        destination already has room for them. */
+        destination already has room for them. It never waits: while the message thread holds the
+        lock, the events stay queued for the next call. */
     void takePendingEvents (juce::MidiBuffer& destination);
 
     //==============================================================================
@@ -87,6 +92,7 @@ private:
     void queueEvent (juce::uint8 status, juce::uint8 note, juce::uint8 velocity);
     void pruneOldEvents (juce::uint32 now) noexcept;
     void setBit (int channel, int note, bool on) noexcept;
+    void applyEvent (const juce::uint8* data, int numBytes, bool callListeners) noexcept;
     void callNoteOn (int channel, int note, float velocity);
     void callNoteOff (int channel, int note, float velocity);
     PendingEvent& pendingAt (int index) noexcept;
@@ -94,7 +100,7 @@ private:
     juce::CriticalSection lock;
     std::array<std::atomic<juce::uint16>, 128> noteStates;
     juce::Array<MidiKeyboardStateListener*> listeners;
-    std::array<PendingEvent, maxPendingEvents> pendingEvents {};
+    std::array<PendingEvent, maxPendingEvents> pendingEvents{};
     int firstPending = 0, numPending = 0;
     std::function<juce::uint32()> clock;
 

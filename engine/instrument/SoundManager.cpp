@@ -3,6 +3,7 @@
 #include "core/settings/SoundCatalogue.h"
 #include "engine/instrument/HarvexSamplerSound.h"
 #include "engine/instrument/HarvexSamplerVoice.h"
+#include "engine/transformer/MidiSequenceOps.h"
 #include "theory/Note.h"
 
 namespace harvex
@@ -435,8 +436,11 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
         if (dropPedal && (meta.data[0] & 0xf0) == 0xb0 && meta.numBytes > 1 && meta.data[1] == 64)
             continue;
 
+        // In the block's order, so each event is appended: adding a panic's 2,048 one by one would
+        // search the buffer for each of them.
         if (chunkMidi.data.size() + 16 <= (int) midiCapacityBytes)
-            chunkMidi.addEvent (meta.data, meta.numBytes, juce::jmin (meta.samplePosition - start, numSamples - 1));
+            appendInOrder (chunkMidi, meta.data, meta.numBytes,
+                           juce::jmin (meta.samplePosition - start, numSamples - 1));
     }
 
     const auto numChannels = juce::jmin (2, buffer.getNumChannels());

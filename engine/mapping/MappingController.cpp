@@ -4,6 +4,7 @@
 #include "data/ExpressionLibrary.h"
 #include "detection/Analyse.h"
 #include "engine/transformer/TransformerHost.h"
+#include "engine/transforms/VoicingModel.h"
 #include "progression/ProgressionModel.h"
 #include "theory/NeoRiemannian.h"
 
@@ -181,6 +182,13 @@ int MappingController::getMappedOctave() const noexcept
 //==============================================================================
 void MappingController::publish (std::unique_ptr<KeyMap> map)
 {
+    // The chords go first: the audio thread that sees the new map finds them resolved.
+    std::vector<VoicingChordTable::Key> chordKeys;
+    chordKeys.reserve (map->items.size());
+    for (const auto& item : map->items)
+        chordKeys.push_back (VoicingChordTable::keyOf (item));
+    host.getVoicingModel().publishChords (VoicingChordSource::keyMap, chordKeys, engineLock);
+
     {
         const juce::ScopedLock sl (engineLock);
         keyMap.swap (map);

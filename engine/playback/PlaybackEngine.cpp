@@ -2,6 +2,7 @@
 
 #include "data/ExpressionLibrary.h"
 #include "engine/transformer/MidiSequenceOps.h"
+#include "engine/transforms/VoicingModel.h"
 #include "progression/ProgressionModel.h"
 
 #include <cmath>
@@ -67,8 +68,8 @@ struct PlaybackEngine::Work
 {
     Work()
     {
-        for (auto* buffer :
-             {&itemEvents, &runResult, &runFirst, &runSecond, &joinFirst, &joinSecond, &window, &pendingScratch})
+        for (auto* buffer : {&itemEvents, &runResult, &runFirst, &runSecond, &joinFirst, &joinSecond, &window,
+                             &pendingScratch, &dueScratch, &mergeScratch})
             buffer->ensureSize ((size_t) runBufferEvents * bytesPerEvent);
         for (auto& buffer : runBuffers)
             buffer.ensureSize ((size_t) runBufferEvents * bytesPerEvent);
@@ -82,6 +83,27 @@ struct PlaybackEngine::Work
     std::array<double, (size_t) ProgressionModel::slotsPerTab + 1> starts{};
     std::array<juce::MidiBuffer, (size_t) ProgressionModel::slotsPerTab> runBuffers;
     juce::MidiBuffer itemEvents, runResult, runFirst, runSecond, joinFirst, joinSecond, window, pendingScratch;
+    juce::MidiBuffer dueScratch, mergeScratch;
+};
+
+/** Hears the progression's changes, so that its slots' chords are resolved before they play. */
+struct PlaybackEngine::ProgressionFollower : juce::ActionListener
+{
+    explicit ProgressionFollower (PlaybackEngine& engineToUse)
+        : engine (engineToUse)
+    {
+        engine.host.getProgressionModel().addActionListener (this);
+    }
+
+    ~ProgressionFollower() override { engine.host.getProgressionModel().removeActionListener (this); }
+
+    void actionListenerCallback (const juce::String& message) override
+    {
+        if (message == "General" || message == "RebuildTabs" || message == "InitFromXML")
+            engine.publishProgressionChords();
+    }
+
+    PlaybackEngine& engine;
 };
 
 //==============================================================================
@@ -89,6 +111,7 @@ PlaybackEngine::PlaybackEngine (TransformerHost& hostToUse, Transformer& transfo
     : host (hostToUse)
     , transformer (transformerToUse)
     , work (std::make_unique<Work>())
+    , progressionFollower (std::make_unique<ProgressionFollower> (*this))
 {
     pending.ensureSize ((size_t) pendingEventCapacity * bytesPerEvent);
     auto& state = host.getState();
@@ -98,6 +121,7 @@ PlaybackEngine::PlaybackEngine (TransformerHost& hostToUse, Transformer& transfo
 
 PlaybackEngine::~PlaybackEngine()
 {
+    progressionFollower.reset();
     stopTimer();
     auto& state = host.getState();
     state.removeStateListener (this, state.triggerState);
@@ -207,8 +231,38 @@ void PlaybackEngine::play (const juce::String& sourceName, ItemList newItems)
     play (playbackSourceFromName (sourceName), std::move (newItems));
 }
 
+void PlaybackEngine::publishListChords (const ItemList& list)
+{
+    std::vector<VoicingChordTable::Key> keys;
+    keys.reserve (list.size());
+    for (const auto& item : list)
+        if (item != nullptr)
+            keys.push_back (VoicingChordTable::keyOf (*item));
+    host.getVoicingModel().publishChords (VoicingChordSource::playList, keys, transformer.getLock());
+}
+
+void PlaybackEngine::publishProgressionChords()
+{
+    auto& model = host.getProgressionModel();
+    std::vector<VoicingChordTable::Key> keys;
+
+    for (int tab = 0; tab < ProgressionModel::maxTabs; ++tab)
+        for (int index = 0; index < ProgressionModel::slotsPerTab; ++index)
+            if (const auto slot = model.getSlot (index, tab))
+                if (const auto chord = slot->getChord())
+                    keys.push_back (VoicingChordTable::keyOf (*chord));
+
+    host.getVoicingModel().publishChords (VoicingChordSource::progression, keys, transformer.getLock());
+}
+
 void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems)
 {
+    // The chords first: the audio thread that starts the list finds them resolved.
+    if (isListSource (newSource))
+        publishListChords (newItems);
+    else
+        publishProgressionChords();
+
     {
         const juce::ScopedLock sl (transformer.getLock());
         playing = true;
@@ -288,11 +342,6 @@ void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
     if (! position.hasValue())
         return;
 
-    // Its messages join the queue that play and stop fill from the message thread, so it holds
-    // the same lock as they do.
-    const juce::ScopedLock sl (transformer.getLock());
-    hostPosition = *position;
-
     if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && *bpm < 320.0)
         host.setTempo (*bpm);
 
@@ -301,6 +350,14 @@ void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
 
     const bool hostIsPlaying = position->getIsPlaying();
     host.setHostPlaying (hostIsPlaying);
+
+    // Its messages join the queue that play and stop fill from the message thread, so it holds
+    // the same lock as they do; while they hold it, following the transport waits a block rather
+    // than the audio thread for them.
+    const juce::ScopedTryLock sl (transformer.getLock());
+    if (! sl.isLocked())
+        return;
+    hostPosition = *position;
     const auto ppq = position->getPpqPosition().orFallback (0.0);
 
     if (hostIsPlaying && ! waitingForBeat && ! dawPlaying)
@@ -717,6 +774,7 @@ void PlaybackEngine::renderGroupRun (const std::shared_ptr<PSlot>& slot, int cha
 //==============================================================================
 void PlaybackEngine::setItems (ItemList newItems)
 {
+    publishListChords (newItems);
     const juce::ScopedLock sl (transformer.getLock());
     items.swap (newItems);
 }
@@ -735,15 +793,23 @@ void PlaybackEngine::takeDueEvents (juce::MidiBuffer& out) noexcept
     auto& rest = work->pendingScratch;
     rest.clear();
 
+    // The pending events are in order: the due ones are appended as one batch and merged once,
+    // the rest appended as they stand.
+    auto& due = work->dueScratch;
+    due.clear();
     for (const auto meta : pending)
-    {
-        if (meta.samplePosition < limit)
-            out.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-        else
-            rest.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-    }
+        appendInOrder (meta.samplePosition < limit ? due : rest, meta.data, meta.numBytes, meta.samplePosition);
 
     pending.swapWith (rest);
+    if (! due.isEmpty())
+    {
+        // Merged here and copied back, so that the caller's buffer keeps its own storage.
+        auto& merged = work->mergeScratch;
+        mergeInOrder (out, due, merged);
+        out.clear();
+        out.data.addArray (merged.data.begin(), merged.data.size());
+        merged.clear();
+    }
 }
 
 void PlaybackEngine::timerCallback()

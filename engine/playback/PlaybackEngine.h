@@ -61,7 +61,8 @@ PlaybackStopRequest playbackStopRequestFromName (const juce::String& name) noexc
 
     Threads: syncWithHost runs first in the audio callback, advance inside the Transformer's locked
     pass; play, stop and the keep-alive timer may run on the message thread and take the
-    Transformer's (re-entrant) lock. Nothing on the audio thread allocates or writes the state:
+    Transformer's (re-entrant) lock. The chords the voicing reads for a list and for the
+    progression's slots are resolved there too: on play, and whenever the progression changes. Nothing on the audio thread allocates or writes the state:
     the messages for the views, the selected tab's announcement and the keep-alive timer go
     through a fixed queue that the hub's timer hands on with deliverMessages on the message thread.
 */
@@ -144,6 +145,11 @@ private:
     };
 
     struct Work;
+    struct ProgressionFollower;
+
+    /** Message thread: the chords of a list's items, or of every slot of every tab, for the voicing. */
+    void publishListChords (const ItemList& list);
+    void publishProgressionChords();
 
     void post (Message message) noexcept;
     void refreshFromState();
@@ -180,6 +186,7 @@ private:
     ItemList items;
     juce::MidiBuffer pending;
     std::unique_ptr<Work> work;
+    std::unique_ptr<ProgressionFollower> progressionFollower;
 
     // The settings advance reads, mirrored from the state on the message thread.
     std::atomic<bool> externalPlayback{false}, scaleLockOn{false}, scaleLockChordMuted{false};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace harvex
 {
@@ -90,6 +91,42 @@ namespace
 } // namespace
 
 //==============================================================================
+void appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes, int time) noexcept
+{
+    if (numBytes <= 0 || numBytes > 0xffff)
+        return;
+
+    // A MidiBuffer event: its time, its size, then its bytes.
+    juce::uint8 header[sizeof (juce::int32) + sizeof (juce::uint16)];
+    const auto size = (juce::uint16) numBytes;
+    std::memcpy (header, &time, sizeof (juce::int32));
+    std::memcpy (header + sizeof (juce::int32), &size, sizeof (juce::uint16));
+    buffer.data.addArray (static_cast<const juce::uint8*> (header), (int) sizeof (header));
+    buffer.data.addArray (data, numBytes);
+}
+
+void mergeInOrder (const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& result) noexcept
+{
+    result.clear();
+    auto a = first.cbegin(), b = second.cbegin();
+    const auto aEnd = first.cend(), bEnd = second.cend();
+    while (a != aEnd || b != bEnd)
+    {
+        if (b == bEnd || (a != aEnd && (*a).samplePosition <= (*b).samplePosition))
+        {
+            const auto m = *a;
+            appendInOrder (result, m.data, m.numBytes, m.samplePosition);
+            ++a;
+        }
+        else
+        {
+            const auto m = *b;
+            appendInOrder (result, m.data, m.numBytes, m.samplePosition);
+            ++b;
+        }
+    }
+}
+
 void scaleTimes (const juce::MidiBuffer& sequence, double factor, double offset, juce::MidiBuffer& result) noexcept
 {
     result.clear();

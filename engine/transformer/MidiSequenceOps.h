@@ -16,6 +16,15 @@ namespace harvex
     doubles are truncated toward zero.
 */
 
+/** Appends an event at the buffer's end without searching it, where addEvent walks the whole
+    buffer for every event: the caller adds in time order. */
+void appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes, int time) noexcept;
+
+/** The two sorted buffers as one, in time order: at equal times the first's events go first, as
+    addEvent would place the second's after them. Linear, where adding the second's events one by
+    one costs the square of the buffer. */
+void mergeInOrder (const juce::MidiBuffer& first, const juce::MidiBuffer& second, juce::MidiBuffer& result) noexcept;
+
 /** Every event at position x factor + offset. */
 void scaleTimes (const juce::MidiBuffer& sequence, double factor, double offset, juce::MidiBuffer& result) noexcept;
 

@@ -47,6 +47,10 @@ Transformer::Transformer (TransformerHost& hostToUse)
     for (auto* buffer :
          {&dueEvents, &futureEvents, &scratchEvents, &inputEvents, &viewEvents, &strumEvents, &loopScratch})
         buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
+    for (auto* buffer : {&batchEvents, &mergeScratch})
+        buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
+    for (auto* buffer : {&deferredInput, &deferredOutput})
+        buffer->ensureSize ((size_t) deferredCapacityBytes * 2);
     for (auto* player : {&arpPlayer, &expressionPlayer})
         for (auto* buffer : {&player->pattern, &player->previous, &player->window, &player->previousWindow})
             buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
@@ -381,8 +385,49 @@ void Transformer::resetLoopPositions()
 //==============================================================================
 void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
 {
-    const juce::ScopedLock sl (lock);
+    // The audio thread never waits for the message thread: while that holds the lock, the pass is
+    // put off with its input kept, and the next pass first catches up on it.
+    const juce::ScopedTryLock sl (lock);
+    if (! sl.isLocked())
+    {
+        deferPass (midiMessages, numSamples);
+        return;
+    }
 
+    if (deferredSamples > 0 || ! deferredInput.isEmpty())
+    {
+        runPass (deferredInput, deferredSamples);
+        deferredSamples = 0;
+
+        // What the put-off span sent leaves at this block's first sample, ahead of its own events.
+        runPass (midiMessages, numSamples);
+        deferredOutput.clear();
+        for (const auto meta : deferredInput)
+            appendInOrder (deferredOutput, meta.data, meta.numBytes, 0);
+        for (const auto meta : midiMessages)
+            appendInOrder (deferredOutput, meta.data, meta.numBytes, meta.samplePosition);
+        midiMessages.swapWith (deferredOutput);
+        deferredInput.clear();
+        deferredOutput.clear();
+        return;
+    }
+
+    runPass (midiMessages, numSamples);
+}
+
+void Transformer::deferPass (juce::MidiBuffer& midiMessages, int numSamples) noexcept
+{
+    // Positions count on from the span already put off; what does not fit the kept room is lost
+    // rather than allocated for.
+    for (const auto meta : midiMessages)
+        if (deferredInput.data.size() + meta.numBytes + 6 <= deferredCapacityBytes)
+            appendInOrder (deferredInput, meta.data, meta.numBytes, deferredSamples + meta.samplePosition);
+    deferredSamples += juce::jmax (0, numSamples);
+    midiMessages.clear();
+}
+
+void Transformer::runPass (juce::MidiBuffer& midiMessages, int numSamples)
+{
     if (parametersChanged.exchange (false) && publishedParameters.takeLatest (currentParameters))
     {
         unmappedParameters = currentParameters;
@@ -505,6 +550,15 @@ bool Transformer::isDue (double tick) const noexcept
     return sampleOffsetOf (tick) < blockSamples;
 }
 
+void Transformer::mergeInto (juce::MidiBuffer& destination, const juce::MidiBuffer& events) noexcept
+{
+    if (events.isEmpty())
+        return;
+    mergeInOrder (destination, events, mergeScratch);
+    destination.swapWith (mergeScratch);
+    mergeScratch.clear();
+}
+
 double Transformer::tickAtSample (juce::int64 sample) const noexcept
 {
     return originTick + (double) (sample - originSample) * ticksPerSample;
@@ -532,14 +586,16 @@ void Transformer::moveDueEvents (int channel)
     const auto status = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
     if (hasPendingNoteOffs)
     {
+        batchEvents.clear();
         for (int note = 0; note < noteCount; ++note)
         {
             if (pendingNoteOffs[(size_t) note])
             {
                 const juce::uint8 bytes[] = {status, (juce::uint8) note, 0};
-                futureEvents.addEvent (bytes, 3, (int) blockStartTick + q);
+                appendInOrder (batchEvents, bytes, 3, (int) blockStartTick + q);
             }
         }
+        mergeInto (futureEvents, batchEvents);
         pendingNoteOffs.fill (false);
         hasPendingNoteOffs = false;
     }
@@ -563,14 +619,12 @@ void Transformer::moveDueEvents (int channel)
     // Strummed notes wait in their own buffer until their block comes.
     scheduleChordPlayer (strumPlayer, strumEvents, strumQuantize.load(), channel);
     scratchEvents.clear();
+    batchEvents.clear();
     for (const auto meta : strumEvents)
-    {
-        if (isDue (meta.samplePosition))
-            dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-        else
-            scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-    }
+        appendInOrder (isDue (meta.samplePosition) ? batchEvents : scratchEvents, meta.data, meta.numBytes,
+                       meta.samplePosition);
     strumEvents.swapWith (scratchEvents);
+    mergeInto (dueEvents, batchEvents);
 
     scheduleChordPlayer (plainPlayer, futureEvents, false, channel);
     takePlaybackEvents();
@@ -580,17 +634,18 @@ void Transformer::moveDueEvents (int channel)
     // must not end a new pattern's note of the same key that starts on that point.
     const auto moveFutureEvents = [this] (bool noteOffsOnly)
     {
+        // Both halves keep the buffer's order, so each is appended and the due half merged once.
         scratchEvents.clear();
+        batchEvents.clear();
         for (const auto meta : futureEvents)
         {
             const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80 ||
                                                         ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
-            if (isDue (meta.samplePosition) && (noteOff || ! noteOffsOnly))
-                dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-            else
-                scratchEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+            const bool due = isDue (meta.samplePosition) && (noteOff || ! noteOffsOnly);
+            appendInOrder (due ? batchEvents : scratchEvents, meta.data, meta.numBytes, meta.samplePosition);
         }
         futureEvents.swapWith (scratchEvents);
+        mergeInto (dueEvents, batchEvents);
     };
 
     moveFutureEvents (true);
@@ -611,7 +666,7 @@ void Transformer::cancelFutureEvents (int channel, double tick)
         if (keys.getSoundingCount (note) > 0)
         {
             const juce::uint8 bytes[] = {status, (juce::uint8) note, 0};
-            futureEvents.addEvent (bytes, 3, (int) tick);
+            appendInOrder (futureEvents, bytes, 3, (int) tick);
         }
     }
     keys.clearSoundingCounts();
@@ -759,9 +814,9 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
                 if (keys.getSoundingCount (key) > 0)
                 {
                     const juce::uint8 retrigger[] = {(juce::uint8) outputChannelStatus (0x80), data[1], 0};
-                    output.addEvent (retrigger, 3, offset);
+                    appendInOrder (output, retrigger, 3, offset);
                 }
-                output.addEvent (data, meta.numBytes, offset);
+                appendInOrder (output, data, meta.numBytes, offset);
                 keys.incrementSoundingCount (key);
             }
             else if (internalSustainDown)
@@ -774,7 +829,7 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
             else
             {
                 if (keys.getSoundingCount (key) <= 1)
-                    output.addEvent (data, meta.numBytes, offset);
+                    appendInOrder (output, data, meta.numBytes, offset);
                 keys.decrementSoundingCount (key);
             }
             continue;
@@ -782,7 +837,7 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
 
         if (type == 0xb0 && meta.numBytes >= 3 && data[1] == 123)
         {
-            output.addEvent (data, meta.numBytes, offset);
+            appendInOrder (output, data, meta.numBytes, offset);
             keys.clearSoundingCounts();
             continue;
         }
@@ -794,7 +849,7 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
                 if (behaviour == 1)
                     internalSustainDown = true;
                 else if (behaviour == 2)
-                    output.addEvent (data, meta.numBytes, offset);
+                    appendInOrder (output, data, meta.numBytes, offset);
             }
             else if (behaviour == 1)
             {
@@ -803,12 +858,12 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
             }
             else if (behaviour == 2)
             {
-                output.addEvent (data, meta.numBytes, offset);
+                appendInOrder (output, data, meta.numBytes, offset);
             }
             continue;
         }
 
-        output.addEvent (data, meta.numBytes, offset);
+        appendInOrder (output, data, meta.numBytes, offset);
     }
 }
 

@@ -265,6 +265,8 @@ private:
     };
 
     void refreshFromState();
+    void runPass (juce::MidiBuffer& midiMessages, int numSamples);
+    void deferPass (juce::MidiBuffer& midiMessages, int numSamples) noexcept;
     void drainPreviewQueue() noexcept;
     /** The mapped key that plays the slot's preview, or -1 when the preview is not mapped. */
     int getMappedPreviewKey (const TransformerParameters& parameters, int source, int index, int tab) const;
@@ -346,6 +348,10 @@ private:
     juce::MidiBuffer strumEvents, loopScratch;
 
     juce::CriticalSection lock;
+    // A pass put off while the message thread held the lock: its input, and its length.
+    static constexpr int deferredCapacityBytes = 32768;
+    juce::MidiBuffer deferredInput, deferredOutput;
+    int deferredSamples = 0;
     std::atomic<bool> injectSustainOnFlag{false}, injectSustainOffFlag{false};
     bool internalSustainDown = false;
     std::array<bool, 128> pendingNoteOffs{};
@@ -368,6 +374,9 @@ private:
     int sampleOffsetOf (double tick) const noexcept;
     bool isDue (double tick) const noexcept;
     juce::MidiBuffer dueEvents, futureEvents, scratchEvents, inputEvents, viewEvents;
+    juce::MidiBuffer batchEvents, mergeScratch; // sorted batches and the merges that take them in
+    /** Takes a sorted batch into a sorted buffer in one linear merge. */
+    void mergeInto (juce::MidiBuffer& destination, const juce::MidiBuffer& events) noexcept;
     bool hostPlaying = false;
     juce::MidiBuffer allNotesOffOutputChannel, allNotesOffAllChannels;
     double sampleRate = 44100.0, ticksThisBlock = 0.0;

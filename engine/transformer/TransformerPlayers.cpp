@@ -587,8 +587,7 @@ void Transformer::movePatternWindows (PatternPlayer& player) noexcept
     // The previous pattern's window first: its note-offs come before the new pattern's note-ons.
     for (auto* window : {&player.previousWindow, &player.window})
     {
-        for (const auto meta : *window)
-            dueEvents.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        mergeInto (dueEvents, *window);
         window->clear();
     }
 

@@ -1,5 +1,7 @@
 #include "engine/transforms/VoicingModel.h"
 
+#include "engine/transforms/VoicingTransform.h"
+
 #include <algorithm>
 
 namespace harvex
@@ -133,6 +135,58 @@ std::vector<int> VoicingModel::voiceChord (const ChordPtr& chord, const VoicingS
 void VoicingModel::voiceChord (const ChordPtr& chord, const VoicingShape& withShape, std::vector<int>& out) const
 {
     voiceChordWithProfile (chord, withShape, getVoicingSettings(), out);
+}
+
+//==============================================================================
+void VoicingModel::publishChords (VoicingChordSource source, const std::vector<VoicingChordTable::Key>& keys,
+                                  const juce::CriticalSection& engineLock)
+{
+    const juce::ScopedLock pl (publishLock);
+    const auto* current = publishedTable.load();
+
+    std::vector<VoicingChordTable::Entry> resolved;
+    resolved.reserve (keys.size());
+    std::vector<int> pitches;
+
+    for (const auto& key : keys)
+    {
+        if (key.isEmpty())
+            continue;
+
+        if (const auto* known = current != nullptr ? current->find (key) : nullptr)
+        {
+            resolved.push_back ({key, *known});
+            continue;
+        }
+
+        pitches.clear();
+        for (int p = 0; p < 128; ++p)
+            if ((key.pitches[(size_t) (p / 64)] >> (p % 64)) & 1)
+                pitches.push_back (p);
+
+        resolved.push_back ({key, VoicingTransform::findChord (pitches, key.name.c_str())});
+    }
+
+    publishedBySource[(size_t) source] = std::move (resolved);
+
+    std::vector<VoicingChordTable::Entry> all;
+    for (const auto& entries : publishedBySource)
+        all.insert (all.end(), entries.begin(), entries.end());
+
+    std::unique_ptr<const VoicingChordTable> table = std::make_unique<VoicingChordTable> (std::move (all));
+    {
+        const juce::ScopedLock sl (engineLock);
+        publishedTable = table.get();
+        std::swap (ownedTable, table);
+    }
+    // The old table is freed here, outside the engine lock.
+}
+
+const ChordPtr* VoicingModel::findPublishedChord (const std::array<int, 128>& distinct, int count,
+                                                  const char* name) const noexcept
+{
+    const auto* table = publishedTable.load();
+    return table != nullptr ? table->find (distinct, count, name) : nullptr;
 }
 
 } // namespace harvex

@@ -1,16 +1,27 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
+#include "engine/transforms/VoicingChordTable.h"
 #include "theory/Scale.h"
 #include "theory/VoicingProfiles.h"
 #include "theory/VoicingShape.h"
 
+#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace harvex
 {
+
+/** Who published chords for the voicing: each source replaces only its own. */
+enum class VoicingChordSource : int
+{
+    keyMap = 0,
+    playList,
+    progression
+};
 
 /**
     The voicing of one instance: the current voicing shape, taken from the chord notes last
@@ -22,6 +33,10 @@ namespace harvex
     or to copy it: a new shape is computed outside the lock, and the old one is freed after it.
     voiceChord takes no other lock but the selected scale's, and it reads the profile and range as
     single cached ints, as the audio thread may.
+
+    It also keeps the chords that the voicing transform reads, resolved on the message thread when
+    the key map, a play list or the progression is published (publishChords), so that voicing a
+    chord the audio thread has not seen before only looks it up.
 */
 class VoicingModel : public HarvexState::PropertyListener
 {
@@ -67,11 +82,32 @@ public:
     /** 60 + the selected scale root's pitch class, read under the scale's lock; empty without a scale. */
     std::optional<int> getKeyCentre() const;
 
+    //==============================================================================
+    /** Resolves the chords of the keys in place of the source's earlier ones and swaps the new table
+        in under engineLock, the lock the audio thread holds while it voices. Chords resolved before
+        are reused. Not on the audio thread. */
+    void publishChords (VoicingChordSource source, const std::vector<VoicingChordTable::Key>& keys,
+                        const juce::CriticalSection& engineLock);
+
+    /** The chord published for the distinct pitches and chord name, or nullptr. The audio thread
+        asks with the engine lock held; allocates nothing. */
+    const ChordPtr* findPublishedChord (const std::array<int, 128>& distinct, int count,
+                                        const char* name) const noexcept;
+
+    /** The table the lookups read, for inspection. */
+    const VoicingChordTable* getPublishedChords() const noexcept { return publishedTable.load(); }
+
 private:
     HarvexState& state;
     SelectedScaleSource selectedScale;
     mutable juce::SpinLock shapeLock;
     VoicingShape shape;
+
+    // The publishers' entries by source, under publishLock; the table built of them all.
+    juce::CriticalSection publishLock;
+    std::array<std::vector<VoicingChordTable::Entry>, 3> publishedBySource;
+    std::unique_ptr<const VoicingChordTable> ownedTable;
+    std::atomic<const VoicingChordTable*> publishedTable{nullptr};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoicingModel)
 };

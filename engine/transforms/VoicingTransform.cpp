@@ -73,31 +73,39 @@ void VoicingTransform::apply (const EngineItem& input, EngineItem& result, Scrat
     }
 
     const auto* name = input.getChordName();
-    const bool sameChord = count == scratch.lastCount &&
-                           std::equal (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin()) &&
-                           std::strcmp (name, scratch.lastName.data()) == 0;
+    auto& model = host->getVoicingModel();
+    const auto* chord = model.findPublishedChord (distinct, count, name);
 
-    if (! sameChord)
+    if (chord == nullptr)
     {
-        // A chord not voiced before is named here, which builds it; repeating it reuses it.
-        scratch.pitches.assign (distinct.begin(), distinct.begin() + count);
-        scratch.chord = findChord (scratch.pitches, name);
-        std::copy (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin());
-        scratch.lastCount = count;
-        const auto length = juce::jmin (std::strlen (name), scratch.lastName.size() - 1);
-        std::memcpy (scratch.lastName.data(), name, length);
-        scratch.lastName[length] = 0;
+        const bool sameChord = count == scratch.lastCount &&
+                               std::equal (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin()) &&
+                               std::strcmp (name, scratch.lastName.data()) == 0;
+
+        if (! sameChord)
+        {
+            // Nobody published this chord (notes added to a mapped chord, an edit whose publication
+            // is still on its way): it is named here, which builds it; repeating it reuses it.
+            scratch.pitches.assign (distinct.begin(), distinct.begin() + count);
+            scratch.chord = findChord (scratch.pitches, name);
+            std::copy (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin());
+            scratch.lastCount = count;
+            const auto length = juce::jmin (std::strlen (name), scratch.lastName.size() - 1);
+            std::memcpy (scratch.lastName.data(), name, length);
+            scratch.lastName[length] = 0;
+        }
+
+        chord = &scratch.chord;
     }
 
-    if (scratch.chord == nullptr)
+    if (*chord == nullptr)
     {
         result = input;
         return;
     }
 
-    auto& model = host->getVoicingModel();
     model.copyShapeInto (scratch.shape);
-    model.voiceChord (scratch.chord, scratch.shape, scratch.voiced);
+    model.voiceChord (*chord, scratch.shape, scratch.voiced);
 
     const auto velocity = input.getAverageVelocity();
     result.clear();

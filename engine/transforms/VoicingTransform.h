@@ -14,7 +14,8 @@ namespace harvex
 class TransformerHost;
 
 /** Re-voices a chord by the instance's voicing model: the chord named by the item's "chordName",
-    or the one its pitches make. */
+    or the one its pitches make. The chord is the one the voicing model has published for the
+    item's pitches and name when there is one, so the audio thread only looks it up. */
 class VoicingTransform : public NoteTransform
 {
 public:

@@ -68,9 +68,10 @@ def circle(cx, cy, r, hole=False):
 
 
 def rounded_square(x, y, size, r, close):
-    """Clockwise from the top edge; without Z the last corner ends at the start point."""
+    """Clockwise from the middle of the top edge. Without Z it stops at the top-left corner, short
+    of where it began: the outline stays open, and the filling's closing line runs along the edge."""
     k = K * r
-    items = ["M", pt((x + r, y)), "L", pt((x + size - r, y)),
+    items = ["M", pt((x + size / 2, y)), "L", pt((x + size - r, y)),
              "C", pt((x + size - r + k, y)), pt((x + size, y + r - k)), pt((x + size, y + r)),
              "L", pt((x + size, y + size - r)),
              "C", pt((x + size, y + size - r + k)), pt((x + size - r + k, y + size)), pt((x + size - r, y + size)),
@@ -79,7 +80,7 @@ def rounded_square(x, y, size, r, close):
              "L", pt((x, y + r)),
              "C", pt((x, y + r - k)), pt((x + r - k, y)), pt((x + r, y))]
     if close:
-        items.append("Z")
+        items += ["L", pt((x + size / 2, y)), "Z"]
     return items
 
 

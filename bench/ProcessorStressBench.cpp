@@ -1,0 +1,34 @@
+#include "support/ProcessorStress.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+// The full chain as a host drives it: the default instrument's processBlock (live analysis on, the
+// installed default sound when HARVEX_RENDERED_SOUNDS names the rendered pack, 32 voices) on its
+// own thread at real time for 30 s (HARVEX_STRESS_SECONDS), while the message thread edits. The
+// counters: heap calls, lock waits and locks taken on the audio thread after the warm-up (the
+// first block of each new sound apart), and the 64-sample blocks' times against their budget.
+static void BM_ProcessorDefaultInstrumentUnderEdits (benchmark::State& state)
+{
+    const auto* text = std::getenv ("HARVEX_STRESS_SECONDS");
+    const auto seconds = text != nullptr && std::atof (text) > 0.0 ? std::atof (text) : 30.0;
+    harvex::test::StressFigures figures;
+
+    for (auto _ : state)
+        figures = harvex::test::runProcessorStress (seconds, true);
+
+    const auto budgetUs = 64.0 / 48000.0 * 1e6;
+    state.counters["blocks"] = (double) figures.countedBlocks;
+    state.counters["heap_calls"] = (double) figures.allocations;
+    state.counters["lock_waits"] = (double) figures.waits;
+    state.counters["locks_taken"] = (double) figures.locks;
+    state.counters["edits"] = figures.edits;
+    state.counters["sound_changes"] = figures.soundChanges;
+    state.counters["rendered_sound"] = figures.renderedSounds ? 1.0 : 0.0;
+    state.counters["p50_us_64"] = figures.p50Us64;
+    state.counters["p99_us_64"] = figures.p99Us64;
+    state.counters["worst_us_64"] = figures.worstUs64;
+    state.counters["p99_budget_percent"] = 100.0 * figures.p99Us64 / budgetUs;
+}
+BENCHMARK (BM_ProcessorDefaultInstrumentUnderEdits)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,281 @@
+#pragma once
+
+#include "core/HarvexAudioProcessor.h"
+#include "core/settings/SettingsPaths.h"
+#include "engine/instrument/SamplerFixtures.h"
+#include "engine/playback/PlaybackEngine.h"
+#include "support/AllocationCounter.h"
+#include "support/LockWaitCounter.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace harvex::test
+{
+
+/** What one stress run of the processor measured on its audio thread. */
+struct StressFigures
+{
+    std::size_t blocks = 0, countedBlocks = 0, allocations = 0, locks = 0, waits = 0;
+    std::size_t allocatingBlocks = 0, waitingBlocks = 0, blocks64 = 0;
+    double p50Us64 = 0.0, p99Us64 = 0.0, worstUs64 = 0.0;
+    int edits = 0, soundChanges = 0;
+    bool renderedSounds = false;
+};
+
+/** The sounds folder the default instrument plays: the rendered pack HARVEX_RENDERED_SOUNDS names,
+    linked in as the default sounds folder, or else tiny fixture files of two sounds. The folder
+    is put back when it goes. */
+class StressSounds
+{
+public:
+    StressSounds()
+    {
+        const auto folder = harvex_settings_data::getDefaultSoundsFolder();
+        const auto rendered = juce::File (juce::SystemStats::getEnvironmentVariable ("HARVEX_RENDERED_SOUNDS", {}));
+        if (rendered.isDirectory() && ! folder.exists())
+        {
+            folder.getParentDirectory().createDirectory();
+            linked = rendered.createSymbolicLink (folder, false);
+        }
+
+        if (linked)
+        {
+            ids = {41, 33, 36};
+        }
+        else
+        {
+            fixtures.push_back (std::make_unique<InstalledSound> (folder, 41));
+            fixtures.push_back (std::make_unique<InstalledSound> (folder, 54));
+            ids = {41, 54};
+        }
+    }
+
+    ~StressSounds()
+    {
+        if (linked)
+            harvex_settings_data::getDefaultSoundsFolder().deleteFile();
+    }
+
+    bool isRendered() const noexcept { return linked; }
+    std::vector<int> ids;
+
+private:
+    bool linked = false;
+    std::vector<std::unique_ptr<InstalledSound>> fixtures;
+};
+
+/**
+    The default instrument (live analysis on, the installed default sound, 32 voices) driven as a
+    host drives it: processBlock on its own thread, paced at real time when asked, with mapped
+    chords, key switches, sustain, system exclusive and pitch bend at block sizes from 1 to 4096,
+    while the calling thread, the message thread, remaps keys, switches the arpeggio, strumming and
+    scale lock, starts previews and list playback, presses panic and changes the sound. Every block
+    after the warm-up counts its heap calls and lock waits, except the first block of a new sound.
+*/
+inline StressFigures runProcessorStress (double seconds, bool paced)
+{
+    constexpr double rate = 48000.0;
+    constexpr int maxBlock = 4096;
+    StressFigures figures;
+    StressSounds sounds;
+    figures.renderedSounds = sounds.isRendered();
+
+    HarvexAudioProcessor processor (PluginVariant::instrument);
+    processor.setRateAndBufferSizeDetails (rate, maxBlock);
+    processor.prepareToPlay (rate, maxBlock);
+    auto& manager = processor.getManager();
+    auto& state = manager.getState();
+    auto& engine = manager.getTransformer();
+    auto& mapping = manager.getMappingController();
+
+    const auto chordsFrom = [] (int root)
+    {
+        std::vector<std::shared_ptr<PlayableItem>> chords;
+        for (int k = 0; k < 12; ++k)
+            chords.push_back (std::make_shared<PlayableItem> (
+                std::vector<int>{root + k, root + k + 4, root + k + 7, root + k + 11}, 0.8f));
+        return chords;
+    };
+    mapping.mapItems (chordsFrom (48), 2);
+    engine.refreshParameters();
+
+    std::atomic<bool> done{false}, changingSound{false};
+    std::atomic<int> soundGeneration{0};
+    std::vector<double> times64;
+    times64.reserve (1 << 20);
+
+    std::thread audio (
+        [&]
+        {
+            // Mostly 64 samples, and every size from 1 to 4096 now and then.
+            std::array<int, 256> sizes{};
+            sizes.fill (64);
+            const int others[] = {1, 7, 128, 333, 512, 1024, 2048, 4096};
+            for (size_t k = 0; k < std::size (others); ++k)
+                sizes[k * 31 + 3] = others[k];
+            juce::AudioBuffer<float> buffer (2, maxBlock);
+            juce::MidiBuffer midi;
+            midi.ensureSize (1 << 17);
+            const juce::uint8 sysexBody[] = {0x7d, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+            const auto sysex = juce::MidiMessage::createSysExMessage (sysexBody, (int) sizeof (sysexBody));
+            const auto clockStart = std::chrono::steady_clock::now();
+            const auto warmUpSamples = (juce::int64) (rate * juce::jmin (0.2, seconds / 4.0));
+            juce::int64 samples = 0;
+            int lastGeneration = soundGeneration.load();
+            int heldKey = -1;
+
+            for (int block = 0; ! done.load(); ++block)
+            {
+                const auto n = sizes[(size_t) block % sizes.size()];
+                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, n);
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    auto* out = view.getWritePointer (ch);
+                    for (int s = 0; s < n; ++s)
+                        out[s] = 0.2f * (float) std::sin (0.05 * (double) (samples + s) * (ch + 1));
+                }
+
+                midi.clear();
+                if (block % 9 == 0)
+                {
+                    if (heldKey >= 0)
+                        midi.addEvent (juce::MidiMessage::noteOff (1, heldKey), 0);
+                    heldKey = 48 + (block / 9) % 12;
+                    midi.addEvent (juce::MidiMessage::noteOn (1, heldKey, (juce::uint8) 100), n / 2);
+                }
+                if (block % 37 == 5)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 36 + (block / 37) % 12, (juce::uint8) 90), 0);
+                if (block % 37 == 7)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 36 + (block / 37) % 12), 0);
+                if (block % 23 == 0)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, (block / 23) % 2 == 0 ? 127 : 0), 0);
+                if (block % 11 == 3)
+                    midi.addEvent (sysex, n - 1);
+                if (block % 3 == 1)
+                    midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (block % 50) * 40), n - 1);
+
+                const bool soundBefore = changingSound.load();
+                std::size_t allocations = 0, locks = 0, waits = 0;
+                const auto start = std::chrono::steady_clock::now();
+                {
+                    ScopedAllocationCounter allocationCounter;
+                    ScopedLockWaitCounter lockCounter;
+                    processor.processBlock (view, midi);
+                    allocations = allocationCounter.getCount();
+                    locks = lockCounter.getLocks();
+                    waits = lockCounter.getWaits();
+                }
+                const auto end = std::chrono::steady_clock::now();
+
+                const auto generation = soundGeneration.load();
+                const bool newSound = soundBefore || changingSound.load() || generation != lastGeneration;
+                lastGeneration = generation;
+                ++figures.blocks;
+                if (samples >= warmUpSamples && ! newSound)
+                {
+                    ++figures.countedBlocks;
+                    figures.allocations += allocations;
+                    figures.locks += locks;
+                    figures.waits += waits;
+                    figures.allocatingBlocks += allocations > 0 ? 1 : 0;
+                    figures.waitingBlocks += waits > 0 ? 1 : 0;
+                    if (n == 64 && times64.size() < times64.capacity())
+                        times64.push_back (std::chrono::duration<double, std::micro> (end - start).count());
+                }
+
+                samples += n;
+                if (paced)
+                    std::this_thread::sleep_until (
+                        clockStart + std::chrono::microseconds ((juce::int64) ((double) samples / rate * 1.0e6)));
+            }
+        });
+
+    // The message thread: an edit every few milliseconds, with the message loop running between.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
+    const auto soundEvery = juce::jmax (50, (int) (seconds * 250.0 / 6.0));
+    PlayableItem preview ({60, 64, 67}, 0.8f);
+    PlaybackEngine::ItemList list;
+    for (const auto& chord : chordsFrom (55))
+        list.push_back (chord);
+    auto* messageManager = juce::MessageManager::getInstance();
+
+    for (int edit = 0; std::chrono::steady_clock::now() < deadline; ++edit)
+    {
+        switch (edit % 12)
+        {
+            case 0:
+                mapping.mapItems (chordsFrom (44 + (edit / 12) % 12), 2);
+                break;
+            case 1:
+                state.arpState.isArpOn = ! state.arpState.isArpOn.get();
+                break;
+            case 2:
+                state.strumState.isStrumOn = ! state.strumState.isStrumOn.get();
+                break;
+            case 3:
+                state.triggerState.scaleLock = ! state.triggerState.scaleLock.get();
+                break;
+            case 4:
+                engine.startPreview (preview, 2, edit % 8, 0);
+                break;
+            case 5:
+                engine.stopPreview (preview, 2, (edit - 1) % 8, 0);
+                break;
+            case 6:
+                engine.schedulePreviewNotes (preview, engine.getPreviewParameters());
+                break;
+            case 7:
+                manager.getPlaybackEngine().play (PlaybackSource::browser, list);
+                break;
+            case 8:
+                manager.getPlaybackEngine().stop (PlaybackStopRequest::all, false);
+                break;
+            case 9:
+                engine.requestAllNotesOffAllChannels();
+                break;
+            case 10:
+                engine.requestAllNotesOffOutputChannel();
+                break;
+            default:
+                state.arpState.arpLatchOn = ! state.arpState.arpLatchOn.get();
+                break;
+        }
+        ++figures.edits;
+
+        if (edit % soundEvery == soundEvery - 1)
+        {
+            changingSound = true;
+            state.audioState.playbackSoundId = sounds.ids[(size_t) (edit / soundEvery + 1) % sounds.ids.size()];
+            changingSound = false;
+            ++soundGeneration;
+            ++figures.soundChanges;
+        }
+
+        messageManager->runDispatchLoopUntil (4);
+    }
+
+    done = true;
+    audio.join();
+
+    std::sort (times64.begin(), times64.end());
+    const auto at = [&times64] (double q)
+    {
+        return times64.empty()
+                   ? 0.0
+                   : times64[(size_t) juce::jmin ((double) times64.size() - 1, q * (double) times64.size())];
+    };
+    figures.blocks64 = times64.size();
+    figures.p50Us64 = at (0.5);
+    figures.p99Us64 = at (0.99);
+    figures.worstUs64 = times64.empty() ? 0.0 : times64.back();
+    return figures;
+}
+
+} // namespace harvex::test
