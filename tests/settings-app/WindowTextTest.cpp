@@ -152,7 +152,7 @@ namespace
         expectWholeText (field, shown, "path");
 
         // A path that fits is shown whole.
-        const auto shortPath = home.folder.getChildFile ("Sets").getFullPathName();
+        const juce::String shortPath ("/srv/Sets");
         manager.setValue ("setsFolderPath", shortPath, true);
         EXPECT_EQ (field.getShownText(), shortPath);
 
