@@ -1,6 +1,7 @@
 #include "detection/AudioAnalyser.h"
 
 #include "core/state/SharedTexts.h"
+#include "detection/AudioFileReader.h"
 
 #include <cerrno>
 #include <ctime>
@@ -184,32 +185,32 @@ void AudioAnalyser::analyseFile()
 
     filePipeline.setSilenceIndex (6);
 
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
     const juce::File file (path);
-    std::unique_ptr<juce::AudioFormatReader> reader (file.existsAsFile() ? formats.createReaderFor (file) : nullptr);
+    juce::String error;
+    auto reader = AudioFileReader::open (file, error);
 
-    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->lengthInSamples <= 0)
+    if (reader == nullptr)
     {
+        juce::Logger::writeToLog ("AudioAnalyser:: " + file.getFullPathName() + ": " + error);
         tellUser ("The audio file " + file.getFileName().quoted() + " could not be read; the detection is unchanged.");
         finishFileJob();
         return;
     }
 
-    if (reader->numChannels < 1 || reader->numChannels > 2)
+    if (reader->getNumChannels() > 2)
     {
-        tellUser ("The audio file " + file.getFileName().quoted() + " has " + juce::String (reader->numChannels) +
+        tellUser ("The audio file " + file.getFileName().quoted() + " has " + juce::String (reader->getNumChannels()) +
                   " channels; only mono and stereo files are analysed.");
         finishFileJob();
         return;
     }
 
-    filePipeline.setSampleRate (reader->sampleRate, -1);
+    filePipeline.setSampleRate (reader->getSampleRate(), -1);
     filePipeline.restart();
 
-    const auto stereo = reader->numChannels == 2;
+    const auto stereo = reader->getNumChannels() == 2;
 
-    for (juce::int64 position = 0; position < reader->lengthInSamples; position += fileBlockSize)
+    for (juce::int64 position = 0; position < reader->getLengthInFrames(); position += fileBlockSize)
     {
         if (threadShouldExit() || ! filePipeline.isReady())
         {
@@ -217,7 +218,9 @@ void AudioAnalyser::analyseFile()
             return;
         }
 
-        if (! reader->read (&mixBuffer, 0, fileBlockSize, position, true, stereo))
+        const auto got = reader->read (mixBuffer, fileBlockSize);
+
+        if (got < 0)
         {
             tellUser ("The audio file " + file.getFileName().quoted() +
                       " could not be read to its end; the detection is unchanged.");
@@ -233,6 +236,10 @@ void AudioAnalyser::analyseFile()
 
         filePipeline.addSamples (mixBuffer.getReadPointer (0), fileBlockSize);
         filePipeline.processStep();
+
+        // A file shorter than its header says ends here, its last block completed with silence.
+        if (got < fileBlockSize)
+            break;
     }
 
     analyse.setItems (filePipeline.getResults(), true, true);

@@ -6,7 +6,7 @@
 #include "detection/HarvexAnalyserManager.h"
 #include "detection/analysis/AnalysisPipeline.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
 
 #include <atomic>

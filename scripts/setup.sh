@@ -9,7 +9,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libgl1-mesa-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev libjpeg-dev
-    libsamplerate0-dev libfftw3-dev libdawgdic-dev libpugixml-dev clang
+    libsamplerate0-dev libfftw3-dev libsndfile1-dev libdawgdic-dev libpugixml-dev clang
     xvfb x11-utils fonts-dejavu-core
     fluidsynth fluid-soundfont-gm flac
     groff desktop-file-utils poppler-utils

@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingsPaths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,10 +22,26 @@ namespace
                                                 : "harvex2(" + juce::String (number) + ").sync");
     }
 
-    bool isSignedNumber (const juce::String& text)
+    bool isDigit (char c) { return c >= '0' && c <= '9'; }
+
+    // Port files are read as bytes: text that is not UTF-8 never becomes a juce::String.
+    bool isSignedNumber (const char* text, size_t size)
     {
-        auto t = text.startsWithChar ('-') ? text.substring (1) : text;
-        return t.isNotEmpty() && t.containsOnly ("0123456789");
+        const size_t start = size > 0 && text[0] == '-' ? 1 : 0;
+        return size > start && std::all_of (text + start, text + size, isDigit);
+    }
+
+    int parsePortBytes (const char* text, size_t size)
+    {
+        if (size == 0 || size > 5 || ! std::all_of (text, text + size, isDigit))
+            return -1;
+
+        int port = 0;
+
+        for (size_t i = 0; i < size; ++i)
+            port = port * 10 + (text[i] - '0');
+
+        return port >= 1 && port <= 65535 ? port : -1;
     }
 } // namespace
 
@@ -70,11 +87,7 @@ bool SyncPortFiles::isPortFileName (const juce::String& name)
 
 int SyncPortFiles::parsePort (const juce::String& text)
 {
-    if (text.isEmpty() || text.length() > 5 || ! text.containsOnly ("0123456789"))
-        return -1;
-
-    const auto port = text.getIntValue();
-    return port >= 1 && port <= 65535 ? port : -1;
+    return parsePortBytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 bool SyncPortFiles::read (const juce::File& file, Entry& entry)
@@ -93,7 +106,9 @@ bool SyncPortFiles::read (const juce::File& file, Entry& entry)
     char text[maxPortFileBytes + 1] = {};
     ssize_t got = -1;
 
-    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode))
+    // Like the secret: only a regular file of the user's that nobody else can write or read.
+    if (::fstat (fd, &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::getuid() &&
+        (info.st_mode & 0077) == 0)
         got = ::read (fd, text, maxPortFileBytes + 1);
 
     ::close (fd);
@@ -101,10 +116,10 @@ bool SyncPortFiles::read (const juce::File& file, Entry& entry)
     if (got < 0)
         return false;
 
-    const auto content = juce::String::fromUTF8 (text, (int) juce::jmin<ssize_t> (got, maxPortFileBytes));
+    const auto size = (size_t) got;
     entry.file = file;
-    entry.port = got <= maxPortFileBytes ? juce::jmax (0, parsePort (content)) : 0;
-    entry.malformed = got > maxPortFileBytes || ! isSignedNumber (content);
+    entry.port = got <= maxPortFileBytes ? juce::jmax (0, parsePortBytes (text, size)) : 0;
+    entry.malformed = got > maxPortFileBytes || ! isSignedNumber (text, size);
     return true;
 }
 

@@ -14,8 +14,9 @@ namespace harvex
 
     Any local process may write into a folder it can reach, so nothing here trusts the folder:
     it is made private to the user, only names of our own pattern are read or deleted, links are
-    never followed, a port is read strictly, and a file is created under a temporary name and
-    linked into place, which fails instead of replacing another instance's file.
+    never followed, only files of the user's that nobody else can read or write are read, a port
+    is read strictly from the bytes, and a file is created under a temporary name and linked into
+    place, which fails instead of replacing another instance's file.
 */
 class SyncPortFiles
 {
@@ -48,7 +49,8 @@ public:
     /** The port files of the folder (regular files of our pattern, links skipped), sorted by name. */
     static std::vector<Entry> list (const juce::File& folder);
 
-    /** The entry of one file, read without following a link; false when it is not a port file. */
+    /** The entry of one file, read without following a link; false when it is not a port file
+        or not private to the user. */
     static bool read (const juce::File& file, Entry& entry);
 
     /** The first free name of the series, as it stands now. */

@@ -7,6 +7,8 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <sys/stat.h>
+
 using namespace harvex;
 using namespace harvex::testing;
 
@@ -149,9 +151,19 @@ TEST_F (AudioAnalyserTest, AFileThatCannotBeAnalysedSaysSoAndLeavesTheResults)
     const auto empty = folder.getChildFile ("empty.wav");
     ASSERT_TRUE (writeAudioFile (empty, wav, {}, 44100.0, 1, 16));
 
+    // A format that is not offered for analysis, though the reader knows it: a Sun/NeXT file.
+    const auto sun = folder.getChildFile ("tone.au");
+    juce::MemoryOutputStream au;
+    au.write (".snd", 4);
+    for (const int field : {24, 4096, 3, 44100, 1})
+        au.writeIntBigEndian (field);
+    for (int i = 0; i < 2048; ++i)
+        au.writeShortBigEndian ((short) (i * 16));
+    ASSERT_TRUE (sun.replaceWithData (au.getData(), au.getDataSize()));
+
     analyse.setItems ({std::make_shared<RecordedItem> (getSharedChordByName ("D min"))}, false, false);
 
-    for (const auto& file : {garbage, surround, empty, folder.getChildFile ("missing.flac")})
+    for (const auto& file : {garbage, surround, empty, sun, folder.getChildFile ("missing.flac")})
     {
         notifications.clear();
         analyseFile (file);
@@ -159,6 +171,69 @@ TEST_F (AudioAnalyserTest, AFileThatCannotBeAnalysedSaysSoAndLeavesTheResults)
         EXPECT_EQ (itemNames(), juce::StringArray ("D min")) << file.getFileName();
         ASSERT_EQ (notifications.size(), 1) << file.getFileName();
         EXPECT_TRUE (notifications[0].contains (file.getFileName())) << notifications[0];
+    }
+}
+
+TEST_F (AudioAnalyserTest, AFileCutShortIsAnalysedAsFarAsItGoesOrSaysItCouldNotBeRead)
+{
+    // Both headers still announce the whole length. A WAV's samples end where the file does; a
+    // FLAC cut inside a frame is a broken stream, and the detection stays as it was.
+    juce::WavAudioFormat wav;
+    juce::FlacAudioFormat flac;
+    const struct
+    {
+        juce::AudioFormat& format;
+        const char* name;
+        juce::StringArray items;
+        const char* notification;
+    } cases[] = {{wav, "cut.wav", {"C maj", "A min"}, nullptr},
+                 {flac, "cut.flac", {"D min"}, "\"cut.flac\" could not be read to its end;"}};
+
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile (c.name);
+        ASSERT_TRUE (writeAudioFile (file, c.format, fourChords (44100.0), 44100.0, 1, 16));
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize() / 2));
+
+        analyse.setItems ({std::make_shared<RecordedItem> (getSharedChordByName ("D min"))}, false, false);
+        notifications.clear();
+        analyseFile (file);
+        EXPECT_EQ (itemNames(), c.items) << c.name;
+        if (c.notification == nullptr)
+            EXPECT_TRUE (notifications.isEmpty()) << notifications.joinIntoString ("; ");
+        else
+            EXPECT_TRUE (notifications.size() == 1 && notifications[0].contains (c.notification))
+                << notifications.joinIntoString ("; ");
+    }
+}
+
+TEST_F (AudioAnalyserTest, HostileFilesAreRefusedAtOnceWithTheirNotification)
+{
+    // Small files whose chunk sizes once made the reader allocate gigabytes or loop for minutes,
+    // and a pipe, which a reader would wait on for ever.
+    auto files = juce::File (HARVEX_SOURCE_DIR)
+                     .getChildFile ("tests/fixtures/audio/hostile")
+                     .findChildFiles (juce::File::findFiles, false, "*.wav");
+    files.sort();
+    ASSERT_GE (files.size(), 2);
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    files.add (pipe);
+
+    analyse.setItems ({std::make_shared<RecordedItem> (getSharedChordByName ("D min"))}, false, false);
+
+    for (const auto& file : files)
+    {
+        notifications.clear();
+        analyser.requestFileAnalysis (file.getFullPathName());
+        ASSERT_TRUE (analyser.waitForFileAnalysis (5000)) << file.getFileName();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (itemNames(), juce::StringArray ("D min")) << file.getFileName();
+        ASSERT_EQ (notifications.size(), 1) << file.getFileName();
+        EXPECT_TRUE (notifications[0].contains (file.getFileName().quoted() + " could not be read;"))
+            << notifications[0];
     }
 }
 

@@ -208,7 +208,7 @@ TEST_F (SyncHostilePeerTest, RepliesGoOnlyToAnnouncedPorts)
 
     // Once a port file names it, the same PING is answered with a PONG that carries the token.
     const auto file = SyncPortFiles::getFolder().getChildFile ("harvex2(40).sync");
-    ASSERT_TRUE (file.replaceWithText (juce::String (trap.port())));
+    ASSERT_TRUE (writePortFile (file, juce::String (trap.port())));
     ASSERT_TRUE (sendText (port(), messageText ("PING", trap.port(), token)));
     std::unique_ptr<juce::XmlElement> pong;
     juce::String text;

@@ -178,9 +178,9 @@ TEST_F (SyncHubTest, StalePortFilesGoAfterTwoFailedAttemptsAndOthersStay)
     const auto letters = folder.getChildFile ("harvex2(8).sync");
     const auto outOfRange = folder.getChildFile ("harvex2(9).sync");
     const auto foreign = folder.getChildFile ("notes.txt");
-    stale.replaceWithText (juce::String (port));
-    letters.replaceWithText ("abc");
-    outOfRange.replaceWithText ("70000");
+    ASSERT_TRUE (writePortFile (stale, juce::String (port)));
+    ASSERT_TRUE (writePortFile (letters, "abc"));
+    ASSERT_TRUE (writePortFile (outOfRange, "70000"));
     foreign.replaceWithText ("abc");
 
     HarvexManager a (nullptr);

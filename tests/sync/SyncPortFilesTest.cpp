@@ -1,5 +1,5 @@
 #include "sync/SyncPortFiles.h"
-#include "core/settings/SettingsTestSupport.h"
+#include "SyncTestSupport.h"
 #include "sync/SyncSecret.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,76 @@ TEST (SyncPortFilesTest, FilesAreCreatedExclusivelyAndLinksAreNeverFollowed)
     EXPECT_FALSE (SyncPortFiles::removeIfStillNames (first, 50009));
     EXPECT_TRUE (SyncPortFiles::removeIfStillNames (first, 50001));
     EXPECT_FALSE (first.exists());
+}
+
+TEST (SyncPortFilesTest, PortFilesAreReadAsBytes)
+{
+    harvex::test::TemporaryHome home;
+    const auto folder = SyncPortFiles::getFolder();
+    ASSERT_TRUE (SyncPortFiles::prepareFolder (folder));
+
+    // Found by fuzzing: a minus sign, then bytes that are no UTF-8.
+    juce::MemoryBlock notUtf8;
+    const auto fixture = juce::File (HARVEX_SOURCE_DIR).getChildFile ("tests/fixtures/sync/not-utf8.sync");
+    ASSERT_TRUE (fixture.loadFileAsData (notUtf8));
+
+    const struct
+    {
+        std::string bytes;
+        int port;
+        bool malformed;
+    } cases[] = {{"50123", 50123, false},
+                 {"00042", 42, false},
+                 {"-5", 0, false},
+                 {"70000", 0, false},
+                 {"abc", 0, true},
+                 {"-", 0, true},
+                 {std::string (static_cast<const char*> (notUtf8.getData()), notUtf8.getSize()), 0, true},
+                 {"\xff\xfe", 0, true},
+                 {"5\xe2\x82", 0, true},
+                 {"-\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80", 0, true},
+                 {std::string ("12\0\x33\x34", 5), 0, true},
+                 {"12345678901234567", 0, true}};
+
+    const auto file = folder.getChildFile ("harvex2.sync");
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (harvex::test::writePortFile (file, c.bytes.data(), c.bytes.size()));
+        const auto entries = SyncPortFiles::list (folder);
+        ASSERT_EQ (entries.size(), 1u) << c.bytes;
+        EXPECT_EQ (entries[0].port, c.port) << c.bytes;
+        EXPECT_EQ (entries[0].malformed, c.malformed) << c.bytes;
+    }
+}
+
+TEST (SyncPortFilesTest, OnlyPortFilesPrivateToTheUserAreRead)
+{
+    harvex::test::TemporaryHome home;
+    const auto folder = SyncPortFiles::getFolder();
+    ASSERT_TRUE (SyncPortFiles::prepareFolder (folder));
+    const auto file = folder.getChildFile ("harvex2(5).sync");
+    ASSERT_TRUE (harvex::test::writePortFile (file, "50123"));
+    ASSERT_EQ (SyncPortFiles::list (folder).size(), 1u);
+
+    // A file that others could have written may name any port: nothing is sent there, nothing deleted.
+    for (const auto mode : {0644, 0660, 0602, 0604})
+    {
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) mode), 0);
+        EXPECT_TRUE (SyncPortFiles::list (folder).empty()) << std::oct << mode;
+        EXPECT_FALSE (SyncPortFiles::removeIfStillNames (file, 50123)) << std::oct << mode;
+    }
+
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (SyncPortFiles::list (folder).size(), 1u);
+
+    // Nor a file of another user's (only root can hand one over).
+    if (::getuid() == 0)
+    {
+        ASSERT_EQ (::chown (file.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+        EXPECT_TRUE (SyncPortFiles::list (folder).empty());
+        EXPECT_TRUE (file.existsAsFile());
+    }
 }
 
 TEST (SyncPortFilesTest, TheSecretIsMadeOnceAndComparedWhole)

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace harvex::test
 {
@@ -39,6 +42,24 @@ inline void pumpFor (int milliseconds)
 inline juce::String readSecret()
 {
     return SyncPortFiles::getFolder().getChildFile ("secret").loadFileAsString();
+}
+
+/** Writes a port file as an instance does: the bytes alone, in a file only the user can read. */
+inline bool writePortFile (const juce::File& file, const void* data, size_t size)
+{
+    const auto fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+
+    if (fd < 0)
+        return false;
+
+    const auto written = ::write (fd, data, size);
+    const auto modeSet = ::fchmod (fd, 0600);
+    return ::close (fd) == 0 && modeSet == 0 && written == (ssize_t) size;
+}
+
+inline bool writePortFile (const juce::File& file, const juce::String& text)
+{
+    return writePortFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 /** Writes raw bytes to a loopback port and closes the connection. */

@@ -2,6 +2,7 @@
 #include "support/ui/KitFixtures.h"
 #include "ui/resources/Assets.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/HarvexButton.h"
 #include "ui/shell/kit/LevelMeter.h"
 #include "ui/shell/kit/Theme.h"
 
@@ -54,6 +55,61 @@ namespace
         // Probes: the inner square of an "on" box is the accent colour, an "off" one P210.
         EXPECT_LE (channelDistance (shot.getPixelAt (10 + 11, 8 + 24 + 9), juce::Colour (0xff02a3da)), 12);
         EXPECT_LE (channelDistance (shot.getPixelAt (10 + 11, 8 + 9), juce::Colour (0xff22252a)), 12);
+    }
+
+    TEST_F (DisplayKit, FramedAndGlyphButtons)
+    {
+        if (! haveFonts())
+            GTEST_SKIP() << "built without the typefaces";
+
+        Ground ground;
+        juce::OwnedArray<HarvexButton> buttons;
+        const auto add =
+            [&] (HarvexButton* b, juce::Rectangle<int> area, const juce::String& text, bool toggled = false)
+        {
+            buttons.add (b);
+            if (text.isNotEmpty())
+                b->setButtonText (text);
+            b->setToggleState (toggled, juce::dontSendNotification);
+            b->setBounds (area);
+            ground.addAndMakeVisible (b);
+        };
+        const auto glyph = [] (juce::juce_wchar c) { return juce::String::charToString (c); };
+
+        add (new HarvexButton (""), {10, 10, 90, 26}, "Framed");
+        add (new HarvexButton ("dark"), {110, 10, 90, 26}, "Dark");
+        add (new HarvexButton ("selectable"), {210, 10, 90, 26}, "Selected", true);
+
+        auto* play = new HarvexButton ("harvex2bt2");
+        play->font = getIconFontSolid (10.0f);
+        add (play, {10, 46, 40, 26}, glyph (0xF04B));
+        auto* loop = new HarvexButton ("harvex2bt2");
+        loop->font = getIconFontSolid (10.0f);
+        add (loop, {60, 46, 40, 26}, glyph (0xF364), true);
+        add (new MoreButton ("harvex2bt2"), {110, 46, 60, 26}, {});
+        auto* close = new HarvexButton ("nobackgroundraised");
+        close->font = getIconFontSolid (8.0f);
+        add (close, {180, 44, 30, 30}, glyph (0xF00D));
+        auto* info = new HarvexButton ("harvexRound");
+        info->font = getIconFontSolid (6.0f);
+        add (info, {220, 48, 22, 22}, glyph (0xF129));
+
+        add (new TunerMinusButton(), {10, 84, 20, 20}, {});
+        add (new TunerPlusButton(), {34, 84, 20, 20}, {});
+        add (new TunerPlusButton(), {58, 84, 20, 20}, {}, true);
+        add (new ChordItemPlusButton(), {90, 80, 40, 28}, {});
+
+        auto* disabled = new HarvexButton ("");
+        add (disabled, {140, 82, 90, 24}, "Disabled");
+        disabled->setEnabled (false);
+
+        showOnDesktop (ground, 310, 116);
+        const auto shot = snapshot (ground);
+        expectGolden (shot, "kit-buttons");
+
+        // The selected frame is accent blue inside, the plain one a dark grey.
+        EXPECT_GT (shot.getPixelAt (255, 30).getBlue(), 150);
+        EXPECT_LT (shot.getPixelAt (55, 30).getBlue(), 90);
     }
 
     /** Draws a popup menu's panel and items as the menu window would, at the ideal item sizes. */
