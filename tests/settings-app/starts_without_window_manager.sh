@@ -38,7 +38,8 @@ seen=no
 protocols=""
 for _ in $(seq 300); do
     kill -0 "$program_pid" 2>/dev/null || break
-    window="$(xwininfo -root -tree 2>/dev/null | awk '/"HarvexSettings"/ { id = $1 } END { print id }')"
+    # The tree may change while it is listed, which fails the listing: that try is simply repeated.
+    window="$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"HarvexSettings"/ { id = $1 } END { print id }')"
     if [ -n "$window" ]; then
         seen=yes
         protocols="$(xprop -id "$window" WM_PROTOCOLS 2>&1 || true)"
@@ -55,7 +56,7 @@ if ! kill -0 "$program_pid" 2>/dev/null; then
     cat "$scratch/out"
     exit 1
 fi
-kill "$program_pid"
+kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
 
 [ "$seen" = yes ] || { echo "HarvexSettings showed no window"; exit 1; }
