@@ -383,10 +383,56 @@ void HarvexManager::restoreArticulations()
 // in the log.
 
 //==============================================================================
-// The browser and the scale explorer have no chord models in this build: they offer no chords.
-std::vector<ChordPtr> HarvexManager::getBrowserChords() { return {}; }
+void HarvexManager::setViewModels (std::unique_ptr<ViewModels> models)
+{
+    viewModels = std::move (models);
+}
 
-std::vector<ChordPtr> HarvexManager::getScaleExplorerChords (const juce::String&) { return {}; }
+// Without the models the browser and the scale explorer offer no chords.
+std::vector<ChordPtr> HarvexManager::getBrowserChords()
+{
+    return viewModels != nullptr ? viewModels->getBrowserChords() : std::vector<ChordPtr>();
+}
+
+std::vector<ChordPtr> HarvexManager::getScaleExplorerChords (const juce::String& displayMode)
+{
+    return viewModels != nullptr ? viewModels->getScaleExplorerChords (displayMode) : std::vector<ChordPtr>();
+}
+
+void HarvexManager::setBrowserTab (const juce::String& tab)
+{
+    if (viewModels != nullptr)
+        viewModels->setBrowserTab (tab);
+    else
+        state.browserState.selectedBrowserTab = tab;
+}
+
+void HarvexManager::openScalesTab()
+{
+    if (viewModels != nullptr)
+    {
+        viewModels->openScalesTab();
+        return;
+    }
+
+    state.browserState.chordSetUUID = juce::Uuid::null();
+    analyse.clear (false);
+    state.browserState.selectedBrowserTab = juce::String ("scales");
+}
+
+void HarvexManager::clearScaleFilters()
+{
+    if (viewModels != nullptr)
+    {
+        viewModels->clearScaleFilters();
+        return;
+    }
+
+    auto& filters = state.filterState;
+    filters.noteFilter = juce::String();
+    filters.typeFilter = juce::String();
+    filters.textFilter = juce::String();
+}
 
 std::vector<ChordPtr> HarvexManager::getCurrentScaleChords() { return harmonyEngine.getCurrentScaleChords(); }
 

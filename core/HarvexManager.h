@@ -9,6 +9,7 @@
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
+#include "core/ViewModels.h"
 #include "engine/transforms/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
@@ -175,6 +176,17 @@ public:
     std::vector<ChordPtr> remapProgressionToScale (const ScalePtr& from, const ScalePtr& to) override;
     void stopDetectionRecording() override;
     void updateDetectionMidiLabels() override;
+
+    //==============================================================================
+    /** Takes over the browser's and the scale explorer's models; nullptr drops them. */
+    void setViewModels (std::unique_ptr<ViewModels> models);
+    ViewModels* getViewModels() noexcept { return viewModels.get(); }
+
+    /** The browser's page, announced by its model; without one only the state is written. */
+    void setBrowserTab (const juce::String& tab);
+    /** No chord set, detection results cleared and announced, the scales page. */
+    void openScalesTab();
+    void clearScaleFilters();
 
     /** The builder's multi-selection says how many progression slot tiles it holds. */
     void setSelectedSlotTileCount (int count) noexcept { selectedSlotTiles = count; }
@@ -370,6 +382,10 @@ private:
     // The switches the detection queries read, for the same readers: kept by property callbacks.
     std::atomic<bool> editingChordCopy{false}, bassNotationCopy{false}, mappedCopy{false};
     juce::Uuid editingChordCallback, bassNotationCallback, mappedCallback;
+
+    // Before the mapping, which asks them for chords, and the sync, which opens their pages: both
+    // go before the models do.
+    std::unique_ptr<ViewModels> viewModels;
 
     // Last: it reads the selected scale (the slot above) and the state as it is built. The lock
     // zone starts at 60 until the mapped keys say otherwise.

@@ -46,6 +46,10 @@ void HarvexManager::initStateFromXml (juce::XmlElement* stateElement)
 
     // The records are loaded first, so a content reader that fails leaves them in place.
     stateDocument.readContent (*stateElement);
+
+    // The detection results follow the restored page and chord set.
+    if (viewModels != nullptr)
+        viewModels->analyseCurrentTab (true);
 }
 
 void HarvexManager::setInfoStateVersion (juce::XmlElement* stateElement, const juce::String& version)
@@ -188,8 +192,9 @@ void HarvexManager::clearState()
     // Held mapped keys stop now, and the keys play nothing from here on.
     mappingController.unmapAll();
 
-    // The browser's page and its scale filters join with their models.
     state.browserState.chordSetUUID = juce::Uuid::null();
+    setBrowserTab ("detect");
+    clearScaleFilters();
 
     midiCapture.reset();
 }
@@ -230,9 +235,14 @@ ProgressionSetWriter::Result HarvexManager::saveProgressionAsChordSet (const juc
 //==============================================================================
 void HarvexManager::exploreScaleFromChord (std::shared_ptr<Scale> scale, std::shared_ptr<Chord> chord, bool diatonic)
 {
-    // Clearing the scale filters, opening the scales page and selecting the chord's root in the
-    // explorer belong to the browser models, which take them over when they exist.
-    juce::ignoreUnused (chord);
+    clearScaleFilters();
+    openScalesTab();
+
+    if (viewModels != nullptr)
+        viewModels->setExplorerSelectedNote (chord != nullptr ? chord->getRoot() : NotePtr());
+    else
+        state.scaleExplorerState.selectedNotePitch =
+            chord != nullptr && chord->getRoot() != nullptr ? chord->getRoot()->pitchClass : -1;
 
     keyState.setAllKeys (2, false, true);
     keyState.setAllKeys (6, false, true);

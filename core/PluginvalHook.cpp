@@ -65,7 +65,7 @@ void PluginvalHook::loadChordSet (const juce::XmlElement& command)
     if (! command.hasAttribute ("browserTab") || ! command.hasAttribute ("chordSetUUID"))
         return;
 
-    // The browser's tab follows once the browser model exists.
+    manager->setBrowserTab (command.getStringAttribute ("browserTab"));
     manager->getState().browserState.chordSetUUID = juce::Uuid (command.getStringAttribute ("chordSetUUID"));
 }
 

@@ -1,6 +1,9 @@
 #include "core/HarvexAudioProcessor.h"
+#include "ui/models/BrowserViewModels.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new HarvexAudioProcessor (harvex::PluginVariant::audioEffect);
+    auto* processor = new HarvexAudioProcessor (harvex::PluginVariant::audioEffect);
+    harvex::BrowserViewModels::install (processor->getManager());
+    return processor;
 }

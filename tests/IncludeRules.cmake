@@ -13,17 +13,18 @@ set(allowed_engine engine ${allowed_detection})
 set(allowed_sync sync ${allowed_engine})
 set(allowed_core core ${allowed_sync})
 # The shared assets (ui/resources) know nothing of ours; the kit (ui/shell/kit) sits on the hub and
-# under every view.
+# under every view, and so do the view models (ui/models), which know no GUI.
 set(allowed_assets assets)
 set(allowed_kit kit assets ${allowed_core})
-set(allowed_ui ui ${allowed_kit})
+set(allowed_uimodels uimodels ${allowed_core})
+set(allowed_ui ui kit uimodels assets ${allowed_core})
 set(allowed_plugin plugin ${allowed_ui})
 # The settings program links the settings layer and nothing else of ours.
 set(allowed_settings-app settings-app assets ${allowed_settings})
 
 set(layer_dirs theory data core progression detection engine sync ui plugin settings-app)
 # These never include GUI code.
-set(model_layers theory data progression detection engine sync)
+set(model_layers theory data progression detection engine sync uimodels)
 
 # The layer of a path inside the tree: core/state is the state layer, core/settings the settings
 # layer below it, the XML reader of data/ a library of its own under both, and inside ui/ the
@@ -39,6 +40,8 @@ function(layer_of path out)
         set(${out} kit PARENT_SCOPE)
     elseif(path MATCHES "^data/SafeXml\\.(h|cpp)$")
         set(${out} safexml PARENT_SCOPE)
+    elseif(path MATCHES "^ui/models/")
+        set(${out} uimodels PARENT_SCOPE)
     elseif(path STREQUAL "HarvexData.h")
         set(${out} data PARENT_SCOPE)
     elseif(path MATCHES "^([^/]+)/")
@@ -62,7 +65,8 @@ foreach(dir IN LISTS layer_dirs)
         file(STRINGS "${SOURCE_DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
         foreach(line IN LISTS lines)
             string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" target "${line}")
-            if(from IN_LIST model_layers AND target MATCHES "^(juce_gui_|juce_opengl|ui/)")
+            if(from IN_LIST model_layers AND target MATCHES "^(juce_gui_|juce_opengl|ui/)"
+               AND NOT (from STREQUAL "uimodels" AND target MATCHES "^ui/models/"))
                 string(APPEND gui "  ${f}: ${line}\n")
             endif()
             if(line MATCHES "\"")

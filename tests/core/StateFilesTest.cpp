@@ -269,9 +269,11 @@ TEST_F (StateFilesTest, ClearingResetsTheRecordsTheDetectionAndTheCapture)
     for (int i = 0; i < harvex::HarvexState::numLoadableRecords; ++i)
     {
         const auto record = state.rootTree.getChild (i);
-        // Written after the reset: the null chord set, and the unmapping's switch and source.
+        // Written after the reset: the null chord set and the detect page, the unmapping's switch
+        // and source, and the three emptied scale filters.
         const auto type = record.getType().toString();
-        EXPECT_EQ (record.getNumProperties(), type == "BrowserState" ? 1 : type == "MappingState" ? 2 : 0) << type;
+        const auto written = type == "BrowserState" || type == "MappingState" ? 2 : type == "FilterState" ? 3 : 0;
+        EXPECT_EQ (record.getNumProperties(), written) << type;
     }
     EXPECT_FALSE (state.mappingState.isMapped.get());
     EXPECT_EQ (state.mappingState.source.get(), 0);

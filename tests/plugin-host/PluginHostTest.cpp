@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -510,6 +511,43 @@ TEST (PluginHostEngine, MappedTabPlaysItsChordsAsArpeggiosAtTheirSampleOffsets)
         EXPECT_EQ (played[i].pitch, expected[i].pitch) << i;
         EXPECT_EQ (played[i].sample, expected[i].sample) << i;
     }
+    plugin->releaseResources();
+}
+
+// A key mapped to the browser's chord source plays the browser's current chord: the song set
+// "Sunken Corridors" opens at its first chord, E minor over B (B3 E4 G4), on the white key 48.
+TEST (PluginHostEngine, BrowserMappedKeyPlaysTheCurrentChordSetChord)
+{
+    auto plugin = loadPrepared (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" }, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    const auto chunk = chunkOf (*juce::parseXML (
+        R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)"
+        R"(<BrowserState selectedBrowserTab="song" chordSetUUID="281096f81bdb418dbe496628097561c5"/>)"
+        R"(<MappingState isMapped="1" source="2"/>)"
+        R"(<ProgressionContent selectedTabNum="0" isEditingIndex="-1" isEditingTabNum="-1">)"
+        R"(<ProgressionPattern tabIdx="0" tabName="Pattern 1"/></ProgressionContent>)"
+        R"(</HarvexState></Harvex>)"));
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    std::vector<int> on;
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 8 && on.empty(); ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        for (const auto meta : midi)
+            if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                on.push_back (meta.data[1]);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    std::sort (on.begin(), on.end());
+    EXPECT_EQ (on, (std::vector<int> { 59, 64, 67 }));
     plugin->releaseResources();
 }
 

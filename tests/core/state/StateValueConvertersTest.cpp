@@ -129,3 +129,21 @@ TEST (StateValueConversion, PlayableItemTextIsReadStrictly)
                              R"({'midiNotes': [60], 'velocities': [100]})"})
         EXPECT_TRUE (Converter::fromVar (juce::String (text)).isEmpty()) << text;
 }
+
+TEST (StateValueConverters, IntListReadsNumbersAndDecimalsAndLosesNegativesOnTheRoundTrip)
+{
+    // A number var reads as its decimal text; a fraction keeps its leading digits.
+    EXPECT_EQ (IntList::fromVar (juce::var (12)).values, juce::Array<int> ({12}));
+    EXPECT_EQ (IntList::fromVar (juce::var (3.9)).values, juce::Array<int> ({3}));
+    EXPECT_EQ (IntList::fromVar ("3.9-4").values, juce::Array<int> ({3, 4}));
+    EXPECT_EQ (IntList::fromVar ("5").values, juce::Array<int> ({5}));
+
+    // The minus sign of a negative number is read back as a separator.
+    const auto written = IntList::toVar (IntList{{3, -5}});
+    EXPECT_EQ (written.toString(), "3--5");
+    EXPECT_EQ (IntList::fromVar (written).values, juce::Array<int> ({3, 0, 5}));
+
+    // Lists of non-negative numbers survive unchanged, the empty one included.
+    for (const auto& list : {IntList{}, IntList{{0}}, IntList{{60, 64, 67, 60}}, IntList{{2147483647, 0, 7}}})
+        EXPECT_EQ (IntList::fromVar (IntList::toVar (list)), list);
+}

@@ -32,10 +32,11 @@ int channelDistance (juce::Colour a, juce::Colour b)
 }
 
 GoldenComparison compareWithGolden (const juce::Image& picture, const juce::String& name, int channelTolerance,
-                                    double maxDifferingFraction)
+                                    double maxDifferingFraction, const juce::String& artifactName)
 {
     GoldenComparison result;
-    writeScreenshot (picture, name);
+    const auto artifact = artifactName.isNotEmpty() ? artifactName : name;
+    writeScreenshot (picture, artifact);
 
     const auto golden = juce::File (HARVEX_SOURCE_DIR).getChildFile ("tests/ui/goldens").getChildFile (name + ".png");
 
@@ -90,7 +91,7 @@ GoldenComparison compareWithGolden (const juce::Image& picture, const juce::Stri
                      " may), the largest difference is " + juce::String (worst);
 
     if (! result.matches)
-        writeScreenshot (difference, name + "-difference");
+        writeScreenshot (difference, artifact + "-difference");
 
     return result;
 }

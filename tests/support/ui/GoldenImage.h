@@ -23,11 +23,11 @@ struct GoldenComparison
     Compares a picture with tests/ui/goldens/<name>.png: a pixel differs when one of its channels is
     off by more than channelTolerance; the picture matches when at most maxDifferingFraction of its
     pixels differ. The picture is always written to the artifacts folder, and on a mismatch a
-    difference picture beside it. With HARVEX_UPDATE_GOLDENS=1 in the environment the golden is
-    (re)written instead and the comparison passes.
+    difference picture beside it (under artifactName when one is given). With HARVEX_UPDATE_GOLDENS=1
+    in the environment the golden is (re)written instead and the comparison passes.
 */
 GoldenComparison compareWithGolden (const juce::Image& picture, const juce::String& name, int channelTolerance = 6,
-                                    double maxDifferingFraction = 0.002);
+                                    double maxDifferingFraction = 0.002, const juce::String& artifactName = {});
 
 /** The largest difference of any channel between two colours. */
 int channelDistance (juce::Colour a, juce::Colour b);

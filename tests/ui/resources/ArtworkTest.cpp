@@ -111,3 +111,40 @@ namespace
     }
 } // namespace
 } // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    /** Every shape filled white in a box of its own, for a reviewer to look at. */
+    TEST (ArtworkTest, SheetOfAllShapes)
+    {
+        const juce::String* shapes[] = {&logoBadgePath,          &logoMarkPath,  &logoBannerPath,
+                                        &guitarIconPath,         &pianoIconPath, &sectionCollapsedIconPath,
+                                        &sectionExpandedIconPath};
+        juce::Image sheet (juce::Image::RGB, 7 * 110, 110, true);
+        juce::Graphics g (sheet);
+        g.fillAll (juce::Colour (0xff17191d));
+        int x = 0;
+
+        for (const auto* data : shapes)
+        {
+            auto path = juce::Drawable::parseSVGPath (*data);
+            path.applyTransform (
+                path.getTransformToScaleToFit (juce::Rectangle<float> ((float) x + 5, 5, 100, 100), true));
+            g.setColour (juce::Colours::white);
+            g.fillPath (path);
+            x += 110;
+        }
+
+        const auto file = juce::File (HARVEX_TEST_ARTIFACTS_DIR).getChildFile ("artwork.png");
+        juce::File (HARVEX_TEST_ARTIFACTS_DIR).createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (sheet, out));
+        // The badge fills its box; the collapsed mark's ring leaves a gap around its triangle.
+        EXPECT_EQ (sheet.getPixelAt (55, 55), juce::Colours::white);
+        EXPECT_NE (sheet.getPixelAt (5 * 110 + 55, 22), juce::Colours::white);
+    }
+} // namespace
+} // namespace harvex::test
