@@ -106,7 +106,7 @@ public:
         fed so far for a file. */
     float getNow();
 
-    int getStepSize() const noexcept { return stepSize; }
+    int getStepSize() const noexcept { return stepSize.load (std::memory_order_relaxed); }
     const SampleRing& getRing() const noexcept { return ring; }
 
 private:
@@ -125,7 +125,7 @@ private:
     std::atomic<bool> resetRequested{false};
     std::atomic<double> pendingRate{0.0};
     std::atomic<int> blockSize{1024};
-    int stepSize = largeStep;
+    std::atomic<int> stepSize{largeStep}; // the worker sets it, the audio thread reads it
 
     SampleRing ring{ringSize};
     Resampler resampler;
