@@ -1,5 +1,6 @@
-#include "detection/AudioAnalyser.h"
 #include "data/SharedMusicDatabase.h"
+#include "detection/AudioAnalyser.h"
+#include "detection/ChordCorpus.h"
 #include "detection/SynthesizedAudio.h"
 #include "support/AllocationCounter.h"
 
@@ -85,3 +86,36 @@ static void BM_AudioLiveFeedOf64Samples (benchmark::State& state)
     state.counters["blockSeconds"] = 64.0 / 44100.0;
 }
 BENCHMARK (BM_AudioLiveFeedOf64Samples)->Unit (benchmark::kNanosecond);
+
+// The worker's share of live detection on the rendered chord corpus (piano, guitar, strings; 2 s
+// chords) in host blocks of 512 samples, with the score of the labels. Leaves out the audio thread
+// and the worker's wake-ups: the pipeline's steps run right after each block.
+static void BM_LiveDetectionOfTheChordCorpusWithoutTheWorkerThread (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    MusicDatabaseHolder database;
+    const auto folder = juce::File (HARVEX_BINARY_DIR).getChildFile ("bench-corpus/chords");
+
+    juce::String output;
+    if (corpus::render (folder, output) != 0)
+    {
+        state.SkipWithError (output.toRawUTF8());
+        return;
+    }
+
+    corpus::Score score;
+    juce::String perFile;
+    for (auto _ : state)
+    {
+        perFile.clear();
+        score = corpus::scoreCorpus (folder, perFile);
+    }
+
+    std::cout << perFile;
+    state.counters["midpointsPercent"] = 100.0 * score.atMidpoints();
+    state.counters["overTimePercent"] = 100.0 * score.overTime();
+    state.counters["triadsAsSeventhsPercent"] = 100.0 * score.triadsNamedAsSevenths();
+    state.counters["cpuSecondsPerAudioSecond"] = score.cpuShare();
+    state.counters["audioSeconds"] = score.audioSeconds;
+}
+BENCHMARK (BM_LiveDetectionOfTheChordCorpusWithoutTheWorkerThread)->Unit (benchmark::kMillisecond)->Iterations (1);

@@ -48,8 +48,8 @@ function(harvex_add_juce_library name)
         INTERFACE
             $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     # JUCE's FLAC reader shifts negative samples left, which C++17 leaves undefined and the compiler
-    # does arithmetically (C++20 defines it so); every FLAC read would stop the UBSan build.
-    if(HARVEX_SANITIZE MATCHES "undefined")
+    # does arithmetically (C++20 defines it so); every FLAC read would stop the UBSan and fuzz builds.
+    if(HARVEX_SANITIZE MATCHES "undefined" OR HARVEX_FUZZ)
         target_compile_options(${name} PRIVATE -fno-sanitize=shift-base)
     endif()
 endfunction()

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/DragAndDropMaskDisabler.h"
-#include "core/state/HarvexLogger.h"
 #include "core/HarvexManager.h"
 #include "core/LevelMeterSource.h"
-#include "core/state/MidiKeyboardState.h"
 #include "core/PluginVariant.h"
 #include "core/PluginvalHook.h"
+#include "core/state/HarvexLogger.h"
+#include "core/state/MidiKeyboardState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -81,19 +81,20 @@ public:
 private:
     const harvex::PluginVariant variant;
 
-    harvex::HarvexLogger logger;
+    // Shared by every instance of the process; declared first, so it goes after the instance's threads.
+    const std::shared_ptr<harvex::HarvexLogger> logger{harvex::HarvexLogger::acquire()};
     harvex::HarvexManager manager;
-    harvex::PluginvalHook pluginvalHook { &manager };
+    harvex::PluginvalHook pluginvalHook{&manager};
     harvex::MidiKeyboardState keyboardState;
-    std::atomic<double> elapsedSeconds { 0.0 }; // written by the audio thread only
-    harvex::LevelMeterSource inputLevelMeter { 500 };
-    juce::AudioBuffer<float> analysisBuffer { 1, 4096 };
+    std::atomic<double> elapsedSeconds{0.0}; // written by the audio thread only
+    harvex::LevelMeterSource inputLevelMeter{500};
+    juce::AudioBuffer<float> analysisBuffer{1, 4096};
     int analysisCapacity = 4096; // samples the analysis buffer holds without reallocating
 
     // The audio thread never reads a cached value that the message thread may be writing: every
     // property it needs is mirrored here by a property callback.
-    std::atomic<bool> detectionRunning { true };
-    std::atomic<bool> meterFollowsAudio { false };
+    std::atomic<bool> detectionRunning{true};
+    std::atomic<bool> meterFollowsAudio{false};
     juce::Uuid detectionRunningCallback, analyserSourceCallback;
 
     void mixInputForAnalysis (const juce::AudioBuffer<float>& buffer, int start, int numSamples);

@@ -8,6 +8,7 @@ namespace harvex
 namespace
 {
     std::atomic<const ExpressionTables*> liveTables{nullptr};
+    std::atomic<juce::uint32> liveGeneration{0};
 } // namespace
 
 const ExpressionTables& ExpressionTables::get() noexcept
@@ -19,7 +20,13 @@ const ExpressionTables& ExpressionTables::get() noexcept
 
 void ExpressionTables::setLive (const ExpressionTables* tables) noexcept
 {
+    liveGeneration.fetch_add (1, std::memory_order_acq_rel);
     liveTables.store (tables, std::memory_order_release);
+}
+
+juce::uint32 ExpressionTables::getLiveGeneration() noexcept
+{
+    return liveGeneration.load (std::memory_order_acquire);
 }
 
 void ExpressionTables::clear()

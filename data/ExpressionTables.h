@@ -28,6 +28,9 @@ public:
     /** Makes tables the live ones, or none with nullptr. Only their owner calls it. */
     static void setLive (const ExpressionTables* tables) noexcept;
 
+    /** Counts the changes of the live tables: what was built from them holds while it is the same. */
+    static juce::uint32 getLiveGeneration() noexcept;
+
     /** Empties the three tables. The catalogue menus keep what they hold. */
     void clear();
 

@@ -162,11 +162,7 @@ void AudioAnalyser::run()
         else if (livePipeline.isReady())
         {
             wakePosted.store (false);
-            // A step without new frames ends the round unless a whole step of audio still waits.
-            while (! threadShouldExit() &&
-                   (livePipeline.processStep() || livePipeline.getRing().getNumReady() >= livePipeline.getStepSize()))
-            {
-            }
+            livePipeline.catchUp ([this] { return threadShouldExit(); });
         }
 
         // A wake given while the worker was busy stays counted, so no audio waits for the next

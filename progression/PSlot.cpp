@@ -1,5 +1,13 @@
 #include "progression/PSlot.h"
 
+#include <algorithm>
+
+namespace
+{
+// Longer than a reader on the audio thread keeps a copy of a slot's content or chord.
+constexpr juce::uint32 readerCopyGraceMs = 1000;
+} // namespace
+
 namespace harvex
 {
 
@@ -133,14 +141,35 @@ void PSlot::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
 void PSlot::publish()
 {
     auto next = std::make_shared<const Content> (Content{chord, Settings::fromTree (state)});
-    std::shared_ptr<const Content> dropped;
+    std::shared_ptr<const Content> replaced;
 
     {
         const juce::SpinLock::ScopedLockType sl (contentLock);
-        dropped = std::move (retired);
-        retired = std::move (content);
+        replaced = std::move (content);
         content = std::move (next);
     }
+
+    if (replaced != nullptr)
+        retired.emplace_back (std::move (replaced), juce::Time::getMillisecondCounter());
+    releaseRetired();
+}
+
+void PSlot::releaseRetired()
+{
+    // A retired content is out of reach of new readers. It goes here, on the message thread, once
+    // the slot holds its only reference and its chord will not die with a reader: nobody else
+    // holds it, the current content does, or it was replaced longer ago than a reader keeps a copy.
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto current = content != nullptr ? content->chord : nullptr;
+    retired.erase (std::remove_if (retired.begin(), retired.end(),
+                                   [&current, now] (const auto& entry)
+                                   {
+                                       const auto& c = entry.first;
+                                       return c.use_count() == 1 &&
+                                              (c->chord == nullptr || c->chord == current ||
+                                               c->chord.use_count() == 1 || now - entry.second > readerCopyGraceMs);
+                                   }),
+                   retired.end());
 }
 
 //==============================================================================

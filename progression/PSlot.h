@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace harvex
 {
@@ -31,8 +32,9 @@ namespace slotIds
     tree: whenever the chord or a setting changes, the slot publishes an immutable Content (the
     chord pointer and the settings parsed once) by swapping a pointer under a spin lock that is
     held for nothing else, so a reader always copies a whole, consistent value without
-    allocating. The previous Content is kept until the next change, so that a reader still holding
-    it rarely ends up freeing it.
+    allocating. A replaced Content is kept by the slot, on the message thread, until no reader
+    holds it and its chord is held by nobody else (a chord the catalogue shares, past the second
+    that any reader's copy lasts), so that a reader never frees either.
 */
 struct PSlot : private juce::ValueTree::Listener
 {
@@ -150,7 +152,10 @@ private:
     bool changedInBatch = false;
 
     mutable juce::SpinLock contentLock;
-    std::shared_ptr<const Content> content, retired;
+    std::shared_ptr<const Content> content;
+    // Replaced contents still held elsewhere (message thread only), with the time they were replaced.
+    std::vector<std::pair<std::shared_ptr<const Content>, juce::uint32>> retired;
+    void releaseRetired();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PSlot)
 };

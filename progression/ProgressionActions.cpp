@@ -137,6 +137,18 @@ bool ProgressionModel::SelectTabAction::undo()
 }
 
 //==============================================================================
+void ProgressionModel::retireTab (TabPtr tab)
+{
+    if (tab != nullptr)
+        retiredTabs.push_back (std::move (tab));
+
+    const auto unread = [] (const TabPtr& t)
+    { return std::all_of (t->slots.begin(), t->slots.end(), [] (const auto& slot) { return slot.use_count() == 1; }); };
+    retiredTabs.erase (std::remove_if (retiredTabs.begin(), retiredTabs.end(),
+                                       [&unread] (const TabPtr& t) { return t.use_count() == 1 && unread (t); }),
+                       retiredTabs.end());
+}
+
 void ProgressionModel::insertNewTab (int position)
 {
     const auto number = ++tabCounter;
@@ -171,6 +183,7 @@ bool ProgressionModel::removeNewTab (int tabIdx)
         renumberTabs();
     }
 
+    retireTab (std::move (removed));
     sendActionMessage (texts::rebuildTabs());
     return true;
 }

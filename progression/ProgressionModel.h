@@ -516,6 +516,10 @@ private:
     TabPtr findTab (int tabIdx) const;
     void insertNewTab (int position);
     bool removeNewTab (int tabIdx);
+    /** A removed tab stays here (message thread) while a reader still holds one of its slots, so
+        that the last reference to a slot is never dropped on the audio thread. */
+    void retireTab (TabPtr tab);
+    std::vector<TabPtr> retiredTabs;
 
     HarvexState& state;
     juce::UndoManager undoManager{30000, 30};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer and runs each for a bounded time, seeded from
 # the test fixtures. Fails on any finding.
-#   scripts/fuzz.sh              20 s per target
+#   scripts/fuzz.sh              20 s per target, the whole set within HARVEX_FUZZ_BUDGET (300 s)
 #   scripts/fuzz.sh 3600 Xml     one hour of the XML reader only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,21 +9,47 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(Xml HostChunk SettingsFile ChordSet StateJson ExpressionArchive)
+all=(Xml HostChunk SettingsFile ChordSet StateJson ExpressionArchive ProcessorRestore StateFile Progression
+     SyncFrame SyncMessage SyncWhitelist PortFile SampleFile AudioFile)
+if [ ${#targets[@]} -eq 0 ]; then
+    targets=("${all[@]}")
+    # The whole set keeps to one budget: more targets get less time each, never under 5 s.
+    budget="${HARVEX_FUZZ_BUDGET:-300}"
+    share=$((budget / ${#targets[@]}))
+    [ "$share" -ge 5 ] || share=5
+    [ "$seconds" -le "$share" ] || seconds="$share"
+fi
 
 bash scripts/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build="${HARVEX_FUZZ_BUILD_DIR:-build-fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARVEX_FUZZ=ON \
     -DHARVEX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel "${HARVEX_JOBS:-$(nproc)}" --target "${targets[@]/#/harvex_fuzz_}"
+cmake --build "$build" --parallel "${HARVEX_JOBS:-$(nproc)}" --target "${targets[@]/#/harvex_fuzz_}" harvex_fuzz_seeds
 
 # Seeds: the XML fixtures for every XML reader, wrapped as host chunks for the chunk reader;
-# the shipped JSON documents and the phrase archive for the JSON readers.
+# the shipped JSON documents and the phrase archive for the JSON readers; what the seed writer
+# makes (a full state, a progression, a SYNC and its messages); the port-file and audio fixtures
+# and small audio files of every format read.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
+ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/harvex_fuzz_seeds" "$work/made" >"$work/seeds.log" 2>&1 || { tail -20 "$work/seeds.log"; exit 1; }
+python3 -W ignore::DeprecationWarning - "$work/audio" <<'PY'
+import aifc, math, os, struct, sys, wave
+out = sys.argv[1]
+os.makedirs(out, exist_ok=True)
+frames = b"".join(struct.pack("<h", int(8000 * math.sin(i / 8.0))) for i in range(2048))
+for channels in (1, 2):
+    with wave.open(os.path.join(out, "tone-%d.wav" % channels), "wb") as w:
+        w.setnchannels(channels); w.setsampwidth(2); w.setframerate(44100)
+        w.writeframes(b"".join(frames[i:i + 2] * channels for i in range(0, len(frames), 2)))
+with aifc.open(os.path.join(out, "tone.aiff"), "wb") as a:
+    a.setnchannels(1); a.setsampwidth(2); a.setframerate(48000)
+    a.writeframes(b"".join(frames[i + 1:i + 2] + frames[i:i + 1] for i in range(0, len(frames), 2)))
+PY
+flac -s -f -o "$work/audio/tone.flac" "$work/audio/tone-1.wav"
 
 seed() {
     local target="$1" corpus="$work/corpus-$1"
@@ -39,6 +65,20 @@ seed() {
             find data/resources -name '*.json' -size -64k -exec cp {} "$corpus/" \; ;;
         ExpressionArchive)
             cp data/resources/*.zip "$corpus/" 2>/dev/null || true ;;
+        ProcessorRestore)
+            cp "$work/made/ProcessorRestore/"* "$corpus/"
+            seed HostChunk >/dev/null && cp "$work/corpus-HostChunk/"* "$corpus/" ;;
+        StateFile | Progression | SyncWhitelist)
+            cp "$work/made/$target/"* tests/fixtures/xml/*/*.xml "$corpus/" ;;
+        SyncFrame | SyncMessage)
+            cp "$work/made/$target/"* "$corpus/" ;;
+        PortFile)
+            cp tests/fixtures/sync/*.sync "$corpus/"
+            printf '50123' >"$corpus/port"; printf -- '-1' >"$corpus/negative" ;;
+        SampleFile)
+            cp "$work/audio/tone.flac" "$corpus/" ;;
+        AudioFile)
+            cp "$work/audio/"* tests/fixtures/audio/hostile/* "$corpus/" ;;
         *)
             cp tests/fixtures/xml/*/*.xml "$corpus/" ;;
     esac

@@ -164,14 +164,6 @@ namespace
         return chord;
     }
 
-    bool isAcceptedTriad (const ChordType& type)
-    {
-        const auto& f = type.formula;
-
-        return f.size() == 3 && f[0] == "1" && (f[1] == "b3" || f[1] == "3") &&
-               (f[2] == "b5" || f[2] == "5" || f[2] == "#5");
-    }
-
     /** Extension names in sorting order, by their semitones above the bass. */
     struct Extension
     {
@@ -215,30 +207,24 @@ namespace
     }
 
     /** The accepted triad that the kept pitch classes make on the bass, as identification would
-        choose it; empty when there is none.
+        choose it; nullptr when there is none.
 
         This is the outcome of naming the kept notes with the bass note as bass and keeping the
         result only when it stands on the bass as a triad: only the rotation on the bass can
         give a chord rooted on it, and it is always chosen when it exists (it is nearest the
-        bass, and a triad survives the three-note rule). So one dictionary lookup settles it,
-        with the type resolved by name as the chord lookup by name resolves it. */
-    ChordTypePtr triadOnBass (const int* keptClasses, int numKept)
+        bass, and a triad survives the three-note rule). So one lookup of the shape's bits
+        settles it, with the type resolved by name as the chord lookup by name resolves it (a
+        fact the dictionary looked up once). */
+    const ChordTypePtr* triadOnBass (const int* keptClasses, int numKept)
     {
-        int present[12] = {};
         const auto bassClass = keptClasses[0];
+        auto bits = 0;
 
         for (int i = 0; i < numKept; ++i)
-            present[mod12 (keptClasses[i] - bassClass)] = 1;
+            bits |= 1 << mod12 (keptClasses[i] - bassClass);
 
-        char key[40];
-        const auto length = ChordShapeDictionary::writeKey (present, 0, key, sizeof (key));
-        const auto found = getChordTypeById (ChordShapeDictionary::lookupId (key, length));
-
-        if (found == nullptr)
-            return {};
-
-        const auto byName = getChordTypeByName (found->name);
-        return byName != nullptr && isAcceptedTriad (*byName) ? byName : ChordTypePtr();
+        const auto* facts = ChordShapeDictionary::getTypeFacts (ChordShapeDictionary::lookupIdOfIntervalBits (bits));
+        return facts != nullptr && facts->acceptedTriad ? &facts->byName : nullptr;
     }
 
     /** A triad on the bass and the extensions above it (bit e for extensions[e]). */
@@ -295,7 +281,7 @@ namespace
                     if (! isRemoved[i])
                         kept[numKept++] = classes[i];
 
-                if (auto triad = triadOnBass (kept, numKept))
+                if (const auto* triad = triadOnBass (kept, numKept))
                 {
                     auto bits = 0;
                     auto allNamed = true;
@@ -311,7 +297,7 @@ namespace
                     }
 
                     if (allNamed)
-                        return {std::move (triad), bits};
+                        return {*triad, bits};
                 }
 
                 // The next set of positions in lexicographic order.
@@ -335,19 +321,19 @@ namespace
 
     /** The cached catalogue chord of a root and a type found by its shape, as the lookup by name
         resolves the type: found by ids, so no name is built once the cache holds it. */
-    ConstChordPtr cachedCatalogueChord (const NotePtr& root, const ChordType& found)
+    template <typename RootNote>
+    ConstChordPtr cachedCatalogueChord (int rootPitchClass, const ChordShapeDictionary::TypeFacts& facts,
+                                        RootNote&& rootNote)
     {
-        const auto type = getChordTypeByName (found.name);
+        const auto& type = facts.byName;
 
-        if (type == nullptr)
-            return {};
-
-        if (auto cached = getCachedChordByIds (root->pitchClass, type->id))
+        if (auto cached = getCachedChordByIds (rootPitchClass, type->id))
             if (cached->getType() == type && cached->getRoot() != nullptr &&
-                cached->getRoot()->pitchClass == root->pitchClass)
+                cached->getRoot()->pitchClass == rootPitchClass)
                 return cached;
 
-        return getCachedChordByName (root->name, found.name);
+        const NotePtr root = rootNote();
+        return root != nullptr ? getCachedChordByName (root->name, type->name) : ConstChordPtr();
     }
 
     enum class Identification
@@ -357,64 +343,18 @@ namespace
         notHandled
     };
 
-    /** What nameChordFromNotes chooses for the notes and the bass, as the cached chord that it
-        copies, found without copying a chord or building a key text. notHandled for more notes
-        than pitch classes, which only the general path takes. */
-    Identification identifyCatalogueChord (const std::vector<NotePtr>& notes, const NotePtr& bass,
-                                           ConstChordPtr& chosen)
+    /** As chooseIdentifiedChord: for three notes the three-tone types if any, then the root nearest
+        the bass, the earlier on a tie. */
+    void chooseCandidate (const ConstChordPtr* candidates, size_t numCandidates, size_t numNotes, int bassClass,
+                          ConstChordPtr& chosen)
     {
-        constexpr size_t maxNotes = 12;
-
-        if (notes.size() > maxNotes)
-            return Identification::notHandled;
-
-        int counts[12] = {};
-        size_t numNotes = 0;
-
-        for (const auto& n : notes)
-        {
-            if (n != nullptr && n->pitchClass >= 0 && n->pitchClass < 12)
-            {
-                ++counts[n->pitchClass];
-                ++numNotes;
-            }
-        }
-
-        if (numNotes == 0)
-            return Identification::none;
-
-        // Each rotation proposes its first note as the root: the last note first, the first note last.
-        ConstChordPtr candidates[maxNotes];
-        size_t numCandidates = 0;
-        char key[3 * maxNotes];
-
-        for (auto it = notes.rbegin(); it != notes.rend(); ++it)
-        {
-            const auto& root = *it;
-
-            if (root == nullptr || root->pitchClass < 0 || root->pitchClass >= 12)
-                continue;
-
-            const auto length = ChordShapeDictionary::writeKey (counts, root->pitchClass, key, sizeof (key));
-
-            if (const auto type = getChordTypeById (ChordShapeDictionary::lookupId (key, length)))
-                if (auto chord = cachedCatalogueChord (root, *type))
-                    candidates[numCandidates++] = std::move (chord);
-        }
-
-        if (numCandidates == 0)
-            return Identification::none;
-
-        // As chooseIdentifiedChord: for three notes the three-tone types if any, then the root
-        // nearest the bass, the earlier on a tie.
         auto onlyThreeTones = false;
 
-        if (notes.size() == 3)
+        if (numNotes == 3)
             for (size_t i = 0; i < numCandidates; ++i)
                 if (candidates[i]->getType() != nullptr && candidates[i]->getType()->formula.size() == 3)
                     onlyThreeTones = true;
 
-        const auto bassClass = bass != nullptr ? bass->pitchClass : 0;
         const ConstChordPtr* best = nullptr;
         auto bestDistance = 0;
 
@@ -435,6 +375,106 @@ namespace
         }
 
         chosen = *best;
+    }
+
+    /** What nameChordFromNotes chooses for notes of distinct pitch classes (classes, in the notes'
+        order; numNotes counts the list as given), found by each rotation's interval bits: no key
+        text, no type looked up by name. rootNote (i) gives the Note of classes[i], asked only when
+        the chord cache lacks a catalogue chord by its ids. */
+    template <typename RootNote>
+    Identification identifyDistinctClasses (const int* classes, int n, size_t numNotes, int bassClass,
+                                            RootNote&& rootNote, ConstChordPtr& chosen)
+    {
+        if (n == 0)
+            return Identification::none;
+
+        auto bits = 0;
+
+        for (int i = 0; i < n; ++i)
+            bits |= 1 << classes[i];
+
+        // Each rotation proposes its first note as the root: the last note first, the first note last.
+        ConstChordPtr candidates[12];
+        size_t numCandidates = 0;
+
+        for (int i = n - 1; i >= 0; --i)
+        {
+            const auto r = classes[i];
+            const auto intervals = ((bits >> r) | (bits << (12 - r))) & 0xfff;
+            const auto id = ChordShapeDictionary::lookupIdOfIntervalBits (intervals);
+
+            if (const auto* facts = ChordShapeDictionary::getTypeFacts (id))
+                if (auto chord = cachedCatalogueChord (r, *facts, [&rootNote, i] { return rootNote (i); }))
+                    candidates[numCandidates++] = std::move (chord);
+        }
+
+        if (numCandidates == 0)
+            return Identification::none;
+
+        chooseCandidate (candidates, numCandidates, numNotes, bassClass, chosen);
+        return Identification::found;
+    }
+
+    /** What nameChordFromNotes chooses for the notes and the bass, as the cached chord that it
+        copies, found without copying a chord or building a key text. notHandled for more notes
+        than pitch classes, which only the general path takes. */
+    Identification identifyCatalogueChord (const std::vector<NotePtr>& notes, const NotePtr& bass,
+                                           ConstChordPtr& chosen)
+    {
+        constexpr size_t maxNotes = 12;
+
+        if (notes.size() > maxNotes)
+            return Identification::notHandled;
+
+        const auto bassClass = bass != nullptr ? bass->pitchClass : 0;
+        int counts[12] = {};
+        int classes[maxNotes];
+        int n = 0;
+        auto distinct = true;
+        // The positions of the usable notes in the list, for the rotation's root note.
+        size_t positions[maxNotes];
+
+        for (size_t i = 0; i < notes.size(); ++i)
+        {
+            const auto& note = notes[i];
+
+            if (note != nullptr && note->pitchClass >= 0 && note->pitchClass < 12)
+            {
+                distinct = distinct && counts[note->pitchClass] == 0;
+                ++counts[note->pitchClass];
+                positions[n] = i;
+                classes[n++] = note->pitchClass;
+            }
+        }
+
+        if (n == 0)
+            return Identification::none;
+
+        if (distinct)
+            return identifyDistinctClasses (
+                classes, n, notes.size(), bassClass, [&notes, &positions] (int i) { return notes[positions[i]]; },
+                chosen);
+
+        // A pitch class more than once: its shape has repeated intervals, which only the key text holds.
+        ConstChordPtr candidates[maxNotes];
+        size_t numCandidates = 0;
+        char key[3 * maxNotes];
+
+        for (int i = n - 1; i >= 0; --i)
+        {
+            const auto& root = notes[positions[i]];
+            const auto length = ChordShapeDictionary::writeKey (counts, root->pitchClass, key, sizeof (key));
+            const auto id = ChordShapeDictionary::lookupId (key, length);
+
+            if (const auto* facts = ChordShapeDictionary::getTypeFacts (id))
+                if (auto chord = cachedCatalogueChord (root->pitchClass, *facts, [&root] { return root; }))
+                    candidates[numCandidates++] = std::move (chord);
+        }
+
+        if (numCandidates == 0)
+            return Identification::none;
+
+        chooseCandidate (candidates, numCandidates, notes.size(), bassClass, chosen);
         return Identification::found;
     }
 
@@ -468,6 +508,79 @@ namespace
 } // namespace
 
 //==============================================================================
+namespace
+{
+    /** The rest of the search, once identification has run for the pitches. */
+    bool completeShape (Identification identification, const std::vector<int>& pitches, ChordShape& shape) noexcept
+    {
+        switch (identification)
+        {
+            case Identification::found:
+                shape.kind = ChordShape::Kind::catalogue;
+                return true;
+            case Identification::notHandled:
+                shape.generalNamingFirst = true;
+                break;
+            case Identification::none:
+                break;
+        }
+
+        const auto first = pitches.front();
+        shape.rootPitchClass = mod12 (first);
+
+        if (pitches.size() == 1)
+        {
+            shape.kind = ChordShape::Kind::interval;
+            shape.intervalIndex = 0;
+            return true;
+        }
+
+        if (pitches.size() == 2)
+        {
+            shape.kind = ChordShape::Kind::interval;
+            shape.intervalIndex = intervalIndexOfDistance (std::abs (pitches[1] - first));
+            return true;
+        }
+
+        // The first pitch of each pitch class, in input order.
+        int distinct[12];
+        int n = 0;
+        bool seen[12] = {};
+
+        for (const auto p : pitches)
+        {
+            const auto c = mod12 (p);
+
+            if (! seen[c])
+            {
+                seen[c] = true;
+                distinct[n++] = p;
+            }
+        }
+
+        if (n < (int) pitches.size() && (n == 1 || n == 2))
+        {
+            shape.kind = ChordShape::Kind::interval;
+            shape.rootPitchClass = mod12 (distinct[0]);
+            shape.intervalIndex = n == 1 ? 12 : intervalIndexOfDistance (std::abs (distinct[1] - distinct[0]));
+            return true;
+        }
+
+        auto found = findTriadWithExtensions (distinct, n);
+
+        if (found.triad != nullptr)
+        {
+            shape.kind = ChordShape::Kind::triadWithExtensions;
+            shape.triad = std::move (found.triad);
+            shape.extensionBits = found.extensionBits;
+            return true;
+        }
+
+        shape.kind = ChordShape::Kind::unidentified;
+        return true;
+    }
+} // namespace
+
 bool analyseChordShape (const std::vector<NotePtr>& notes, const NotePtr& bass, const std::vector<int>& pitches,
                         ChordShape& shape)
 {
@@ -476,71 +589,46 @@ bool analyseChordShape (const std::vector<NotePtr>& notes, const NotePtr& bass, 
     if (pitches.empty())
         return false;
 
-    switch (identifyCatalogueChord (notes, bass, shape.catalogueChord))
-    {
-        case Identification::found:
-            shape.kind = ChordShape::Kind::catalogue;
-            return true;
-        case Identification::notHandled:
-            shape.generalNamingFirst = true;
-            break;
-        case Identification::none:
-            break;
-    }
+    return completeShape (identifyCatalogueChord (notes, bass, shape.catalogueChord), pitches, shape);
+}
 
-    const auto first = pitches.front();
-    shape.rootPitchClass = mod12 (first);
+bool analyseChordShapeFromPitches (const std::vector<int>& pitches, ChordShape& shape) noexcept
+{
+    shape = {};
 
-    if (pitches.size() == 1)
-    {
-        shape.kind = ChordShape::Kind::interval;
-        shape.intervalIndex = 0;
-        return true;
-    }
+    if (pitches.empty())
+        return false;
 
-    if (pitches.size() == 2)
-    {
-        shape.kind = ChordShape::Kind::interval;
-        shape.intervalIndex = intervalIndexOfDistance (std::abs (pitches[1] - first));
-        return true;
-    }
-
-    // The first pitch of each pitch class, in input order.
-    int distinct[12];
+    // The pitch classes in order of first occurrence: the distinct notes the pitches make.
+    int classes[12];
     int n = 0;
-    bool seen[12] = {};
+    auto seen = 0;
 
     for (const auto p : pitches)
     {
         const auto c = mod12 (p);
 
-        if (! seen[c])
+        if ((seen & (1 << c)) == 0)
         {
-            seen[c] = true;
-            distinct[n++] = p;
+            seen |= 1 << c;
+            classes[n++] = c;
         }
     }
 
-    if (n < (int) pitches.size() && (n == 1 || n == 2))
-    {
-        shape.kind = ChordShape::Kind::interval;
-        shape.rootPitchClass = mod12 (distinct[0]);
-        shape.intervalIndex = n == 1 ? 12 : intervalIndexOfDistance (std::abs (distinct[1] - distinct[0]));
-        return true;
-    }
+    const auto identification = identifyDistinctClasses (
+        classes, n, (size_t) n, classes[0], [&classes] (int i) { return noteSlotForPitchClass (classes[i]); },
+        shape.catalogueChord);
 
-    auto found = findTriadWithExtensions (distinct, n);
+    return completeShape (identification, pitches, shape);
+}
 
-    if (found.triad != nullptr)
-    {
-        shape.kind = ChordShape::Kind::triadWithExtensions;
-        shape.triad = std::move (found.triad);
-        shape.extensionBits = found.extensionBits;
-        return true;
-    }
+juce::String getAnalysedChordName (const ChordShape& shape, const std::vector<int>& pitches)
+{
+    if (shape.kind == ChordShape::Kind::catalogue && shape.catalogueChord != nullptr)
+        return shape.catalogueChord->getChordName();
 
-    shape.kind = ChordShape::Kind::unidentified;
-    return true;
+    const auto chord = analyseChordFromPitches (pitches);
+    return chord != nullptr ? chord->getChordName() : juce::String();
 }
 
 ChordPtr makeAnalysedChord (const ChordShape& shape, const std::vector<NotePtr>& notes, const NotePtr& bass,
@@ -566,7 +654,7 @@ ChordPtr makeAnalysedChord (const ChordShape& shape, const std::vector<NotePtr>&
             break;
 
         case ChordShape::Kind::triadWithExtensions:
-            giveAdHocType (*chord, TriadWithExtensions { shape.triad, shape.extensionBits }.getName(), pitches,
+            giveAdHocType (*chord, TriadWithExtensions{shape.triad, shape.extensionBits}.getName(), pitches,
                            shape.rootPitchClass);
             break;
 
@@ -612,7 +700,9 @@ bool analyseChordShapeFromPitches (const std::vector<int>& pitches, std::vector<
 
 ChordPtr analyseChordFromPitches (const std::vector<int>& pitches)
 {
-    if (pitches.empty())
+    ChordShape shape;
+
+    if (! analyseChordShapeFromPitches (pitches, shape))
         return {};
 
     std::vector<NotePtr> notes;
@@ -623,7 +713,7 @@ ChordPtr analyseChordFromPitches (const std::vector<int>& pitches)
             if (std::find (notes.begin(), notes.end(), note) == notes.end())
                 notes.push_back (std::move (note));
 
-    return analyseChord (notes, noteSlotForPitchClass (mod12 (pitches.front())), pitches);
+    return makeAnalysedChord (shape, notes, noteSlotForPitchClass (mod12 (pitches.front())), pitches);
 }
 
 std::vector<NotePtr> PlayableItem::getNotes (PlayableItem item)

@@ -60,6 +60,14 @@ bool analyseChordShape (const std::vector<NotePtr>& notes, const NotePtr& bass, 
     with the pitches' distinct notes (room for 12 keeps it from allocating). */
 bool analyseChordShapeFromPitches (const std::vector<int>& pitches, std::vector<NotePtr>& notes, ChordShape& shape);
 
+/** analyseChordShapeFromPitches without the notes: the search works on the pitch classes alone,
+    keys its lookups by integers and builds no text. */
+bool analyseChordShapeFromPitches (const std::vector<int>& pitches, ChordShape& shape) noexcept;
+
+/** The name of the chord analyseChordFromPitches makes of the pitches, for the shape found for
+    them: a catalogue chord's own name, any other built only now. */
+juce::String getAnalysedChordName (const ChordShape& shape, const std::vector<int>& pitches);
+
 /** The chord analyseChord returns for a shape that analyseChordShape found for the same arguments. */
 ChordPtr makeAnalysedChord (const ChordShape& shape, const std::vector<NotePtr>& notes, const NotePtr& bass,
                             const std::vector<int>& pitches);

@@ -2,6 +2,7 @@
 
 #include "theory/MusicDatabase.h"
 
+#include <array>
 #include <dawg-builder.h>
 #include <dictionary-builder.h>
 #include <dictionary.h>
@@ -13,6 +14,67 @@ namespace
 {
     dawgdic::Dictionary dictionary;
     int numKeys = 0;
+
+    // The ids by interval bits, and the facts by id; both filled by build.
+    std::array<int, 4096> idsByIntervalBits = []
+    {
+        std::array<int, 4096> ids{};
+        ids.fill (-1);
+        return ids;
+    }();
+    std::vector<ChordShapeDictionary::TypeFacts> typeFacts;
+    std::vector<bool> hasTypeFacts;
+
+    /** The bits of a key text of distinct ascending intervals 0..11 written as writeKey writes
+        them; -1 for any other text. */
+    int intervalBitsOfKey (const std::string& key)
+    {
+        auto bits = 0;
+        auto last = -1;
+        size_t i = 0;
+
+        while (i < key.size())
+        {
+            size_t end = key.find ('-', i);
+            if (end == std::string::npos)
+                end = key.size();
+
+            const auto token = key.substr (i, end - i);
+            if (token.empty() || token.size() > 2 || token.find_first_not_of ("0123456789") != std::string::npos ||
+                (token.size() == 2 && token[0] != '1'))
+                return -1;
+
+            const auto interval = std::stoi (token);
+            if (interval > 11 || interval <= last)
+                return -1;
+
+            bits |= 1 << interval;
+            last = interval;
+            i = end + 1;
+
+            if (end < key.size() && i == key.size())
+                return -1; // a trailing "-"
+        }
+
+        return last < 0 ? -1 : bits;
+    }
+
+    ChordShapeDictionary::TypeFacts factsOf (int id)
+    {
+        ChordShapeDictionary::TypeFacts facts;
+        const auto type = getChordTypeById (id);
+        facts.byName = type != nullptr ? getChordTypeByName (type->name) : ChordTypePtr();
+
+        if (facts.byName != nullptr)
+        {
+            const auto& f = facts.byName->formula;
+            facts.threeTones = f.size() == 3;
+            facts.acceptedTriad = f.size() == 3 && f[0] == "1" && (f[1] == "b3" || f[1] == "3") &&
+                                  (f[2] == "b5" || f[2] == "5" || f[2] == "#5");
+        }
+
+        return facts;
+    }
 } // namespace
 
 void ChordShapeDictionary::build (const std::vector<Entry>& sortedEntries)
@@ -21,9 +83,12 @@ void ChordShapeDictionary::build (const std::vector<Entry>& sortedEntries)
     dawgdic::DawgBuilder builder (256);
     const std::string* previous = nullptr;
     int count = 0;
+    std::vector<const Entry*> inserted;
 
-    for (const auto& [key, id] : sortedEntries)
+    for (const auto& entry : sortedEntries)
     {
+        const auto& [key, id] = entry;
+
         if (key.empty() || id < 0)
             continue;
 
@@ -37,6 +102,8 @@ void ChordShapeDictionary::build (const std::vector<Entry>& sortedEntries)
 
         if (previous == nullptr || *previous != key)
             ++count;
+
+        inserted.push_back (&entry);
 
         previous = &key;
     }
@@ -53,6 +120,36 @@ void ChordShapeDictionary::build (const std::vector<Entry>& sortedEntries)
 
     dictionary.Swap (&built);
     numKeys = count;
+
+    clearTables();
+
+    for (const auto* entry : inserted)
+    {
+        const auto& [key, id] = *entry;
+
+        // As in the dictionary, the last of equal keys decides.
+        if (const auto bits = intervalBitsOfKey (key); bits > 0)
+            idsByIntervalBits[(size_t) bits] = id;
+
+        if ((size_t) id >= typeFacts.size())
+        {
+            typeFacts.resize ((size_t) id + 1);
+            hasTypeFacts.resize ((size_t) id + 1, false);
+        }
+
+        if (! hasTypeFacts[(size_t) id])
+        {
+            typeFacts[(size_t) id] = factsOf (id);
+            hasTypeFacts[(size_t) id] = typeFacts[(size_t) id].byName != nullptr;
+        }
+    }
+}
+
+void ChordShapeDictionary::clearTables()
+{
+    idsByIntervalBits.fill (-1);
+    typeFacts.clear();
+    hasTypeFacts.clear();
 }
 
 void ChordShapeDictionary::clear()
@@ -60,6 +157,17 @@ void ChordShapeDictionary::clear()
     dawgdic::Dictionary empty;
     dictionary.Swap (&empty);
     numKeys = 0;
+    clearTables();
+}
+
+int ChordShapeDictionary::lookupIdOfIntervalBits (int bits) noexcept
+{
+    return bits > 0 && bits < 4096 ? idsByIntervalBits[(size_t) bits] : -1;
+}
+
+const ChordShapeDictionary::TypeFacts* ChordShapeDictionary::getTypeFacts (int id) noexcept
+{
+    return id >= 0 && (size_t) id < typeFacts.size() && hasTypeFacts[(size_t) id] ? &typeFacts[(size_t) id] : nullptr;
 }
 
 int ChordShapeDictionary::lookupId (const std::string& key)

@@ -14,6 +14,11 @@ namespace harvex
     chords are recognised from their notes. The music database builds it once, from the sorted
     shape keys of every catalogue type, and empties it on teardown; in between it is read
     without locks from any thread.
+
+    The keys of distinct intervals within an octave are kept a second time as 12-bit sets, so that
+    the analysis finds a shape by an integer instead of a text; and what the analysis asks of each
+    type (its type as the lookup by name resolves it, and whether that one is a triad it accepts)
+    is looked up once, when the dictionary is built.
 */
 class ChordShapeDictionary
 {
@@ -45,11 +50,31 @@ public:
         characters per interval) or no pitch class occurs. Allocates nothing. */
     static size_t writeKey (const int* counts, int rootPitchClass, char* out, size_t capacity) noexcept;
 
+    /** The id stored under the key of the distinct intervals 0..11 whose bit is set (bit i for
+        interval i): the id lookupId finds for that key's text; -1 when there is none. */
+    static int lookupIdOfIntervalBits (int bits) noexcept;
+
+    /** What the analysis reads of a type, found once per id when the dictionary is built. */
+    struct TypeFacts
+    {
+        /** The type of the id's name, as getChordTypeByName resolves it (the first of that name). */
+        ChordTypePtr byName;
+        /** byName has a formula of three tones. */
+        bool threeTones = false;
+        /** byName is a triad: 1, then b3 or 3, then b5, 5 or #5. */
+        bool acceptedTriad = false;
+    };
+
+    /** The facts of a type id the dictionary holds; nullptr for any other id or a type the
+        database lacks. */
+    static const TypeFacts* getTypeFacts (int id) noexcept;
+
     /** The number of distinct keys of the last build. */
     static int getNumKeys();
 
 private:
     ChordShapeDictionary() = delete;
+    static void clearTables();
 };
 
 //==============================================================================

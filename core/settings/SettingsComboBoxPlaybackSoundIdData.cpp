@@ -32,10 +32,15 @@ SettingsComboBoxPlaybackSoundIdData::~SettingsComboBoxPlaybackSoundIdData() = de
 
 void SettingsComboBoxPlaybackSoundIdData::loadSounds (ISettingsManager& manager)
 {
-    loadSounds (manager, getSoundCatalogueText());
+    loadCatalogue (manager, getSoundCatalogue());
 }
 
 void SettingsComboBoxPlaybackSoundIdData::loadSounds (ISettingsManager& manager, const juce::String& catalogueJson)
+{
+    loadCatalogue (manager, juce::JSON::parse (catalogueJson));
+}
+
+void SettingsComboBoxPlaybackSoundIdData::loadCatalogue (ISettingsManager& manager, const juce::var& catalogue)
 {
     values.clear();
     labels.clear();
@@ -44,8 +49,6 @@ void SettingsComboBoxPlaybackSoundIdData::loadSounds (ISettingsManager& manager,
     values.push_back (offId);
     labels.push_back ("OFF");
     menu.addItem (1, "OFF", true, false);
-
-    const auto catalogue = juce::JSON::parse (catalogueJson);
 
     if (! catalogue.isArray())
     {

@@ -33,6 +33,9 @@ public:
     const int offId = 9999;
     SettingData<juce::String>* soundsFolderSetting;
     juce::PopupMenu menu;
+
+private:
+    void loadCatalogue (ISettingsManager& manager, const juce::var& catalogue);
 };
 
 } // namespace harvex_settings_data

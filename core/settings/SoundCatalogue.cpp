@@ -10,6 +10,12 @@ juce::String getSoundCatalogueText()
     return juce::String::fromUTF8 (HarvexSettingsData::sounds_json, HarvexSettingsData::sounds_jsonSize);
 }
 
+const juce::var& getSoundCatalogue()
+{
+    static const juce::var catalogue = juce::JSON::parse (getSoundCatalogueText());
+    return catalogue;
+}
+
 std::vector<int> getSoundIdsInGroup (const juce::String& group)
 {
     return getSoundIdsInGroup (group, getSoundCatalogueText());

@@ -10,6 +10,9 @@ namespace harvex_settings_data
 /** The compiled-in catalogue of the preview instrument's sounds, as JSON text. */
 juce::String getSoundCatalogueText();
 
+/** The same, parsed once per process: every instance reads it and nobody writes it. */
+const juce::var& getSoundCatalogue();
+
 /** The ids of the compiled-in catalogue's sounds in one group ("Bass", "Piano", ...), in catalogue order. */
 std::vector<int> getSoundIdsInGroup (const juce::String& group);
 

@@ -80,6 +80,7 @@ void AnalysisPipeline::reset (bool resetInput, bool resetResults)
     bassFrames.clear();
     cutFrames.clear();
     framesRead = 0;
+    changedFrames = 0;
 }
 
 void AnalysisPipeline::restart()
@@ -88,6 +89,7 @@ void AnalysisPipeline::restart()
     reset (true, true);
     resampler.reset();
     cutter.reset();
+    silenceRate.reset();
     hasSilence = false;
     estimatePending = estimateMade = false;
     soundingRun = silentRun = 0;
@@ -123,7 +125,7 @@ bool AnalysisPipeline::processStep()
 
     for (auto i = firstNew; i < cutFrames.size(); ++i)
     {
-        lastSilence = SilenceRate::process (cutFrames[i]);
+        lastSilence = silenceRate.process (cutFrames[i], FrameCutter::hopSize / Resampler::outputRate);
         hasSilence = true;
     }
 
@@ -157,12 +159,15 @@ bool AnalysisPipeline::processStep()
         window.apply (windowed);
         spectrum.process (windowed, magnitudes);
         peaks.process (magnitudes, peakList);
+        harmonicNotes.process (peakList, noteList);
+        HarmonicNotes::lowest (noteList, bassLow, bassHigh, bassShare, bassNote);
 
         chordFrames.emplace_back();
-        chordHpcp.process (peakList, chordFrames.back());
+        chordHpcp.process (noteList, chordFrames.back());
         bassFrames.emplace_back();
-        bassHpcp.process (peakList, bassFrames.back());
+        bassHpcp.process (bassNote, bassFrames.back());
         produced = true;
+        followChordChange();
     }
 
     if (! silent)
@@ -175,6 +180,33 @@ bool AnalysisPipeline::processStep()
     }
 
     return produced;
+}
+
+void AnalysisPipeline::followChordChange()
+{
+    // Two frames in a row unlike the ones before them start the frames again from those two and
+    // the three before them, whose weights are slight, so the next estimate hears the new chord
+    // within a few frames.
+    const auto count = chordFrames.size();
+    if (count < 3)
+        return;
+
+    const auto before = count - 1 - (size_t) changedFrames;
+    const auto alike = ChromaWeighting::similarity (chordFrames, 0, before, chordFrames.back());
+    if (before < 2 || alike >= changeSimilarity)
+    {
+        changedFrames = 0;
+        return;
+    }
+
+    if (++changedFrames < 2)
+        return;
+
+    const auto keep = (std::ptrdiff_t) std::min (count, keptAtChange);
+    chordFrames.erase (chordFrames.begin(), chordFrames.end() - keep);
+    bassFrames.erase (bassFrames.begin(), bassFrames.end() - std::min (keep, (std::ptrdiff_t) bassFrames.size()));
+    changedFrames = 0;
+    estimateMade = false;
 }
 
 bool AnalysisPipeline::isSilent()
@@ -198,7 +230,7 @@ bool AnalysisPipeline::isSilent()
             silentRun = 0;
             if (++soundingRun > 30)
             {
-                silenceIndex.store (juce::jmax (silenceIndex.load() - 1, 0));
+                silenceIndex.store (juce::jmax (silenceIndex.load() - 1, leastFileSilenceIndex));
                 soundingRun = 0;
             }
         }
@@ -243,9 +275,11 @@ void AnalysisPipeline::weightChroma()
     const auto top = chordTable.front().pitchClass;
     const auto bass = bassTable.front().pitchClass;
 
-    ChromaWeighting::applyTemplate (chordTable, ChromaWeighting::chooseTemplate (chordTable, bass), top, bass);
+    ChromaWeighting::applyTemplate (chordTable, ChromaWeighting::chooseTemplate (chordTable, bass), bass);
 
-    if ((int) bassFrames.size() < ChromaWeighting::minFrames || ! ChromaWeighting::isAcceptedInterval (top, bass))
+    // Frames in which no tone sounded in the bass band leave a bass table without a bass.
+    if ((int) bassFrames.size() < ChromaWeighting::minFrames || bassTable.front().weight <= 0.0f ||
+        ! ChromaWeighting::isAcceptedInterval (top, bass))
     {
         reset (false, false);
         return;
@@ -257,6 +291,7 @@ void AnalysisPipeline::weightChroma()
 void AnalysisPipeline::estimateChord()
 {
     auto gate = ChromaWeighting::gateNotes (chordTable, bassTable.front().pitchClass);
+    auto& notes = gate.notes;
 
     if (! gate.accepted)
     {
@@ -264,7 +299,6 @@ void AnalysisPipeline::estimateChord()
         return;
     }
 
-    auto& notes = gate.notes;
     std::sort (notes.begin(), notes.end());
 
     if (notes != previousNotes)
@@ -277,7 +311,11 @@ void AnalysisPipeline::estimateChord()
             lastEstimateTime = getNow();
             const auto name = named->getName (false);
 
-            if (name.contains ("(sus") || name.contains ("(no3 ") || named->getType()->formula.size() > 4)
+            if (notes.size() == 3 && ChromaWeighting::lacksThirdOrFifth (named->getType()->formula))
+            {
+                // A fragment of what sounds: the label keeps the chord it named before.
+            }
+            else if (name.contains ("(sus") || name.contains ("(no3") || named->getType()->formula.size() > 4)
             {
                 currentChord.reset();
             }

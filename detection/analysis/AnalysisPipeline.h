@@ -5,6 +5,7 @@
 #include "detection/HarvexAnalyserManager.h"
 #include "detection/analysis/ChromaWeighting.h"
 #include "detection/analysis/FrameCutter.h"
+#include "detection/analysis/HarmonicNotes.h"
 #include "detection/analysis/Hpcp.h"
 #include "detection/analysis/Resampler.h"
 #include "detection/analysis/SampleRing.h"
@@ -29,9 +30,9 @@ namespace harvex
     estimates a chord from those gathered since the last reset.
 
     Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows its
-    chords on them and, while recording, sends them into the detection results; its silence level is set from outside. A file pipeline queues its chords for
-    getResults, adapts its silence level to the file and keeps its own clock (the samples fed at
-    the file's rate), so a file read faster than real time still ages its estimates correctly.
+    chords on them and, while recording, sends them into the detection results; its silence level is set from outside. A
+   file pipeline queues its chords for getResults, adapts its silence level to the file and keeps its own clock (the
+   samples fed at the file's rate), so a file read faster than real time still ages its estimates correctly.
 
     Everything but addSamples, setSampleRate, setSilenceIndex, requestReset and getResults runs
     on one worker thread.
@@ -44,6 +45,16 @@ public:
     static constexpr int largeStep = 4096;
     static constexpr int smallStep = 1024;
     static constexpr float expirySeconds = 0.9f;
+    /** Where bass notes sound: the bass profile follows the lowest tone in this band. */
+    static constexpr float bassLow = 27.5f, bassHigh = 262.0f;
+    /** The least energy of the lowest tone, as a share of the strongest tone's, to count as the bass. */
+    static constexpr float bassShare = 0.1f;
+    /** Below this cosine similarity to the frames gathered so far, a frame heard twice is a new chord. */
+    static constexpr float changeSimilarity = 0.8f;
+    /** The newest frames kept when the chord changes. */
+    static constexpr size_t keptAtChange = 5;
+    /** The least index a file's silence level adapts to: music 35 dB into its decay still sounds. */
+    static constexpr int leastFileSilenceIndex = 3;
 
     AnalysisPipeline (HarvexAnalyserManager& manager, AudioLabels& labels, AudioChordTarget& target, bool live);
     ~AnalysisPipeline();
@@ -69,6 +80,16 @@ public:
     /** One analysis step; returns whether new frames were profiled. */
     bool processStep();
 
+    /** Steps until a step profiles nothing new and less than a step of audio waits, or until
+        shouldStop says so: what the worker does at every wake. Worker. */
+    template <typename ShouldStop>
+    void catchUp (ShouldStop&& shouldStop)
+    {
+        while (! shouldStop() && (processStep() || ring.getNumReady() >= stepSize))
+        {
+        }
+    }
+
     /** Whether the newest frame is silent at the current level; counts the runs of a file. */
     bool isSilent();
 
@@ -90,6 +111,7 @@ public:
 
 private:
     void applyPendingRate();
+    void followChordChange();
     void weightChroma();
     void estimateChord();
     void publish();
@@ -111,20 +133,23 @@ private:
     Window window{FrameCutter::frameSize};
     Spectrum spectrum{FrameCutter::frameSize};
     SpectralPeaks peaks{Resampler::outputRate, 0.0f, 5000.0f};
+    HarmonicNotes harmonicNotes;
     Hpcp chordHpcp{110.0f, 5000.0f};
-    Hpcp bassHpcp{27.5f, 880.0f, true};
+    Hpcp bassHpcp{bassLow, bassHigh, true};
 
     // Worker scratch, kept so that steps do not allocate once they have grown.
     std::vector<float> input, resampled, windowed, magnitudes;
-    std::vector<SpectralPeaks::Peak> peakList;
+    std::vector<SpectralPeaks::Peak> peakList, noteList, bassNote;
 
     // The newest frame's silence at each level; none before the first frame.
+    SilenceRate silenceRate;
     bool hasSilence = false;
     std::array<int, SilenceRate::numLevels> lastSilence{};
     int levelInUse = 4;
 
     std::vector<std::vector<float>> chordFrames, cutFrames, bassFrames;
     size_t framesRead = 0;
+    int changedFrames = 0;
     ChromaWeighting::Table chordTable, bassTable;
 
     bool estimatePending = false, estimateMade = false;

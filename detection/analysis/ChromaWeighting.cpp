@@ -8,8 +8,8 @@ namespace harvex
 
 namespace
 {
-    constexpr std::array<float, 12> minorCase{1.1f, 0.7f, 0.4f, 1.1f, 0.7f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 1.1f, 0.7f};
-    constexpr std::array<float, 12> majorCase{1.1f, 0.7f, 0.4f, 0.5f, 1.1f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 0.6f, 1.2f};
+    constexpr std::array<float, 12> minorCase{1.1f, 0.7f, 0.4f, 1.1f, 0.7f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 0.7f, 0.6f};
+    constexpr std::array<float, 12> majorCase{1.1f, 0.7f, 0.4f, 0.5f, 1.1f, 0.4f, 0.3f, 1.0f, 0.8f, 0.75f, 0.7f, 0.7f};
 
     int intervalAbove (int pitchClass, int base)
     {
@@ -81,17 +81,45 @@ std::array<float, 12> ChromaWeighting::chooseTemplate (const Table& sorted, int 
     return weights;
 }
 
-void ChromaWeighting::applyTemplate (Table& table, const std::array<float, 12>& weights, int top, int bass)
+void ChromaWeighting::applyTemplate (Table& table, const std::array<float, 12>& weights, int bass)
 {
-    const auto v = intervalAbove (top, bass);
-
     for (auto& entry : table)
     {
         const auto u = intervalAbove (entry.pitchClass, bass);
-        entry.weight *= weights[(size_t) ((u - v + 12) % 12)];
+        entry.weight *= weights[(size_t) u];
     }
 
     sortByWeight (table);
+}
+
+float ChromaWeighting::similarity (const std::vector<std::vector<float>>& frames, size_t from, size_t to,
+                                   const std::vector<float>& profile)
+{
+    std::array<float, 12> mean{};
+    for (auto i = from; i < to && i < frames.size(); ++i)
+        for (size_t k = 0; k < 12 && k < frames[i].size(); ++k)
+            mean[k] += frames[i][k];
+
+    float dot = 0.0f, a = 0.0f, b = 0.0f;
+    for (size_t k = 0; k < 12 && k < profile.size(); ++k)
+    {
+        dot += mean[k] * profile[k];
+        a += mean[k] * mean[k];
+        b += profile[k] * profile[k];
+    }
+    return a > 0.0f && b > 0.0f ? dot / std::sqrt (a * b) : 1.0f;
+}
+
+bool ChromaWeighting::lacksThirdOrFifth (const juce::StringArray& formula)
+{
+    const auto has = [&formula] (std::initializer_list<const char*> entries)
+    {
+        for (auto e : entries)
+            if (formula.contains (e))
+                return true;
+        return false;
+    };
+    return ! has ({"3", "b3", "2", "4"}) || ! has ({"5", "b5", "#5"});
 }
 
 bool ChromaWeighting::isAcceptedInterval (int top, int bass)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <vector>
 
@@ -39,11 +41,12 @@ public:
 
     /** The template chosen for a table sorted by weight and a bass pitch class: minor or major
         case by the ranks of the thirds, with the suspension and tritone overrides. Indexed by
-        interval above the strongest class. */
+        interval above the bass, the intervals the choice was made from. A seventh weighs less
+        than the triad's tones, so that a bare triad's overtones do not make it a seventh chord. */
     static std::array<float, 12> chooseTemplate (const Table& sorted, int bass);
 
-    /** Multiplies every entry by the template at its interval above top and sorts again. */
-    static void applyTemplate (Table& table, const std::array<float, 12>& weights, int top, int bass);
+    /** Multiplies every entry by the template at its interval above the bass and sorts again. */
+    static void applyTemplate (Table& table, const std::array<float, 12>& weights, int bass);
 
     /** Whether the strongest class and the bass make a picture worth naming: the same class, or a
         third or fifth apart. */
@@ -55,6 +58,13 @@ public:
         double deviation = 0.0;
         bool accepted = false;
     };
+
+    /** Cosine similarity of a profile to the mean of frames [from, to). */
+    static float similarity (const std::vector<std::vector<float>>& frames, size_t from, size_t to,
+                             const std::vector<float>& profile);
+
+    /** Whether a chord formula names neither a third (nor a suspension) or no fifth. */
+    static bool lacksThirdOrFifth (const juce::StringArray& formula);
 
     /** Normalises a sorted table in place and picks the notes above the gate; accepted when 3 to 5
         notes (bass included) result and the weights are spread enough. */

@@ -1,21 +1,10 @@
 #include "detection/analysis/SilenceRate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace harvex
 {
-
-const std::array<float, SilenceRate::numLevels>& SilenceRate::getThresholds()
-{
-    static const auto thresholds = []
-    {
-        std::array<float, numLevels> t{};
-        for (int i = 0; i < numLevels; ++i)
-            t[(size_t) i] = (float) std::pow (10.0, (-10.0 - 20.0 * i) * 0.5 / 10.0);
-        return t;
-    }();
-    return thresholds;
-}
 
 float SilenceRate::instantPower (const std::vector<float>& frame)
 {
@@ -28,15 +17,34 @@ float SilenceRate::instantPower (const std::vector<float>& frame)
     return (float) (sum / (double) frame.size());
 }
 
-std::array<int, SilenceRate::numLevels> SilenceRate::process (const std::vector<float>& frame)
+float SilenceRate::levelDb (const std::vector<float>& frame)
 {
-    const auto power = instantPower (frame);
-    std::array<int, numLevels> silent{};
+    const auto power = 2.0 * (double) instantPower (frame);
+    return power > 0.0 ? std::max (floorDb, (float) (10.0 * std::log10 (power))) : floorDb;
+}
 
-    for (size_t i = 0; i < silent.size(); ++i)
-        silent[i] = power < getThresholds()[i] ? 1 : 0;
+std::array<int, SilenceRate::numLevels> SilenceRate::process (const std::vector<float>& frame, double seconds)
+{
+    const auto level = levelDb (frame);
+    running = std::max (level, std::max (floorDb, running - releaseDbPerSecond * (float) std::max (0.0, seconds)));
+
+    for (int i = 0; i < numLevels; ++i)
+    {
+        const auto threshold = running - dropDb (i);
+        auto& s = silent[(size_t) i];
+        if (level <= floorDb)
+            s = 1; // nothing at all is silence whatever came before
+        else
+            s = s != 0 ? (level <= threshold + hysteresisDb ? 1 : 0) : (level < threshold ? 1 : 0);
+    }
 
     return silent;
+}
+
+void SilenceRate::reset()
+{
+    running = floorDb;
+    silent.fill (0);
 }
 
 } // namespace harvex

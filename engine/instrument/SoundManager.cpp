@@ -61,8 +61,7 @@ SoundManager::SoundManager (HarvexState& s, harvex_settings_data::ISettingsManag
     , notify (std::move (notifier))
 {
     formatManager.registerBasicFormats();
-    soundList =
-        juce::JSON::parse (soundListJson.isEmpty() ? harvex_settings_data::getSoundCatalogueText() : soundListJson);
+    soundList = soundListJson.isEmpty() ? harvex_settings_data::getSoundCatalogue() : juce::JSON::parse (soundListJson);
     if (! soundList.isArray())
         log ("the sound list is not a list; the instrument stays silent");
 

@@ -7,6 +7,7 @@
 #include "progression/ProgressionModel.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace harvex
 {
@@ -25,11 +26,22 @@ namespace
 
     void fillNoteOffs (juce::MidiBuffer& buffer, int channel)
     {
-        const auto status = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
+        // Appended in the buffer's own layout (time, size, bytes): addEvent looks for each event's
+        // place from the start, which for the 2,048 of a full panic costs milliseconds.
+        jassert (buffer.getLastEventTime() <= 0);
+        constexpr juce::int32 time = 0;
+        constexpr juce::uint16 size = 3;
+        constexpr int eventBytes = (int) (sizeof (time) + sizeof (size)) + size;
+        juce::uint8 event[eventBytes] = {};
+        std::memcpy (event, &time, sizeof (time));
+        std::memcpy (event + sizeof (time), &size, sizeof (size));
+        event[sizeof (time) + sizeof (size)] = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
+
+        buffer.data.ensureStorageAllocated (buffer.data.size() + noteCount * eventBytes);
         for (int note = 0; note < noteCount; ++note)
         {
-            const juce::uint8 bytes[] = {status, (juce::uint8) note, 0};
-            buffer.addEvent (bytes, 3, 0);
+            event[sizeof (time) + sizeof (size) + 1] = (juce::uint8) note;
+            buffer.data.addArray (static_cast<const juce::uint8*> (event), eventBytes);
         }
     }
 
@@ -355,8 +367,13 @@ void Transformer::changeListenerCallback (juce::ChangeBroadcaster*)
     }
     else
     {
-        const juce::ScopedLock sl (lock);
-        if (currentParameters.isMapped)
+        // Read under the lock, acted on outside it: the refresh logs and allocates.
+        bool wasMapped = false;
+        {
+            const juce::ScopedLock sl (lock);
+            wasMapped = currentParameters.isMapped;
+        }
+        if (wasMapped)
         {
             refreshParameters();
             resetPlayback = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace harvex
 {
@@ -125,12 +126,35 @@ ExpressionTransform::~ExpressionTransform() = default;
 
 void ExpressionTransform::rebuildPhraseBook()
 {
-    rebuildPhraseBook (ExpressionTables::get());
+    // The live library's book is the same for every instance: the first builds it, the others
+    // share it while any holds it. It reads only the live tables and the music database, which
+    // outlive the hubs that hold the book.
+    static std::mutex sharedLock;
+    static std::weak_ptr<const ExpressionPhraseBook> shared;
+    static juce::uint32 sharedGeneration = 0;
+
+    std::shared_ptr<const ExpressionPhraseBook> live;
+    {
+        const std::lock_guard<std::mutex> guard (sharedLock);
+        const auto generation = ExpressionTables::getLiveGeneration();
+        live = shared.lock();
+        if (live == nullptr || sharedGeneration != generation)
+        {
+            live = std::make_shared<const ExpressionPhraseBook> (ExpressionTables::get());
+            shared = live;
+            sharedGeneration = generation;
+        }
+    }
+    use (std::move (live));
 }
 
 void ExpressionTransform::rebuildPhraseBook (const ExpressionTables& tables)
 {
-    auto fresh = std::make_unique<const ExpressionPhraseBook> (tables);
+    use (std::make_shared<const ExpressionPhraseBook> (tables));
+}
+
+void ExpressionTransform::use (std::shared_ptr<const ExpressionPhraseBook> fresh)
+{
     book.store (fresh.get(), std::memory_order_release);
     books.push_back (std::move (fresh));
 }
@@ -230,7 +254,8 @@ int ExpressionTransform::findPhraseScale (const ExpressionPhraseBook& b, const E
         if (mostInChord < 0 || inChord[c] != mostInChord || inSelected[c] != mostInSelected)
             continue;
 
-        const auto hasSelectedType = selected != nullptr && b.getScale (candidates[c])->typeIndex == selected->typeIndex;
+        const auto hasSelectedType =
+            selected != nullptr && b.getScale (candidates[c])->typeIndex == selected->typeIndex;
 
         if (bestIndex < 0 || hasSelectedType)
             bestIndex = candidates[c];
@@ -489,8 +514,8 @@ void ExpressionTransform::playPhrase (const ExpressionPhraseBook& b, const Phras
 
         const auto pitch = table[(size_t) e.noteIndex];
         const auto pc = pitchClassOf (pitch);
-        const auto sounds = numClasses > 2 || pc == pitchClassOf (table[0])
-                            || (numClasses == 2 && tableSize > 1 && pc == pitchClassOf (table[1]));
+        const auto sounds = numClasses > 2 || pc == pitchClassOf (table[0]) ||
+                            (numClasses == 2 && tableSize > 1 && pc == pitchClassOf (table[1]));
 
         if (! sounds || distinct == 0)
             continue;
@@ -502,8 +527,8 @@ void ExpressionTransform::playPhrase (const ExpressionPhraseBook& b, const Phras
 
     if (phrase.folder != Folder::bass && (style == 1 || style == 2))
     {
-        const auto length = getPhraseLength (item.getNoteCount (true), parameters.expressionSetUuid,
-                                             parameters.expressionResolutionId);
+        const auto length =
+            getPhraseLength (item.getNoteCount (true), parameters.expressionSetUuid, parameters.expressionResolutionId);
         std::array<bool, 128> played{};
 
         for (int j = 0; j < result.getNoteCount (true); ++j)

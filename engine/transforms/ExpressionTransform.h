@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/transformer/EngineItem.h"
+#include "engine/transformer/TransformerParameters.h"
 #include "engine/transforms/ExpressionPhraseBook.h"
 #include "engine/transforms/Transform.h"
-#include "engine/transformer/TransformerParameters.h"
 
 #include <atomic>
 #include <memory>
@@ -47,8 +47,10 @@ public:
 private:
     using Phrase = ExpressionPhraseBook::Phrase;
 
-    int findPhraseScale (const ExpressionPhraseBook& book, const EngineItem& item, int playMode,
-                         const ScaleId& scaleId, bool melodyOrBass) const noexcept;
+    void use (std::shared_ptr<const ExpressionPhraseBook> fresh);
+
+    int findPhraseScale (const ExpressionPhraseBook& book, const EngineItem& item, int playMode, const ScaleId& scaleId,
+                         bool melodyOrBass) const noexcept;
     void playRhythm (const Phrase& phrase, const EngineItem& item, double timeScale, bool extend,
                      EngineItem& result) const noexcept;
     void playGroove (const Phrase& phrase, const EngineItem& item, double timeScale, EngineItem& result) const noexcept;
@@ -59,7 +61,7 @@ private:
     std::atomic<const ExpressionPhraseBook*> book{nullptr};
     // Every book built stays until the transform goes, so the audio thread never reads a freed one;
     // the library changes rarely.
-    std::vector<std::unique_ptr<const ExpressionPhraseBook>> books;
+    std::vector<std::shared_ptr<const ExpressionPhraseBook>> books;
     std::atomic<int> playbackOctave{2};
     // The audio thread's re-voiced chord: too large for its stack.
     mutable EngineItem workItem;

@@ -63,8 +63,8 @@ std::vector<juce::String> names()
 TEST_F (ChordDatabaseLoaderTest, DocumentIsReadInFileOrder)
 {
     loadChordTypesFromJson (db, "{ \"a\": " + entry ("maj") +
-                            ", \"b\": " + entry ("min", "\"1\", \"b3\", \"5\"", "", "true") +
-                            ", \"c\": " + entry ("maj7", "\"1\", \"3\", \"5\", \"7\"", "2") + " }");
+                                    ", \"b\": " + entry ("min", "\"1\", \"b3\", \"5\"", "", "true") +
+                                    ", \"c\": " + entry ("maj7", "\"1\", \"3\", \"5\", \"7\"", "2") + " }");
 
     ASSERT_EQ (names(), (std::vector<juce::String>{"maj", "min", "maj7"}));
     EXPECT_EQ (db.chordTypes[2]->id, 2);
@@ -77,13 +77,14 @@ TEST_F (ChordDatabaseLoaderTest, DocumentIsReadInFileOrder)
 TEST_F (ChordDatabaseLoaderTest, RepeatedKeyKeepsItsFirstPositionAndLastValue)
 {
     loadChordTypesFromJson (db, "{ \"x\": " + entry ("first") + ", \"y\": " + entry ("second") +
-                            ", \"x\": " + entry ("third") + " }");
+                                    ", \"x\": " + entry ("third") + " }");
     EXPECT_EQ (names(), (std::vector<juce::String>{"third", "second"}));
 }
 
 TEST_F (ChordDatabaseLoaderTest, RepeatedNameKeepsTheFirstTypeByName)
 {
-    loadChordTypesFromJson (db, "{ \"a\": " + entry ("same") + ", \"b\": " + entry ("same", "\"1\", \"b3\", \"5\"") + " }");
+    loadChordTypesFromJson (db,
+                            "{ \"a\": " + entry ("same") + ", \"b\": " + entry ("same", "\"1\", \"b3\", \"5\"") + " }");
 
     ASSERT_EQ (db.chordTypes.size(), 2u);
     EXPECT_EQ (getChordTypeByName ("same"), db.chordTypes[0]);
@@ -117,7 +118,7 @@ TEST_F (ChordDatabaseLoaderTest, DamagedEntriesAreSkippedAndLogged)
         SetUp();
         logger.lines.clear();
         loadChordTypesFromJson (db, "{ \"ok\": " + entry ("ok") + ", \"bad\": " + juce::String (bad) +
-                                ", \"after\": " + entry ("after") + " }");
+                                        ", \"after\": " + entry ("after") + " }");
 
         EXPECT_EQ (names(), (std::vector<juce::String>{"ok", "after"})) << bad;
         EXPECT_EQ (db.chordTypes[1]->id, 1) << bad;
@@ -223,14 +224,33 @@ TEST_F (ChordShapeDictionaryTest, KeyTexts)
 
 TEST (ChordShapeDictionaryBuild, EqualKeysKeepTheLastAndBadEntriesAreLeftOut)
 {
-    ChordShapeDictionary::build ({{"", 3}, {"0-3", 1}, {"0-3", 2}, {"0-4", -1}, {"0-5", 0}});
+    // Keys with a repeated interval, an interval past the octave or one out of order have no bits.
+    ChordShapeDictionary::build (
+        {{"", 3}, {"0-0-4", 5}, {"0-11", 6}, {"0-14", 7}, {"0-3", 1}, {"0-3", 2}, {"0-4", -1}, {"0-5", 0}, {"3-1", 8}});
     EXPECT_EQ (ChordShapeDictionary::lookupId ("0-3"), 2);
     EXPECT_EQ (ChordShapeDictionary::lookupId ("0-4"), -1);
     EXPECT_EQ (ChordShapeDictionary::lookupId ("0-5"), 0);
     EXPECT_EQ (ChordShapeDictionary::lookupId (""), -1);
-    EXPECT_EQ (ChordShapeDictionary::getNumKeys(), 2);
+    EXPECT_EQ (ChordShapeDictionary::getNumKeys(), 6);
+
+    const auto bits = [] (std::initializer_list<int> intervals)
+    {
+        auto b = 0;
+        for (const auto i : intervals)
+            b |= 1 << i;
+        return ChordShapeDictionary::lookupIdOfIntervalBits (b);
+    };
+    EXPECT_EQ (bits ({0, 3}), 2);
+    EXPECT_EQ (bits ({0, 4}), -1);
+    EXPECT_EQ (bits ({0, 5}), 0);
+    EXPECT_EQ (bits ({0, 11}), 6);
+    EXPECT_EQ (bits ({0, 2}), -1); // "0-14" folds to nothing
+    EXPECT_EQ (bits ({1, 3}), -1);
+    EXPECT_EQ (ChordShapeDictionary::lookupIdOfIntervalBits (0), -1);
+    EXPECT_EQ (ChordShapeDictionary::lookupIdOfIntervalBits (4096), -1);
 
     ChordShapeDictionary::clear();
     EXPECT_EQ (ChordShapeDictionary::lookupId ("0-3"), -1);
+    EXPECT_EQ (bits ({0, 3}), -1);
     EXPECT_EQ (ChordShapeDictionary::getNumKeys(), 0);
 }

@@ -31,8 +31,32 @@ inline void appendTones (std::vector<float>& out, const std::vector<int>& pitche
         for (int i = 0; i < count; ++i)
         {
             const auto t = (double) i / rate;
-            out[start + (size_t) i] += level * (float) (std::sin (2.0 * M_PI * hz * t) + 0.4 * std::sin (4.0 * M_PI * hz * t) +
-                                                        0.2 * std::sin (6.0 * M_PI * hz * t));
+            out[start + (size_t) i] +=
+                level * (float) (std::sin (2.0 * M_PI * hz * t) + 0.4 * std::sin (4.0 * M_PI * hz * t) +
+                                 0.2 * std::sin (6.0 * M_PI * hz * t));
+        }
+    }
+}
+
+/** Appends seconds of the pitches as tones with the harmonics' amplitudes given (the first is the
+    fundamental), falling by decayDb per second as a struck string does. */
+inline void appendRichTones (std::vector<float>& out, const std::vector<int>& pitches, double seconds, double rate,
+                             const std::vector<double>& harmonics, double decayDb = 0.0, float level = 0.1f)
+{
+    const auto count = (int) std::lround (seconds * rate);
+    const auto start = out.size();
+    out.resize (start + (size_t) count, 0.0f);
+
+    for (auto pitch : pitches)
+    {
+        const auto hz = hzOf (pitch);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto t = (double) i / rate;
+            double x = 0.0;
+            for (size_t h = 0; h < harmonics.size(); ++h)
+                x += harmonics[h] * std::sin (2.0 * M_PI * hz * (double) (h + 1) * t);
+            out[start + (size_t) i] += level * (float) (x * std::pow (10.0, -decayDb * t / 20.0));
         }
     }
 }

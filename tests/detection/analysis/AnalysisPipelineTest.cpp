@@ -1,7 +1,7 @@
 #include "detection/analysis/AnalysisPipeline.h"
 #include "core/state/HarvexState.h"
-#include "detection/Analyser.h"
 #include "data/SharedMusicDatabase.h"
+#include "detection/Analyser.h"
 #include "detection/SynthesizedAudio.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,7 @@ class AnalysisPipelineTest : public ::testing::Test
 {
 protected:
     /** Feeds the audio as a host would, block by block, with the worker catching up after each. */
-    void playLive (AnalysisPipeline& pipeline, const std::vector<float>& audio, double rate = 44100.0,
-                   int block = 1024)
+    void playLive (AnalysisPipeline& pipeline, const std::vector<float>& audio, double rate = 44100.0, int block = 1024)
     {
         pipeline.setSampleRate (rate, block);
         for (size_t start = 0; start < audio.size(); start += (size_t) block)
@@ -56,7 +55,8 @@ TEST_F (AnalysisPipelineTest, EveryMajorAndMinorTriadIsDetectedWithItsRootAndQua
             appendTones (audio, triadWithBass (root, minor), 1.5, 44100.0);
             playLive (pipeline, audio);
 
-            ASSERT_EQ (target.items.size(), 1u) << root << (minor ? "m" : "") << " " << target.chordNames().joinIntoString (",");
+            ASSERT_EQ (target.items.size(), 1u)
+                << root << (minor ? "m" : "") << " " << target.chordNames().joinIntoString (",");
             const auto& chord = target.items.front()->getChord();
             EXPECT_EQ (chord->getRoot()->pitchClass, root) << chord->getName (false);
             EXPECT_EQ (chord->getType()->isMinor, minor) << chord->getName (false);
@@ -128,7 +128,9 @@ TEST_F (AnalysisPipelineTest, SuspendedAndSixNoteSoundsAreNeitherShownNorRecorde
 {
     const std::vector<std::vector<int>> rejected = {
         {36, 60, 65, 67, 70},         // C 7(sus4)
-        {36, 60, 64, 67, 71, 74, 78}, // six pitch classes
+        {36, 60, 67, 70},             // C 7(no3)
+        {36, 60, 67, 71},             // C maj7(no3)
+        {36, 60, 64, 67, 68, 69, 71}, // six pitch classes
     };
 
     for (const auto& pitches : rejected)
@@ -180,6 +182,10 @@ TEST_F (AnalysisPipelineTest, TheFileSilenceLevelAdaptsToRunsOfSteps)
     EXPECT_EQ (pipeline.getSilenceIndex(), start - 2);
     steps (silence, 5);
     EXPECT_EQ (pipeline.getSilenceIndex(), start - 1);
+
+    // However long the sound, the level stops where a decaying chord still sounds.
+    steps (tone, 31 * 8);
+    EXPECT_EQ (pipeline.getSilenceIndex(), AnalysisPipeline::leastFileSilenceIndex);
 }
 
 TEST_F (AnalysisPipelineTest, HostBlockSizeSetsTheStepAndARequestedResetEmptiesTheInput)
@@ -198,4 +204,110 @@ TEST_F (AnalysisPipelineTest, HostBlockSizeSetsTheStepAndARequestedResetEmptiesT
     pipeline.requestReset();
     pipeline.processStep();
     EXPECT_EQ (pipeline.getRing().getNumReady(), 0);
+}
+
+namespace
+{
+// Partials of a bright struck string: strong third and fifth harmonics.
+const std::vector<double> brightTone{1.0, 0.8, 0.7, 0.5, 0.45, 0.3, 0.2, 0.15};
+} // namespace
+
+TEST_F (AnalysisPipelineTest, BrightTriadsAreNamedAsTriadsAndASeventhKeepsItsThird)
+{
+    struct Case
+    {
+        std::vector<int> pitches;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{36, 60, 64, 67}, "C maj"}, {{35, 59, 62, 66}, "B min"},  {{33, 57, 60, 64, 69}, "A min"},
+        {{43, 59, 62, 65}, "G 7"},   {{41, 57, 60, 64}, "F maj7"},
+    };
+
+    for (const auto& c : cases)
+    {
+        AnalysisPipeline pipeline (manager, analyser, target, true);
+        analyser.setAudioLabels ("-");
+        std::vector<float> audio;
+        appendRichTones (audio, c.pitches, 1.5, 44100.0, brightTone);
+        playLive (pipeline, audio, 44100.0, 512);
+        EXPECT_EQ (chordLabel(), c.name);
+    }
+}
+
+TEST_F (AnalysisPipelineTest, ADecayingChordIsShownUntilItStopsAtAnyInputLevel)
+{
+    for (const float level : {0.1f, 0.002f})
+    {
+        // 20 dB a second for two seconds, from about -20 or -54 dBFS.
+        AnalysisPipeline pipeline (manager, analyser, target, true);
+        std::vector<float> audio;
+        appendRichTones (audio, triadWithBass (2, false), 2.0, 44100.0, brightTone, 20.0, level);
+        playLive (pipeline, audio, 44100.0, 512);
+        EXPECT_EQ (chordLabel(), "D maj") << level;
+
+        std::vector<float> silence;
+        appendSilence (silence, 0.5, 44100.0);
+        playLive (pipeline, silence, 44100.0, 512);
+        EXPECT_EQ (chordLabel(), "-") << level;
+    }
+}
+
+TEST_F (AnalysisPipelineTest, AChangeOfChordWithoutAPauseIsNamedWithinHalfASecond)
+{
+    AnalysisPipeline pipeline (manager, analyser, target, true);
+    std::vector<float> first, second;
+    appendRichTones (first, triadWithBass (2, false), 2.0, 44100.0, brightTone, 6.0);
+    appendRichTones (second, triadWithBass (7, false), 1.0, 44100.0, brightTone, 6.0);
+
+    playLive (pipeline, first, 44100.0, 512);
+    EXPECT_EQ (chordLabel(), "D maj");
+    const auto change = manager.seconds.load();
+
+    double named = -1.0;
+    for (size_t start = 0; start < second.size() && named < 0.0; start += 512)
+    {
+        playLive (pipeline,
+                  std::vector<float> (second.begin() + (std::ptrdiff_t) start,
+                                      second.begin() + (std::ptrdiff_t) std::min (second.size(), start + 512)),
+                  44100.0, 512);
+        if (chordLabel() == "G maj")
+            named = manager.seconds.load() - change;
+    }
+
+    EXPECT_GT (named, 0.0);
+    EXPECT_LE (named, 0.5);
+}
+
+TEST_F (AnalysisPipelineTest, AFragmentOfANewChordKeepsTheLabelOfTheLastWholeOne)
+{
+    AnalysisPipeline pipeline (manager, analyser, target, true);
+    std::vector<float> audio;
+    appendTones (audio, triadWithBass (2, false), 1.5, 44100.0);
+    appendTones (audio, {36, 60, 64}, 1.5, 44100.0); // C and E alone: no fifth
+    playLive (pipeline, audio);
+    EXPECT_EQ (chordLabel(), "D maj");
+    EXPECT_EQ (target.chordNames(), juce::StringArray ("D maj"));
+}
+
+TEST_F (AnalysisPipelineTest, LoudMusicInAFileNeverReadsAsSilence)
+{
+    // Sixteen seconds without a pause: the file's silence level adapts, but never so far that
+    // music reads as silence.
+    AnalysisPipeline pipeline (manager, analyser, target, false);
+    pipeline.setSilenceIndex (6);
+    pipeline.restart();
+
+    const std::vector<std::pair<int, bool>> chords{{0, false}, {9, true}, {5, false}, {7, false}};
+    std::vector<float> audio;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [root, minor] : chords)
+            appendTones (audio, triadWithBass (root, minor), 2.0, 44100.0, 0.2f);
+    playLive (pipeline, audio);
+
+    juce::StringArray names;
+    for (const auto& item : pipeline.getResults())
+        names.add (item->getChord()->getName (false));
+    EXPECT_EQ (names, juce::StringArray ({"C maj", "A min", "F maj", "G maj", "C maj", "A min", "F maj", "G maj"}));
+    EXPECT_GE (pipeline.getSilenceIndex(), AnalysisPipeline::leastFileSilenceIndex);
 }

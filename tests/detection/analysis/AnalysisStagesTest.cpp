@@ -1,4 +1,6 @@
+#include "detection/SynthesizedAudio.h"
 #include "detection/analysis/FrameCutter.h"
+#include "detection/analysis/HarmonicNotes.h"
 #include "detection/analysis/Hpcp.h"
 #include "detection/analysis/Resampler.h"
 #include "detection/analysis/SampleRing.h"
@@ -91,7 +93,7 @@ TEST (FrameCutterTest, TheFirstFrameIsCentredOnTheFirstSampleAndFramesHop)
     const auto signal = ramp (10000, 1);
     for (size_t start = 0; start < signal.size(); start += 777)
         cutter.process (std::vector<float> (signal.begin() + (std::ptrdiff_t) start,
-                                             signal.begin() + (std::ptrdiff_t) std::min (signal.size(), start + 777)),
+                                            signal.begin() + (std::ptrdiff_t) std::min (signal.size(), start + 777)),
                         frames);
 
     // (10000 + 2048 - 4096) / 2048 + 1 frames are complete.
@@ -112,31 +114,73 @@ TEST (FrameCutterTest, TheFirstFrameIsCentredOnTheFirstSampleAndFramesHop)
     EXPECT_EQ (frames[0][2048], 1.0f);
 }
 
-TEST (SilenceRateTest, ThresholdsAndTheLevelsASineIsSilentAt)
+TEST (SilenceRateTest, LevelsInDbfsAndTheDropsBelowTheRunningLevel)
 {
-    const auto& t = SilenceRate::getThresholds();
-    EXPECT_NEAR (t[0], 0.316228f, 1e-5f);
-    EXPECT_NEAR (t[6], 3.16228e-7f, 1e-11f);
+    // A full-scale sine reads 0 dBFS, one of a tenth -20; nothing reads the floor.
+    EXPECT_NEAR (SilenceRate::levelDb (sine (441.0, 44100.0, 4000, 1.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR (SilenceRate::levelDb (sine (441.0, 44100.0, 4000, 0.1f)), -20.0f, 0.05f);
+    EXPECT_EQ (SilenceRate::levelDb (std::vector<float> (4000, 0.0f)), SilenceRate::floorDb);
+    EXPECT_NEAR (SilenceRate::instantPower (sine (441.0, 44100.0, 4000, 0.5f)), 0.125f, 1e-3f);
+    EXPECT_EQ (SilenceRate::dropDb (0), 5.0f);
+    EXPECT_EQ (SilenceRate::dropDb (6), 65.0f);
 
-    // A sine of amplitude a has mean power a² / 2.
+    // After a frame at -10 dBFS, a frame at -10 - d is silent at the levels whose drop is below d.
     struct Case
     {
-        float amplitude;
+        float below;
         std::array<int, 7> silent;
     };
     const Case cases[] = {
-        {0.0f, {1, 1, 1, 1, 1, 1, 1}},
-        {0.1f, {1, 1, 0, 0, 0, 0, 0}},       // power 5e-3: below -10 and -30 dB only
-        {1.0e-3f, {1, 1, 1, 1, 1, 1, 0}},    // power 5e-7: above only the last, 3.2e-7
-        {1.0f, {0, 0, 0, 0, 0, 0, 0}},
+        {0.0f, {0, 0, 0, 0, 0, 0, 0}},
+        {10.0f, {1, 0, 0, 0, 0, 0, 0}},
+        {40.0f, {1, 1, 1, 1, 0, 0, 0}},
+        {70.0f, {1, 1, 1, 1, 1, 1, 1}},
     };
 
     for (const auto& c : cases)
     {
-        const auto frame = sine (441.0, 44100.0, 4000, c.amplitude);
-        EXPECT_NEAR (SilenceRate::instantPower (frame), c.amplitude * c.amplitude / 2.0f, 1e-3f * c.amplitude);
-        EXPECT_EQ (SilenceRate::process (frame), c.silent) << c.amplitude;
+        SilenceRate rate;
+        rate.process (sine (441.0, 44100.0, 4000, std::pow (10.0f, -10.0f / 20.0f)), 0.0);
+        const auto quieter = sine (441.0, 44100.0, 4000, std::pow (10.0f, (-10.0f - c.below) / 20.0f));
+        EXPECT_EQ (rate.process (quieter, 0.0), c.silent) << c.below;
+        EXPECT_NEAR (rate.getRunningLevel(), -10.0f, 0.05f);
     }
+
+    // Zeros are silent at every level, even as the first frame.
+    SilenceRate fresh;
+    EXPECT_EQ (fresh.process (std::vector<float> (4000, 0.0f), 0.0), (std::array<int, 7>{1, 1, 1, 1, 1, 1, 1}));
+}
+
+TEST (SilenceRateTest, ADecayIsHeardAtAnyGainAndHysteresisHoldsASilentLevel)
+{
+    // A chord falling 10 dB a second from -15 or from -55 dBFS: at index 4 (45 dB) it is heard
+    // for its whole two seconds, however quiet the input.
+    for (const float start : {-15.0f, -55.0f})
+    {
+        SilenceRate rate;
+        for (int frame = 0; frame < 43; ++frame)
+        {
+            const auto db = start - 10.0f * (float) frame * 2048.0f / 44100.0f;
+            const auto silent =
+                rate.process (sine (441.0, 44100.0, 4096, std::pow (10.0f, db / 20.0f)), 2048.0 / 44100.0);
+            ASSERT_EQ (silent[4], 0) << start << " " << frame;
+        }
+    }
+
+    // Once silent at a level, a frame must rise 6 dB above its threshold to sound again.
+    SilenceRate rate;
+    const auto at = [] (float db) { return sine (441.0, 44100.0, 4000, std::pow (10.0f, db / 20.0f)); };
+    rate.process (at (0.0f), 0.0);
+    EXPECT_EQ (rate.process (at (-46.0f), 0.0)[4], 1);
+    EXPECT_EQ (rate.process (at (-42.0f), 0.0)[4], 1);
+    EXPECT_EQ (rate.process (at (-38.0f), 0.0)[4], 0);
+    EXPECT_EQ (rate.process (at (-44.0f), 0.0)[4], 0);
+
+    // The running level falls 2 dB a second; reset forgets it.
+    rate.process (at (-80.0f), 1.0);
+    EXPECT_NEAR (rate.getRunningLevel(), -2.0f, 0.05f);
+    rate.reset();
+    EXPECT_EQ (rate.getRunningLevel(), SilenceRate::floorDb);
 }
 
 TEST (WindowTest, BlackmanHarrisCoefficientsScaledToASumOfTwo)
@@ -188,8 +232,8 @@ TEST (SpectralPeaksTest, InterpolatedFrequenciesInRangeLowestFirst)
     std::vector<SpectralPeaks::Peak> peaks;
     SpectralPeaks (44100.0, 0.0f, 5000.0f).process (mags, peaks);
     ASSERT_FALSE (peaks.empty());
-    const auto strongest = *std::max_element (peaks.begin(), peaks.end(), [] (auto a, auto b)
-                                              { return a.magnitude < b.magnitude; });
+    const auto strongest =
+        *std::max_element (peaks.begin(), peaks.end(), [] (auto a, auto b) { return a.magnitude < b.magnitude; });
     EXPECT_NEAR (strongest.frequency, 1000.0f, 2.0f);
     EXPECT_NEAR (strongest.magnitude, 0.5f, 0.02f);
     for (size_t i = 0; i < peaks.size(); ++i)
@@ -276,4 +320,59 @@ TEST (ResamplerTest, PassesThroughAtTheAnalysisRateAndConvertsOthers)
     for (size_t i = 1; i < out.size(); ++i)
         crossings += (out[i - 1] < 0.0f) != (out[i] < 0.0f);
     EXPECT_NEAR (crossings, 2000, 3);
+}
+
+TEST (HarmonicNotesTest, OvertonesCountForTheToneThatSoundsThem)
+{
+    // Bright tones of C4, E4 and G4: E's third harmonic is B5 and G's fifth is B6, E's fifth is
+    // G#6. The tones come out at their fundamentals and B and G# stay out of the profile.
+    std::vector<SpectralPeaks::Peak> peaks;
+    for (const auto pitch : {60, 64, 67})
+        for (int h = 1; h <= 8; ++h)
+            peaks.push_back ({(float) (harvex::testing::hzOf (pitch) * h), 0.3f / (float) h});
+    std::sort (peaks.begin(), peaks.end(), [] (auto a, auto b) { return a.frequency < b.frequency; });
+
+    HarmonicNotes grouping;
+    std::vector<SpectralPeaks::Peak> notes;
+    grouping.process (peaks, notes);
+    ASSERT_EQ (notes.size(), 3u);
+    EXPECT_NEAR (notes[0].frequency, harvex::testing::hzOf (60), 0.5);
+    EXPECT_NEAR (notes[1].frequency, harvex::testing::hzOf (64), 0.5);
+    EXPECT_NEAR (notes[2].frequency, harvex::testing::hzOf (67), 0.5);
+
+    std::vector<float> fromPeaks, fromNotes;
+    const Hpcp hpcp (110.0f, 5000.0f);
+    hpcp.process (peaks, fromPeaks);
+    hpcp.process (notes, fromNotes);
+    // Bins from A: B is 2, G# is 11.
+    EXPECT_GT (fromPeaks[2], 0.05f);
+    EXPECT_LT (fromNotes[2], 1e-6f);
+    EXPECT_LT (fromNotes[11], 1e-6f);
+    EXPECT_GT (fromNotes[7], 0.5f); // E
+}
+
+TEST (HarmonicNotesTest, ARealFifthOnTheBasssThirdHarmonicKeepsItsPart)
+{
+    // C2 with its partials, and G3 played: G3 is C2's third harmonic but much louder than it.
+    std::vector<SpectralPeaks::Peak> peaks;
+    for (int h = 1; h <= 6; ++h)
+        peaks.push_back ({(float) (harvex::testing::hzOf (36) * h), 0.2f / (float) h});
+    peaks[2].magnitude += 0.3f;
+
+    HarmonicNotes grouping;
+    std::vector<SpectralPeaks::Peak> notes;
+    grouping.process (peaks, notes);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_NEAR (notes[1].frequency, harvex::testing::hzOf (55), 0.5);
+    EXPECT_GT (notes[1].magnitude, 0.5f * notes[0].magnitude);
+
+    // The lowest tone is the bass when it holds its share of the energy; none in the band gives none.
+    std::vector<SpectralPeaks::Peak> bass;
+    HarmonicNotes::lowest (notes, 27.5f, 262.0f, 0.1f, bass);
+    ASSERT_EQ (bass.size(), 1u);
+    EXPECT_NEAR (bass[0].frequency, harvex::testing::hzOf (36), 0.5);
+    HarmonicNotes::lowest (notes, 27.5f, 262.0f, 100.0f, bass);
+    EXPECT_TRUE (bass.empty());
+    HarmonicNotes::lowest ({{500.0f, 1.0f}}, 27.5f, 262.0f, 0.1f, bass);
+    EXPECT_TRUE (bass.empty());
 }

@@ -49,11 +49,11 @@ TEST (ChromaWeightingTest, TheTemplateFollowsTheThirdsSuspensionsAndTritone)
         float at3, at4, at2, at5, at6, at7, at10, at11;
     };
     const Case cases[] = {
-        {"major", {1, 0, 0, 0, 0.8f, 0, 0, 0.9f, 0, 0, 0, 0}, 0.5f, 1.1f, 0.4f, 0.4f, 0.3f, 1.0f, 0.6f, 1.2f},
-        {"minor", {1, 0, 0, 0.8f, 0, 0, 0, 0.9f, 0, 0, 0, 0}, 1.1f, 0.7f, 0.4f, 0.4f, 0.3f, 1.0f, 1.1f, 0.7f},
+        {"major", {1, 0, 0, 0, 0.8f, 0, 0, 0.9f, 0, 0, 0, 0}, 0.5f, 1.1f, 0.4f, 0.4f, 0.3f, 1.0f, 0.7f, 0.7f},
+        {"minor", {1, 0, 0, 0.8f, 0, 0, 0, 0.9f, 0, 0, 0, 0}, 1.1f, 0.7f, 0.4f, 0.4f, 0.3f, 1.0f, 0.7f, 0.6f},
         {"sus2", {1, 0, 0.8f, 0.1f, 0, 0.05f, 0, 0.9f, 0, 0, 0, 0}, 0.7f, 0.7f, 1.0f, 0.4f, 0.3f, 1.0f, 0.8f, 0.8f},
         {"sus4", {1, 0, 0.05f, 0, 0.1f, 0.8f, 0, 0.9f, 0, 0, 0, 0}, 0.7f, 0.7f, 0.4f, 1.0f, 0.3f, 1.0f, 0.8f, 0.8f},
-        {"tritone", {1, 0, 0, 0.8f, 0, 0, 0.9f, 0.2f, 0, 0, 0, 0}, 1.1f, 0.7f, 0.4f, 0.4f, 1.0f, 0.3f, 1.1f, 0.7f},
+        {"tritone", {1, 0, 0, 0.8f, 0, 0, 0.9f, 0.2f, 0, 0, 0, 0}, 1.1f, 0.7f, 0.4f, 0.4f, 1.0f, 0.3f, 0.7f, 0.6f},
     };
 
     for (const auto& c : cases)
@@ -70,18 +70,46 @@ TEST (ChromaWeightingTest, TheTemplateFollowsTheThirdsSuspensionsAndTritone)
     }
 }
 
-TEST (ChromaWeightingTest, TemplateIndexIsTheIntervalAboveTheTopClass)
+TEST (ChromaWeightingTest, TheTemplateWeighsEachClassByItsIntervalAboveTheBass)
 {
-    // Bass C, top G: the template's interval 0 lands on G, interval 5 on C.
+    // Bass C, top G: the template's interval 7 lands on G and interval 0 on C, whichever is strongest.
     auto table = sortedTable ({0.5f, 0, 0, 0, 0, 0, 0, 1.0f, 0, 0, 0, 0});
     std::array<float, 12> weights{};
-    weights[0] = 2.0f;
-    weights[5] = 3.0f;
-    ChromaWeighting::applyTemplate (table, weights, 7, 0);
-    EXPECT_EQ (table[0].pitchClass, 7);
-    EXPECT_FLOAT_EQ (table[0].weight, 2.0f);
-    EXPECT_EQ (table[1].pitchClass, 0);
-    EXPECT_FLOAT_EQ (table[1].weight, 1.5f);
+    weights[0] = 3.0f;
+    weights[7] = 1.0f;
+    ChromaWeighting::applyTemplate (table, weights, 0);
+    EXPECT_EQ (table[0].pitchClass, 0);
+    EXPECT_FLOAT_EQ (table[0].weight, 1.5f);
+    EXPECT_EQ (table[1].pitchClass, 7);
+    EXPECT_FLOAT_EQ (table[1].weight, 1.0f);
+
+    // A bare major triad with its third's third harmonic (B) at a fifth of the triad's weight:
+    // the major seventh stays below every tone of the triad after the template.
+    auto triad = sortedTable ({1.0f, 0, 0, 0, 0.8f, 0, 0, 0.9f, 0, 0, 0, 0.2f});
+    ChromaWeighting::applyTemplate (triad, ChromaWeighting::chooseTemplate (triad, 0), 0);
+    EXPECT_EQ (triad[3].pitchClass, 11);
+}
+
+TEST (ChromaWeightingTest, SimilarityAndFormulasWithoutThirdOrFifth)
+{
+    const std::vector<std::vector<float>> cMajor (3, {0, 0, 0, 1, 0, 0, 0, 0.8f, 0, 0, 0.9f, 0}); // C E G from A
+    const std::vector<float> same{0, 0, 0, 1, 0, 0, 0, 0.8f, 0, 0, 0.9f, 0};
+    const std::vector<float> fSharp{1, 0, 0, 0, 0.8f, 0, 0, 0, 0, 0.9f, 0, 0};
+    EXPECT_NEAR (ChromaWeighting::similarity (cMajor, 0, 3, same), 1.0f, 1e-5f);
+    EXPECT_LT (ChromaWeighting::similarity (cMajor, 0, 3, fSharp), 0.1f);
+    EXPECT_FLOAT_EQ (ChromaWeighting::similarity (cMajor, 0, 0, same), 1.0f); // nothing to compare with
+
+    struct Case
+    {
+        juce::StringArray formula;
+        bool fragment;
+    };
+    const Case cases[] = {
+        {{"1", "3", "5"}, false}, {{"1", "b3", "b5"}, false}, {{"1", "4", "5"}, false}, {{"1", "5", "b7"}, true},
+        {{"1", "3", "7"}, true},  {{"1", "5"}, true},         {{"1", "b3"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (ChromaWeighting::lacksThirdOrFifth (c.formula), c.fragment) << c.formula.joinIntoString (" ");
 }
 
 TEST (ChromaWeightingTest, AcceptedIntervalsBetweenTopAndBass)

@@ -1,0 +1,237 @@
+#pragma once
+
+#include "core/state/HarvexState.h"
+#include "detection/Analyser.h"
+#include "detection/SynthesizedAudio.h"
+#include "detection/analysis/AnalysisPipeline.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <chrono>
+#include <map>
+#include <vector>
+
+namespace harvex::testing
+{
+
+/**
+    The rendered chord corpus of tools/corpus/render_chords.py, played through the live pipeline
+    as the plug-in feeds it (stereo summed and halved, host blocks of 512 samples, the worker
+    catching up after every block), and scored on the audio chord label the user reads: root and
+    quality right over the time of each chord and at its midpoint.
+*/
+namespace corpus
+{
+    constexpr int hostBlock = 512;
+
+    struct Chord
+    {
+        double start = 0.0, end = 0.0;
+        int root = -1;
+        juce::String quality;
+    };
+
+    struct Score
+    {
+        int blocks = 0, blocksRight = 0;
+        int midpoints = 0, midpointsRight = 0;
+        int triadMidpoints = 0, triadsAsSevenths = 0;
+        double audioSeconds = 0.0, analysisSeconds = 0.0;
+
+        void add (const Score& other)
+        {
+            blocks += other.blocks;
+            blocksRight += other.blocksRight;
+            midpoints += other.midpoints;
+            midpointsRight += other.midpointsRight;
+            triadMidpoints += other.triadMidpoints;
+            triadsAsSevenths += other.triadsAsSevenths;
+            audioSeconds += other.audioSeconds;
+            analysisSeconds += other.analysisSeconds;
+        }
+
+        double overTime() const { return blocks > 0 ? (double) blocksRight / blocks : 0.0; }
+        double atMidpoints() const { return midpoints > 0 ? (double) midpointsRight / midpoints : 0.0; }
+        double triadsNamedAsSevenths() const
+        {
+            return triadMidpoints > 0 ? (double) triadsAsSevenths / triadMidpoints : 0.0;
+        }
+        /** Seconds of analysis per second of audio. */
+        double cpuShare() const { return audioSeconds > 0.0 ? analysisSeconds / audioSeconds : 0.0; }
+    };
+
+    /** Root pitch class and quality of a chord label ("C maj", "F#/Gb min7", "Bb 7"); -1 for "-". */
+    inline std::pair<int, juce::String> parseLabel (const juce::String& label)
+    {
+        static const std::map<juce::juce_wchar, int> letters{{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
+                                                             {'G', 7}, {'A', 9}, {'B', 11}};
+        const auto space = label.indexOfChar (' ');
+        const auto found = letters.find (label[0]);
+        if (space < 1 || found == letters.end())
+            return {-1, {}};
+
+        auto root = found->second;
+        if (label[1] == '#')
+            ++root;
+        else if (label[1] == 'b')
+            --root;
+        return {(root + 12) % 12, label.substring (space + 1)};
+    }
+
+    /** Renders the corpus into folder unless it is there already. Returns 0 when it is ready, 2
+        when fluidsynth or its soundfont is missing, anything else on failure; output holds the
+        script's words. */
+    inline int render (const juce::File& folder, juce::String& output)
+    {
+        const auto script = juce::File (HARVEX_SOURCE_DIR).getChildFile ("tools/corpus/render_chords.py");
+        juce::ChildProcess process;
+        if (! process.start (
+                juce::StringArray{"python3", "-B", script.getFullPathName(), "--out", folder.getFullPathName()}))
+        {
+            output = "python3 could not be started";
+            return 1;
+        }
+
+        output = process.readAllProcessOutput();
+        if (! process.waitForProcessToFinish (120000))
+        {
+            process.kill();
+            output << "render_chords.py took longer than two minutes";
+            return 1;
+        }
+        return (int) process.getExitCode();
+    }
+
+    inline std::vector<Chord> readLabels (const juce::File& lab)
+    {
+        std::vector<Chord> chords;
+        juce::StringArray lines;
+        lines.addLines (lab.loadFileAsString());
+        for (const auto& line : lines)
+        {
+            juce::StringArray fields;
+            fields.addTokens (line, "\t", {});
+            if (fields.size() == 4)
+                chords.push_back (
+                    {fields[0].getDoubleValue(), fields[1].getDoubleValue(), fields[2].getIntValue(), fields[3]});
+        }
+        return chords;
+    }
+
+    /** Plays one file through a fresh live pipeline and scores its labels. */
+    inline Score scoreFile (const juce::File& wav, const std::vector<Chord>& truth, juce::String* log = nullptr)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (wav));
+        Score score;
+        if (reader == nullptr || reader->numChannels != 2)
+            return score;
+
+        const auto rate = reader->sampleRate;
+        const auto length = (int) reader->lengthInSamples;
+        juce::AudioBuffer<float> stereo (2, length);
+        reader->read (&stereo, 0, length, 0, true, true);
+
+        // The processor's mix for the analysis: stereo summed and halved.
+        std::vector<float> mono ((size_t) length);
+        for (int i = 0; i < length; ++i)
+            mono[(size_t) i] = (stereo.getSample (0, i) + stereo.getSample (1, i)) * 0.5f;
+
+        FakeAnalyserManager manager;
+        HarvexState state;
+        Analyser analyser{manager, state.analyserState};
+        RecordingTarget target;
+        target.recording = false;
+        AnalysisPipeline pipeline (manager, analyser, target, true);
+        pipeline.setSampleRate (rate, hostBlock);
+
+        // The label in force after each block, with the time at the block's end.
+        std::vector<std::pair<double, juce::String>> labels;
+        labels.reserve ((size_t) (length / hostBlock + 1));
+        const auto began = std::chrono::steady_clock::now();
+
+        for (int start = 0; start < length; start += hostBlock)
+        {
+            const auto n = juce::jmin (hostBlock, length - start);
+            pipeline.addSamples (mono.data() + start, n);
+            manager.seconds = (float) ((start + n) / rate);
+            pipeline.catchUp ([] { return false; });
+            labels.emplace_back ((start + n) / rate, analyser.getAudioChordLabel().getText());
+        }
+
+        score.analysisSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - began).count();
+        score.audioSeconds = length / rate;
+
+        const auto labelAt = [&labels] (double t) -> juce::String
+        {
+            juce::String current = "-";
+            for (const auto& [when, text] : labels)
+            {
+                if (when > t)
+                    break;
+                current = text;
+            }
+            return current;
+        };
+        const auto isRight = [] (const juce::String& label, const Chord& chord)
+        {
+            const auto [root, quality] = parseLabel (label);
+            return root == chord.root && quality == chord.quality;
+        };
+
+        for (const auto& chord : truth)
+        {
+            for (const auto& [when, text] : labels)
+                if (when >= chord.start && when < chord.end)
+                {
+                    ++score.blocks;
+                    score.blocksRight += isRight (text, chord) ? 1 : 0;
+                }
+
+            const auto label = labelAt ((chord.start + chord.end) * 0.5);
+            ++score.midpoints;
+            const auto right = isRight (label, chord);
+            score.midpointsRight += right ? 1 : 0;
+
+            if (chord.quality == "maj" || chord.quality == "min")
+            {
+                ++score.triadMidpoints;
+                score.triadsAsSevenths += parseLabel (label).second.contains ("7") ? 1 : 0;
+            }
+
+            if (log != nullptr && ! right)
+                *log << "  " << juce::String (chord.start, 1) << " s: " << chord.root << " " << chord.quality
+                     << " heard as " << label << "\n";
+        }
+
+        return score;
+    }
+
+    /** Scores every file the corpus lists; perFile gets one line a file. */
+    inline Score scoreCorpus (const juce::File& folder, juce::String& perFile, bool withMisses = false)
+    {
+        Score total;
+        juce::StringArray lines;
+        lines.addLines (folder.getChildFile ("corpus.tsv").loadFileAsString());
+
+        for (const auto& line : lines)
+        {
+            const auto name = line.upToFirstOccurrenceOf ("\t", false, false);
+            if (name.isEmpty())
+                continue;
+
+            juce::String misses;
+            const auto score =
+                scoreFile (folder.getChildFile (name + ".wav"), readLabels (folder.getChildFile (name + ".lab")),
+                           withMisses ? &misses : nullptr);
+            perFile << name.paddedRight (' ', 20) << " over time " << juce::String (100.0 * score.overTime(), 1)
+                    << " %, midpoints " << score.midpointsRight << "/" << score.midpoints << "\n"
+                    << misses;
+            total.add (score);
+        }
+        return total;
+    }
+} // namespace corpus
+
+} // namespace harvex::testing

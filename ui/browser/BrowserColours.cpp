@@ -1,0 +1,29 @@
+#include "ui/browser/BrowserColours.h"
+
+#include "ui/shell/kit/Palette.h"
+
+namespace harvex
+{
+
+juce::Colour browserRowColour (int entry)
+{
+    auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+    const auto id = palette::componentId (0x2D, entry);
+
+    if (look.isColourSpecified (id))
+        return look.findColour (id);
+
+    switch (entry)
+    {
+        case 0x00:
+            return look.findColour (300);
+        case 0x09:
+            return look.findColour (140);
+        case 0x0A:
+            return look.findColour (300);
+        default:
+            return juce::Colours::white;
+    }
+}
+
+} // namespace harvex
