@@ -446,8 +446,10 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
     juce::AudioBuffer<float> out (scratch.getArrayOfWritePointers(), numChannels, numSamples);
     out.clear();
 
+    // While the message thread swaps the sounds (which stops every voice) the chunk goes without
+    // the sampler rather than wait for it.
+    if (const juce::ScopedTryLock sl (synth.getSynthLock()); sl.isLocked())
     {
-        const juce::ScopedLock sl (synth.getSynthLock());
         synth.renderNextBlock (out, chunkMidi, 0, numSamples);
 
         if (reverbOn.load (std::memory_order_relaxed))
