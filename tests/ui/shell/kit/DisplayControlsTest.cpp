@@ -74,6 +74,30 @@ namespace
         EXPECT_FALSE (selectors[1]->previousButton.isEnabled()); // Dorian follows the placeholder
     }
 
+    TEST_F (DisplayControls, AClickOnASelectorOpensItsMenuAndAnotherClosesIt)
+    {
+        Ground ground;
+        HarvexSelector2 s ("");
+        s.display.comboBox.addItem ("Dorian", 1);
+        s.display.comboBox.addItem ("Lydian", 2);
+        s.setBounds (10, 10, 120, 20);
+        ground.addAndMakeVisible (s);
+        showOnDesktop (ground, 140, 40);
+
+        EXPECT_TRUE (s.display.getTriggeredOnMouseDown());
+        bool self = true, children = true;
+        s.display.comboBox.getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self || children); // the display takes the clicks
+
+        clickWithMouse (s.display);
+        EXPECT_TRUE (s.display.comboBox.isPopupActive());
+
+        // The open menu is modal, so the next click reaches the display as a click message.
+        s.display.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_FALSE (s.display.comboBox.isPopupActive());
+    }
+
     /** The editor's background behind a popup: the theme picture at half its size. */
     struct ThemedGround : juce::Component
     {

@@ -47,8 +47,7 @@ namespace
         host.showPopup (std::unique_ptr<juce::Component> (confirm));
         juce::Component::SafePointer<ConfirmPopup> watch (confirm);
 
-        confirm->yesButton.onClick = nullptr;
-        confirm->buttonClicked (&confirm->yesButton);
+        clickWithMouse (confirm->yesButton);
         EXPECT_EQ (watch, nullptr); // closed and gone
         EXPECT_EQ (host.closed, 1);
         EXPECT_EQ (yes, 0); // not yet: from the message loop
@@ -66,13 +65,13 @@ namespace
         auto* first = new ConfirmPopup (
             "Continue ?", [&] { ++yes; }, [&] { ++no; });
         host.showPopup (std::unique_ptr<juce::Component> (first));
-        first->buttonClicked (&first->noButton);
+        clickWithMouse (first->noButton);
         settle();
         EXPECT_EQ (no, 1);
 
         auto* second = new ConfirmPopup ("Continue ?", [&] { ++yes; }, {});
         host.showPopup (std::unique_ptr<juce::Component> (second));
-        second->buttonClicked (&second->noButton);
+        clickWithMouse (second->noButton);
         settle();
         EXPECT_EQ (host.current, nullptr);
         EXPECT_EQ (host.closed, 2);
@@ -91,7 +90,7 @@ namespace
                                           },
                                           {});
         host.showPopup (std::unique_ptr<juce::Component> (confirm));
-        confirm->buttonClicked (&confirm->yesButton);
+        clickWithMouse (confirm->yesButton);
         settle();
 
         ASSERT_NE (next, nullptr);
@@ -104,20 +103,21 @@ namespace
     {
         int yes = 0;
         ConfirmPopup loose ("Continue ?", [&] { ++yes; }, {});
-        loose.buttonClicked (&loose.yesButton);
-        loose.buttonClicked (&loose.yesButton);
-        loose.buttonClicked (&loose.noButton);
+        loose.setBounds (0, 0, 1000, 700);
+        clickWithMouse (loose.yesButton);
+        clickWithMouse (loose.yesButton);
+        clickWithMouse (loose.noButton);
         settle();
         EXPECT_EQ (yes, 1);
 
         HarvexPopup plain;
-        plain.buttonClicked (&plain.closeButton); // no parent: nothing happens
+        clickWithMouse (plain.closeButton); // no parent: nothing happens
         juce::TextButton other;
         auto* popup = new HarvexPopup();
         host.showPopup (std::unique_ptr<juce::Component> (popup));
         popup->buttonClicked (&other);
         EXPECT_EQ (host.closed, 0);
-        popup->buttonClicked (&popup->closeButton);
+        clickWithMouse (popup->closeButton);
         EXPECT_EQ (host.closed, 1);
     }
 

@@ -49,7 +49,7 @@ namespace
         EXPECT_FALSE (field.searchIcon.isVisible());
         owner.texts.clear();
 
-        field.clearButton.onClick();
+        clickWithMouse (field.clearButton);
         settle();
         EXPECT_EQ (owner.texts, juce::StringArray ({""}));
         EXPECT_TRUE (field.editor.isEmpty());
