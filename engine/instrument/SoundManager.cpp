@@ -423,11 +423,15 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
     const bool dropPedal = dropSustainPedal.load (std::memory_order_relaxed);
     const bool lastChunk = start + numSamples >= buffer.getNumSamples();
 
+    // While the message thread swaps the sounds (which stops every voice) the chunk goes without
+    // the sampler rather than wait for it.
+    const juce::ScopedTryLock sl (synth.getSynthLock());
+    if (! sl.isLocked())
+        return;
+
     const auto numChannels = juce::jmin (2, buffer.getNumChannels());
     juce::AudioBuffer<float> out (scratch.getArrayOfWritePointers(), numChannels, numSamples);
     out.clear();
-
-    const juce::ScopedLock sl (synth.getSynthLock());
 
     // A busy block (a panic's 2,048 note-offs) passes on only the note-offs that meet a voice: the
     // synthesiser searches all its voices for each, and one that meets none changes nothing.
