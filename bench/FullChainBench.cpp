@@ -1,5 +1,5 @@
-#include "core/HarvexAudioProcessor.h"
 #include "BenchSounds.h"
+#include "core/HarvexAudioProcessor.h"
 #include "engine/instrument/SoundManager.h"
 #include "support/AllocationCounter.h"
 
@@ -9,11 +9,12 @@
 #include <chrono>
 #include <vector>
 
-// The whole performance path per 64-sample block at 48 kHz: mapped keys of 10-note chords through
-// the Transformer (scale lock, voicing, an Up/Down arpeggio over four octaves at the shortest step,
-// humanize), and its output through the preview sampler, whose 32 voices are all busy, with
-// reverb. The counters give the block times' p50, p99 and worst block against the block's budget,
-// the mean of the blocks that start a new chord, and the allocations of the measured blocks.
+// The engine and the sampler alone, not the processor (no live analysis, no keyboard state, no
+// host's play head), with every chord voiced once before the measure: per 64-sample block at
+// 48 kHz, mapped keys of 10-note chords through the Transformer (scale lock, voicing, an Up/Down arpeggio over four
+// octaves at the shortest step, humanize), and its output through the preview sampler, whose 32 voices are all busy,
+// with reverb. The counters give the block times' p50, p99 and worst block against the block's budget, the mean of the
+// blocks that start a new chord, and the allocations of the measured blocks.
 namespace
 {
 constexpr int blockSize = 64;
@@ -24,7 +25,7 @@ constexpr int chordBlocks = 128;
 
 } // namespace
 
-static void BM_FullChainMappedArpeggioSampler64 (benchmark::State& state)
+static void BM_EngineAndSamplerWithoutProcessorWarmMappedArpeggio64 (benchmark::State& state)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("harvex-bench-sounds-" + juce::Uuid().toString());
@@ -147,4 +148,6 @@ static void BM_FullChainMappedArpeggioSampler64 (benchmark::State& state)
     state.counters["chord_start_us"] = chordStartTime / (double) juce::jmax ((size_t) 1, chordStarts);
     folder.deleteRecursively();
 }
-BENCHMARK (BM_FullChainMappedArpeggioSampler64)->Iterations (blocks)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EngineAndSamplerWithoutProcessorWarmMappedArpeggio64)
+    ->Iterations (blocks)
+    ->Unit (benchmark::kMicrosecond);

@@ -161,14 +161,14 @@ void runBlocks (benchmark::State& state, bool runStart)
 }
 } // namespace
 
-static void BM_PlaybackGroupRunStartBlock (benchmark::State& state)
+static void BM_EngineAlonePlaybackGroupRunStartBlock (benchmark::State& state)
 {
     runBlocks (state, true);
 }
-static void BM_PlaybackSteadyBlock (benchmark::State& state)
+static void BM_EngineAlonePlaybackSteadyBlock (benchmark::State& state)
 {
     runBlocks (state, false);
 }
 
-BENCHMARK (BM_PlaybackGroupRunStartBlock)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_PlaybackSteadyBlock)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EngineAlonePlaybackGroupRunStartBlock)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_EngineAlonePlaybackSteadyBlock)->UseManualTime()->Unit (benchmark::kMicrosecond);

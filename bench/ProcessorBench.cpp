@@ -3,10 +3,12 @@
 
 #include <benchmark/benchmark.h>
 
-// One audio callback per iteration, as a host drives it: fresh samples in the buffer (a cleared
-// buffer would let JUCE skip the mix), the input meter running on the "audio" source, and a few
+// One audio callback of the audio effect per iteration, with no sound installed (the preview
+// instrument stays silent) and no message thread at work, as a host drives it: fresh samples in
+// the buffer (a cleared buffer would let JUCE skip the mix), the input meter running on the "audio"
+// source, and a few
 // chords going on and off in the MIDI buffer.
-static void BM_ProcessBlock (benchmark::State& state)
+static void BM_ProcessorAudioEffectNoSound (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
     HarvexAudioProcessor processor (harvex::PluginVariant::audioEffect);
@@ -19,7 +21,7 @@ static void BM_ProcessBlock (benchmark::State& state)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     midi.ensureSize (1024);
-    const int chords[][4] = { { 48, 60, 64, 67 }, { 45, 57, 60, 64 }, { 41, 53, 57, 60 }, { 43, 55, 59, 62 } };
+    const int chords[][4] = {{48, 60, 64, 67}, {45, 57, 60, 64}, {41, 53, 57, 60}, {43, 55, 59, 62}};
     size_t allocations = 0;
     int i = 0;
 
@@ -53,4 +55,4 @@ static void BM_ProcessBlock (benchmark::State& state)
     state.counters["budget_us"] = blockSize / 48000.0 * 1e6;
     state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
 }
-BENCHMARK (BM_ProcessBlock)->Arg (64)->Arg (512)->Arg (2048)->Arg (8192);
+BENCHMARK (BM_ProcessorAudioEffectNoSound)->Arg (64)->Arg (512)->Arg (2048)->Arg (8192);

@@ -30,5 +30,7 @@ static void BM_ProcessorDefaultInstrumentUnderEdits (benchmark::State& state)
     state.counters["p99_us_64"] = figures.p99Us64;
     state.counters["worst_us_64"] = figures.worstUs64;
     state.counters["p99_budget_percent"] = 100.0 * figures.p99Us64 / budgetUs;
+    state.counters["p99_cpu_us_64"] = figures.p99CpuUs64;
+    state.counters["p99_cpu_budget_percent"] = 100.0 * figures.p99CpuUs64 / budgetUs;
 }
 BENCHMARK (BM_ProcessorDefaultInstrumentUnderEdits)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();

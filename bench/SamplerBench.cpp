@@ -6,7 +6,7 @@
 
 // The preview instrument at full polyphony: 32 held notes of a looped stereo sound with reverb,
 // rendered block by block as the audio callback does.
-static void BM_SamplerRender (benchmark::State& state)
+static void BM_SamplerAloneRender (benchmark::State& state)
 {
     const auto blockSize = (int) state.range (0);
     constexpr double rate = 48000.0;
@@ -51,4 +51,4 @@ static void BM_SamplerRender (benchmark::State& state)
     state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
     folder.deleteRecursively();
 }
-BENCHMARK (BM_SamplerRender)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SamplerAloneRender)->Arg (64)->Arg (512)->Unit (benchmark::kMicrosecond);

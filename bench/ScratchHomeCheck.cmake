@@ -4,7 +4,7 @@ file(REMOVE_RECURSE "${HOME_DIR}")
 file(MAKE_DIRECTORY "${HOME_DIR}")
 execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env "HOME=${HOME_DIR}" "XDG_CONFIG_HOME=${HOME_DIR}/.config"
-            "${BENCH}" --benchmark_filter=^BM_ProcessBlock/64$ --benchmark_min_time=0.01
+            "${BENCH}" --benchmark_filter=^BM_ProcessorAudioEffectNoSound/64$ --benchmark_min_time=0.01
     RESULT_VARIABLE result
     OUTPUT_QUIET)
 file(GLOB_RECURSE left LIST_DIRECTORIES true "${HOME_DIR}/*")

@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-// The MIDI engine's pass alone, at 48 kHz, as the audio callback runs it; compare the time of one
-// pass with "budget_us", the block's real-time budget.
+// The MIDI engine's pass alone (no sampler, no analysis, not the processor's callback), at 48 kHz;
+// compare the time of one pass with "budget_us", the block's real-time budget.
 namespace
 {
 enum class Load
@@ -62,19 +62,19 @@ void runPasses (benchmark::State& state, Load load)
 }
 } // namespace
 
-static void BM_TransformerIdle (benchmark::State& state)
+static void BM_EngineAloneIdle (benchmark::State& state)
 {
     runPasses (state, Load::idle);
 }
-static void BM_TransformerChords (benchmark::State& state)
+static void BM_EngineAloneChordsNoSound (benchmark::State& state)
 {
     runPasses (state, Load::chords);
 }
-static void BM_TransformerPanicAllChannels (benchmark::State& state)
+static void BM_EngineAlonePanicAllChannelsNoSound (benchmark::State& state)
 {
     runPasses (state, Load::panic);
 }
 
-BENCHMARK (BM_TransformerIdle)->Arg (64)->Arg (512)->Arg (2048);
-BENCHMARK (BM_TransformerChords)->Arg (64)->Arg (512)->Arg (2048);
-BENCHMARK (BM_TransformerPanicAllChannels)->Arg (64)->Arg (512)->Arg (2048);
+BENCHMARK (BM_EngineAloneIdle)->Arg (64)->Arg (512)->Arg (2048);
+BENCHMARK (BM_EngineAloneChordsNoSound)->Arg (64)->Arg (512)->Arg (2048);
+BENCHMARK (BM_EngineAlonePanicAllChannelsNoSound)->Arg (64)->Arg (512)->Arg (2048);

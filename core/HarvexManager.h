@@ -40,7 +40,9 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -182,10 +184,23 @@ public:
     void setViewModels (std::unique_ptr<ViewModels> models);
     ViewModels* getViewModels() noexcept { return viewModels.get(); }
 
+    /** An object that a view layer keeps once per instance (the views' blink timer): built from the
+        hub on first use, destroyed with it. Message thread only. */
+    template <typename Object>
+    Object& getInstanceObject()
+    {
+        auto& slot = instanceObjects[std::type_index (typeid (Object))];
+
+        if (slot == nullptr)
+            slot = std::make_shared<Object> (this);
+
+        return *static_cast<Object*> (slot.get());
+    }
+
     /** The browser's page, announced by its model; without one only the state is written. */
     void setBrowserTab (const juce::String& tab);
     /** No chord set, detection results cleared and announced, the scales page. */
-    void openScalesTab();
+    void openScalesTab() override;
     void clearScaleFilters();
 
     /** The builder's multi-selection says how many progression slot tiles it holds. */
@@ -386,6 +401,8 @@ private:
     // Before the mapping, which asks them for chords, and the sync, which opens their pages: both
     // go before the models do.
     std::unique_ptr<ViewModels> viewModels;
+    // The view layers' per-instance objects; they read the state, so they go before it does.
+    std::map<std::type_index, std::shared_ptr<void>> instanceObjects;
 
     // Last: it reads the selected scale (the slot above) and the state as it is built. The lock
     // zone starts at 60 until the mapped keys say otherwise.

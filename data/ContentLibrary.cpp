@@ -4,14 +4,19 @@
 #include "data/ExpressionLibrary.h"
 #include "data/UserChordSets.h"
 
+#include <future>
+
 namespace harvex
 {
 
 ContentLibrary::ContentLibrary()
 {
+    // The phrases and the chord sets only read the finished music database and fill tables of their
+    // own, so they load side by side; the first instance of the process waits for the longer.
+    auto phrasesLoaded = std::async (std::launch::async, [this] { loadExpressions (expressions); });
     loadChordSetsFromJson (chordSets);
-    loadExpressions (expressions);
     loadTunings (tunings);
+    phrasesLoaded.get();
 
     ChordSetTables::setLive (&chordSets);
     ExpressionTables::setLive (&expressions);

@@ -12,7 +12,7 @@ packages=(
     libsamplerate0-dev libfftw3-dev libsndfile1-dev libdawgdic-dev libpugixml-dev clang
     xvfb x11-utils fonts-dejavu-core
     fluidsynth fluid-soundfont-gm flac
-    groff
+    groff desktop-file-utils poppler-utils
 )
 
 missing=()

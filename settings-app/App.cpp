@@ -12,6 +12,7 @@ App::App (ManagerImpl& m)
     , helpPane (m)
     , logo (m)
     , banner (m)
+    , notice (m)
     , manager (m)
 {
     manager.addChangeListener (static_cast<StateManager::ChangeListener*> (this));
@@ -33,13 +34,22 @@ App::App (ManagerImpl& m)
     addAndMakeVisible (helpPane);
     banner.onRefresh = [this] { checkInstalled(); };
     addAndMakeVisible (banner);
+    notice.onDismiss = [this]
+    {
+        dismissedNotice = notice.getMessage();
+        updateNotice();
+    };
+    addChildComponent (notice);
+    manager.onFileStatusChanged = [this] { updateNotice(); };
 
     setSize (480, juce::jmax (preferencesPane.getPreferredHeight(), playbackPane.getPreferredHeight()) + 106);
     checkInstalled();
+    updateNotice();
 }
 
 App::~App()
 {
+    manager.onFileStatusChanged = nullptr;
     manager.removeChangeListener (static_cast<StateManager::ChangeListener*> (this));
 }
 
@@ -51,7 +61,19 @@ void App::checkInstalled()
         return;
 
     installed = found;
-    banner.setVisible (! installed);
+    banner.setVisible (! installed && ! notice.isVisible());
+    resized();
+}
+
+void App::updateNotice()
+{
+    const auto text = describeFileStatus (manager.getFileStatus());
+    const auto show = text.isNotEmpty() && text != dismissedNotice;
+
+    notice.setMessage (text);
+    notice.setVisible (show);
+    // The notice takes the banner's place while it shows: the panes keep their room.
+    banner.setVisible (! installed && ! show);
     resized();
 }
 
@@ -80,7 +102,12 @@ void App::resized()
     const auto w = getWidth(), h = getHeight();
     auto top = 0;
 
-    if (! installed)
+    if (notice.isVisible())
+    {
+        notice.setBounds (0, 0, w, juce::jmin (h, 45));
+        top = notice.getHeight();
+    }
+    else if (! installed)
     {
         banner.setBounds (0, 0, w, juce::jmin (h, 45));
         top = banner.getHeight();

@@ -5,6 +5,7 @@
 #include "settings-app/LogoButton.h"
 #include "settings-app/PlaybackSettingsPane.h"
 #include "settings-app/PreferencesPane.h"
+#include "settings-app/SettingsFileNotice.h"
 #include "settings-app/StateManager.h"
 
 /** The main window's content: the logo, three tabs over their panes, and the not-installed banner. */
@@ -16,6 +17,9 @@ public:
 
     /** The installed user guide stands for the installed plug-ins; the banner shows while it is missing. */
     void checkInstalled();
+
+    /** Shows what went wrong with the settings file, unless the user put that news away. */
+    void updateNotice();
     void updateTabs();
     void selectTab (int index);
 
@@ -33,6 +37,7 @@ public:
     HelpPane helpPane;
     LogoButton logo;
     HarvexNotInstalled banner;
+    SettingsFileNotice notice;
 
 private:
     std::array<TextButton*, 3> tabs() { return {&preferencesTab, &playbackTab, &helpTab}; }
@@ -41,6 +46,7 @@ private:
     ManagerImpl& manager;
     int selectedTab = 0;
     bool installed = false;
+    juce::String dismissedNotice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (App)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings-app/TextButton.h"
+#include "settings-app/TextFit.h"
 
 #include <functional>
 
@@ -15,7 +16,7 @@ public:
 
     std::function<void()> onRefresh;
 
-    juce::Label label;
+    FittedLabel label;
     TextButton refreshButton;
 
 private:

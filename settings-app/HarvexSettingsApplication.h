@@ -24,6 +24,9 @@ public:
         ~MainWindow() override;
 
         void closeButtonPressed() override;
+        void moved() override;
+        void resized() override;
+        void paintOverChildren (juce::Graphics&) override;
 
         App& getApp() { return *static_cast<App*> (getContentComponent()); }
         ManagerImpl& getManager() { return manager; }
@@ -31,6 +34,7 @@ public:
     private:
         juce::SharedResourcePointer<HarvexCoreLookAndFeel> lookAndFeel;
         ManagerImpl manager;
+        bool paintedOnce = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

@@ -1,6 +1,7 @@
 #include "settings-app/LabelButton.h"
 
 #include "settings-app/StateManager.h"
+#include "settings-app/TextFit.h"
 
 LabelButton::LabelButton (StateManager& m)
     : manager (m)
@@ -21,7 +22,7 @@ juce::Font LabelButton::getFont() const
 void LabelButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool)
 {
     g.setOpacity (1.0f);
-    g.setFont (getFont());
+    g.setFont (fitFontToWidth (getFont(), getButtonText(), (float) getWidth() - 2.0f));
     g.setColour (manager.getLookAndFeel()
                      .findColour (isMouseOverButton ? 201414145 : 201414144)
                      .withMultipliedAlpha (isEnabled() ? 1.0f : 0.35f));

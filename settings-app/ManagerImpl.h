@@ -38,6 +38,16 @@ public:
     /** Creates the sets and sounds folders when they are missing. */
     void ensureFolders();
 
+    /** Told when the settings file could not be read or written, or can be again. */
+    std::function<void()> onFileStatusChanged;
+
+protected:
+    void fileStatusChanged() override
+    {
+        if (onFileStatusChanged)
+            onFileStatusChanged();
+    }
+
 private:
     void start();
 

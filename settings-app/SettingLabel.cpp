@@ -12,7 +12,7 @@ SettingLabel::SettingLabel (ManagerImpl& m)
 
 void SettingLabel::lookAndFeelChanged()
 {
-    juce::Label::lookAndFeelChanged();
+    FittedLabel::lookAndFeelChanged();
     applyLook();
 }
 

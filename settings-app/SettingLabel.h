@@ -1,11 +1,11 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "settings-app/TextFit.h"
 
 class ManagerImpl;
 
-/** A row's title, in colour 270 and the regular font of height 12. */
-class SettingLabel : public juce::Label
+/** A row's title, in colour 270 and the regular font of height 12, fitted to the row. */
+class SettingLabel : public FittedLabel
 {
 public:
     explicit SettingLabel (ManagerImpl& manager);

@@ -27,7 +27,6 @@ SettingLocationSelector::SettingLocationSelector (ManagerImpl& m, harvex_setting
     manager.addChangeListener (static_cast<SettingsManager::ChangeListener*> (this));
     applyLook();
     refreshPath();
-    pathField.setEnabled (false);
     addAndMakeVisible (pathField);
     chooseButton.setButtonText (juce::String::charToString (0xF660));
     chooseButton.onClick = [this] { chooseFolder(); };
@@ -49,11 +48,7 @@ void SettingLocationSelector::applyLook()
     auto& look = manager.getLookAndFeel();
     const auto background = look.findColour (51);
     const auto outline = background.overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 51));
-    pathField.setColour (juce::TextEditor::textColourId, look.findColour (300));
-    pathField.setColour (juce::TextEditor::backgroundColourId, background);
-    pathField.setColour (juce::TextEditor::outlineColourId, outline);
-    pathField.setColour (juce::TextEditor::focusedOutlineColourId, outline);
-    pathField.applyFontToAllText (look.getRegularFont (12.0f));
+    pathField.setColours (look.findColour (300), background, outline);
     pathField.setFont (look.getRegularFont (12.0f));
     chooseButton.setFont (HarvexCoreLookAndFeel::getIconFontLight (12.0f));
     openButton.setFont (HarvexCoreLookAndFeel::getIconFontLight (12.0f));
@@ -61,7 +56,7 @@ void SettingLocationSelector::applyLook()
 
 void SettingLocationSelector::refreshPath()
 {
-    pathField.setText (manager.getString (location->setting->getKey()), true);
+    pathField.setText (manager.getString (location->setting->getKey()));
 }
 
 void SettingLocationSelector::chooseFolder()

@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingLocationData.h"
 #include "settings-app/IconButton.h"
+#include "settings-app/PathField.h"
 #include "settings-app/SettingLabel.h"
 #include "settings-app/SettingsManager.h"
 
@@ -38,7 +39,7 @@ public:
     /** Tells the user that a chosen folder was refused. Tests replace it. */
     std::function<void (const juce::String& message)> onRefused;
 
-    juce::TextEditor pathField;
+    PathField pathField;
     IconButton chooseButton, openButton;
 
 private:

@@ -1,6 +1,7 @@
 #include "settings-app/TextButton.h"
 
 #include "settings-app/ManagerImpl.h"
+#include "settings-app/TextFit.h"
 
 TextButton::TextButton (ManagerImpl& m)
     : manager (m)
@@ -54,7 +55,9 @@ void TextButton::paintButton (juce::Graphics& g, bool isMouseOverButton, bool is
     else
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 204));
 
-    g.setFont (look.getRegularFont (12.0f).withExtraKerningFactor (0.02f));
-    g.drawText (getButtonText().toUpperCase(), juce::Rectangle<int> (0, 1, getWidth(), getHeight() - 1),
-                juce::Justification::centred, true);
+    const auto upper = getButtonText().toUpperCase();
+    const auto area = juce::Rectangle<int> (0, 1, getWidth(), getHeight() - 1);
+    g.setFont (fitFontToWidth (look.getRegularFont (12.0f).withExtraKerningFactor (0.02f), upper,
+                               (float) area.reduced (textInset, 0).getWidth()));
+    g.drawText (upper, area, juce::Justification::centred, false);
 }

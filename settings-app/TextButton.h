@@ -16,6 +16,9 @@ public:
 
     void paintButton (juce::Graphics&, bool isMouseOverButton, bool isButtonDown) override;
 
+    /** Room kept clear at each side of the text, inside the rounded face. */
+    static constexpr int textInset = 4;
+
 private:
     void valueChanged (juce::Value&) override { updateAlpha(); }
     void enablementChanged() override;

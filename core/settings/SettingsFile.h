@@ -25,8 +25,9 @@ bool readSettingsFile (const juce::File& file, juce::PropertySet& into, juce::St
 /** The same for the file's bytes. */
 bool readSettingsText (const void* data, size_t size, juce::PropertySet& into, juce::String& error);
 
-/** Puts the values into the set in linear time: a key already there takes the new value in its
-    place, a new key is appended. juce::StringPairArray::set searches every key on each call. */
+/** Puts the values into a set whose keys compare exactly (as the settings' do), in linear time: a
+    key already there takes the new value in its place, a new key is appended. Adding them one by
+    one with juce::StringPairArray::set would search every key on each call. */
 void mergeValues (juce::StringPairArray& into, const juce::StringArray& keys, const juce::StringArray& values);
 
 /** Replaces the file with these values in their order, through a temporary file; creates the

@@ -259,7 +259,10 @@ bool SettingsManager::saveNow()
 
     if (! written)
     {
-        log ("could not write " + file.getFullPathName() + "; the changes are kept and saved when it can be written");
+        // Said once: the retries every saveDelayMs stay quiet until one succeeds.
+        if (! statusBefore.saveFailed)
+            log ("could not write " + file.getFullPathName() +
+                 "; the changes are kept and saved when it can be written");
 
         if (! closing)
             saveTimer.startTimer (saveDelayMs);

@@ -58,7 +58,7 @@ void AnalysisPipeline::setSampleRate (double rate, int newBlockSize)
 
 void AnalysisPipeline::applyPendingRate()
 {
-    stepSize = blockSize.load() >= 1024 ? largeStep : smallStep;
+    stepSize.store (blockSize.load() >= 1024 ? largeStep : smallStep, std::memory_order_relaxed);
 
     const auto rate = pendingRate.exchange (0.0);
     if (rate > 0.0 && resampler.setInputRate (rate))
@@ -119,7 +119,7 @@ bool AnalysisPipeline::processStep()
         restart();
 
     // Resample, cut and measure the silence of every new frame.
-    const auto taken = ring.read (input.data(), stepSize);
+    const auto taken = ring.read (input.data(), getStepSize());
     samplesFed += taken;
     resampled.clear();
     resampler.process (input.data(), taken, resampled);

@@ -85,7 +85,7 @@ public:
     template <typename ShouldStop>
     void catchUp (ShouldStop&& shouldStop)
     {
-        while (! shouldStop() && (processStep() || ring.getNumReady() >= stepSize))
+        while (! shouldStop() && (processStep() || ring.getNumReady() >= getStepSize()))
         {
         }
     }
@@ -106,7 +106,7 @@ public:
         fed so far for a file. */
     float getNow();
 
-    int getStepSize() const noexcept { return stepSize; }
+    int getStepSize() const noexcept { return stepSize.load (std::memory_order_relaxed); }
     const SampleRing& getRing() const noexcept { return ring; }
 
 private:
@@ -125,7 +125,8 @@ private:
     std::atomic<bool> resetRequested{false};
     std::atomic<double> pendingRate{0.0};
     std::atomic<int> blockSize{1024};
-    int stepSize = largeStep;
+    // Written by the worker, read by the audio callback to decide when to wake it.
+    std::atomic<int> stepSize{largeStep};
 
     SampleRing ring{ringSize};
     Resampler resampler;

@@ -1,10 +1,15 @@
 #include "engine/instrument/SharedSampleCache.h"
 
+#include <array>
+#include <future>
+
 namespace harvex
 {
 
 namespace
 {
+    constexpr size_t decodersPerBatch = 4;
+
     void log (const juce::String& text)
     {
         juce::Logger::writeToLog ("Preview sounds: " + text);
@@ -98,7 +103,8 @@ HarvexSamplerSound::Ptr SharedSampleCache::find (const FileRequest& request, juc
             return found->second;
     }
 
-    // Decoded outside the entries' lock: only this thread decodes, and releasing need not wait.
+    // Decoded outside the entries' lock: the loader's batch decodes each file once, and releasing
+    // need not wait.
     std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
     if (reader == nullptr)
     {
@@ -147,26 +153,42 @@ void SharedSampleCache::run()
                 load->task (formatManager);
         }
 
+        // A few files at a time, side by side: decoding is most of a load. The busy lock is held
+        // for a batch, so a cancel waits no longer than for one file.
         const auto numFiles = load->files.size();
-        for (size_t i = 0; i < numFiles && ! threadShouldExit(); ++i)
+        for (size_t first = 0; first < numFiles && ! threadShouldExit(); first += decodersPerBatch)
         {
             const juce::ScopedLock busy (busyLock);
             if (load->cancelled)
                 break;
 
-            juce::String skipReason;
-            const auto& request = load->files[i];
-            if (auto sound = find (request, skipReason))
+            const auto count = juce::jmin (decodersPerBatch, numFiles - first);
+            std::array<HarvexSamplerSound::Ptr, decodersPerBatch> found;
+            std::array<juce::String, decodersPerBatch> skipReasons;
+            std::array<std::future<void>, decodersPerBatch> others;
+            const auto decode = [&] (size_t k) { found[k] = find (load->files[first + k], skipReasons[k]); };
+
+            for (size_t k = 1; k < count; ++k)
+                others[k] = std::async (std::launch::async, decode, k);
+            decode (0);
+
+            for (size_t k = 0; k < count; ++k)
             {
-                load->sounds.push_back (std::move (sound));
+                if (k > 0)
+                    others[k].get();
+
+                if (found[k] != nullptr)
+                {
+                    load->sounds.push_back (std::move (found[k]));
+                }
+                else
+                {
+                    if (skipReasons[k].isNotEmpty())
+                        log (skipReasons[k]);
+                    load->skipped.add (load->files[first + k].relativePath);
+                }
             }
-            else
-            {
-                if (skipReason.isNotEmpty())
-                    log (skipReason);
-                load->skipped.add (request.relativePath);
-            }
-            load->progress = (double) (i + 1) / (double) numFiles;
+            load->progress = (double) (first + count) / (double) numFiles;
         }
 
         const juce::ScopedLock busy (busyLock);

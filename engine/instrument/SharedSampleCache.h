@@ -14,7 +14,7 @@ namespace harvex
 
 /**
     The decoded preview samples of the whole process, shared by every instance, and the one
-    loader thread that decodes them.
+    loader thread that decodes them (a few files at a time, with helpers of its own).
 
     A sound's files are decoded once: an instance that asks for a file another instance holds
     gets the same HarvexSamplerSound. The cache keeps one reference to each; the instances keep

@@ -6,6 +6,8 @@
 #include "engine/transformer/MidiSequenceOps.h"
 #include "theory/Note.h"
 
+#include <array>
+
 namespace harvex
 {
 
@@ -421,6 +423,33 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
     const bool dropPedal = dropSustainPedal.load (std::memory_order_relaxed);
     const bool lastChunk = start + numSamples >= buffer.getNumSamples();
 
+    // While the message thread swaps the sounds (which stops every voice) the chunk goes without
+    // the sampler rather than wait for it.
+    const juce::ScopedTryLock sl (synth.getSynthLock());
+    if (! sl.isLocked())
+        return;
+
+    const auto numChannels = juce::jmin (2, buffer.getNumChannels());
+    juce::AudioBuffer<float> out (scratch.getArrayOfWritePointers(), numChannels, numSamples);
+    out.clear();
+
+    // A busy block (a panic's 2,048 note-offs) passes on only the note-offs that meet a voice: the
+    // synthesiser searches all its voices for each, and one that meets none changes nothing.
+    const bool filterNoteOffs = midi.getNumEvents() > 128;
+    std::array<juce::uint16, 128> sounding{};
+    if (filterNoteOffs)
+    {
+        for (int v = 0; v < synth.getNumVoices(); ++v)
+        {
+            auto* voice = synth.getVoice (v);
+            const auto note = voice->getCurrentlyPlayingNote();
+            if (juce::isPositiveAndBelow (note, 128))
+                for (int channel = 1; channel <= 16; ++channel)
+                    if (voice->isPlayingChannel (channel))
+                        sounding[(size_t) note] |= (juce::uint16) (1 << (channel - 1));
+        }
+    }
+
     chunkMidi.clear();
     for (const auto meta : midi)
     {
@@ -435,6 +464,17 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
         if (dropPedal && (meta.data[0] & 0xf0) == 0xb0 && meta.numBytes > 1 && meta.data[1] == 64)
             continue;
 
+        if (filterNoteOffs && meta.numBytes == 3)
+        {
+            const auto type = meta.data[0] & 0xf0;
+            const auto bit = (juce::uint16) (1 << (meta.data[0] & 0x0f));
+            auto& keys = sounding[(size_t) (meta.data[1] & 0x7f)];
+            if (type == 0x90 && meta.data[2] > 0)
+                keys |= bit;
+            else if ((type == 0x80 || type == 0x90) && (keys & bit) == 0)
+                continue;
+        }
+
         // In the block's order, so each event is appended: adding a panic's 2,048 one by one would
         // search the buffer for each of them.
         if (chunkMidi.data.size() + 16 <= (int) midiCapacityBytes)
@@ -442,21 +482,14 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
                            juce::jmin (meta.samplePosition - start, numSamples - 1));
     }
 
-    const auto numChannels = juce::jmin (2, buffer.getNumChannels());
-    juce::AudioBuffer<float> out (scratch.getArrayOfWritePointers(), numChannels, numSamples);
-    out.clear();
+    synth.renderNextBlock (out, chunkMidi, 0, numSamples);
 
+    if (reverbOn.load (std::memory_order_relaxed))
     {
-        const juce::ScopedLock sl (synth.getSynthLock());
-        synth.renderNextBlock (out, chunkMidi, 0, numSamples);
-
-        if (reverbOn.load (std::memory_order_relaxed))
-        {
-            if (numChannels < 2)
-                reverb.processMono (out.getWritePointer (0), numSamples);
-            else
-                reverb.processStereo (out.getWritePointer (0), out.getWritePointer (1), numSamples);
-        }
+        if (numChannels < 2)
+            reverb.processMono (out.getWritePointer (0), numSamples);
+        else
+            reverb.processStereo (out.getWritePointer (0), out.getWritePointer (1), numSamples);
     }
 
     for (int channel = 0; channel < numChannels; ++channel)

@@ -21,8 +21,9 @@ namespace harvex
     the new one is in, and on the audio thread plays the block's outgoing MIDI into a scratch buffer
     that is added into the host's buffer, so the audio effect's own track passes untouched.
 
-    A finished load is put into the sampler on the message thread, under the sampler's lock; the
-    sounds it replaces are handed back to the cache there, after the voices have let them go.
+    A finished load is put into the sampler on the message thread, under the sampler's lock, which
+    the audio thread only tries (a chunk that finds it taken plays without the sampler); the sounds
+    it replaces are handed back to the cache there, after the voices have let them go.
 
     The audio thread reads no state tree: the switches it needs are mirrored in atomics by the
     property listeners, which run on the message thread. The reverb is on while the loaded sound

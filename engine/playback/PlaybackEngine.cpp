@@ -117,6 +117,7 @@ PlaybackEngine::PlaybackEngine (TransformerHost& hostToUse, Transformer& transfo
     auto& state = host.getState();
     state.addStateListener (this, state.triggerState);
     refreshFromState();
+    publishProgressionChords();
 }
 
 PlaybackEngine::~PlaybackEngine()
@@ -257,11 +258,10 @@ void PlaybackEngine::publishProgressionChords()
 
 void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems)
 {
-    // The chords first: the audio thread that starts the list finds them resolved.
+    // The chords first: the audio thread that starts the list finds them resolved. The
+    // progression's are published as it changes, since the transport starts it on the audio thread.
     if (isListSource (newSource))
         publishListChords (newItems);
-    else
-        publishProgressionChords();
 
     {
         const juce::ScopedLock sl (transformer.getLock());

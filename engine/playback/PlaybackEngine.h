@@ -61,10 +61,10 @@ PlaybackStopRequest playbackStopRequestFromName (const juce::String& name) noexc
 
     Threads: syncWithHost runs first in the audio callback, advance inside the Transformer's locked
     pass; play, stop and the keep-alive timer may run on the message thread and take the
-    Transformer's (re-entrant) lock. The chords the voicing reads for a list and for the
-    progression's slots are resolved there too: on play, and whenever the progression changes. Nothing on the audio thread allocates or writes the state:
-    the messages for the views, the selected tab's announcement and the keep-alive timer go
-    through a fixed queue that the hub's timer hands on with deliverMessages on the message thread.
+    Transformer's (re-entrant) lock. The chords the voicing reads are resolved there too: a
+    list's when it is handed over, the progression's slots' whenever the progression changes. Nothing on the audio
+   thread allocates or writes the state: the messages for the views, the selected tab's announcement and the keep-alive
+   timer go through a fixed queue that the hub's timer hands on with deliverMessages on the message thread.
 */
 class PlaybackEngine : public juce::ActionBroadcaster, public juce::Timer, public HarvexState::StateListener
 {

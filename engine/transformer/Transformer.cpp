@@ -367,8 +367,13 @@ void Transformer::changeListenerCallback (juce::ChangeBroadcaster*)
     }
     else
     {
-        const juce::ScopedLock sl (lock);
-        if (currentParameters.isMapped)
+        // Read under the lock, acted on outside it: the refresh logs and allocates.
+        bool wasMapped = false;
+        {
+            const juce::ScopedLock sl (lock);
+            wasMapped = currentParameters.isMapped;
+        }
+        if (wasMapped)
         {
             refreshParameters();
             resetPlayback = true;

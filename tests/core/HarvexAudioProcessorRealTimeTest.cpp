@@ -10,8 +10,6 @@ TEST (HarvexAudioProcessorRealTime, TheCallbackNeitherAllocatesNorWaitsWhileTheM
     const auto figures = harvex::test::runProcessorStress (1.5, true);
 
     ASSERT_GT (figures.countedBlocks, 200u);
-    std::cout << figures.countedBlocks << " blocks, " << figures.allocations << " heap calls, " << figures.waits
-              << " waits, " << figures.locks << " locks, p99 " << figures.p99Us64 << " us\n";
     EXPECT_GT (figures.edits, 100);
     EXPECT_GT (figures.soundChanges, 0);
     EXPECT_EQ (figures.allocations, 0u) << figures.allocatingBlocks << " of " << figures.countedBlocks

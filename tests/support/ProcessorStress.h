@@ -12,6 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <pthread.h>
+#include <unistd.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -25,6 +28,8 @@ struct StressFigures
     std::size_t blocks = 0, countedBlocks = 0, allocations = 0, locks = 0, waits = 0;
     std::size_t allocatingBlocks = 0, waitingBlocks = 0, blocks64 = 0;
     double p50Us64 = 0.0, p99Us64 = 0.0, worstUs64 = 0.0;
+    // The same blocks in the audio thread's own processor time, without the time it was preempted.
+    double p99CpuUs64 = 0.0;
     int edits = 0, soundChanges = 0;
     bool renderedSounds = false;
 };
@@ -59,8 +64,9 @@ public:
 
     ~StressSounds()
     {
+        // The link itself goes, not the pack it points at (deleteFile would see a folder).
         if (linked)
-            harvex_settings_data::getDefaultSoundsFolder().deleteFile();
+            ::unlink (harvex_settings_data::getDefaultSoundsFolder().getFullPathName().toRawUTF8());
     }
 
     bool isRendered() const noexcept { return linked; }
@@ -108,8 +114,15 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
 
     std::atomic<bool> done{false}, changingSound{false};
     std::atomic<int> soundGeneration{0};
-    std::vector<double> times64;
+    std::vector<double> times64, cpuTimes64;
     times64.reserve (1 << 20);
+    cpuTimes64.reserve (1 << 20);
+    const auto threadCpuUs = []
+    {
+        timespec t{};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+        return (double) t.tv_sec * 1.0e6 + (double) t.tv_nsec * 1.0e-3;
+    };
 
     std::thread audio (
         [&]
@@ -125,6 +138,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
             midi.ensureSize (1 << 17);
             const juce::uint8 sysexBody[] = {0x7d, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
             const auto sysex = juce::MidiMessage::createSysExMessage (sysexBody, (int) sizeof (sysexBody));
+            pthread_setname_np (pthread_self(), "stress audio");
             const auto clockStart = std::chrono::steady_clock::now();
             const auto warmUpSamples = (juce::int64) (rate * juce::jmin (0.2, seconds / 4.0));
             juce::int64 samples = 0;
@@ -163,6 +177,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
 
                 const bool soundBefore = changingSound.load();
                 std::size_t allocations = 0, locks = 0, waits = 0;
+                const auto cpuStart = threadCpuUs();
                 const auto start = std::chrono::steady_clock::now();
                 {
                     ScopedAllocationCounter allocationCounter;
@@ -173,6 +188,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
                     waits = lockCounter.getWaits();
                 }
                 const auto end = std::chrono::steady_clock::now();
+                const auto cpuUs = threadCpuUs() - cpuStart;
 
                 const auto generation = soundGeneration.load();
                 const bool newSound = soundBefore || changingSound.load() || generation != lastGeneration;
@@ -187,7 +203,10 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
                     figures.allocatingBlocks += allocations > 0 ? 1 : 0;
                     figures.waitingBlocks += waits > 0 ? 1 : 0;
                     if (n == 64 && times64.size() < times64.capacity())
+                    {
                         times64.push_back (std::chrono::duration<double, std::micro> (end - start).count());
+                        cpuTimes64.push_back (cpuUs);
+                    }
                 }
 
                 samples += n;
@@ -265,12 +284,11 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
     audio.join();
 
     std::sort (times64.begin(), times64.end());
-    const auto at = [&times64] (double q)
-    {
-        return times64.empty()
-                   ? 0.0
-                   : times64[(size_t) juce::jmin ((double) times64.size() - 1, q * (double) times64.size())];
-    };
+    std::sort (cpuTimes64.begin(), cpuTimes64.end());
+    const auto quantile = [] (const std::vector<double>& times, double q)
+    { return times.empty() ? 0.0 : times[(size_t) juce::jmin ((double) times.size() - 1, q * (double) times.size())]; };
+    const auto at = [&] (double q) { return quantile (times64, q); };
+    figures.p99CpuUs64 = quantile (cpuTimes64, 0.99);
     figures.blocks64 = times64.size();
     figures.p50Us64 = at (0.5);
     figures.p99Us64 = at (0.99);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using harvex::HarvexSamplerSound;
 using harvex::SoundManager;
 
@@ -524,4 +527,31 @@ TEST_F (SoundManagerTest, SoundSwitchedWhileItLoadsEndsWithTheLastChoice)
     EXPECT_EQ (cache->getNumHeld(), 1);
     m.reset();
     EXPECT_EQ (cache->getNumHeld(), 0);
+}
+
+// The audio thread never waits for the sampler's lock: while the message thread holds it to swap
+// the sounds, a block goes without the sampler, and the next one plays again.
+TEST_F (SoundManagerTest, RenderingDoesNotWaitWhileTheSoundsAreSwapped)
+{
+    installFixture();
+    auto m = makeManager();
+    m->loadCurrentSound();
+    std::atomic<bool> rendered{false};
+    float duringSwap = -1.0f;
+    std::thread audio;
+    {
+        const juce::ScopedLock swapping (m->getSynthesiser().getSynthLock());
+        audio = std::thread (
+            [&]
+            {
+                duringSwap = play (*m, {60}, 512).getMagnitude (0, 512);
+                rendered = true;
+            });
+        for (int i = 0; i < 200 && ! rendered.load(); ++i)
+            juce::Thread::sleep (5);
+        EXPECT_TRUE (rendered.load()) << "the block waited for the lock";
+    }
+    audio.join();
+    EXPECT_EQ (duringSwap, 0.0f);
+    EXPECT_GT (play (*m, {60}, 4096).getMagnitude (0, 0, 4096), 0.2f);
 }

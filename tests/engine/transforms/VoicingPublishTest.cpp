@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 using harvex::ChordPtr;
@@ -205,4 +207,70 @@ TEST (VoicingPublish, TheTableFindsByPitchesAndNameAndEachSourceReplacesOnlyItsO
     EXPECT_EQ (find ({60, 64, 67}, "C maj"), nullptr);
     EXPECT_NE (find ({50, 53, 57}, ""), nullptr);
     EXPECT_NE (find ({62, 65, 69}, ""), nullptr);
+}
+
+// Run under ThreadSanitizer as well (suite name prefix "Tsan"): the audio thread voices every
+// published chord inside the engine's lock while the message thread publishes new key maps and
+// play lists, whose tables replace the ones being read.
+TEST (TsanVoicingPublish, TheMessageThreadPublishesWhileTheAudioThreadVoices)
+{
+    VoicingRig rig;
+    auto& model = rig.processor.getManager().getVoicingModel();
+    const auto& lock = rig.processor.getManager().getTransformer().getLock();
+    const auto chordsFrom = [] (int root)
+    {
+        std::vector<std::shared_ptr<harvex::PlayableItem>> list;
+        for (int n = 0; n < 8; ++n)
+            list.push_back (std::make_shared<harvex::PlayableItem> (
+                std::vector<int>{root + n, root + n + 3, root + n + 7, root + n + 10}, 0.7f));
+        return list;
+    };
+
+    std::atomic<bool> done{false};
+    std::atomic<int> passes{0}, unresolved{0};
+
+    std::thread audio (
+        [&]
+        {
+            harvex::VoicingTransform voicing (rig.processor.getManager());
+            auto scratch = std::make_unique<harvex::VoicingTransform::Scratch>();
+            auto item = std::make_unique<harvex::EngineItem>();
+            auto result = std::make_unique<harvex::EngineItem>();
+
+            while (! done.load())
+            {
+                const juce::ScopedLock sl (lock);
+                const auto* table = model.getPublishedChords();
+                if (table == nullptr)
+                    continue;
+
+                for (const auto& entry : table->getEntries())
+                {
+                    item->clear();
+                    for (int p = 0; p < 128; ++p)
+                        if ((entry.key.pitches[(size_t) (p / 64)] >> (p % 64)) & 1)
+                            item->addNote (p, 0.7f);
+                    item->setChordName (entry.key.name.c_str());
+
+                    std::array<int, 128> distinct;
+                    const auto count = item->getDistinctPitches (distinct);
+                    if (model.findPublishedChord (distinct, count, item->getChordName()) == nullptr)
+                        ++unresolved;
+                    voicing.apply (*item, *result, *scratch);
+                }
+                ++passes;
+            }
+        });
+
+    for (int round = 0; round < 60; ++round)
+    {
+        rig.mapping().mapItems (chordsFrom (36 + round % 24), 2);
+        rig.playback().setItems (chordsFrom (60 - round % 12));
+    }
+    while (passes.load() < 20)
+        std::this_thread::yield();
+
+    done = true;
+    audio.join();
+    EXPECT_EQ (unresolved.load(), 0);
 }

@@ -33,6 +33,20 @@ protected:
     std::unique_ptr<HarvexLookAndFeel> look;
 };
 
+/** A left click on a component as the mouse makes it: down, then up, at its top-left corner. The
+    component may be gone when this returns. */
+inline void clickWithMouse (juce::Component& component)
+{
+    const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {},
+                              juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
+                              &component, {}, {}, {}, 1, false);
+    juce::Component::SafePointer<juce::Component> watch (&component);
+    component.mouseDown (e);
+
+    if (watch != nullptr)
+        component.mouseUp (e.withNewPosition (juce::Point<float>()));
+}
+
 /**
     For pictures a user would see: the component goes on the headless display (suites named
     Display* run under Xvfb, label display), is painted by the software renderer, and its

@@ -1,7 +1,7 @@
 #include "ui/shell/kit/HarvexButton.h"
-#include "ui/shell/kit/Palette.h"
 #include "support/ui/KitFixtures.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/Palette.h"
 
 namespace harvex::test
 {
@@ -74,6 +74,20 @@ namespace
             EXPECT_EQ (topOf (gradient), c.top) << c.key << c.toggled;
             EXPECT_FLOAT_EQ (gradient->fill.gradient->point2.y, 12.0f);
         }
+    }
+
+    TEST_F (HarvexButtonTest, StyleColoursAreTheOnesReadWhenBuilt)
+    {
+        HarvexButton before ("");
+        before.setBounds (0, 0, 80, 24);
+        const auto fill = before.getStyleColour (0x0D);
+        look->setColour (0x0C011E0D, juce::Colours::red);
+
+        HarvexButton after ("");
+        after.setBounds (0, 0, 80, 24);
+        EXPECT_EQ (frameFills (paint (before), {1, 1, 78, 22}).first->colour(), fill);
+        EXPECT_EQ (frameFills (paint (after), {1, 1, 78, 22}).first->colour(), juce::Colours::red);
+        EXPECT_EQ (after.getStyleColour (0x0C), before.getStyleColour (0x0C));
     }
 
     TEST_F (HarvexButtonTest, HoverTintsOnlyThisPaint)
@@ -203,6 +217,41 @@ namespace
         EXPECT_EQ (runs[0].text, "Tuning");
         EXPECT_LT (runs[0].bounds.getX(), 10.0f);
         EXPECT_GT (runs[1].bounds.getX(), 80.0f);
+    }
+
+    TEST_F (HarvexButtonTest, IconButtonGlyphColoursByState)
+    {
+        HarvexIconButton icon;
+        icon.glyph = juce::String::charToString (0xF013);
+        icon.setBounds (0, 0, 30, 24);
+        const auto glyphColour = [&] (bool over = false)
+        {
+            const auto runs = paint (icon, over).textRuns();
+            return runs.empty() ? juce::Colour() : runs.back().colour;
+        };
+
+        EXPECT_EQ (glyphColour(), icon.findColour (0x0C012003));
+        EXPECT_EQ (glyphColour (true), icon.findColour (0x0C011101));
+        icon.styleKey = "nobackground";
+        EXPECT_EQ (glyphColour(), icon.findColour (0x0C012000));
+
+        icon.setToggleState (true, juce::dontSendNotification);
+        EXPECT_EQ (glyphColour (true), icon.findColour (0x0C012001)); // toggled wins over hover
+        icon.overrideOverColour = juce::Colours::orange;
+        EXPECT_EQ (glyphColour(), juce::Colours::orange); // the over override stands in for toggled
+        icon.overrideToggledColour = juce::Colours::green;
+        EXPECT_EQ (glyphColour(), juce::Colours::green);
+
+        // Beside a text the glyph takes its own colour unless toggled.
+        icon.setToggleState (false, juce::dontSendNotification);
+        icon.overrideTextColour = juce::Colours::red;
+        EXPECT_EQ (glyphColour(), juce::Colours::red);
+        icon.setButtonText ("Sound");
+        EXPECT_EQ (glyphColour(), icon.findColour (0x0C012002));
+        EXPECT_EQ (paint (icon).textRuns()[0].colour, icon.findColour (0x0C012004));
+
+        icon.setEnabled (false);
+        EXPECT_NEAR (icon.getAlpha(), 0.35f, 0.005f);
     }
 } // namespace
 } // namespace harvex::test

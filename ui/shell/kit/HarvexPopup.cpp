@@ -1,0 +1,121 @@
+#include "ui/shell/kit/HarvexPopup.h"
+
+#include "ui/shell/kit/Fonts.h"
+
+namespace harvex
+{
+
+namespace
+{
+    constexpr int backdropId = 0x0C013B00, outlineId = 0x0C013B02, questionId = 0x0C013C00;
+} // namespace
+
+HarvexPopup::HarvexPopup()
+{
+    closeButton.setButtonText ("CLOSE");
+    closeButton.addListener (this);
+    addAndMakeVisible (closeButton);
+}
+
+HarvexPopup::~HarvexPopup()
+{
+    closeButton.removeListener (this);
+}
+
+void HarvexPopup::paint (juce::Graphics& g)
+{
+    paintFrame (g, {300, 65, 400, 490});
+}
+
+void HarvexPopup::resized()
+{
+    closeButton.setBounds (530, 500, 120, 20);
+}
+
+void HarvexPopup::buttonClicked (juce::Button* button)
+{
+    if (button == &closeButton)
+        askToClose();
+}
+
+void HarvexPopup::askToClose()
+{
+    if (auto* host = dynamic_cast<PopupHost*> (getParentComponent()))
+        host->closePopup();
+}
+
+void HarvexPopup::paintFrame (juce::Graphics& g, juce::Rectangle<int> panel)
+{
+    g.fillAll (findColour (backdropId));
+
+    if (backgroundImage.isValid())
+        g.drawImage (backgroundImage, panel.getX(), panel.getY(), panel.getWidth(), panel.getHeight(), 100, 200,
+                     panel.getWidth(), panel.getHeight());
+
+    g.setColour (juce::Colour (0xff06070a).withAlpha ((juce::uint8) 102));
+    g.fillRect (panel);
+
+    g.setGradientFill (
+        juce::ColourGradient (juce::Colour (0x0dffffff), 0.0f, 0.0f, juce::Colour (0x00ffffff), 0.0f, 75.0f, false));
+    g.fillRect (panel.withHeight (juce::jmin (juce::jmax (panel.getHeight(), 0), 100)));
+
+    g.setColour (findColour (outlineId));
+    g.drawRoundedRectangle (panel.toFloat(), 6.0f, 1.0f);
+}
+
+//==============================================================================
+ConfirmPopup::ConfirmPopup (juce::String text, std::function<void()> yes, std::function<void()> no)
+    : message (std::move (text))
+    , yesCallback (std::move (yes))
+    , noCallback (std::move (no))
+{
+    jassert (yesCallback != nullptr);
+
+    addAndMakeVisible (yesButton);
+    yesButton.setButtonText ("YES");
+    yesButton.addListener (this);
+    addAndMakeVisible (noButton);
+    noButton.setButtonText ("NO");
+    noButton.addListener (this);
+}
+
+ConfirmPopup::~ConfirmPopup()
+{
+    yesButton.removeListener (this);
+    noButton.removeListener (this);
+}
+
+void ConfirmPopup::paint (juce::Graphics& g)
+{
+    paintFrame (g, {275, 250, 450, 95});
+    g.setFont (getRegularFont (18.0f).withExtraKerningFactor (0.02f));
+    g.setColour (findColour (questionId));
+    g.drawText (message.toUpperCase(), juce::Rectangle<int> (275, 262, 450, 83), juce::Justification::centredTop, true);
+}
+
+void ConfirmPopup::resized()
+{
+    noButton.setBounds (285, 310, 42, 25);
+    yesButton.setBounds (673, 310, 42, 25);
+}
+
+void ConfirmPopup::buttonClicked (juce::Button* button)
+{
+    if (button != &yesButton && button != &noButton)
+        return;
+
+    if (answered)
+        return;
+
+    answered = true;
+
+    // Closing may delete this popup, and the callback may show another one that replaces it: so
+    // the popup closes first, and the callback runs from the message loop, from its own copy.
+    auto callback = button == &yesButton ? yesCallback : noCallback;
+    askToClose();
+
+    if (callback != nullptr)
+        juce::MessageManager::callAsync (std::move (callback));
+}
+
+} // namespace harvex
