@@ -660,3 +660,54 @@ namespace
     }
 } // namespace
 } // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using TileOutputTest = BrowserViewFixture<KitTest>;
+
+    // The processor's own path: the press queues the preview, the next block sends the chord's notes
+    // to the MIDI output and the preview instrument sounds them.
+    TEST_F (TileOutputTest, PressSendsTheChordToTheMidiOutputAndThePreviewInstrumentAtTheNextBlock)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (65536);
+
+        state.audioState.playbackSoundId = 54; // the fixture's installed sound
+        ASSERT_GE (hub.getSoundManager().loadCurrentSound().filesLoaded, 1);
+        bool sounding = false;
+
+        juce::Component parent;
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        parent.addAndMakeVisible (tile);
+        tile.setBounds (0, 0, 80, 56);
+        tile.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {10, 10},
+                                          juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &tile,
+                                          &tile, juce::Time::getCurrentTime(), {10, 10}, juce::Time::getCurrentTime(),
+                                          1, false));
+
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        std::vector<int> on;
+        for (const auto meta : midi)
+            if ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                on.push_back (meta.data[1] % 12);
+        std::sort (on.begin(), on.end());
+        on.erase (std::unique (on.begin(), on.end()), on.end());
+        EXPECT_EQ (on, (std::vector<int>{0, 4, 7})) << "C, E and G in the first block";
+
+        for (int i = 0; i < 8 && ! sounding; ++i)
+        {
+            sounding = buffer.getMagnitude (0, 0, 512) > 0.0f;
+            midi.clear();
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_TRUE (sounding) << "the preview instrument plays the chord";
+    }
+} // namespace
+} // namespace harvex::test
