@@ -1,0 +1,122 @@
+#include "ui/shell/LogoButton.h"
+
+#include "core/HarvexManager.h"
+#include "ui/resources/Artwork.h"
+#include "ui/shell/AboutPopup.h"
+#include "ui/shell/SyncPopup.h"
+#include "ui/shell/kit/HarvexPopup.h"
+#include "ui/shell/kit/Palette.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace harvex
+{
+
+namespace
+{
+    juce::Path parse (const juce::String& svg)
+    {
+        auto path = juce::Drawable::parseSVGPath (svg);
+        path.setUsingNonZeroWinding (true);
+        return path;
+    }
+
+    void fitInto (juce::Path& path, juce::Rectangle<float> box)
+    {
+        path.applyTransform (path.getTransformToScaleToFit (box, true, juce::Justification::centred));
+    }
+} // namespace
+
+const juce::String LogoButton::clearStateQuestion = "Clear the whole session of this instance? It cannot be undone.";
+
+LogoButton::LogoButton (HarvexManager* m)
+    : symbolPath (parse (logoMarkPath))
+    , wordmarkPath (parse (logoBannerPath))
+    , badgePath (parse (logoBadgePath))
+    , manager (m)
+{
+    showPopup = [this] (std::unique_ptr<juce::Component> popup)
+    {
+        if (manager != nullptr)
+            manager->showPopup (std::move (popup), "popup");
+    };
+}
+
+juce::PopupMenu LogoButton::createMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addItem (clearStateItem, "Clear State");
+    menu.addItem (syncItem, "Sync");
+    return menu;
+}
+
+std::function<void (int)> LogoButton::makeMenuCallback()
+{
+    return [safe = juce::Component::SafePointer<LogoButton> (this)] (int item)
+    {
+        if (safe != nullptr)
+            safe->menuItemChosen (item);
+    };
+}
+
+void LogoButton::menuItemChosen (int item)
+{
+    if (manager == nullptr)
+        return;
+
+    if (item == clearStateItem)
+        askToClearState();
+    else if (item == syncItem)
+        showPopup (std::make_unique<SyncPopup> (*manager));
+}
+
+void LogoButton::askToClearState()
+{
+    auto* hub = manager;
+    showPopup (std::make_unique<ConfirmPopup> (
+        clearStateQuestion, [hub] { hub->clearState(); }, nullptr));
+}
+
+void LogoButton::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isAltDown())
+    {
+        if (auto* editor = findParentComponentOfClass<juce::AudioProcessorEditor>())
+            editor->setBounds (editor->getX(), editor->getY(), smallestWidth, smallestHeight);
+        return;
+    }
+
+    if (e.mods.isRightButtonDown())
+    {
+        createMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), makeMenuCallback());
+        return;
+    }
+
+    if (manager != nullptr)
+        showPopup (std::make_unique<AboutPopup> (*manager));
+}
+
+void LogoButton::resized()
+{
+    fitInto (badgePath, {6.0f, 5.0f, 28.0f, 28.0f});
+    fitInto (symbolPath, {10.0f, 9.0f, 20.0f, 20.0f});
+    fitInto (wordmarkPath, {42.0f, 3.0f, 60.0f, 32.0f});
+}
+
+void LogoButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
+{
+    // Hovering lifts the shadow; pressing brings it back.
+    if (! isMouseOver || isButtonDown)
+    {
+        badgeShadow.drawForPath (g, badgePath);
+        wordmarkShadow.drawForPath (g, wordmarkPath);
+    }
+
+    g.setColour (findColour (palette::accent));
+    g.fillPath (badgePath);
+    g.setColour (juce::Colours::white);
+    g.fillPath (symbolPath);
+    g.fillPath (wordmarkPath);
+}
+
+} // namespace harvex
