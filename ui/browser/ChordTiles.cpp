@@ -166,7 +166,6 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
                       std::shared_ptr<RecordedItem> source)
     : manager (managerToUse)
     , chord (std::move (chordToShow))
-    , chordCopy (chord != nullptr ? Chord (*chord) : Chord (*getRestChord()))
     , index (indexToUse)
     , locationType (location)
     , sourceItem (std::move (source))
@@ -339,9 +338,8 @@ void ChordItem::stopPreview()
     if (isSinglePreview())
         manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, -1);
 
-    // A voicing preview re-voices the shown chord; its own notes come back from the copy.
-    if (manager->getState().voicingState.isVoicingPreviewOn.get() && ! isRest())
-        chord->replaceNotes (chordCopy.getPitches (false), 0.7f);
+    // The preview voices a copy of the chord, so nothing is restored here: the chord is shared
+    // with its owner (a slot, a chord set) and is never written by the tile.
 }
 
 void ChordItem::updateLit()
@@ -1121,7 +1119,19 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
             case 7:
             case 8:
             {
+                // 7 takes the chord as the preview would sound it, 8 as it stands.
                 auto pitches = chord->getPitches (false);
+                if (id == 7)
+                {
+                    PlayableItem played (*chord);
+                    played.replaceNotes (pitches, 0.7f);
+                    auto& transformer = manager->getTransformer();
+                    auto scratch = std::make_unique<Transformer::ChainScratch>();
+                    EngineItem rendered;
+                    transformer.applyTransformsToItem (EngineItem::fromPlayableItem (played),
+                                                       transformer.getPreviewParameters(), rendered, *scratch);
+                    pitches = rendered.toPlayableItem().getPitches (false);
+                }
                 std::sort (pitches.begin(), pitches.end());
                 pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
                 IntList list;

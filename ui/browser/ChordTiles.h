@@ -193,7 +193,6 @@ private:
 
     HarvexManager* manager;
     ChordPtr chord;
-    const Chord chordCopy;
     int index, locationType;
     std::shared_ptr<RecordedItem> sourceItem;
     ChordTexts texts;

@@ -147,6 +147,14 @@ namespace
         tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}));
         EXPECT_EQ (transformer.getQueuedPreviewCount(), 2) << "a start and its stop";
 
+        // With the voicing preview on, the release leaves the shared chord as its owner last set it.
+        state.voicingState.isVoicingPreviewOn = true;
+        tile.getChord()->replaceNotes ({48, 60, 64, 67}, 0.5f);
+        tile.mouseDown (mouseAt (tile, {10, 10}, {10, 10}));
+        tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}));
+        EXPECT_EQ (tile.getChord()->getPitches (false), (std::vector<int>{48, 60, 64, 67}));
+        state.voicingState.isVoicingPreviewOn = false;
+
         // Alt-click: nothing on the press, the preview on the release.
         const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
         const int before = transformer.getQueuedPreviewCount();
@@ -364,6 +372,18 @@ namespace
         for (auto p : pitches)
             expected.values.add (p);
         EXPECT_EQ (state.voicingState.originalChordMidiNotes.get(), expected);
+
+        tile.handleMenuResult (7, built);
+        juce::Array<int> classes;
+        for (auto p : state.voicingState.originalChordMidiNotes.get().values)
+            classes.addIfNotAlreadyThere (p % 12);
+        classes.sort();
+        EXPECT_EQ (classes, juce::Array<int> ({0, 4, 7})) << "the rendered voicing keeps the chord's notes";
+
+        // Exploring opens the scales page with the scale the menu listed.
+        ASSERT_FALSE (built.exploreScales.empty());
+        tile.handleMenuResult (4000, built);
+        EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "scales");
 
         tile.handleMenuResult (7010, built);
         pump();
