@@ -201,7 +201,7 @@ public:
     /** The browser's page, announced by its model; without one only the state is written. */
     void setBrowserTab (const juce::String& tab);
     /** No chord set, detection results cleared and announced, the scales page. */
-    void openScalesTab();
+    void openScalesTab() override;
     void clearScaleFilters();
 
     /** The builder's multi-selection says how many progression slot tiles it holds. */

@@ -155,10 +155,14 @@ void ProgressionModel::insertNewTab (int position)
     // Built before the lock, so that readers never wait for a tab's construction.
     auto tab = std::make_shared<PTabModel> (position, "Pattern " + juce::String (number));
 
+    // The message thread is the only writer: the grown list is made outside the lock and swapped
+    // in under it, so that the audio thread, which reads under it, never waits for an allocation.
+    auto grown = tabs;
+    const auto at = std::min (static_cast<size_t> (position), grown.size());
+    grown.insert (grown.begin() + static_cast<std::ptrdiff_t> (at), std::move (tab));
     {
         const juce::ScopedLock sl (tabsLock);
-        const auto at = std::min (static_cast<size_t> (position), tabs.size());
-        tabs.insert (tabs.begin() + static_cast<std::ptrdiff_t> (at), std::move (tab));
+        tabs.swap (grown);
         renumberTabs();
     }
 
@@ -264,11 +268,13 @@ bool ProgressionModel::RemoveTabAction::undo()
     if (keptTab == nullptr)
         return false;
 
+    // Grown outside the lock and swapped in under it, as insertNewTab does.
+    auto grown = model.tabs;
+    const auto at = std::min (static_cast<size_t> (std::max (0, keptTab->tabIdx.load())), grown.size());
+    grown.insert (grown.begin() + static_cast<std::ptrdiff_t> (at), keptTab);
     {
         const juce::ScopedLock sl (model.tabsLock);
-        auto& tabs = model.tabs;
-        const auto at = std::min (static_cast<size_t> (std::max (0, keptTab->tabIdx.load())), tabs.size());
-        tabs.insert (tabs.begin() + static_cast<std::ptrdiff_t> (at), keptTab);
+        model.tabs.swap (grown);
         model.renumberTabs();
     }
 

@@ -327,11 +327,12 @@ bool ProgressionModel::addNewTab (int tabIdx, const juce::String& name)
     if (! isNewTabIdx (tabIdx))
         return false;
 
-    auto tab = std::make_shared<PTabModel> (tabIdx, name);
-
+    // Grown outside the lock and swapped in under it, so that readers never wait for an allocation.
+    auto grown = tabs;
+    grown.push_back (std::make_shared<PTabModel> (tabIdx, name));
     {
         const juce::ScopedLock sl (tabsLock);
-        tabs.push_back (std::move (tab));
+        tabs.swap (grown);
         renumberTabs();
     }
 

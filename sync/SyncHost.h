@@ -20,6 +20,8 @@ public:
     virtual HarvexState& getState() noexcept = 0;
     virtual ProgressionModel& getProgressionModel() noexcept = 0;
     virtual void addNotification (const juce::String& text) = 0;
+    /** The browser shows the scales page: no chord set, the detection results cleared and announced. */
+    virtual void openScalesTab() {}
 };
 
 } // namespace harvex

@@ -417,6 +417,9 @@ void SyncManager::handleMessage (const SyncMessage& message)
                 juce::Logger::writeToLog ("[WARN]SyncManager:: a sync had " + juce::String (result.refused) +
                                           " values that were not taken");
 
+            if (result.scalesPageOpened)
+                host.openScalesTab();
+
             sendSyncSuccess (message.from);
             break;
         }

@@ -269,6 +269,7 @@ SyncStateApplier::Result SyncStateApplier::applyRecord (const juce::XmlElement& 
             {
                 state.browserState.chordSetUUID = juce::Uuid::null();
                 state.browserState.selectedBrowserTab = juce::String ("scales");
+                result.scalesPageOpened = true;
             }
         }
         else
@@ -290,6 +291,7 @@ SyncStateApplier::Result SyncStateApplier::apply (const juce::XmlElement& sync, 
     {
         result.applied += r.applied;
         result.refused += r.refused;
+        result.scalesPageOpened = result.scalesPageOpened || r.scalesPageOpened;
     };
 
     for (auto* group : sync.getChildIterator())

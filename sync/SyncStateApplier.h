@@ -23,6 +23,9 @@ public:
     {
         int applied = 0;
         int refused = 0;
+        /** A new selected scale moved the browser from the detection page to the scales page; the
+            host then clears the detection results and announces the page. */
+        bool scalesPageOpened = false;
     };
 
     /** The records the articulation group carries, in order. */

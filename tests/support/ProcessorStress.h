@@ -14,6 +14,7 @@
 #include <cmath>
 #include <ctime>
 #include <pthread.h>
+#include <unistd.h>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -63,8 +64,9 @@ public:
 
     ~StressSounds()
     {
+        // The link itself goes, not the pack it points at (deleteFile would see a folder).
         if (linked)
-            harvex_settings_data::getDefaultSoundsFolder().deleteFile();
+            ::unlink (harvex_settings_data::getDefaultSoundsFolder().getFullPathName().toRawUTF8());
     }
 
     bool isRendered() const noexcept { return linked; }

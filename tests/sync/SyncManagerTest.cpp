@@ -126,6 +126,11 @@ TEST_F (SyncHubTest, ASyncCarriesEveryGroupAndTheSenderHearsTheConfirmation)
     ASSERT_NE (scale, nullptr);
     a.setSelectedScale (scale);
 
+    // The receiver shows detection results, which give way with the detection page.
+    b.getAnalyse().setPlayedChords ({harvex::getSharedChordByName ("E min")});
+    b.getAnalyse().rankScales (true);
+    ASSERT_FALSE (b.getAnalyse().getResults().empty());
+
     ASSERT_TRUE (sender.sendSync ({true, true, true, true}));
     auto& to = b.getState();
     ASSERT_TRUE (pumpUntil ([&] { return sender.getSynced().at (b.getSyncManager().getOwnPort()); }));
@@ -145,6 +150,7 @@ TEST_F (SyncHubTest, ASyncCarriesEveryGroupAndTheSenderHearsTheConfirmation)
     EXPECT_EQ (to.humanizeState.humanizeProfileId.get(), 4);
     EXPECT_EQ (b.getSelectedScale(), scale);
     EXPECT_EQ (to.browserState.selectedBrowserTab.get(), "scales"); // the detection page gave way
+    EXPECT_TRUE (b.getAnalyse().getResults().empty());
 
     EXPECT_TRUE (sender.haveAllInstancesSynced());
     ASSERT_FALSE (a.getPendingNotifications().empty());

@@ -212,10 +212,11 @@ void GrandBrowserModel::analyseCurrentChordSet (bool silent)
         return;
     }
 
+    // The chords are built before the record is locked: its lock is shared with the detection worker.
+    auto chords = getCurrentChords();
     const juce::ScopedLock sl (analyse.getLock());
     analyse.clear (true);
 
-    auto chords = getCurrentChords();
     if (chords.empty())
         return;
 

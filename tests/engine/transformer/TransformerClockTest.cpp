@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using harvex::PluginVariant;
@@ -219,3 +221,37 @@ INSTANTIATE_TEST_SUITE_P (TempiAndBlocks, TransformerNoteOffTiming,
                           ::testing::Values (NoteOffCase{44100.0, 90.0, 512}, NoteOffCase{48000.0, 120.0, 64},
                                              NoteOffCase{44100.0, 133.0, 1}, NoteOffCase{48000.0, 97.5, 4096},
                                              NoteOffCase{96000.0, 180.0, 333}));
+
+//==============================================================================
+// While another thread holds the engine lock the pass is put off instead of waiting: its notes
+// leave at the start of the next block, and the clock has counted both blocks.
+TEST (TransformerDeferral, APassThatFindsTheLockHeldIsCaughtUpInTheNext)
+{
+    ClockRig rig (48000.0, 512, 120.0);
+    rig.run (2);
+    const auto startBefore = rig.engine().getBlockStartTick();
+
+    std::atomic<bool> held{false}, release{false};
+    std::thread holder (
+        [&]
+        {
+            const juce::ScopedLock sl (rig.engine().getLock());
+            held = true;
+            while (! release.load())
+                std::this_thread::yield();
+        });
+    while (! held.load())
+        std::this_thread::yield();
+
+    rig.midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 300);
+    EXPECT_TRUE (rig.run().empty());
+    EXPECT_EQ (rig.engine().getBlockStartTick(), startBefore);
+
+    release = true;
+    holder.join();
+    const auto out = rig.run();
+    ASSERT_EQ (out.size(), 1u);
+    EXPECT_EQ (out[0].status, 0x90);
+    EXPECT_EQ (out[0].sample, rig.samples - 512); // the first sample of the block that caught up
+    EXPECT_NEAR (rig.engine().getBlockStartTick() - startBefore, 2 * 512 / rig.samplesPerTick(), 1e-6);
+}

@@ -42,8 +42,12 @@ TEST (TsanTransformerInput, KeySwitchesAndMappedKeysPlayWhileTheMessageThreadApp
             juce::MidiBuffer midi;
             midi.ensureSize (4096);
             const int keys[] = {36, 48, 38, 50, 42, 40, 44, 60};
-            for (int i = 0; ! done.load() || i < 64; ++i)
+            // A pass that meets the message thread in the lock is put off, so a few passes after
+            // it stops make sure the put-off key switches are played.
+            for (int i = 0, after = 0; after < 16 || i < 64; ++i)
             {
+                if (done.load())
+                    ++after;
                 midi.clear();
                 const auto key = keys[i % 8];
                 midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 10);

@@ -203,6 +203,51 @@ namespace
         EXPECT_EQ (list->getListBox().getHeight(), 152);
     }
 
+    // The preview plays the scale upwards unless something plays already, which it stops instead.
+    TEST_F (ScaleListTest, PreviewPlaysTheScaleOrStopsWhatPlays)
+    {
+        ScaleItem item (&hub, getScaleByName ("B Major scale"), false, 0);
+        auto& engine = hub.getPlaybackEngine();
+        auto& preview = item.getPreviewButton();
+        EXPECT_EQ (preview.getButtonText(), juce::String::charToString (0xF04B));
+
+        item.buttonClicked (&preview);
+        EXPECT_TRUE (engine.isPlaying());
+        EXPECT_EQ (engine.getPlaybackSource(), PlaybackSource::scale);
+        EXPECT_EQ (engine.getPlaybackItemIdx(), 0);
+        pump (50);
+        EXPECT_EQ (preview.getButtonText(), juce::String::charToString (0xF04D)) << "shows stop while it plays";
+
+        item.buttonClicked (&preview);
+        EXPECT_FALSE (engine.isPlaying());
+        pump (50);
+        EXPECT_EQ (preview.getButtonText(), juce::String::charToString (0xF04B));
+
+        // While the progression plays, a press only stops; the next one starts the preview.
+        hub.getProgressionModel().playingSlotIdx = 2;
+        engine.play ("builder", {});
+        item.buttonClicked (&preview);
+        EXPECT_FALSE (engine.isPlaying());
+        hub.getProgressionModel().playingSlotIdx = -1;
+        item.buttonClicked (&preview);
+        EXPECT_TRUE (engine.isPlaying());
+        EXPECT_EQ (engine.getPlaybackSource(), PlaybackSource::scale);
+        EXPECT_EQ (getScaleByName ("B Major scale")->getScalePitches().front(), 71);
+
+        // A white-key root keeps its name; a black-key one switches spelling.
+        const auto bFlat = getScaleByName ("Bb Major scale");
+        ScaleItem flat (&hub, bFlat, false, 0);
+        const auto before = bFlat->getRootSpelling();
+        flat.buttonClicked (&flat.getRootButton());
+        EXPECT_NE (bFlat->getRootSpelling(), before);
+        flat.buttonClicked (&flat.getRootButton());
+        EXPECT_EQ (bFlat->getRootSpelling(), before);
+        const auto cMajor = getScaleByName ("C Major scale");
+        ScaleItem white (&hub, cMajor, false, 0);
+        white.buttonClicked (&white.getRootButton());
+        EXPECT_EQ (cMajor->getRootSpelling(), "C");
+    }
+
     TEST_F (ScaleListTest, OnlyUpAndDownMoveTheSelection)
     {
         models.getBrowserModel().setBrowserTab ("scales");

@@ -1,5 +1,6 @@
 #include "ui/shell/kit/PopupLinks.h"
 
+#include "core/settings/SettingsPaths.h"
 #include "ui/shell/kit/Fonts.h"
 
 #include <memory>
@@ -84,10 +85,8 @@ bool LinkLauncher::openWebAddress (const juce::String& address)
 
 juce::File getInstalledDocumentsFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("Quindle Works")
-        .getChildFile ("Harvex2")
-        .getChildFile ("Documents");
+    // Where the install puts the user guide, the one installed document.
+    return harvex_settings_data::getManualFile().getParentDirectory();
 }
 
 //==============================================================================

@@ -76,6 +76,20 @@ namespace
         }
     }
 
+    TEST_F (HarvexButtonTest, StyleColoursAreTheOnesReadWhenBuilt)
+    {
+        HarvexButton before ("");
+        before.setBounds (0, 0, 80, 24);
+        const auto fill = before.getStyleColour (0x0D);
+        look->setColour (0x0C011E0D, juce::Colours::red);
+
+        HarvexButton after ("");
+        after.setBounds (0, 0, 80, 24);
+        EXPECT_EQ (frameFills (paint (before), {1, 1, 78, 22}).first->colour(), fill);
+        EXPECT_EQ (frameFills (paint (after), {1, 1, 78, 22}).first->colour(), juce::Colours::red);
+        EXPECT_EQ (after.getStyleColour (0x0C), before.getStyleColour (0x0C));
+    }
+
     TEST_F (HarvexButtonTest, HoverTintsOnlyThisPaint)
     {
         HarvexButton b ("dark");

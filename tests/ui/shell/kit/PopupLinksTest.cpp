@@ -156,6 +156,35 @@ namespace
         EXPECT_FALSE (lite.getWantsKeyboardFocus());
     }
 
+    TEST (LinkLauncherTest, TheSystemLauncherPassesArgumentsWithoutAShell)
+    {
+        const auto folder = juce::File::createTempFile ("launch");
+        ASSERT_TRUE (folder.createDirectory());
+        const auto odd = folder.getChildFile ("a;$(touch b) `touch c`");
+        juce::StringArray commandLine;
+        commandLine.add ("/usr/bin/touch");
+        commandLine.add (odd.getFullPathName());
+
+        ASSERT_TRUE (LinkLauncher::getSystem().runProgram (commandLine));
+        // A process of its own: wait for its one file, a few seconds at most.
+        for (int i = 0; i < 500 && ! odd.existsAsFile(); ++i)
+            juce::Thread::sleep (10);
+
+        EXPECT_TRUE (odd.existsAsFile());
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("b").exists());
+
+        folder.deleteRecursively();
+    }
+
+    TEST (LinkLauncherTest, DocumentsAreLookedForWhereTheGuideIsInstalled)
+    {
+        EXPECT_EQ (getInstalledDocumentsFolder().getFullPathName(),
+                   juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                       .getChildFile ("Quindle Works/Harvex2/Documents")
+                       .getFullPathName());
+    }
+
     TEST (BottomShadowTest, RowsByStyle)
     {
         struct Case

@@ -1,0 +1,475 @@
+#include "ui/browser/ChordTiles.h"
+
+#include "support/ui/BrowserViewFixtures.h"
+#include "theory/Scale.h"
+
+namespace harvex::test
+{
+namespace
+{
+    using TileTest = BrowserViewFixture<KitTest>;
+
+    juce::MouseEvent mouseAt (juce::Component& c, juce::Point<float> down, juce::Point<float> now,
+                              juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), now, mods, 1.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, &c, &c, juce::Time::getCurrentTime(), down, juce::Time::getCurrentTime(), 1,
+                                 false);
+    }
+
+    /** The ids and texts of a menu, sub-menus flattened depth first. */
+    void collect (const juce::PopupMenu& menu, std::vector<std::pair<int, juce::String>>& out,
+                  std::vector<bool>* enabled = nullptr)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            out.emplace_back (item.itemID, item.text);
+            if (enabled != nullptr)
+                enabled->push_back (item.isEnabled);
+            if (item.subMenu != nullptr)
+                collect (*item.subMenu, out, enabled);
+        }
+    }
+
+    const std::pair<int, juce::String>* find (const std::vector<std::pair<int, juce::String>>& items, int id)
+    {
+        for (const auto& i : items)
+            if (i.first == id)
+                return &i;
+        return nullptr;
+    }
+
+    TEST_F (TileTest, NumeralsAndBandsInAndOutsideTheScale)
+    {
+        const auto cMajor = getScaleByName ("C Major scale");
+        ASSERT_NE (cMajor, nullptr);
+        const auto named = [] (const char* n) { return Chord (*getSharedChordByName (n)); };
+
+        struct Case
+        {
+            const char* chord;
+            bool withScale;
+            const char* numeral;
+            bool diatonic, hasNumeral;
+            int band;
+        } cases[] = {
+            {"C maj", true, "I", true, true, 0x0C010C01},    {"D min", true, "ii", true, true, 0x0C010C01},
+            {"D maj", true, "II", false, true, 0x0C010C04},  // root in the scale, chord borrowed
+            {"C# maj", true, "", false, false, 0x0C010C03},  // root outside the scale
+            {"C# maj", false, "", false, false, 0x0C010C01}, // no scale: one colour for all
+            {"D min", false, "", false, false, 0x0C010C01},
+        };
+
+        for (const auto& c : cases)
+        {
+            const auto texts = computeChordTexts (named (c.chord), c.withScale ? cMajor : nullptr, false);
+            SCOPED_TRACE (c.chord);
+            EXPECT_EQ (texts.numeral, c.numeral);
+            EXPECT_EQ (texts.isDiatonic, c.diatonic);
+            EXPECT_EQ (texts.hasNumeral, c.hasNumeral);
+            EXPECT_EQ (getBandColourId (c.withScale, texts, 0), c.band);
+        }
+
+        EXPECT_EQ (computeChordTexts (named ("D min"), cMajor, false).numeralSuffix,
+                   getSharedChordByName ("D min")->getType()->superscript);
+        EXPECT_EQ (computeChordTexts (*getRestChord(), cMajor, false).chordName, "Rest");
+        // Drop feedback overrides the scale's colour.
+        EXPECT_EQ (getBandColourId (true, {}, 1), 0x0C010C05);
+        EXPECT_EQ (getBandColourId (true, {}, 3), 0x0C010C07);
+    }
+
+    TEST (ChordTileRules, TooltipPerLocation)
+    {
+        const juce::String list = "Click to listen\nDrag to add to progression",
+                           slot = "Click to listen\nRight-click to edit";
+        const std::pair<int, juce::String> cases[] = {{-1, ""},
+                                                      {0, "Click to listen"},
+                                                      {1, list},
+                                                      {2, list},
+                                                      {3, list},
+                                                      {4, slot},
+                                                      {5, slot},
+                                                      {11, slot},
+                                                      {12, list},
+                                                      {18, list},
+                                                      {19, "Click to listen"},
+                                                      {20, ""}};
+        for (const auto& [location, text] : cases)
+            EXPECT_EQ (getChordItemTooltip (location), text) << location;
+    }
+
+    TEST (ChordTileRules, DragThresholdAndMultiImageBounds)
+    {
+        EXPECT_FALSE (exceedsDragThreshold (14.0f));
+        EXPECT_FALSE (exceedsDragThreshold (14.49f));
+        EXPECT_TRUE (exceedsDragThreshold (14.6f));
+        EXPECT_TRUE (exceedsDragThreshold (15.0f));
+        EXPECT_EQ (getMultiDragBounds ({40, 30}, 3), juce::Rectangle<int> (40 - 138, 2, 276, 56));
+    }
+
+    TEST_F (TileTest, NoteTileSpelling)
+    {
+        const auto fMajor = getScaleByName ("F Major scale");
+        ASSERT_NE (fMajor, nullptr);
+        const auto bb = getNoteForPitchClass (10), cs = getNoteForPitchClass (1);
+
+        const auto inside = getNoteTileText (*bb, fMajor);
+        EXPECT_EQ (inside.text, fMajor->getSpelledNoteName (10));
+        EXPECT_EQ (inside.colourId, 0x0C010C01);
+        const auto outside = getNoteTileText (*cs, fMajor);
+        EXPECT_EQ (outside.text, cs->name);
+        EXPECT_EQ (outside.colourId, 0x0C010C03);
+        EXPECT_EQ (getNoteTileText (*cs, nullptr).text, cs->name);
+    }
+
+    TEST_F (TileTest, TileFollowsTheSelectedScaleWithoutRebuilding)
+    {
+        ChordItem tile (&hub, chord ("D min"), 0, 2, nullptr);
+        EXPECT_EQ (tile.getTooltip(), getChordItemTooltip (2));
+        hub.setSelectedScale (getScaleByName ("C Major scale"));
+        pump();
+        EXPECT_EQ (tile.getTexts().numeral, "ii");
+        hub.setSelectedScale (getScaleByName ("F Major scale"));
+        pump();
+        EXPECT_EQ (tile.getTexts().numeral, "vi");
+    }
+
+    TEST_F (TileTest, PressPreviewsThroughTheTransformerAndReleaseStops)
+    {
+        juce::Component parent;
+        ChordItem tile (&hub, chord ("C maj"), 3, 2, nullptr);
+        parent.addAndMakeVisible (tile);
+        auto& transformer = hub.getTransformer();
+
+        tile.mouseDown (mouseAt (tile, {10, 10}, {10, 10}));
+        EXPECT_EQ (transformer.getQueuedPreviewCount(), 1);
+        tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}));
+        EXPECT_EQ (transformer.getQueuedPreviewCount(), 2) << "a start and its stop";
+
+        // Alt-click: nothing on the press, the preview on the release.
+        const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+        const int before = transformer.getQueuedPreviewCount();
+        tile.mouseDown (mouseAt (tile, {10, 10}, {10, 10}, alt));
+        EXPECT_EQ (transformer.getQueuedPreviewCount(), before);
+        tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}, alt));
+        EXPECT_EQ (transformer.getQueuedPreviewCount(), before + 1);
+    }
+
+    TEST_F (TileTest, CtrlClicksSelectAndNumberTheTiles)
+    {
+        ChordItem a (&hub, chord ("C maj"), 0, 2, nullptr), b (&hub, chord ("F maj"), 1, 2, nullptr);
+        const auto ctrl =
+            juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+        const auto ctrlShift = juce::ModifierKeys (ctrl.getRawFlags() | juce::ModifierKeys::shiftModifier);
+        const int queued = hub.getTransformer().getQueuedPreviewCount();
+
+        a.mouseDown (mouseAt (a, {5, 5}, {5, 5}, ctrl));
+        a.mouseUp (mouseAt (a, {5, 5}, {5, 5}, ctrl));
+        b.mouseDown (mouseAt (b, {5, 5}, {5, 5}, ctrl));
+        b.mouseUp (mouseAt (b, {5, 5}, {5, 5}, ctrl));
+        EXPECT_EQ (a.getSelectionNumber(), 0);
+        EXPECT_EQ (b.getSelectionNumber(), 1);
+        EXPECT_EQ (hub.getTransformer().getQueuedPreviewCount(), queued) << "selecting plays nothing";
+
+        b.mouseDown (mouseAt (b, {5, 5}, {5, 5}, ctrlShift));
+        b.mouseUp (mouseAt (b, {5, 5}, {5, 5}, ctrlShift));
+        EXPECT_EQ (b.getSelectionNumber(), 1) << "Ctrl+Shift keeps it";
+        b.mouseDown (mouseAt (b, {5, 5}, {5, 5}, ctrl));
+        b.mouseUp (mouseAt (b, {5, 5}, {5, 5}, ctrl));
+        EXPECT_EQ (b.getSelectionNumber(), -1);
+    }
+
+    struct DragHost : public juce::Component, public juce::DragAndDropContainer
+    {
+        juce::String lastDescription;
+        juce::Component* lastSource = nullptr;
+        juce::Image lastImage;
+        juce::Point<int> lastOffset;
+        int drags = 0;
+    };
+
+    // A tile that records the drag it hands to its container instead of starting it: a real drag
+    // needs a mouse that the system is dragging.
+    struct RecordingTile : ChordItem
+    {
+        using ChordItem::ChordItem;
+
+        void beginDrag (juce::DragAndDropContainer& container, const juce::String& description, juce::Component* source,
+                        const juce::Image& image, const juce::Point<int>* offset,
+                        const juce::MouseInputSource&) override
+        {
+            auto& host = dynamic_cast<DragHost&> (container);
+            host.lastDescription = description;
+            host.lastSource = source;
+            host.lastImage = image;
+            host.lastOffset = offset != nullptr ? *offset : juce::Point<int>();
+            ++host.drags;
+        }
+    };
+
+    TEST_F (TileTest, DragStartsPastTheThresholdAloneOrWithTheSelection)
+    {
+        DragHost host, second;
+        host.setBounds (0, 0, 400, 100);
+        second.setBounds (0, 0, 400, 100);
+        RecordingTile a (&hub, chord ("C maj"), 0, 2, nullptr), b (&hub, chord ("F maj"), 1, 2, nullptr),
+            c (&hub, chord ("G maj"), 2, 2, nullptr);
+        for (auto* t : {&a, &b, &c})
+            host.addAndMakeVisible (*t);
+        a.setBounds (0, 0, 80, 56);
+        b.setBounds (92, 0, 80, 56);
+        c.setBounds (184, 0, 80, 56);
+
+        auto& selection = TileSelection::of (hub);
+        selection.items.addToSelection (&b);
+        selection.items.addToSelection (&c);
+
+        a.mouseDrag (mouseAt (a, {10, 10}, {24, 10}));
+        EXPECT_EQ (host.drags, 0) << "14 pixels is still a press";
+        a.mouseDrag (mouseAt (a, {10, 10}, {10, 10}, juce::ModifierKeys::rightButtonModifier)
+                         .withNewPosition (juce::Point<float> (40, 10)));
+        EXPECT_EQ (host.drags, 0) << "right-button drags start nothing";
+
+        a.mouseDrag (mouseAt (a, {10, 10}, {25, 10}));
+        ASSERT_EQ (host.drags, 1);
+        EXPECT_EQ (host.lastDescription, "ChordItem");
+        EXPECT_EQ (host.lastSource, &a);
+        EXPECT_EQ (selection.getNumSelected(), 0) << "an unselected tile drags alone";
+
+        // A Ctrl drag selects and never drags.
+        a.mouseDrag (
+            mouseAt (a, {10, 10}, {40, 10},
+                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)));
+        EXPECT_EQ (host.drags, 1);
+
+        second.addAndMakeVisible (b);
+        second.addAndMakeVisible (c);
+        selection.items.addToSelection (&b);
+        selection.items.addToSelection (&c);
+        b.mouseDrag (mouseAt (b, {10, 10}, {40, 10}));
+        ASSERT_EQ (second.drags, 1);
+        EXPECT_EQ (second.lastDescription, "ChordItemMulti");
+        auto* multi = dynamic_cast<ChordItemMulti*> (second.lastSource);
+        ASSERT_NE (multi, nullptr);
+        EXPECT_EQ (multi->getWidth(), 2 * 92);
+        EXPECT_EQ (multi->getHeight(), 56);
+        ASSERT_EQ (multi->getCopies().size(), 2u);
+        EXPECT_EQ (multi->getCopies()[1]->getBounds(), juce::Rectangle<int> (92, 0, 80, 56));
+        EXPECT_EQ (multi->getCopies()[1]->getChord(), c.getChord());
+        EXPECT_EQ (second.lastImage.getWidth(), 184);
+        EXPECT_EQ (second.lastImage.getHeight(), 56);
+        EXPECT_EQ (second.lastOffset, juce::Point<int> (-40, -28));
+        EXPECT_EQ (multi->getX(), 10 + 30 - 92) << "centred on the mouse";
+    }
+
+    TEST_F (TileTest, MenuOfABrowserTileAndItsPatternCommands)
+    {
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        auto& progression = hub.getProgressionModel();
+        auto built = tile.buildContextMenu();
+        std::vector<std::pair<int, juce::String>> items;
+        collect (built.menu, items);
+
+        ASSERT_FALSE (items.empty());
+        EXPECT_EQ (items.front().second, "Detect");
+        ASSERT_NE (find (items, 6001), nullptr);
+        EXPECT_TRUE (find (items, 6001)->second.startsWith ("Add to [1] - \""));
+        EXPECT_EQ (find (items, 1), nullptr) << "a chord-set tile cannot be removed";
+        EXPECT_EQ (find (items, 2), nullptr);
+        EXPECT_NE (find (items, 3), nullptr);
+        EXPECT_TRUE (find (items, 99)->second.endsWith ("Preview chord"));
+        EXPECT_FALSE (built.exploreScales.empty());
+        EXPECT_EQ (find (items, 4000 + (int) built.exploreScales.size()), nullptr);
+
+        // Adding hands the progression a copy: the tile's chord object is never the slot's.
+        auto& undo = progression.getUndoManager();
+        undo.clearUndoHistory();
+        tile.handleMenuResult (6000, built);
+        const auto chords = progression.getSelectedTabChords();
+        ASSERT_EQ (chords.size(), 1u);
+        EXPECT_EQ (chords[0]->getName (false), tile.getChord()->getName (false));
+        EXPECT_NE (chords[0].get(), tile.getChord().get());
+        EXPECT_TRUE (undo.canUndo());
+        undo.undo();
+        EXPECT_TRUE (progression.getSelectedTabChords().empty());
+
+        // New pattern: one more tab with the chord, until the limit disables the item.
+        const int tabs = progression.getNumTabs();
+        tile.handleMenuResult (6010, built);
+        EXPECT_EQ (progression.getNumTabs(), tabs + 1);
+        while (progression.canAddTab())
+            progression.addNewTab (true);
+        items.clear();
+        std::vector<bool> enabled;
+        collect (tile.buildContextMenu().menu, items, &enabled);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].first == 6010)
+            {
+                EXPECT_FALSE (enabled[i]);
+            }
+    }
+
+    TEST_F (TileTest, MenuInMultiModeCountsAndActsOnTheSelection)
+    {
+        ChordItem a (&hub, chord ("C maj"), 0, 2, nullptr), b (&hub, chord ("F maj"), 1, 2, nullptr);
+        auto recorded = std::make_shared<RecordedItem> (chord ("G maj"));
+        ChordItem detected (&hub, recorded->getChord(), 2, 1, recorded);
+        auto& selection = TileSelection::of (hub);
+        for (auto* t : {&a, &b, &detected})
+            selection.items.addToSelection (t);
+
+        auto built = a.buildContextMenu();
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collect (built.menu, items, &enabled);
+        EXPECT_TRUE (find (items, 99)->second.endsWith ("Preview selected chords (3)"));
+        EXPECT_TRUE (find (items, 1)->second.endsWith ("Remove (1/3)")) << "only the detected tile can go";
+        EXPECT_EQ (find (items, 6), nullptr) << "no slot tile to replace";
+        EXPECT_NE (find (items, 5), nullptr);
+        EXPECT_TRUE (find (items, 7000)->second.endsWith ("(3)"));
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].first == 7)
+            {
+                EXPECT_FALSE (enabled[i]) << "extracting needs a single tile";
+            }
+
+        // Adding takes every selected chord in order, as copies, and clears the selection.
+        a.handleMenuResult (6000, built);
+        const auto chords = hub.getProgressionModel().getSelectedTabChords();
+        ASSERT_EQ (chords.size(), 3u);
+        EXPECT_EQ (chords[1]->getName (false), b.getChord()->getName (false));
+        EXPECT_NE (chords[1].get(), b.getChord().get());
+        EXPECT_EQ (selection.getNumSelected(), 0);
+
+        for (auto* t : {&a, &b})
+            selection.items.addToSelection (t);
+        a.handleMenuResult (5, a.buildContextMenu());
+        EXPECT_EQ (selection.getNumSelected(), 0);
+        a.handleMenuResult (3, a.buildContextMenu());
+        EXPECT_EQ (a.getSelectionNumber(), 0);
+        a.handleMenuResult (4, a.buildContextMenu());
+        EXPECT_EQ (a.getSelectionNumber(), -1);
+    }
+
+    TEST_F (TileTest, MenuVoicingDetectAndExploreCommands)
+    {
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        auto built = tile.buildContextMenu();
+
+        tile.handleMenuResult (8, built);
+        IntList expected;
+        auto pitches = tile.getChord()->getPitches (false);
+        std::sort (pitches.begin(), pitches.end());
+        for (auto p : pitches)
+            expected.values.add (p);
+        EXPECT_EQ (state.voicingState.originalChordMidiNotes.get(), expected);
+
+        tile.handleMenuResult (7010, built);
+        pump();
+        const auto detected = hub.getAnalyse().getItems();
+        ASSERT_EQ (detected.size(), 1u);
+        EXPECT_NE (detected[0]->getChord().get(), tile.getChord().get()) << "detection gets a copy";
+
+        // Dismissing the menu clears the hover layers.
+        hub.getKeyState().setKeys ({60}, 2, true);
+        tile.handleMenuResult (0, built);
+        EXPECT_FALSE (hub.getKeyState().isKeyOn (60, 2));
+    }
+
+    TEST_F (TileTest, RestTileMenuHasNoPreviewOrHarmony)
+    {
+        RestChordItem rest (&hub, 0, -1);
+        EXPECT_TRUE (rest.isRest());
+        EXPECT_EQ (rest.getDisplayName(), "Rest");
+        EXPECT_EQ (rest.getTooltip(), "");
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collect (rest.buildContextMenu().menu, items, &enabled);
+        EXPECT_EQ (find (items, 5000), nullptr);
+        EXPECT_EQ (find (items, 7), nullptr);
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].first == 99)
+            {
+                EXPECT_FALSE (enabled[i]);
+            }
+    }
+
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using DisplayTiles = BrowserViewFixture<DisplayTest>;
+
+    struct TileGround : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (findColour (200)); }
+    };
+
+    void expectGolden (const juce::Image& picture, const juce::String& name)
+    {
+        const auto result = compareWithGolden (picture, name);
+        EXPECT_TRUE (result.matches) << result.message;
+    }
+
+    // The states side by side: diatonic, borrowed, outside, selected, drop target and rest; then
+    // a note tile inside and one outside the scale.
+    TEST_F (DisplayTiles, TileStatesNoteTilesAndDragImage)
+    {
+        if (! haveFonts())
+            GTEST_SKIP() << "built without the typefaces";
+
+        hub.setSelectedScale (getScaleByName ("C Major scale"));
+        pump();
+
+        TileGround ground;
+        ChordItem diatonic (&hub, chord ("D min"), 0, 2, nullptr), borrowed (&hub, chord ("D maj"), 1, 2, nullptr),
+            outside (&hub, chord ("C# maj"), 2, 2, nullptr), selectedA (&hub, chord ("C maj"), 3, 2, nullptr),
+            selectedB (&hub, chord ("G maj"), 4, 2, nullptr), target (&hub, chord ("F maj"), 5, 4, nullptr);
+        RestChordItem rest (&hub, 6, -1);
+        NoteItem inScale (&hub, getNoteForPitchClass (4), 7, nullptr),
+            offScale (&hub, getNoteForPitchClass (1), 8, nullptr);
+
+        std::vector<juce::Component*> tiles{&diatonic, &borrowed, &outside, &selectedA, &selectedB, &target, &rest};
+        for (size_t i = 0; i < tiles.size(); ++i)
+        {
+            ground.addAndMakeVisible (*tiles[i]);
+            tiles[i]->setBounds (6 + 92 * (int) i, 6, 80, 56);
+        }
+        ground.addAndMakeVisible (inScale);
+        inScale.setBounds (6 + 92 * 7, 22, 33, 24);
+        ground.addAndMakeVisible (offScale);
+        offScale.setBounds (6 + 92 * 7 + 45, 22, 33, 24);
+
+        auto& selection = TileSelection::of (hub);
+        selection.items.addToSelection (&selectedA);
+        selection.items.addToSelection (&selectedB);
+        target.setDragOverState (1);
+
+        showOnDesktop (ground, 6 + 92 * 8 + 45, 68);
+        const auto shot = snapshot (ground);
+        expectGolden (shot, "chord-tiles-states");
+
+        // The band colours of the first three tiles differ: diatonic, borrowed, outside.
+        const auto bandAt = [&shot] (int i) { return shot.getPixelAt (6 + 92 * i + 40, 6 + 8); };
+        EXPECT_NE (bandAt (0), bandAt (1));
+        EXPECT_NE (bandAt (1), bandAt (2));
+
+        ChordItemMulti multi ({&selectedA, &selectedB});
+        multi.setBounds (getMultiDragBounds ({100, 28}, 2));
+        EXPECT_EQ (multi.getBounds(), juce::Rectangle<int> (8, 0, 184, 56));
+        TileGround dragGround;
+        dragGround.addAndMakeVisible (multi);
+        multi.setTopLeftPosition (0, 0);
+        showOnDesktop (dragGround, 184, 56);
+        auto image =
+            multi.createComponentSnapshot (multi.getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::ARGB);
+        image.multiplyAllAlphas (0.5f);
+        EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 184, 56));
+        expectGolden (image, "chord-tiles-drag-image");
+    }
+} // namespace
+} // namespace harvex::test
