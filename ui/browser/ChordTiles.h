@@ -49,6 +49,16 @@ namespace ChordItemLocation
 class ChordItem;
 class ChordItemMulti;
 
+/** What holds a slot tile in the builder: the pattern and slot behind it. Slot commands of a
+    tile act on its nearest holder and do nothing without one. */
+class SlotTileHolder
+{
+public:
+    virtual ~SlotTileHolder() = default;
+    virtual int getHolderTab() const = 0;
+    virtual int getHolderSlot() const = 0;
+};
+
 /**
     The instance's tile selection: the one lasso selection every tile view selects into, and the
     tile that started the running multi playback. Message thread; one per hub.
@@ -143,6 +153,10 @@ public:
     void addToPattern (int tabIdx, bool newTransaction);
     void copyChordNames();
     void removeSelection (bool newTransaction);
+    /** Marks this slot as the one the chord editor edits, and asks the editor to open. */
+    void openChordEditor();
+    /** The nearest holder among the tile's parents, or null. */
+    SlotTileHolder* findHolder() const;
 
     /** The timer's lit rule, run at once (tests drive it without waiting). */
     void updateLit();
@@ -170,6 +184,7 @@ private:
     std::vector<int> getHoverPitches() const;
     juce::Colour colourOf (int id) const;
     void updateTextLayout();
+    void addHarmonySection (ChordItemMenu&);
 
     HarvexManager* manager;
     ChordPtr chord;

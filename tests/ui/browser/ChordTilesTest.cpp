@@ -473,3 +473,241 @@ namespace
     }
 } // namespace
 } // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using SlotTileTest = BrowserViewFixture<KitTest>;
+
+    struct Holder : juce::Component, SlotTileHolder
+    {
+        Holder (int t, int s)
+            : tab (t)
+            , slot (s)
+        {
+        }
+        int getHolderTab() const override { return tab; }
+        int getHolderSlot() const override { return slot; }
+        int tab, slot;
+    };
+
+    std::vector<juce::String> namesOfTab (ProgressionModel& model)
+    {
+        std::vector<juce::String> names;
+        for (const auto& c : model.getSelectedTabChords())
+            names.push_back (c != nullptr ? c->getName (false) : juce::String ("-"));
+        return names;
+    }
+
+    void collectAll (const juce::PopupMenu& menu, std::vector<std::pair<int, juce::String>>& out,
+                     std::vector<bool>& enabled)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            out.emplace_back (it.getItem().itemID, it.getItem().text);
+            enabled.push_back (it.getItem().isEnabled);
+            if (it.getItem().subMenu != nullptr)
+                collectAll (*it.getItem().subMenu, out, enabled);
+        }
+    }
+
+    class SlotTiles : public SlotTileTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SlotTileTest::SetUp();
+            auto& model = hub.getProgressionModel();
+            model.addSlotsFromMultiSelect (chords (6), 0, true);
+            model.getUndoManager().clearUndoHistory();
+            const auto tabChords = model.getSelectedTabChords();
+            for (int i = 0; i < 6; ++i)
+            {
+                holders.push_back (std::make_unique<Holder> (0, i));
+                tiles.push_back (std::make_unique<ChordItem> (&hub, tabChords[(size_t) i], i, 4, nullptr));
+                holders.back()->addAndMakeVisible (*tiles.back());
+            }
+        }
+
+        void TearDown() override
+        {
+            tiles.clear();
+            holders.clear();
+            SlotTileTest::TearDown();
+        }
+
+        std::vector<std::unique_ptr<Holder>> holders;
+        std::vector<std::unique_ptr<ChordItem>> tiles;
+    };
+
+    TEST_F (SlotTiles, MenuOfASlotTile)
+    {
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (tiles[1]->buildContextMenu().menu, items, enabled);
+        const auto has = [&items] (int id)
+        { return std::any_of (items.begin(), items.end(), [id] (const auto& i) { return i.first == id; }); };
+        EXPECT_FALSE (has (6000)) << "no Add Chord to on a slot";
+        EXPECT_TRUE (has (2));
+        EXPECT_TRUE (has (1));
+        EXPECT_TRUE (has (6));
+        EXPECT_TRUE (has (10));
+        EXPECT_TRUE (has (12));
+        EXPECT_FALSE (has (1000)) << "no substitutions without a selected scale";
+
+        // Without a holder the slot commands change nothing.
+        ChordItem loose (&hub, chord ("C maj"), 0, 4, nullptr);
+        const auto before = namesOfTab (hub.getProgressionModel());
+        loose.handleMenuResult (1, loose.buildContextMenu());
+        loose.handleMenuResult (6, loose.buildContextMenu());
+        EXPECT_EQ (namesOfTab (hub.getProgressionModel()), before);
+    }
+
+    TEST_F (SlotTiles, RemoveAndReplaceByRestOneAndMany)
+    {
+        auto& model = hub.getProgressionModel();
+        auto& undo = model.getUndoManager();
+        const auto before = namesOfTab (model);
+
+        tiles[1]->handleMenuResult (6, tiles[1]->buildContextMenu());
+        EXPECT_TRUE (model.getSelectedTabChords()[1]->isRest());
+        undo.undo();
+        EXPECT_EQ (namesOfTab (model), before);
+
+        // Slots 2 and 5 through the selection: 5 goes first, so slot 2's neighbours close up behind it.
+        auto& selection = TileSelection::of (hub);
+        selection.items.addToSelection (tiles[5].get());
+        selection.items.addToSelection (tiles[2].get());
+        ChordItem browserTile (&hub, chord ("E min"), 0, 2, nullptr);
+        selection.items.addToSelection (&browserTile);
+
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (tiles[2]->buildContextMenu().menu, items, enabled);
+        for (const auto& [id, text] : items)
+        {
+            if (id == 1)
+            {
+                EXPECT_TRUE (text.endsWith ("Remove (2/3)")) << text;
+            }
+            if (id == 6)
+            {
+                EXPECT_TRUE (text.endsWith ("Replace by Rest (2/3)")) << text;
+            }
+        }
+
+        tiles[2]->handleMenuResult (1, tiles[2]->buildContextMenu());
+        auto expected = before;
+        expected.erase (expected.begin() + 5);
+        expected.erase (expected.begin() + 2);
+        EXPECT_EQ (namesOfTab (model), expected);
+        EXPECT_EQ (selection.getNumSelected(), 0);
+        undo.undo();
+        EXPECT_EQ (namesOfTab (model), before) << "one undo step";
+    }
+
+    TEST_F (SlotTiles, RemoveIsDisabledWhenNoSelectedTileCanGo)
+    {
+        ChordItem a (&hub, chord ("C maj"), 0, 2, nullptr), b (&hub, chord ("F maj"), 1, 2, nullptr);
+        auto& selection = TileSelection::of (hub);
+        selection.items.addToSelection (&a);
+        selection.items.addToSelection (&b);
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (a.buildContextMenu().menu, items, enabled);
+        bool found = false;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].first == 1)
+            {
+                found = true;
+                EXPECT_FALSE (enabled[i]);
+            }
+        EXPECT_TRUE (found);
+    }
+
+    TEST_F (SlotTiles, SubstitutionsResolveFromTheListTheMenuShowed)
+    {
+        hub.setSelectedScale (getScaleByName ("C Major scale"));
+        pump();
+        auto& model = hub.getProgressionModel();
+        const auto before = namesOfTab (model);
+
+        auto built = tiles[0]->buildContextMenu();
+        ASSERT_FALSE (built.commonToneChords.empty());
+        ASSERT_FALSE (built.modalInterchangeChords.empty());
+        for (const auto& c : built.modalInterchangeChords)
+            EXPECT_NE (c->getName (false), tiles[0]->getChord()->getName (false));
+
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (built.menu, items, enabled);
+        const auto last = 1000 + (int) built.commonToneChords.size() - 1;
+        const auto it = std::find_if (items.begin(), items.end(), [last] (const auto& i) { return i.first == last; });
+        ASSERT_NE (it, items.end());
+        EXPECT_TRUE (it->second.startsWith (built.commonToneChords.back()->getName (false) + " ("));
+
+        tiles[0]->handleMenuResult (last, built);
+        const auto chosen = model.getSelectedTabChords()[0];
+        EXPECT_EQ (chosen->getName (false), built.commonToneChords.back()->getName (false));
+        EXPECT_NE (chosen.get(), built.commonToneChords.back().get()) << "the slot gets a copy";
+
+        tiles[0]->handleMenuResult (3000, built);
+        EXPECT_EQ (model.getSelectedTabChords()[0]->getName (false), built.modalInterchangeChords[0]->getName (false));
+        model.getUndoManager().undo();
+        model.getUndoManager().undo();
+        EXPECT_EQ (namesOfTab (model), before);
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using TileOutputTest = BrowserViewFixture<KitTest>;
+
+    // The processor's own path: the press queues the preview, the next block sends the chord's notes
+    // to the MIDI output and the preview instrument sounds them.
+    TEST_F (TileOutputTest, PressSendsTheChordToTheMidiOutputAndThePreviewInstrumentAtTheNextBlock)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (65536);
+
+        state.audioState.playbackSoundId = 54; // the fixture's installed sound
+        ASSERT_GE (hub.getSoundManager().loadCurrentSound().filesLoaded, 1);
+        bool sounding = false;
+
+        juce::Component parent;
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        parent.addAndMakeVisible (tile);
+        tile.setBounds (0, 0, 80, 56);
+        tile.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {10, 10},
+                                          juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &tile,
+                                          &tile, juce::Time::getCurrentTime(), {10, 10}, juce::Time::getCurrentTime(),
+                                          1, false));
+
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        std::vector<int> on;
+        for (const auto meta : midi)
+            if ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                on.push_back (meta.data[1] % 12);
+        std::sort (on.begin(), on.end());
+        on.erase (std::unique (on.begin(), on.end()), on.end());
+        EXPECT_EQ (on, (std::vector<int>{0, 4, 7})) << "C, E and G in the first block";
+
+        for (int i = 0; i < 8 && ! sounding; ++i)
+        {
+            sounding = buffer.getMagnitude (0, 0, 512) > 0.0f;
+            midi.clear();
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_TRUE (sounding) << "the preview instrument plays the chord";
+    }
+} // namespace
+} // namespace harvex::test
