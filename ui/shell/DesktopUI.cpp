@@ -3,6 +3,8 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/shell/Guide.h"
+#include "ui/shell/Header.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -129,17 +131,17 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     setRepaintsOnMouseActivity (false);
     setWantsKeyboardFocus (true);
 
-    header = std::make_unique<PanelPlaceholder> ("Header");
+    header = std::make_unique<Header> (managerToUse);
     keyboardPanel = std::make_unique<PanelPlaceholder> ("Keyboard");
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
-    guide = std::make_unique<PanelPlaceholder> ("Guide");
+    guide = std::make_unique<Guide> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
         addAndMakeVisible (c);
 
-    // The guide comes with its own view; until then it never covers the editor.
+    // The guide shows itself (the tour while the setting "guide" is on) and hides itself.
     addChildComponent (guide.get());
 
     auto& state = managerToUse.getState();
@@ -500,6 +502,12 @@ void DesktopUI::showPopup (std::unique_ptr<juce::Component> newPopup, const juce
         popup->setBounds (overlayBounds);
 
     juce::Desktop::getInstance().getAnimator().fadeIn (popup.get(), popupFadeMs);
+}
+
+void DesktopUI::showGuide (const juce::String& guideName)
+{
+    if (auto* g = dynamic_cast<Guide*> (guide.get()))
+        g->show (guideName);
 }
 
 void DesktopUI::closePopup()

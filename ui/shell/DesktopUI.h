@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/AboutPopup.h"
 #include "ui/shell/Notification.h"
 #include "ui/shell/kit/HarvexPopup.h"
 #include "ui/shell/kit/Switches.h"
@@ -88,7 +89,7 @@ private:
     re-opens the overlays the state says were open, routes the global shortcuts, shows one popup
     at a time and lays the toasts out. It is the drag-and-drop container of the editor.
 */
-class DesktopUI : public BaseUI
+class DesktopUI : public BaseUI, public GuideHost
 {
 public:
     DesktopUI (HarvexAudioProcessor& processor, HarvexManager& manager);
@@ -109,6 +110,9 @@ public:
     void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode);
     void closePopup() override;
     juce::Component* getPopup() const noexcept { return popup.get(); }
+
+    /** Shows a walkthrough of the guide over everything (the About box's "Welcome Screen"). */
+    void showGuide (const juce::String& guideName) override;
 
     //==============================================================================
     juce::Component* getHeader() const noexcept { return header.get(); }

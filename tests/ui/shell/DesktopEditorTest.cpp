@@ -1,4 +1,6 @@
 #include "ui/shell/DesktopEditor.h"
+#include "ui/shell/Guide.h"
+#include "ui/shell/Header.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/shell/FileDrops.h"
 
@@ -36,6 +38,8 @@ namespace
         void SetUp() override
         {
             hub.getSchema().openGLRendering.setValue (hub, false, false);
+            // The tour would cover the editor and hold the toasts back; GuideTest covers it.
+            hub.getSchema().guide.setValue (hub, false, false);
             installDesktopEditor (processor);
         }
 
@@ -334,6 +338,22 @@ namespace
         ASSERT_EQ (view().getToasts().size(), 1u);
         EXPECT_EQ (view().getToasts()[0]->getText(), "Bind is active");
         EXPECT_EQ (view().getToasts()[0]->getY(), 525);
+    }
+
+    // With the setting on, the tour covers a new editor; the header is the real one.
+    TEST_F (EditorTest, TheTourCoversTheEditorWhileTheGuideSettingIsOn)
+    {
+        hub.getSchema().guide.setValue (hub, true, false);
+        open();
+        auto* guide = dynamic_cast<Guide*> (view().getGuide());
+        ASSERT_NE (guide, nullptr);
+        EXPECT_TRUE (guide->isVisible());
+        EXPECT_NE (dynamic_cast<Header*> (view().getHeader()), nullptr);
+
+        guide->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_FALSE (guide->isVisible());
+        view().showGuide ("QuickTour2.0");
+        EXPECT_TRUE (guide->isVisible()) << "the About box's link reaches it through the main view";
     }
 
     using DisplayEditor = EditorTest;

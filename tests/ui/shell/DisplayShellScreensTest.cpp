@@ -1,6 +1,8 @@
 #include "core/HarvexManager.h"
+#include "core/settings/SettingsTestSupport.h"
 #include "support/ui/KitFixtures.h"
 #include "ui/shell/AboutPopup.h"
+#include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/BindIndicator.h"
@@ -19,6 +21,7 @@ namespace
     class DisplayShellScreens : public DisplayTest
     {
     protected:
+        TemporaryHome home;
         HarvexManager hub{nullptr};
 
         juce::Image shoot (juce::Component& content, int w, int h, const juce::String& name)
@@ -99,6 +102,13 @@ namespace
         const auto picture = shoot (popup, 1000, 700, "shell-sync-popup");
         EXPECT_EQ (picture.getPixelAt (500, 130).getARGB(), look->findColour (100).getARGB());
         EXPECT_EQ (picture.getPixelAt (700, 440).getARGB(), 0xffffffffu);
+    }
+    TEST_F (DisplayShellScreens, QuickTourGuide)
+    {
+        Guide guide (hub);
+        ASSERT_TRUE (guide.isVisible());
+        const auto picture = shoot (guide, 1000, 700, "shell-guide");
+        EXPECT_EQ (picture.getPixelAt (340, 270).getARGB(), 0xff23272eu) << "an icon tile";
     }
 } // namespace
 } // namespace harvex::test
