@@ -6,7 +6,7 @@ namespace harvex::icons
 {
 
 // The glyphs the shipped free faces lack stand in through the nearest free glyph.
-const std::array<Glyph, 38> glyphs{{
+const std::array<Glyph, 41> glyphs{{
     {0xF002, 0xF002, "magnifying glass"},
     {0xF00A, 0xF00A, "grid of cells"},
     {0xF00C, 0xF00C, "check"},
@@ -21,6 +21,7 @@ const std::array<Glyph, 38> glyphs{{
     {0xF068, 0xF068, "minus"},
     {0xF07C, 0xF07C, "open folder"},
     {0xF08E, 0xF08E, "external link"},
+    {0xF0C0, 0xF0C0, "group of people"},
     {0xF0D7, 0xF0D7, "caret down"},
     {0xF0EC, 0xF0EC, "swap arrows"},
     {0xF0FE, 0xF0FE, "plus in a square"},
@@ -30,7 +31,9 @@ const std::array<Glyph, 38> glyphs{{
     {0xF129, 0xF129, "information"},
     {0xF12A, 0xF12A, "exclamation mark"},
     {0xF141, 0xF141, "horizontal ellipsis"},
+    {0xF144, 0xF144, "play in a circle"},
     {0xF146, 0xF146, "minus in a square"},
+    {0xF1C1, 0xF1C1, "PDF document"},
     {0xF1F8, 0xF1F8, "bin"},
     {0xF25A, 0xF25A, "pointing hand"},
     {0xF2D3, 0xF2D3, "cross in a square"},
