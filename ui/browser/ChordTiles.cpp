@@ -1,10 +1,12 @@
 #include "ui/browser/ChordTiles.h"
 
 #include "core/HarvexManager.h"
+#include "theory/ChordAnalysis.h"
 #include "theory/Scale.h"
 #include "theory/ScaleLookups.h"
 #include "theory/TheoryTables.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/HarvexPopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +166,6 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
                       std::shared_ptr<RecordedItem> source)
     : manager (managerToUse)
     , chord (std::move (chordToShow))
-    , chordCopy (chord != nullptr ? Chord (*chord) : Chord (*getRestChord()))
     , index (indexToUse)
     , locationType (location)
     , sourceItem (std::move (source))
@@ -286,6 +287,18 @@ std::vector<int> ChordItem::getHoverPitches() const
     return chord != nullptr ? chord->getPitches (false) : std::vector<int>{};
 }
 
+std::vector<int> ChordItem::getPitchClassNotes() const
+{
+    bool classes[12] = {};
+    for (auto p : getHoverPitches())
+        classes[((p % 12) + 12) % 12] = true;
+    std::vector<int> notes;
+    for (int n = 0; n < 128; ++n)
+        if (classes[n % 12])
+            notes.push_back (n);
+    return notes;
+}
+
 void ChordItem::startPreview()
 {
     if (manager == nullptr || chord == nullptr)
@@ -325,9 +338,8 @@ void ChordItem::stopPreview()
     if (isSinglePreview())
         manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, -1);
 
-    // A voicing preview re-voices the shown chord; its own notes come back from the copy.
-    if (manager->getState().voicingState.isVoicingPreviewOn.get() && ! isRest())
-        chord->replaceNotes (chordCopy.getPitches (false), 0.7f);
+    // The preview voices a copy of the chord, so nothing is restored here: the chord is shared
+    // with its owner (a slot, a chord set) and is never written by the tile.
 }
 
 void ChordItem::updateLit()
@@ -337,6 +349,14 @@ void ChordItem::updateLit()
 
     bool now = false;
     const int slotPlaying = manager->getProgressionModel().playingSlotIdx.load();
+    auto& mapping = manager->getState().mappingState;
+
+    // A tile bound to the keys lights while its key is held.
+    if (mapping.isMapped.get() && mapping.source.get() == locationType)
+    {
+        const int key = manager->getMappingController().getKeyForDegree (index);
+        now = key >= 0 && key < 128 && manager->getKeyState().isKeyOn (key, 0);
+    }
 
     if (slotPlaying >= 0 && slotPlaying == index + 1 && ChordItemLocation::isSlot (locationType))
     {
@@ -384,6 +404,11 @@ void ChordItem::mouseEnter (const juce::MouseEvent&)
     keys.setAllKeys (2, false, false);
     keys.setKeys (getHoverPitches(), 2, true);
     hoverLit = true;
+
+    if (manager->getState().displayState.instrumentDisplayName.get() == "fretboard")
+    {
+        keys.setKeys (getPitchClassNotes(), 6, true);
+    }
 }
 
 void ChordItem::mouseExit (const juce::MouseEvent&)
@@ -391,8 +416,14 @@ void ChordItem::mouseExit (const juce::MouseEvent&)
     if (manager == nullptr || chord == nullptr)
         return;
 
-    manager->getKeyState().setKeys (getHoverPitches(), 2, false);
+    auto& keys = manager->getKeyState();
+    keys.setKeys (getHoverPitches(), 2, false);
     hoverLit = false;
+
+    if (manager->getState().displayState.instrumentDisplayName.get() == "fretboard")
+    {
+        keys.setKeys (getPitchClassNotes(), 6, false);
+    }
 }
 
 void ChordItem::mouseDown (const juce::MouseEvent& e)
@@ -884,6 +915,41 @@ void ChordItem::addHarmonySection (ChordItemMenu& result)
     menu.addSeparator();
 }
 
+void ChordItem::generateParallelHarmony()
+{
+    if (manager == nullptr || chord == nullptr || isRest())
+        return;
+
+    auto& progression = manager->getProgressionModel();
+    progression.getUndoManager().beginNewTransaction();
+
+    auto pitches = chord->getPitches (false);
+    std::sort (pitches.begin(), pitches.end());
+    pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
+
+    std::vector<ChordPtr> kept;
+    for (int offset = 0; offset < 24; ++offset)
+    {
+        std::vector<int> raised;
+        for (auto p : pitches)
+            raised.push_back (p + offset);
+
+        auto named = analyseChordFromPitches (raised);
+        if (named == nullptr)
+        {
+            juce::Logger::writeToLog ("Warning (popupMenuIds::parallelHarmony) here we have a nullptr chord, we should "
+                                      "maybe deal with it carefully");
+            continue;
+        }
+
+        named->replaceNotes (raised, 0.7f);
+        if (named->getOctave() < 8)
+            kept.push_back (std::move (named));
+    }
+
+    progression.addParallelHarmonyToNewTabs (kept, false);
+}
+
 SlotTileHolder* ChordItem::findHolder() const
 {
     for (auto* p = getParentComponent(); p != nullptr; p = p->getParentComponent())
@@ -1053,7 +1119,19 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
             case 7:
             case 8:
             {
+                // 7 takes the chord as the preview would sound it, 8 as it stands.
                 auto pitches = chord->getPitches (false);
+                if (id == 7)
+                {
+                    PlayableItem played (*chord);
+                    played.replaceNotes (pitches, 0.7f);
+                    auto& transformer = manager->getTransformer();
+                    auto scratch = std::make_unique<Transformer::ChainScratch>();
+                    EngineItem rendered;
+                    transformer.applyTransformsToItem (EngineItem::fromPlayableItem (played),
+                                                       transformer.getPreviewParameters(), rendered, *scratch);
+                    pitches = rendered.toPlayableItem().getPitches (false);
+                }
                 std::sort (pitches.begin(), pitches.end());
                 pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
                 IntList list;

@@ -153,6 +153,9 @@ public:
     void addToPattern (int tabIdx, bool newTransaction);
     void copyChordNames();
     void removeSelection (bool newTransaction);
+    /** The chord and its transpositions by 0 to 23 semitones, each named afresh, as new patterns
+        from the first slot on; what the confirmation's YES runs. */
+    void generateParallelHarmony();
     /** Marks this slot as the one the chord editor edits, and asks the editor to open. */
     void openChordEditor();
     /** The nearest holder among the tile's parents, or null. */
@@ -182,13 +185,14 @@ private:
     bool isSinglePreview() const;
     PlayableItem makePreviewItem() const;
     std::vector<int> getHoverPitches() const;
+    /** Every MIDI note of the chord's pitch classes, for the fretboard. */
+    std::vector<int> getPitchClassNotes() const;
     juce::Colour colourOf (int id) const;
     void updateTextLayout();
     void addHarmonySection (ChordItemMenu&);
 
     HarvexManager* manager;
     ChordPtr chord;
-    const Chord chordCopy;
     int index, locationType;
     std::shared_ptr<RecordedItem> sourceItem;
     ChordTexts texts;

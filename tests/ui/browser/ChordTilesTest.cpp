@@ -147,6 +147,14 @@ namespace
         tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}));
         EXPECT_EQ (transformer.getQueuedPreviewCount(), 2) << "a start and its stop";
 
+        // With the voicing preview on, the release leaves the shared chord as its owner last set it.
+        state.voicingState.isVoicingPreviewOn = true;
+        tile.getChord()->replaceNotes ({48, 60, 64, 67}, 0.5f);
+        tile.mouseDown (mouseAt (tile, {10, 10}, {10, 10}));
+        tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}));
+        EXPECT_EQ (tile.getChord()->getPitches (false), (std::vector<int>{48, 60, 64, 67}));
+        state.voicingState.isVoicingPreviewOn = false;
+
         // Alt-click: nothing on the press, the preview on the release.
         const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
         const int before = transformer.getQueuedPreviewCount();
@@ -364,6 +372,18 @@ namespace
         for (auto p : pitches)
             expected.values.add (p);
         EXPECT_EQ (state.voicingState.originalChordMidiNotes.get(), expected);
+
+        tile.handleMenuResult (7, built);
+        juce::Array<int> classes;
+        for (auto p : state.voicingState.originalChordMidiNotes.get().values)
+            classes.addIfNotAlreadyThere (p % 12);
+        classes.sort();
+        EXPECT_EQ (classes, juce::Array<int> ({0, 4, 7})) << "the rendered voicing keeps the chord's notes";
+
+        // Exploring opens the scales page with the scale the menu listed.
+        ASSERT_FALSE (built.exploreScales.empty());
+        tile.handleMenuResult (4000, built);
+        EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "scales");
 
         tile.handleMenuResult (7010, built);
         pump();
@@ -708,6 +728,78 @@ namespace
             processor.processBlock (buffer, midi);
         }
         EXPECT_TRUE (sounding) << "the preview instrument plays the chord";
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using ParallelHarmonyTest = BrowserViewFixture<KitTest>;
+
+    TEST_F (ParallelHarmonyTest, ACMajorTriadFillsPatternsWithItsChromaticTransposesAsOneUndoStep)
+    {
+        auto& model = hub.getProgressionModel();
+        model.addSlotsFromMultiSelect (chords (2), 0, true);
+        model.getUndoManager().clearUndoHistory();
+
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        // Without the editor the confirmation has nowhere to show: nothing changes.
+        tile.handleMenuResult (5000, tile.buildContextMenu());
+        EXPECT_EQ (model.getSelectedTabChords().size(), 2u);
+
+        tile.generateParallelHarmony();
+        std::vector<juce::String> names;
+        std::vector<int> roots;
+        for (int t = 0; t < model.getNumTabs(); ++t)
+            for (const auto& slot : model.getTabSlots (t, true))
+            {
+                names.push_back (slot->getChord()->getName (false));
+                roots.push_back (slot->getChord()->getRoot()->pitchClass);
+            }
+        ASSERT_EQ (names.size(), 24u);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ (roots[(size_t) i], i % 12) << "chromatic from C";
+        EXPECT_EQ (names[0], tile.getChord()->getName (false));
+        EXPECT_TRUE (names[1].endsWith (" maj"));
+        EXPECT_EQ (names[12], names[0]) << "the second octave repeats the names";
+        EXPECT_GE (model.getNumTabs(), 3);
+        EXPECT_TRUE (model.getUndoManager().canUndo());
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using HoverTest = BrowserViewFixture<KitTest>;
+
+    TEST_F (HoverTest, HoverLightsTheChordAndOnTheFretboardEveryOctaveOfItsNotes)
+    {
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        auto& keys = hub.getKeyState();
+        const auto pitches = tile.getChord()->getPitches (false);
+        ASSERT_FALSE (pitches.empty());
+
+        tile.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        EXPECT_TRUE (keys.isKeyOn (pitches.front(), 2));
+        EXPECT_FALSE (keys.isKeyOn (4, 6)) << "no fretboard, no layer 6";
+        tile.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                          0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        EXPECT_FALSE (keys.isKeyOn (pitches.front(), 2));
+
+        state.displayState.instrumentDisplayName = juce::String ("fretboard");
+        tile.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        for (int note : {4, 7, 48, 100, 127})
+            EXPECT_TRUE (keys.isKeyOn (note, 6)) << note; // E, G and C in every octave
+        EXPECT_FALSE (keys.isKeyOn (1, 6));
+        tile.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                          0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        EXPECT_FALSE (keys.isKeyOn (100, 6));
     }
 } // namespace
 } // namespace harvex::test
