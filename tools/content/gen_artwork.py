@@ -227,6 +227,20 @@ def section_expanded():
     return circle(c, c, c) + polygon([(c - 8, c - 4.5), (c + 8, c - 4.5), (c, c + 7.5)], hole=True)
 
 
+def publisher():
+    """The publisher's mark: a lantern (frame, handle and flame) beside three rules, a row."""
+    def rect(x0, y0, x1, y1, hole=False):
+        return polygon([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], hole=hole)
+
+    items = rect(0, 6, 18, 28) + rect(3, 9, 15, 25, hole=True)
+    items += polygon([(4, 6), (9, 0), (14, 6)])
+    items += circle(9, 17, 3.5)
+    for k, length in enumerate((150, 128, 106)):
+        y = 8 + 7 * k
+        items += rect(26, y, length, y + 3)
+    return items
+
+
 # --- output --------------------------------------------------------------------------------------
 def outlines(items):
     return sum(1 for i in items if i == "M")
@@ -255,6 +269,7 @@ def build():
         ("pianoIconPath", "piano keys", piano_items, 8, (48, 26)),
         ("sectionCollapsedIconPath", "the mark of a collapsed section", section_collapsed(), 3, (40.7, 40.7)),
         ("sectionExpandedIconPath", "the mark of an expanded section", section_expanded(), 2, (34.9, 34.9)),
+        ("publisherLogoPath", "the publisher's mark: a lantern and a row of rules", publisher(), 7, (150, 28)),
     ]
     for name, _, items, count, size in art:
         if outlines(items) != count:

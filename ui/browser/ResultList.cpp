@@ -104,15 +104,6 @@ void ListModel::selectedRowsChanged (int lastRowSelected)
 }
 
 //==============================================================================
-void ResultList::Welcome::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff06070a).withAlpha (0.92f));
-    g.setColour (browserRowColour (0x00));
-    g.setFont (getRegularFont (18.0f));
-    g.drawFittedText ("Play some chords, or open a chord set, to see the scales that fit them.",
-                      getLocalBounds().reduced (20), juce::Justification::centred, 2);
-}
-
 void ResultList::ExplorerPlaceholder::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::white.withAlpha (0.03f));

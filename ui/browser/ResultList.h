@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/browser/ScaleListRows.h"
+#include "ui/shell/kit/WelcomeScreen.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
@@ -87,12 +88,6 @@ public:
     void actionListenerCallback (const juce::String& message) override;
 
 private:
-    /** Shown on the detect page while nothing was detected. */
-    struct Welcome : juce::Component
-    {
-        void paint (juce::Graphics&) override;
-    };
-
     /** Where the scale explorer goes while the editor gives none. */
     struct ExplorerPlaceholder : juce::Component
     {
@@ -117,7 +112,8 @@ private:
 
     HarvexManager* manager;
     ExplorerFactory makeExplorer;
-    Welcome welcome;
+    /** Shown on the detect page while nothing was detected. */
+    WelcomeScreen welcome;
     std::unique_ptr<BasicHarvexListBox> listBox;
     Shade topShade{true}, bottomShade{false};
     std::unique_ptr<juce::Component> scaleExplorer;

@@ -107,4 +107,12 @@ const juce::String sectionExpandedIconPath (
     ".45,0 C 27.087,0 34.9,7.813 34.9,17.45 Z M 9.45,12.95 L 17.45,24.95 L 25.45,12.95 Z"
 );
 
+// the publisher's mark: a lantern and a row of rules
+const juce::String publisherLogoPath (
+    "M 0,6 L 18,6 L 18,28 L 0,28 Z M 3,9 L 3,25 L 15,25 L 15,9 Z M 4,6 L 9,0 L 14,6 Z M 12.5,17 C 12.5,18"
+    ".933 10.933,20.5 9,20.5 C 7.067,20.5 5.5,18.933 5.5,17 C 5.5,15.067 7.067,13.5 9,13.5 C 10.933,13.5 "
+    "12.5,15.067 12.5,17 Z M 26,8 L 150,8 L 150,11 L 26,11 Z M 26,15 L 128,15 L 128,18 L 26,18 Z M 26,22 "
+    "L 106,22 L 106,25 L 26,25 Z"
+);
+
 } // namespace harvex

@@ -16,5 +16,6 @@ extern const juce::String guitarIconPath;
 extern const juce::String pianoIconPath;
 extern const juce::String sectionCollapsedIconPath;
 extern const juce::String sectionExpandedIconPath;
+extern const juce::String publisherLogoPath;
 
 } // namespace harvex

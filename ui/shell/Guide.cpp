@@ -303,13 +303,11 @@ void paintQuickTourPage (juce::Graphics& g, juce::Rectangle<int> area, juce::Col
         g.drawText (juce::String::charToString (icons[i]), tile, juce::Justification::centred, false);
     }
 
-    // The publisher's mark: a lantern of our own and its name.
-    const auto shop = juce::Rectangle<float> (429.0f, 526.0f, 140.0f, 36.0f);
+    // The publisher's mark over the shop area.
+    auto publisher = juce::Drawable::parseSVGPath (publisherLogoPath);
+    publisher.applyTransform (publisher.getTransformToScaleToFit ({429.0f, 526.0f, 140.0f, 36.0f}, true));
     g.setColour (juce::Colour (0xffc9cdd3));
-    g.drawRoundedRectangle (shop.withWidth (28.0f).reduced (4.0f), 4.0f, 1.5f);
-    g.fillEllipse (shop.getX() + 11.0f, shop.getCentreY() - 4.0f, 6.0f, 8.0f);
-    g.setFont (getRegularFont (14.0f));
-    g.drawText ("LANTERN ROW", shop.withTrimmedLeft (32.0f), juce::Justification::centredLeft, true);
+    g.fillPath (publisher);
 }
 
 } // namespace harvex

@@ -7,6 +7,7 @@
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/BindIndicator.h"
 #include "ui/shell/kit/ProgressionButtons.h"
+#include "ui/shell/kit/WelcomeScreen.h"
 
 namespace harvex::test
 {
@@ -109,6 +110,13 @@ namespace
         ASSERT_TRUE (guide.isVisible());
         const auto picture = shoot (guide, 1000, 700, "shell-guide");
         EXPECT_EQ (picture.getPixelAt (340, 270).getARGB(), 0xff23272eu) << "an icon tile";
+    }
+
+    TEST_F (DisplayShellScreens, WelcomeScreen)
+    {
+        WelcomeScreen welcome;
+        const auto picture = shoot (welcome, 960, 254, "shell-welcome");
+        EXPECT_NE (picture.getPixelAt (10, 10).getARGB(), 0u);
     }
 } // namespace
 } // namespace harvex::test
