@@ -1,35 +1,35 @@
 #pragma once
 
-#include "detection/HarvexAnalyserManager.h"
-#include "core/state/HarvexKeyState.h"
-#include "core/state/HarvexState.h"
-#include "core/state/LatestValueMailbox.h"
+#include "core/HarmonyEngine.h"
 #include "core/IStateFileChooser.h"
-#include "engine/playback/MidiCapture.h"
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
 #include "core/ViewModels.h"
-#include "engine/transforms/VoicingModel.h"
+#include "core/settings/SettingsManager.h"
+#include "core/state/HarvexKeyState.h"
+#include "core/state/HarvexState.h"
+#include "core/state/LatestValueMailbox.h"
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
+#include "data/SharedMusicDatabase.h"
 #include "detection/Analyse.h"
 #include "detection/Analyser.h"
 #include "detection/AudioAnalyser.h"
-#include "core/HarmonyEngine.h"
-#include "engine/transforms/HumanizeSupport.h"
-#include "engine/transforms/PerformanceProfileTable.h"
+#include "detection/HarvexAnalyserManager.h"
+#include "engine/instrument/SoundManager.h"
 #include "engine/mapping/MappingController.h"
 #include "engine/mapping/MappingHost.h"
-#include "engine/transforms/PerformanceSupport.h"
 #include "engine/mapping/ScaleLockModel.h"
+#include "engine/playback/MidiCapture.h"
 #include "engine/playback/PlaybackEngine.h"
 #include "engine/transformer/Transformer.h"
 #include "engine/transformer/TransformerHost.h"
+#include "engine/transforms/HumanizeSupport.h"
+#include "engine/transforms/PerformanceProfileTable.h"
+#include "engine/transforms/PerformanceSupport.h"
+#include "engine/transforms/VoicingModel.h"
 #include "progression/ProgressionModel.h"
-#include "core/settings/SettingsManager.h"
-#include "data/SharedMusicDatabase.h"
-#include "engine/instrument/SoundManager.h"
 #include "sync/SyncHost.h"
 #include "sync/SyncManager.h"
 #include "theory/PlayableItem.h"
@@ -348,10 +348,11 @@ private:
     void afterStateFileRead();
     juce::CachedValue<bool>& getSuspendedToggle (size_t index);
 
-    // First member, so that it is acquired before everything else and released last: the first
-    // hub of a process builds the shared music database, the last one frees it.
-    MusicDatabaseHolder musicDatabase;
+    // First members, so that they are acquired before everything else and released last: the
+    // first hub of a process loads the content library, which builds the shared music database
+    // (reading its phrases meanwhile) and holds it until the last hub frees the library.
     ContentLibraryHolder contentLibrary;
+    MusicDatabaseHolder musicDatabase;
     HarvexState state;
     Analyser analyser{*this, state.analyserState};
     Analyse& analyse{analyser.getAnalyse()}; // the analyser owns the record
