@@ -10,6 +10,7 @@ namespace harvex
 {
 
 class HarvexManager;
+class Scale;
 
 /** A tile that a lasso can select. */
 class Lassoable
@@ -21,55 +22,259 @@ public:
 /** The set every tile view selects into; the editor shares one among its views. */
 using LassoableSelection = juce::SelectedItemSet<Lassoable*>;
 
+/** Where a tile stands; the same numbers as the mapping's source. */
+namespace ChordItemLocation
+{
+    enum : int
+    {
+        outside = -1,
+        none = 0,
+        detected = 1,
+        chordSet = 2,
+        scaleExplorer = 3,
+        slot = 4,
+        firstPad = 5,
+        lastPad = 11,
+        firstModulation = 12,
+        lastModulation = 18,
+        slotLike = 19
+    };
+
+    inline bool isSlot (int location) noexcept
+    {
+        return location >= slot && location <= lastPad;
+    }
+} // namespace ChordItemLocation
+
+class ChordItem;
+class ChordItemMulti;
+
+/** What holds a slot tile in the builder: the pattern and slot behind it. Slot commands of a
+    tile act on its nearest holder and do nothing without one. */
+class SlotTileHolder
+{
+public:
+    virtual ~SlotTileHolder() = default;
+    virtual int getHolderTab() const = 0;
+    virtual int getHolderSlot() const = 0;
+};
+
 /**
-    A chord tile, 80 x 56: the chord's name in the selected scale on a rounded plate. It stands in
-    for the full tile (press to preview, drag, menu), which builds on the same constructor.
+    The instance's tile selection: the one lasso selection every tile view selects into, and the
+    tile that started the running multi playback. Message thread; one per hub.
 */
-class ChordItem : public juce::Component, public Lassoable
+class TileSelection
+{
+public:
+    explicit TileSelection (HarvexManager*) {}
+
+    static TileSelection& of (HarvexManager& manager);
+
+    LassoableSelection items;
+    /** The tile whose own chord closes the running "multi" playback; never dereferenced. */
+    const ChordItem* previewingTile = nullptr;
+
+    int getNumSelected() const { return items.getNumSelected(); }
+    std::vector<ChordItem*> getSelectedChordItems() const;
+    /** Copies of the selected tiles' chords in selection order, rests included. */
+    std::vector<ChordPtr> getSelectedChords() const;
+    std::vector<ChordPtr> getSelectedNonRestChords() const;
+};
+
+/** What the tile shows under its name, from its chord and the selected scale. */
+struct ChordTexts
+{
+    juce::String chordName, numeral, numeralSuffix;
+    bool isDiatonic = false, hasNumeral = false;
+};
+
+ChordTexts computeChordTexts (const Chord& chord, const std::shared_ptr<Scale>& scale, bool bassNotation);
+/** The tile's tooltip by location; empty where the tile has none. */
+juce::String getChordItemTooltip (int location);
+/** The colour id of the tile's top band. */
+int getBandColourId (bool hasScale, const ChordTexts& texts, int dragOverState);
+/** A press turns into a drag once the rounded distance from the press point exceeds 14 pixels. */
+bool exceedsDragThreshold (float distance) noexcept;
+/** Where the multi-drag image is laid out round the mouse, for n selected items. */
+juce::Rectangle<int> getMultiDragBounds (juce::Point<int> mouse, int count) noexcept;
+
+/** The first lines of the "Common Tones" and "Modal Interchange" lists, kept as the menu shows them. */
+struct ChordItemMenu
+{
+    juce::PopupMenu menu;
+    /** Ids 1000.. and 3000.. are positions in these lists; ids 4000.. in the scales. */
+    std::vector<ChordPtr> commonToneChords, modalInterchangeChords;
+    std::vector<std::shared_ptr<Scale>> exploreScales;
+};
+
+/**
+    The chord tile, 80 x 56: the chord's name and its numeral in the selected scale over a band
+    that tells diatonic, borrowed and outside chords apart. It previews its chord while pressed,
+    lights while its chord sounds, drags towards the progression and opens its menu.
+*/
+class ChordItem : public juce::Component,
+                  public juce::ChangeListener,
+                  public juce::SettableTooltipClient,
+                  public juce::Timer,
+                  public Lassoable
 {
 public:
     static constexpr int width = 80, height = 56;
 
     ChordItem (HarvexManager* manager, ChordPtr chord, int index, int locationType,
-               std::shared_ptr<RecordedItem> owner);
+               std::shared_ptr<RecordedItem> sourceItem);
+    ~ChordItem() override;
 
+    HarvexManager* getManager() const noexcept { return manager; }
     const ChordPtr& getChord() const noexcept { return chord; }
     int getIndex() const noexcept { return index; }
     int getLocationType() const noexcept { return locationType; }
+    const std::shared_ptr<RecordedItem>& getSourceItem() const noexcept { return sourceItem; }
     /** The chord's name as the tile shows it. */
-    juce::String getDisplayName() const;
+    juce::String getDisplayName() const { return texts.chordName; }
+    const ChordTexts& getTexts() const noexcept { return texts; }
+    bool isRest() const noexcept;
+    bool isLit() const noexcept { return lit; }
+    /** The tile's position in the multi-selection, -1 when it is not selected. */
+    int getSelectionNumber() const;
 
+    void setSubText (const juce::String& text);
+    void setDragOverState (int state);
+    int getDragOverState() const noexcept { return dragOverState; }
+    void updateChordTexts();
+
+    void startPreview();
+    void stopPreview();
+    /** The tile's context menu with the lists its commands resolve from. */
+    ChordItemMenu buildContextMenu();
+    void showContextMenu();
+    /** Performs a menu choice against the menu that offered it. */
+    void handleMenuResult (int id, const ChordItemMenu& menu);
+    void addToPattern (int tabIdx, bool newTransaction);
+    void copyChordNames();
+    void removeSelection (bool newTransaction);
+    /** The chord and its transpositions by 0 to 23 semitones, each named afresh, as new patterns
+        from the first slot on; what the confirmation's YES runs. */
+    void generateParallelHarmony();
+    /** Marks this slot as the one the chord editor edits, and asks the editor to open. */
+    void openChordEditor();
+    /** The nearest holder among the tile's parents, or null. */
+    SlotTileHolder* findHolder() const;
+
+    /** The timer's lit rule, run at once (tests drive it without waiting). */
+    void updateLit();
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override { updateLit(); }
+
+protected:
+    /** Hands the drag to the editor's container; tests see what would be dragged. */
+    virtual void beginDrag (juce::DragAndDropContainer& container, const juce::String& description,
+                            juce::Component* source, const juce::Image& image, const juce::Point<int>* offset,
+                            const juce::MouseInputSource& mouse);
 
 private:
+    bool isMultiMode() const;
+    bool isSinglePreview() const;
+    PlayableItem makePreviewItem() const;
+    std::vector<int> getHoverPitches() const;
+    /** Every MIDI note of the chord's pitch classes, for the fretboard. */
+    std::vector<int> getPitchClassNotes() const;
+    juce::Colour colourOf (int id) const;
+    void updateTextLayout();
+    void addHarmonySection (ChordItemMenu&);
+
     HarvexManager* manager;
     ChordPtr chord;
     int index, locationType;
-    std::shared_ptr<RecordedItem> owner;
+    std::shared_ptr<RecordedItem> sourceItem;
+    ChordTexts texts;
+    juce::String subText;
+    bool lit = false, deferredPreview = false, selectedOnMouseDown = false, draggedSinceMouseDown = false;
+    bool hoverLit = false;
+    int dragOverState = 0;
+    juce::Font regularFont, lightFont, suffixFont, nameFont;
+    int numeralLineWidth = 0;
+    std::unique_ptr<ChordItemMulti> dragImage;
+    juce::Uuid scaleCallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordItem)
 };
 
-/** A note tile, 33 x 24, for the single notes of a detected group; a stand-in like ChordItem. */
-class NoteItem : public juce::Component, public Lassoable
+/** The tile built for the shared rest chord. */
+class RestChordItem : public ChordItem
+{
+public:
+    RestChordItem (HarvexManager* manager, int index, int location);
+};
+
+/** The note tile's text and colour id: the scale's spelling inside the scale, the note's own name outside. */
+struct NoteTileText
+{
+    juce::String text;
+    int colourId = 0x0C010C01;
+};
+
+NoteTileText getNoteTileText (const Note& note, const std::shared_ptr<Scale>& scale);
+
+/** A note tile, 33 x 24, for the single notes of a detected group; it sounds the whole group. */
+class NoteItem : public juce::Component,
+                 public juce::ChangeListener,
+                 public juce::SettableTooltipClient,
+                 public juce::Timer,
+                 public Lassoable
 {
 public:
     static constexpr int width = 33, height = 24;
 
     NoteItem (HarvexManager* manager, NotePtr note, int index, std::shared_ptr<RecordedItem> owner);
+    ~NoteItem() override;
 
     const NotePtr& getNote() const noexcept { return note; }
     int getIndex() const noexcept { return index; }
+    bool isLit() const noexcept { return lit; }
+    void removeItem();
+    void updateLit();
 
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
+    void timerCallback() override { updateLit(); }
 
 private:
     HarvexManager* manager;
+    juce::Font font;
     NotePtr note;
     int index;
     std::shared_ptr<RecordedItem> owner;
+    bool lit = false, keepSelectionOnMouseUp = false;
+    juce::Uuid scaleCallback;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteItem)
+};
+
+/** The drag image of a multi-selection: a row of copies of the selected chord tiles. */
+class ChordItemMulti : public juce::Component
+{
+public:
+    explicit ChordItemMulti (const std::vector<ChordItem*>& tiles);
+
+    const std::vector<std::unique_ptr<ChordItem>>& getCopies() const noexcept { return copies; }
+    void paint (juce::Graphics&) override {}
+    void resized() override;
+
+private:
+    std::vector<std::unique_ptr<ChordItem>> copies;
 };
 
 } // namespace harvex
