@@ -1,35 +1,36 @@
 #pragma once
 
-#include "core/HarmonyEngine.h"
+#include "detection/HarvexAnalyserManager.h"
+#include "core/state/HarvexKeyState.h"
+#include "core/state/HarvexState.h"
+#include "core/state/LatestValueMailbox.h"
+#include "core/EditorHost.h"
 #include "core/IStateFileChooser.h"
+#include "engine/playback/MidiCapture.h"
 #include "core/PendingNotification.h"
 #include "core/PlayableItemMailbox.h"
 #include "core/StateDocument.h"
 #include "core/ViewModels.h"
-#include "core/settings/SettingsManager.h"
-#include "core/state/HarvexKeyState.h"
-#include "core/state/HarvexState.h"
-#include "core/state/LatestValueMailbox.h"
+#include "engine/transforms/VoicingModel.h"
 #include "data/ContentLibrary.h"
 #include "data/ProgressionSetWriter.h"
-#include "data/SharedMusicDatabase.h"
 #include "detection/Analyse.h"
 #include "detection/Analyser.h"
 #include "detection/AudioAnalyser.h"
-#include "detection/HarvexAnalyserManager.h"
-#include "engine/instrument/SoundManager.h"
+#include "core/HarmonyEngine.h"
+#include "engine/transforms/HumanizeSupport.h"
+#include "engine/transforms/PerformanceProfileTable.h"
 #include "engine/mapping/MappingController.h"
 #include "engine/mapping/MappingHost.h"
+#include "engine/transforms/PerformanceSupport.h"
 #include "engine/mapping/ScaleLockModel.h"
-#include "engine/playback/MidiCapture.h"
 #include "engine/playback/PlaybackEngine.h"
 #include "engine/transformer/Transformer.h"
 #include "engine/transformer/TransformerHost.h"
-#include "engine/transforms/HumanizeSupport.h"
-#include "engine/transforms/PerformanceProfileTable.h"
-#include "engine/transforms/PerformanceSupport.h"
-#include "engine/transforms/VoicingModel.h"
 #include "progression/ProgressionModel.h"
+#include "core/settings/SettingsManager.h"
+#include "data/SharedMusicDatabase.h"
+#include "engine/instrument/SoundManager.h"
 #include "sync/SyncHost.h"
 #include "sync/SyncManager.h"
 #include "theory/PlayableItem.h"
@@ -241,6 +242,9 @@ public:
     /** Called when the notification with this id has been shown and closed. */
     void removeNotification (int id);
 
+    /** Erases the oldest queued notification (its toast has been dismissed). */
+    void removeOldestNotification();
+
     const std::vector<PendingNotification>& getPendingNotifications() const noexcept { return pendingNotifications; }
     int getNotificationCounter() const noexcept { return notificationCounter; }
 
@@ -338,6 +342,9 @@ public:
     //==============================================================================
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerID) override;
+
+    /** The open editor, when it is one that can show views. */
+    EditorHost* findEditorHost() const;
 
 private:
     void upgradeSettings();
