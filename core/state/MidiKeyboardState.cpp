@@ -1,5 +1,7 @@
 #include "core/state/MidiKeyboardState.h"
 
+#include "core/state/MidiEventWalk.h"
+
 #include <cmath>
 
 namespace harvex
@@ -64,10 +66,17 @@ void MidiKeyboardState::setBit (int channel, int note, bool on) noexcept
 {
     // Channels outside 1..16 act as the nearest one, for the mask as for the status byte.
     const auto bit = (juce::uint16) (1u << (clampChannel (channel) - 1));
+
+    // A bit that already reads as wanted is left alone: a panic's 2,048 note-offs would otherwise
+    // each take a locked read-modify-write for keys that are already up.
+    auto& state = noteStates[(size_t) note];
+    if (((state.load (std::memory_order_relaxed) & bit) != 0) == on)
+        return;
+
     if (on)
-        noteStates[(size_t) note].fetch_or (bit, std::memory_order_relaxed);
+        state.fetch_or (bit, std::memory_order_relaxed);
     else
-        noteStates[(size_t) note].fetch_and ((juce::uint16) ~bit, std::memory_order_relaxed);
+        state.fetch_and ((juce::uint16) ~bit, std::memory_order_relaxed);
 }
 
 // Listeners may leave from inside a call, so the index is checked against the list each time.
@@ -157,8 +166,9 @@ void MidiKeyboardState::processNextMidiEvent (const juce::uint8* data, int numBy
 void MidiKeyboardState::processOutgoingBuffer (const juce::MidiBuffer& buffer) noexcept
 {
     const juce::ScopedTryLock sl (lock);
-    for (const auto meta : buffer)
-        applyEvent (meta.data, meta.numBytes, sl.isLocked());
+    const bool callListeners = sl.isLocked() && ! listeners.isEmpty();
+    forEachMidiEvent (buffer,
+                      [&] (const juce::uint8* data, int numBytes, int) { applyEvent (data, numBytes, callListeners); });
 }
 
 void MidiKeyboardState::applyEvent (const juce::uint8* data, int numBytes, bool callListeners) noexcept
