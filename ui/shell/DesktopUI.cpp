@@ -137,12 +137,12 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
-    guide = std::make_unique<Guide> (managerToUse);
+    guide = std::make_unique<PanelPlaceholder> ("Guide");
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
         addAndMakeVisible (c);
 
-    // The guide shows itself (the tour while the setting "guide" is on) and hides itself.
+    // The guide comes with its own view; until then it never covers the editor.
     addChildComponent (guide.get());
 
     auto& state = managerToUse.getState();

@@ -1,6 +1,5 @@
 #include "ui/shell/DesktopEditor.h"
 #include "core/GlobalFontSizeOffset.h"
-#include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/shell/FileDrops.h"
@@ -357,20 +356,10 @@ namespace
         EXPECT_EQ (view().getToasts()[0]->getY(), 525);
     }
 
-    // With the setting on, the tour covers a new editor; the header is the real one.
-    TEST_F (EditorTest, TheTourCoversTheEditorWhileTheGuideSettingIsOn)
+    TEST_F (EditorTest, TheHeaderIsTheRealOne)
     {
-        hub.getSchema().guide.setValue (hub, true, false);
         open();
-        auto* guide = dynamic_cast<Guide*> (view().getGuide());
-        ASSERT_NE (guide, nullptr);
-        EXPECT_TRUE (guide->isVisible());
         EXPECT_NE (dynamic_cast<Header*> (view().getHeader()), nullptr);
-
-        guide->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        EXPECT_FALSE (guide->isVisible());
-        view().showGuide ("QuickTour2.0");
-        EXPECT_TRUE (guide->isVisible()) << "the About box's link reaches it through the main view";
     }
 
     using DisplayEditor = EditorTest;
