@@ -115,6 +115,7 @@ static void BM_LiveDetectionOfTheChordCorpusWithoutTheWorkerThread (benchmark::S
     state.counters["midpointsPercent"] = 100.0 * score.atMidpoints();
     state.counters["overTimePercent"] = 100.0 * score.overTime();
     state.counters["triadsAsSeventhsPercent"] = 100.0 * score.triadsNamedAsSevenths();
+    state.counters["medianLatencySeconds"] = score.medianLatency();
     state.counters["cpuSecondsPerAudioSecond"] = score.cpuShare();
     state.counters["audioSeconds"] = score.audioSeconds;
 }

@@ -176,12 +176,17 @@ void HarvexAudioProcessor::mixInputForAnalysis (const juce::AudioBuffer<float>& 
 
 juce::AudioProcessorEditor* HarvexAudioProcessor::createEditor()
 {
-    return nullptr;
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }
 
 bool HarvexAudioProcessor::hasEditor() const
 {
-    return false;
+    return editorFactory != nullptr;
+}
+
+void HarvexAudioProcessor::setEditorFactory (EditorFactory factory)
+{
+    editorFactory = std::move (factory);
 }
 
 std::unique_ptr<juce::XmlElement> HarvexAudioProcessor::createStateXml()
@@ -302,10 +307,17 @@ void HarvexAudioProcessor::parameterValueChanged (int, float)
 void HarvexAudioProcessor::parameterGestureChanged (int, bool) {}
 
 // No editor of ours carries a drag-and-drop mask yet.
-void HarvexAudioProcessor::setMaskDisabled (bool) {}
+void HarvexAudioProcessor::setMaskDisabled (bool disabled)
+{
+    if (auto* editor = dynamic_cast<harvex::DragAndDropMaskDisabler*> (getActiveEditor()))
+        editor->setMaskDisabled (disabled);
+}
 
 bool HarvexAudioProcessor::isMaskDisabled()
 {
+    if (auto* editor = dynamic_cast<harvex::DragAndDropMaskDisabler*> (getActiveEditor()))
+        return editor->isMaskDisabled();
+
     return false;
 }
 

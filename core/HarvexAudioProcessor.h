@@ -11,6 +11,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 
 /**
     The object every plug-in wrapper creates for one instance. It owns the hub and wires the host's
@@ -39,6 +40,11 @@ public:
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
+
+    /** The editor lives in the layer above the processor, so the plug-in's entry point hands in
+        what builds it; without one the instance has no editor. */
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (HarvexAudioProcessor&)>;
+    void setEditorFactory (EditorFactory factory);
 
     //==============================================================================
     int getNumPrograms() override { return 1; }
@@ -80,6 +86,7 @@ public:
 
 private:
     const harvex::PluginVariant variant;
+    EditorFactory editorFactory;
 
     // Shared by every instance of the process; declared first, so it goes after the instance's threads.
     const std::shared_ptr<harvex::HarvexLogger> logger{harvex::HarvexLogger::acquire()};

@@ -475,25 +475,51 @@ void HarvexManager::updateDetectionMidiLabels()
 }
 
 //==============================================================================
-void HarvexManager::toggleModulationScreen() {}
+EditorHost* HarvexManager::findEditorHost() const
+{
+    if (processor == nullptr)
+        return nullptr;
+
+    return dynamic_cast<EditorHost*> (processor->getActiveEditor());
+}
+
+void HarvexManager::toggleModulationScreen()
+{
+    if (auto* host = findEditorHost())
+        host->toggleModulationExplorer (! state.modulationState.isModulationOpen.get());
+}
 
 void HarvexManager::toggleChordPads() {}
 
-void HarvexManager::toggleSideMenu() {}
+void HarvexManager::toggleSideMenu()
+{
+    if (auto* host = findEditorHost())
+        host->toggleSideMenu();
+}
 
 void HarvexManager::toggleMatrixPanel() {}
 
 void HarvexManager::setChordEditorOpen (bool open)
 {
-    juce::ignoreUnused (open);
+    if (auto* host = findEditorHost())
+        if (host->setChordEditorOpen (open))
+            return;
+
     juce::Logger::writeToLog ("Could not find UI to edit voicing.");
 }
 
-void HarvexManager::closePopup() {}
+void HarvexManager::closePopup()
+{
+    if (auto* host = findEditorHost())
+        host->closePopup();
+}
 
 void HarvexManager::showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode)
 {
-    juce::ignoreUnused (mode);
+    if (auto* host = findEditorHost())
+        if (host->showPopup (popup, mode))
+            return;
+
     popup.reset();
     juce::Logger::writeToLog ("Could not find UI to add popup.");
 }
@@ -517,6 +543,15 @@ void HarvexManager::showPendingNotifications()
     if (pendingNotifications.empty())
         return;
 
+    if (auto* host = findEditorHost())
+    {
+        if (host->canShowNotifications())
+        {
+            host->updateNotifications();
+            return;
+        }
+    }
+
     // No desktop view can show them, so the queue waits and looks again.
     startTimer (notificationTimerId, notificationPollMs);
 }
@@ -527,6 +562,12 @@ void HarvexManager::removeNotification (int id)
                                                 [id] (const PendingNotification& n) { return n.id == id; }),
                                 pendingNotifications.end());
     showPendingNotifications();
+}
+
+void HarvexManager::removeOldestNotification()
+{
+    if (! pendingNotifications.empty())
+        pendingNotifications.erase (pendingNotifications.begin());
 }
 
 void HarvexManager::adviseBassSound()

@@ -4,6 +4,7 @@
 #include "core/state/HarvexKeyState.h"
 #include "core/state/HarvexState.h"
 #include "core/state/LatestValueMailbox.h"
+#include "core/EditorHost.h"
 #include "core/IStateFileChooser.h"
 #include "engine/playback/MidiCapture.h"
 #include "core/PendingNotification.h"
@@ -241,6 +242,9 @@ public:
     /** Called when the notification with this id has been shown and closed. */
     void removeNotification (int id);
 
+    /** Erases the oldest queued notification (its toast has been dismissed). */
+    void removeOldestNotification();
+
     const std::vector<PendingNotification>& getPendingNotifications() const noexcept { return pendingNotifications; }
     int getNotificationCounter() const noexcept { return notificationCounter; }
 
@@ -338,6 +342,9 @@ public:
     //==============================================================================
     void actionListenerCallback (const juce::String& message) override;
     void timerCallback (int timerID) override;
+
+    /** The open editor, when it is one that can show views. */
+    EditorHost* findEditorHost() const;
 
 private:
     void upgradeSettings();

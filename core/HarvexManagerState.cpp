@@ -161,7 +161,10 @@ void HarvexManager::loadStateFile (const juce::String& path)
 
 void HarvexManager::afterStateFileRead()
 {
-    // The desktop editor takes the restored size and rebuilds its views here once it exists.
+    // Existing views keep what they were built from, so the editor takes the restored size and
+    // builds them anew.
+    if (auto* host = findEditorHost())
+        host->rebuildFromState();
 }
 
 void HarvexManager::importLegacyState (juce::XmlElement* stateElement)
@@ -283,6 +286,11 @@ void HarvexManager::replaceDetectedItems (std::vector<std::shared_ptr<Chord>> ch
     }
 
     // The confirmation needs the desktop view; without one the replacement is dropped.
+    if (auto* host = findEditorHost())
+        if (host->confirm ("This will replace your current detection. Continue ?",
+                           [this, chords = std::move (chords)] { setDetectedItems (chords); }))
+            return;
+
     juce::Logger::writeToLog ("Could not find UI to add popup.");
 }
 

@@ -16,13 +16,16 @@ namespace
         return type != nullptr && type->formula.size() > 1 ? type->formula[1] : juce::String();
     }
 
+    int rootOf (const Chord& chord)
+    {
+        return chord.getRoot() != nullptr ? chord.getRoot()->pitchClass : -1;
+    }
+
     bool isRepeatOf (const Chord& a, const Chord& b)
     {
         const auto& ta = a.getType();
         const auto& tb = b.getType();
-        const auto rootA = a.getRoot() != nullptr ? a.getRoot()->pitchClass : -1;
-        const auto rootB = b.getRoot() != nullptr ? b.getRoot()->pitchClass : -1;
-        return rootA == rootB && ta != nullptr && tb != nullptr && ta->isMinor == tb->isMinor &&
+        return rootOf (a) == rootOf (b) && ta != nullptr && tb != nullptr && ta->isMinor == tb->isMinor &&
                secondFormulaEntry (a) == secondFormulaEntry (b);
     }
 } // namespace
@@ -95,6 +98,7 @@ void AnalysisPipeline::restart()
     soundingRun = silentRun = 0;
     previousNotes.clear();
     currentChord.reset();
+    heldRoot = -1;
     lastEstimateTime = 0.0f;
     samplesFed = 0.0;
 }
@@ -142,6 +146,7 @@ bool AnalysisPipeline::processStep()
     {
         reset (false, false);
         estimatePending = false;
+        heldRoot = -1;
 
         // The first silent step after an estimate keeps the labels showing it.
         if (estimateMade)
@@ -207,6 +212,7 @@ void AnalysisPipeline::followChordChange()
     bassFrames.erase (bassFrames.begin(), bassFrames.end() - std::min (keep, (std::ptrdiff_t) bassFrames.size()));
     changedFrames = 0;
     estimateMade = false;
+    heldRoot = -1;
 }
 
 bool AnalysisPipeline::isSilent()
@@ -257,6 +263,9 @@ void AnalysisPipeline::weightChroma()
         const auto now = getNow();
         if (now - lastEstimateTime > expirySeconds)
         {
+            // Frames started again on a chord that still sounds hear its decay, whose partials fade
+            // unevenly: while no change is heard, a seventh or ninth more or less keeps the label.
+            heldRoot = live && currentChord != nullptr ? rootOf (*currentChord) : -1;
             reset (false, false);
             lastEstimateTime = now;
             estimatePending = estimateMade = false;
@@ -311,7 +320,12 @@ void AnalysisPipeline::estimateChord()
             lastEstimateTime = getNow();
             const auto name = named->getName (false);
 
-            if (notes.size() == 3 && ChromaWeighting::lacksThirdOrFifth (named->getType()->formula))
+            if (heldRoot >= 0 && rootOf (*named) == heldRoot &&
+                ChromaWeighting::differOnlyByColour (ChromaWeighting::pitchClassesOf (notes), shownClasses, heldRoot))
+            {
+                // The same chord heard again late in its decay: the label stays.
+            }
+            else if (notes.size() == 3 && ChromaWeighting::lacksThirdOrFifth (named->getType()->formula))
             {
                 // A fragment of what sounds: the label keeps the chord it named before.
             }
@@ -325,6 +339,7 @@ void AnalysisPipeline::estimateChord()
                 chord->setOctaveAndInversion (3, 0);
                 chord->rebuildNotes();
                 currentChord = chord;
+                shownClasses = ChromaWeighting::pitchClassesOf (notes);
             }
         }
     }

@@ -158,6 +158,9 @@ private:
     std::vector<int> previousNotes;
     ChordPtr currentChord, lastChord;
     float lastEstimateTime = 0.0f;
+    // The root of the chord shown when its frames expired while it still sounded; -1 when none.
+    int heldRoot = -1;
+    int shownClasses = 0; // pitch classes of the notes that named the current chord
     double samplesFed = 0.0;
     double inputRate = Resampler::outputRate;
 

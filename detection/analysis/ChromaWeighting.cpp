@@ -122,6 +122,22 @@ bool ChromaWeighting::lacksThirdOrFifth (const juce::StringArray& formula)
     return ! has ({"3", "b3", "2", "4"}) || ! has ({"5", "b5", "#5"});
 }
 
+int ChromaWeighting::pitchClassesOf (const std::vector<int>& pitches)
+{
+    int classes = 0;
+    for (auto pitch : pitches)
+        classes |= 1 << ((pitch % 12 + 12) % 12);
+    return classes;
+}
+
+bool ChromaWeighting::differOnlyByColour (int classes, int otherClasses, int root)
+{
+    int colour = 0;
+    for (auto interval : {2, 10, 11})
+        colour |= 1 << ((root + interval) % 12);
+    return ((classes ^ otherClasses) & ~colour) == 0;
+}
+
 bool ChromaWeighting::isAcceptedInterval (int top, int bass)
 {
     const auto v = intervalAbove (top, bass);

@@ -66,6 +66,13 @@ public:
     /** Whether a chord formula names neither a third (nor a suspension) or no fifth. */
     static bool lacksThirdOrFifth (const juce::StringArray& formula);
 
+    /** The pitch classes of MIDI pitches, bit k for class k. */
+    static int pitchClassesOf (const std::vector<int>& pitches);
+
+    /** Whether two sets of pitch classes differ only by a seventh or a ninth above the root, as
+        one chord heard early and late in its decay does. */
+    static bool differOnlyByColour (int classes, int otherClasses, int root);
+
     /** Normalises a sorted table in place and picks the notes above the gate; accepted when 3 to 5
         notes (bass included) result and the weights are spread enough. */
     static Gate gateNotes (Table& sorted, int bass);

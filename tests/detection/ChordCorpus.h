@@ -7,6 +7,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <vector>
@@ -37,9 +38,12 @@ namespace corpus
         int midpoints = 0, midpointsRight = 0;
         int triadMidpoints = 0, triadsAsSevenths = 0;
         double audioSeconds = 0.0, analysisSeconds = 0.0;
+        /** Per chord named right at some time: seconds from its start to the first right label. */
+        std::vector<double> latencies;
 
         void add (const Score& other)
         {
+            latencies.insert (latencies.end(), other.latencies.begin(), other.latencies.end());
             blocks += other.blocks;
             blocksRight += other.blocksRight;
             midpoints += other.midpoints;
@@ -55,6 +59,14 @@ namespace corpus
         double triadsNamedAsSevenths() const
         {
             return triadMidpoints > 0 ? (double) triadsAsSevenths / triadMidpoints : 0.0;
+        }
+        double medianLatency() const
+        {
+            if (latencies.empty())
+                return 0.0;
+            auto sorted = latencies;
+            std::sort (sorted.begin(), sorted.end());
+            return sorted[sorted.size() / 2];
         }
         /** Seconds of analysis per second of audio. */
         double cpuShare() const { return audioSeconds > 0.0 ? analysisSeconds / audioSeconds : 0.0; }
@@ -182,11 +194,16 @@ namespace corpus
 
         for (const auto& chord : truth)
         {
+            bool named = false;
             for (const auto& [when, text] : labels)
                 if (when >= chord.start && when < chord.end)
                 {
                     ++score.blocks;
-                    score.blocksRight += isRight (text, chord) ? 1 : 0;
+                    const auto right = isRight (text, chord);
+                    score.blocksRight += right ? 1 : 0;
+                    if (right && ! named)
+                        score.latencies.push_back (when - chord.start);
+                    named = named || right;
                 }
 
             const auto label = labelAt ((chord.start + chord.end) * 0.5);

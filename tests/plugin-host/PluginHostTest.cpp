@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -639,6 +641,58 @@ TEST (PluginHostValidation, AudioDetectionThroughTheStateChunk)
     plugin->releaseResources();
 }
 
+long residentKilobytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return resident * (sysconf (_SC_PAGESIZE) / 1024);
+}
+
+// The host opens the editor in a window, resizes it and closes it, a hundred times.
+TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
+{
+    auto plugin = loadPrepared (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    const auto cycle = [&plugin] (int i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth() * 7, editor->getHeight() * 10) << editor->getWidth();
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        editor->setSize (i % 2 == 0 ? 1500 : 840, i % 2 == 0 ? 1050 : 588);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        // Deleting the host's window detaches the plug-in's view before the window goes.
+        editor.reset();
+    };
+
+    for (int i = 0; i < 10; ++i)
+        cycle (i);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto before = residentKilobytes();
+
+    for (int i = 0; i < 100; ++i)
+        cycle (i);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto growth = residentKilobytes() - before;
+    EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
+
+    // The last size the user gave is the one the next editor opens at.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    EXPECT_EQ (editor->getWidth(), 840);
+    editor.reset();
+    plugin->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, PluginHost,
                           testing::Values (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" },
                                            Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }),
@@ -655,6 +709,11 @@ int main (int argc, char** argv)
     home.getChildFile (".config").createDirectory();
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+
+    // Tests render in software: a headless server may have no GLX at all.
+    home.getChildFile (".config/Quindle Works/Harvex2").createDirectory();
+    home.getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings")
+        .replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="openGLRendering" val="0"/></PROPERTIES>)");
 
     const auto result = RUN_ALL_TESTS();
     home.deleteRecursively();

@@ -1,10 +1,12 @@
 #include "ui/browser/ChordTiles.h"
 
 #include "core/HarvexManager.h"
+#include "theory/ChordAnalysis.h"
 #include "theory/Scale.h"
 #include "theory/ScaleLookups.h"
 #include "theory/TheoryTables.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/HarvexPopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +166,6 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
                       std::shared_ptr<RecordedItem> source)
     : manager (managerToUse)
     , chord (std::move (chordToShow))
-    , chordCopy (chord != nullptr ? Chord (*chord) : Chord (*getRestChord()))
     , index (indexToUse)
     , locationType (location)
     , sourceItem (std::move (source))
@@ -286,6 +287,18 @@ std::vector<int> ChordItem::getHoverPitches() const
     return chord != nullptr ? chord->getPitches (false) : std::vector<int>{};
 }
 
+std::vector<int> ChordItem::getPitchClassNotes() const
+{
+    bool classes[12] = {};
+    for (auto p : getHoverPitches())
+        classes[((p % 12) + 12) % 12] = true;
+    std::vector<int> notes;
+    for (int n = 0; n < 128; ++n)
+        if (classes[n % 12])
+            notes.push_back (n);
+    return notes;
+}
+
 void ChordItem::startPreview()
 {
     if (manager == nullptr || chord == nullptr)
@@ -325,9 +338,8 @@ void ChordItem::stopPreview()
     if (isSinglePreview())
         manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, -1);
 
-    // A voicing preview re-voices the shown chord; its own notes come back from the copy.
-    if (manager->getState().voicingState.isVoicingPreviewOn.get() && ! isRest())
-        chord->replaceNotes (chordCopy.getPitches (false), 0.7f);
+    // The preview voices a copy of the chord, so nothing is restored here: the chord is shared
+    // with its owner (a slot, a chord set) and is never written by the tile.
 }
 
 void ChordItem::updateLit()
@@ -337,6 +349,14 @@ void ChordItem::updateLit()
 
     bool now = false;
     const int slotPlaying = manager->getProgressionModel().playingSlotIdx.load();
+    auto& mapping = manager->getState().mappingState;
+
+    // A tile bound to the keys lights while its key is held.
+    if (mapping.isMapped.get() && mapping.source.get() == locationType)
+    {
+        const int key = manager->getMappingController().getKeyForDegree (index);
+        now = key >= 0 && key < 128 && manager->getKeyState().isKeyOn (key, 0);
+    }
 
     if (slotPlaying >= 0 && slotPlaying == index + 1 && ChordItemLocation::isSlot (locationType))
     {
@@ -384,6 +404,11 @@ void ChordItem::mouseEnter (const juce::MouseEvent&)
     keys.setAllKeys (2, false, false);
     keys.setKeys (getHoverPitches(), 2, true);
     hoverLit = true;
+
+    if (manager->getState().displayState.instrumentDisplayName.get() == "fretboard")
+    {
+        keys.setKeys (getPitchClassNotes(), 6, true);
+    }
 }
 
 void ChordItem::mouseExit (const juce::MouseEvent&)
@@ -391,8 +416,14 @@ void ChordItem::mouseExit (const juce::MouseEvent&)
     if (manager == nullptr || chord == nullptr)
         return;
 
-    manager->getKeyState().setKeys (getHoverPitches(), 2, false);
+    auto& keys = manager->getKeyState();
+    keys.setKeys (getHoverPitches(), 2, false);
     hoverLit = false;
+
+    if (manager->getState().displayState.instrumentDisplayName.get() == "fretboard")
+    {
+        keys.setKeys (getPitchClassNotes(), 6, false);
+    }
 }
 
 void ChordItem::mouseDown (const juce::MouseEvent& e)
@@ -675,6 +706,9 @@ ChordItemMenu ChordItem::buildContextMenu()
         menu.addItem (5, glyph (0xf2d3) + "Unselect All");
     menu.addSeparator();
 
+    if (! multi && slot)
+        addHarmonySection (result);
+
     // Explore: candidate scales in candidate order, grouped by their root's name.
     {
         std::vector<ScalePtr> candidates;
@@ -773,7 +807,174 @@ ChordItemMenu ChordItem::buildContextMenu()
     menu.addItem (7000, "{light(" + juce::String::charToString ((juce::juce_wchar) 0xf328) +
                             ")}Copy Chord Name(s) To Clipboard" +
                             (multi ? " (" + juce::String (n) + ")" : juce::String()));
+
+    if (slot)
+    {
+        if (auto* holder = findHolder())
+        {
+            const int tab = holder->getHolderTab(), slotIdx = holder->getHolderSlot();
+            const juce::String count = multi ? " (" + juce::String (n) + ")" : juce::String();
+            menu.addItem (10, "Copy Playback Performances",
+                          ! multi && progression.tabExists (tab) && ProgressionModel::isValidSlotIdx (slotIdx) &&
+                              progression.hasSlot (tab, slotIdx));
+            menu.addItem (11, "Paste Playback Performances" + count,
+                          progression.canPastePlaybackPerformances (tab, slotIdx));
+            menu.addItem (12, "Reset Playback Performances to Global" + count);
+        }
+        menu.addSeparator();
+        if (! multi)
+            menu.addItem (2, glyph (0xf25a) + "Edit Chord");
+    }
     return result;
+}
+
+void ChordItem::addHarmonySection (ChordItemMenu& result)
+{
+    const auto scale = manager->getSelectedScale();
+    if (scale == nullptr || chord->getRoot() == nullptr || isRest() || ! scale->containsNote (chord->getRoot()))
+        return;
+
+    static const char* typeOrder[] = {"maj",  "min",      "aug", "dim",  "sus2",  "sus4",     "dim7", "min7(b5)",
+                                      "min7", "min maj7", "7",   "maj7", "7(#5)", "maj7(#5)", "6"};
+    const auto own = chord->getPitchesOnePerPitchClass();
+    const auto commonTones = [&own] (const Chord& other)
+    {
+        int count = 0;
+        for (auto p : other.getPitchesOnePerPitchClass())
+            for (auto q : own)
+                count += (p - q) % 12 == 0 ? 1 : 0;
+        return count;
+    };
+    const auto label = [&commonTones] (const Chord& c, bool starred)
+    { return c.getName (false) + " (" + juce::String (commonTones (c)) + (starred ? ")*" : ")"); };
+
+    auto& menu = result.menu;
+    menu.addSectionHeader ("Substitution");
+
+    // Common tones: one sub-menu per degree, chords outside the scale under "More Chords".
+    juce::PopupMenu common, more;
+    const auto numNotes = (int) scale->getNotes().size();
+    const auto& numerals = romanNumerals();
+    for (int d = 0; d < numNotes && d < numerals.size(); ++d)
+    {
+        const auto candidates = scale->getChordsOnNumeralSharingNotes (chord, numerals[d]);
+        juce::PopupMenu degree;
+        for (const auto* type : typeOrder)
+            for (const auto& c : candidates)
+            {
+                if (c == nullptr || c->getType() == nullptr || c->getType()->name != type)
+                    continue;
+                const int id = 1000 + (int) result.commonToneChords.size();
+                if (id > 2999)
+                    break;
+                result.commonToneChords.push_back (c);
+                if (scale->containsChord (c))
+                    degree.addItem (id, label (*c, false));
+                else
+                    more.addItem (id, label (*c, true));
+            }
+        if (degree.getNumItems() > 0)
+        {
+            degree.addSectionHeader ("*Common tones");
+            common.addSubMenu ("{deg-" + numerals[d] + "}", degree);
+        }
+    }
+    if (more.getNumItems() > 0)
+    {
+        more.addSectionHeader ("*Common tones");
+        common.addSubMenu ("More Chords", more);
+    }
+    menu.addSubMenu ("Common Tones", common);
+
+    if (numNotes == 7)
+    {
+        juce::PopupMenu interchange;
+        juce::StringArray seen;
+        seen.add (chord->getName (false));
+        for (const auto& [shape, title] :
+             {std::pair<int, const char*> (3, "Triads"), std::pair<int, const char*> (4, "7ths")})
+        {
+            juce::PopupMenu list;
+            for (const auto& row : manager->getHarmonyEngine().getModalInterchangeChords (scale, shape))
+                for (const auto& c : row)
+                {
+                    if (c == nullptr || seen.contains (c->getName (false)))
+                        continue;
+                    const int id = 3000 + (int) result.modalInterchangeChords.size();
+                    if (id > 3999)
+                        break;
+                    seen.add (c->getName (false));
+                    result.modalInterchangeChords.push_back (c);
+                    list.addItem (id, label (*c, false));
+                }
+            list.addSectionHeader ("*Common tones");
+            interchange.addSubMenu (title, list);
+        }
+        menu.addSubMenu ("Modal Interchange", interchange);
+    }
+    menu.addSeparator();
+}
+
+void ChordItem::generateParallelHarmony()
+{
+    if (manager == nullptr || chord == nullptr || isRest())
+        return;
+
+    auto& progression = manager->getProgressionModel();
+    progression.getUndoManager().beginNewTransaction();
+
+    auto pitches = chord->getPitches (false);
+    std::sort (pitches.begin(), pitches.end());
+    pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
+
+    std::vector<ChordPtr> kept;
+    for (int offset = 0; offset < 24; ++offset)
+    {
+        std::vector<int> raised;
+        for (auto p : pitches)
+            raised.push_back (p + offset);
+
+        auto named = analyseChordFromPitches (raised);
+        if (named == nullptr)
+        {
+            juce::Logger::writeToLog ("Warning (popupMenuIds::parallelHarmony) here we have a nullptr chord, we should "
+                                      "maybe deal with it carefully");
+            continue;
+        }
+
+        named->replaceNotes (raised, 0.7f);
+        if (named->getOctave() < 8)
+            kept.push_back (std::move (named));
+    }
+
+    progression.addParallelHarmonyToNewTabs (kept, false);
+}
+
+SlotTileHolder* ChordItem::findHolder() const
+{
+    for (auto* p = getParentComponent(); p != nullptr; p = p->getParentComponent())
+        if (auto* holder = dynamic_cast<SlotTileHolder*> (p))
+            return holder;
+    return nullptr;
+}
+
+void ChordItem::openChordEditor()
+{
+    if (manager == nullptr)
+        return;
+
+    auto& progression = manager->getProgressionModel();
+    if (ChordItemLocation::isSlot (locationType) || locationType == ChordItemLocation::slotLike)
+    {
+        progression.isEditingIndex.exchange (index);
+        if (auto* holder = findHolder())
+            progression.isEditingTabNum.exchange (holder->getHolderTab());
+    }
+    else
+    {
+        progression.isEditingIndex.exchange (-1);
+    }
+    manager->setChordEditorOpen (true);
 }
 
 void ChordItem::showContextMenu()
@@ -820,10 +1021,25 @@ void ChordItem::removeSelection (bool newTransaction)
         progression.getUndoManager().beginNewTransaction();
 
     auto& selection = TileSelection::of (*manager);
+    std::vector<std::pair<int, int>> slots; // (slot, tab)
     for (auto* t : selection.getSelectedChordItems())
+    {
         if (t->getLocationType() == ChordItemLocation::detected)
+        {
             if (auto recorded = t->getSourceItem())
                 manager->getAnalyse().removeItem (recorded);
+        }
+        else if (ChordItemLocation::isSlot (t->getLocationType()))
+        {
+            if (auto* holder = t->findHolder())
+                slots.emplace_back (holder->getHolderSlot(), holder->getHolderTab());
+        }
+    }
+
+    // Later slots first, so that each removal leaves the earlier ones where they are.
+    std::sort (slots.begin(), slots.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [slot, tab] : slots)
+        progression.removeSlotAndShiftLeft (slot, tab);
 
     selection.items.deselectAll();
 }
@@ -846,8 +1062,50 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
                 if (multi)
                     removeSelection (false);
                 else if (locationType == ChordItemLocation::detected)
+                {
                     if (auto recorded = sourceItem)
                         manager->getAnalyse().removeItem (recorded);
+                }
+                else if (auto* holder = ChordItemLocation::isSlot (locationType) ? findHolder() : nullptr)
+                {
+                    progression.removeSlotAndShiftLeft (holder->getHolderSlot(), holder->getHolderTab());
+                }
+                break;
+            case 2:
+                openChordEditor();
+                break;
+            case 6:
+            case 11:
+            case 12:
+            {
+                if (id != 11)
+                    progression.getUndoManager().beginNewTransaction();
+                std::vector<SlotTileHolder*> holders;
+                if (multi)
+                {
+                    for (auto* t : selection.getSelectedChordItems())
+                        if (ChordItemLocation::isSlot (t->getLocationType()))
+                            if (auto* h = t->findHolder())
+                                holders.push_back (h);
+                }
+                else if (auto* h = findHolder())
+                {
+                    holders.push_back (h);
+                }
+                for (auto* h : holders)
+                {
+                    if (id == 6)
+                        progression.addSlot (getRestChord(), h->getHolderSlot(), h->getHolderTab(), false, true);
+                    else if (id == 11)
+                        progression.pastePlaybackPerformances (h->getHolderTab(), h->getHolderSlot());
+                    else
+                        progression.resetSlotPerformance (h->getHolderTab(), h->getHolderSlot());
+                }
+                break;
+            }
+            case 10:
+                if (auto* h = findHolder())
+                    progression.copyPlaybackPerformances (h->getHolderTab(), h->getHolderSlot());
                 break;
             case 3:
                 selection.items.addToSelection (this);
@@ -861,7 +1119,19 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
             case 7:
             case 8:
             {
+                // 7 takes the chord as the preview would sound it, 8 as it stands.
                 auto pitches = chord->getPitches (false);
+                if (id == 7)
+                {
+                    PlayableItem played (*chord);
+                    played.replaceNotes (pitches, 0.7f);
+                    auto& transformer = manager->getTransformer();
+                    auto scratch = std::make_unique<Transformer::ChainScratch>();
+                    EngineItem rendered;
+                    transformer.applyTransformsToItem (EngineItem::fromPlayableItem (played),
+                                                       transformer.getPreviewParameters(), rendered, *scratch);
+                    pitches = rendered.toPlayableItem().getPitches (false);
+                }
                 std::sort (pitches.begin(), pitches.end());
                 pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
                 IntList list;
@@ -897,6 +1167,14 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
             default:
                 if (id > 6000 && id < 7000)
                     addToPattern (id - 6001, true);
+                else if ((id >= 1000 && id < 3000 && id - 1000 < (int) built.commonToneChords.size()) ||
+                         (id >= 3000 && id < 4000 && id - 3000 < (int) built.modalInterchangeChords.size()))
+                {
+                    const auto& picked = id < 3000 ? built.commonToneChords[(size_t) (id - 1000)]
+                                                   : built.modalInterchangeChords[(size_t) (id - 3000)];
+                    progression.getUndoManager().beginNewTransaction();
+                    progression.addSlot (copyOf (picked), index, progression.selectedTabNum.load(), false, true);
+                }
                 else if (id >= 4000 && id < 5000 && id - 4000 < (int) built.exploreScales.size())
                     manager->exploreScaleFromChord (built.exploreScales[(size_t) (id - 4000)], copyOf (chord), true);
                 break;

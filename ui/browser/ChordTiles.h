@@ -49,6 +49,16 @@ namespace ChordItemLocation
 class ChordItem;
 class ChordItemMulti;
 
+/** What holds a slot tile in the builder: the pattern and slot behind it. Slot commands of a
+    tile act on its nearest holder and do nothing without one. */
+class SlotTileHolder
+{
+public:
+    virtual ~SlotTileHolder() = default;
+    virtual int getHolderTab() const = 0;
+    virtual int getHolderSlot() const = 0;
+};
+
 /**
     The instance's tile selection: the one lasso selection every tile view selects into, and the
     tile that started the running multi playback. Message thread; one per hub.
@@ -143,6 +153,13 @@ public:
     void addToPattern (int tabIdx, bool newTransaction);
     void copyChordNames();
     void removeSelection (bool newTransaction);
+    /** The chord and its transpositions by 0 to 23 semitones, each named afresh, as new patterns
+        from the first slot on; what the confirmation's YES runs. */
+    void generateParallelHarmony();
+    /** Marks this slot as the one the chord editor edits, and asks the editor to open. */
+    void openChordEditor();
+    /** The nearest holder among the tile's parents, or null. */
+    SlotTileHolder* findHolder() const;
 
     /** The timer's lit rule, run at once (tests drive it without waiting). */
     void updateLit();
@@ -168,12 +185,14 @@ private:
     bool isSinglePreview() const;
     PlayableItem makePreviewItem() const;
     std::vector<int> getHoverPitches() const;
+    /** Every MIDI note of the chord's pitch classes, for the fretboard. */
+    std::vector<int> getPitchClassNotes() const;
     juce::Colour colourOf (int id) const;
     void updateTextLayout();
+    void addHarmonySection (ChordItemMenu&);
 
     HarvexManager* manager;
     ChordPtr chord;
-    const Chord chordCopy;
     int index, locationType;
     std::shared_ptr<RecordedItem> sourceItem;
     ChordTexts texts;

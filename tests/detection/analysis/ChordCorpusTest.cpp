@@ -23,7 +23,7 @@ TEST (ChordCorpusTest, TheLiveLabelsNameRenderedChordsOfPianoGuitarAndStrings)
     const auto score = corpus::scoreCorpus (folder, perFile, true);
     std::cout << perFile << "overall: over time " << 100.0 * score.overTime() << " %, at midpoints "
               << 100.0 * score.atMidpoints() << " %, triads named as sevenths " << 100.0 * score.triadsNamedAsSevenths()
-              << " %\n";
+              << " %, median latency " << score.medianLatency() << " s\n";
 
     ASSERT_GE (score.midpoints, 10 * 8 * 3);
     EXPECT_GE (score.atMidpoints(), 0.80);

@@ -118,6 +118,35 @@ TEST (ChromaWeightingTest, AcceptedIntervalsBetweenTopAndBass)
         EXPECT_EQ (ChromaWeighting::isAcceptedInterval ((5 + v) % 12, 5), v == 0 || v == 3 || v == 4 || v == 7) << v;
 }
 
+TEST (ChromaWeightingTest, OneChordEarlyAndLateDiffersOnlyByASeventhOrANinth)
+{
+    struct Case
+    {
+        std::vector<int> early, late;
+        bool same;
+    };
+    const Case cases[] = {
+        {{48, 60, 64, 67}, {48, 64, 67, 72}, true}, // the same classes, revoiced
+        {{48, 60, 64, 67}, {48, 64, 67, 70}, true}, // C maj, then a minor seventh
+        {{50, 62, 66, 69, 72}, {50, 66, 69}, true}, // D 7, then its triad
+        {{53, 57, 60, 64}, {53, 57, 60}, true},     // F maj7, then F maj
+        {{50, 65, 69}, {50, 64, 65, 69}, true},     // D min, then a ninth
+        {{50, 65, 69}, {50, 66, 69, 72}, false},    // D min, then D 7: another third
+        {{48, 60, 65, 67}, {48, 64, 67}, false},    // C sus4, then C maj
+        {{48, 64, 67}, {48, 64, 67, 69}, false},    // a sixth is a tone of its own
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto root = c.early.front() % 12;
+        EXPECT_EQ (ChromaWeighting::differOnlyByColour (ChromaWeighting::pitchClassesOf (c.early),
+                                                        ChromaWeighting::pitchClassesOf (c.late), root),
+                   c.same)
+            << c.early.size() << " notes on " << c.early.front();
+    }
+    EXPECT_EQ (ChromaWeighting::pitchClassesOf ({48, 60, 64, 79}), (1 << 0) | (1 << 4) | (1 << 7));
+}
+
 TEST (ChromaWeightingTest, TheGateKeepsThreeToFiveNotesOfASpreadChroma)
 {
     struct Case

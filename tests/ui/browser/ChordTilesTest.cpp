@@ -147,6 +147,14 @@ namespace
         tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}));
         EXPECT_EQ (transformer.getQueuedPreviewCount(), 2) << "a start and its stop";
 
+        // With the voicing preview on, the release leaves the shared chord as its owner last set it.
+        state.voicingState.isVoicingPreviewOn = true;
+        tile.getChord()->replaceNotes ({48, 60, 64, 67}, 0.5f);
+        tile.mouseDown (mouseAt (tile, {10, 10}, {10, 10}));
+        tile.mouseUp (mouseAt (tile, {10, 10}, {10, 10}));
+        EXPECT_EQ (tile.getChord()->getPitches (false), (std::vector<int>{48, 60, 64, 67}));
+        state.voicingState.isVoicingPreviewOn = false;
+
         // Alt-click: nothing on the press, the preview on the release.
         const auto alt = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
         const int before = transformer.getQueuedPreviewCount();
@@ -365,6 +373,18 @@ namespace
             expected.values.add (p);
         EXPECT_EQ (state.voicingState.originalChordMidiNotes.get(), expected);
 
+        tile.handleMenuResult (7, built);
+        juce::Array<int> classes;
+        for (auto p : state.voicingState.originalChordMidiNotes.get().values)
+            classes.addIfNotAlreadyThere (p % 12);
+        classes.sort();
+        EXPECT_EQ (classes, juce::Array<int> ({0, 4, 7})) << "the rendered voicing keeps the chord's notes";
+
+        // Exploring opens the scales page with the scale the menu listed.
+        ASSERT_FALSE (built.exploreScales.empty());
+        tile.handleMenuResult (4000, built);
+        EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "scales");
+
         tile.handleMenuResult (7010, built);
         pump();
         const auto detected = hub.getAnalyse().getItems();
@@ -470,6 +490,316 @@ namespace
         image.multiplyAllAlphas (0.5f);
         EXPECT_EQ (image.getBounds(), juce::Rectangle<int> (0, 0, 184, 56));
         expectGolden (image, "chord-tiles-drag-image");
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using SlotTileTest = BrowserViewFixture<KitTest>;
+
+    struct Holder : juce::Component, SlotTileHolder
+    {
+        Holder (int t, int s)
+            : tab (t)
+            , slot (s)
+        {
+        }
+        int getHolderTab() const override { return tab; }
+        int getHolderSlot() const override { return slot; }
+        int tab, slot;
+    };
+
+    std::vector<juce::String> namesOfTab (ProgressionModel& model)
+    {
+        std::vector<juce::String> names;
+        for (const auto& c : model.getSelectedTabChords())
+            names.push_back (c != nullptr ? c->getName (false) : juce::String ("-"));
+        return names;
+    }
+
+    void collectAll (const juce::PopupMenu& menu, std::vector<std::pair<int, juce::String>>& out,
+                     std::vector<bool>& enabled)
+    {
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            out.emplace_back (it.getItem().itemID, it.getItem().text);
+            enabled.push_back (it.getItem().isEnabled);
+            if (it.getItem().subMenu != nullptr)
+                collectAll (*it.getItem().subMenu, out, enabled);
+        }
+    }
+
+    class SlotTiles : public SlotTileTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SlotTileTest::SetUp();
+            auto& model = hub.getProgressionModel();
+            model.addSlotsFromMultiSelect (chords (6), 0, true);
+            model.getUndoManager().clearUndoHistory();
+            const auto tabChords = model.getSelectedTabChords();
+            for (int i = 0; i < 6; ++i)
+            {
+                holders.push_back (std::make_unique<Holder> (0, i));
+                tiles.push_back (std::make_unique<ChordItem> (&hub, tabChords[(size_t) i], i, 4, nullptr));
+                holders.back()->addAndMakeVisible (*tiles.back());
+            }
+        }
+
+        void TearDown() override
+        {
+            tiles.clear();
+            holders.clear();
+            SlotTileTest::TearDown();
+        }
+
+        std::vector<std::unique_ptr<Holder>> holders;
+        std::vector<std::unique_ptr<ChordItem>> tiles;
+    };
+
+    TEST_F (SlotTiles, MenuOfASlotTile)
+    {
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (tiles[1]->buildContextMenu().menu, items, enabled);
+        const auto has = [&items] (int id)
+        { return std::any_of (items.begin(), items.end(), [id] (const auto& i) { return i.first == id; }); };
+        EXPECT_FALSE (has (6000)) << "no Add Chord to on a slot";
+        EXPECT_TRUE (has (2));
+        EXPECT_TRUE (has (1));
+        EXPECT_TRUE (has (6));
+        EXPECT_TRUE (has (10));
+        EXPECT_TRUE (has (12));
+        EXPECT_FALSE (has (1000)) << "no substitutions without a selected scale";
+
+        // Without a holder the slot commands change nothing.
+        ChordItem loose (&hub, chord ("C maj"), 0, 4, nullptr);
+        const auto before = namesOfTab (hub.getProgressionModel());
+        loose.handleMenuResult (1, loose.buildContextMenu());
+        loose.handleMenuResult (6, loose.buildContextMenu());
+        EXPECT_EQ (namesOfTab (hub.getProgressionModel()), before);
+    }
+
+    TEST_F (SlotTiles, RemoveAndReplaceByRestOneAndMany)
+    {
+        auto& model = hub.getProgressionModel();
+        auto& undo = model.getUndoManager();
+        const auto before = namesOfTab (model);
+
+        tiles[1]->handleMenuResult (6, tiles[1]->buildContextMenu());
+        EXPECT_TRUE (model.getSelectedTabChords()[1]->isRest());
+        undo.undo();
+        EXPECT_EQ (namesOfTab (model), before);
+
+        // Slots 2 and 5 through the selection: 5 goes first, so slot 2's neighbours close up behind it.
+        auto& selection = TileSelection::of (hub);
+        selection.items.addToSelection (tiles[5].get());
+        selection.items.addToSelection (tiles[2].get());
+        ChordItem browserTile (&hub, chord ("E min"), 0, 2, nullptr);
+        selection.items.addToSelection (&browserTile);
+
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (tiles[2]->buildContextMenu().menu, items, enabled);
+        for (const auto& [id, text] : items)
+        {
+            if (id == 1)
+            {
+                EXPECT_TRUE (text.endsWith ("Remove (2/3)")) << text;
+            }
+            if (id == 6)
+            {
+                EXPECT_TRUE (text.endsWith ("Replace by Rest (2/3)")) << text;
+            }
+        }
+
+        tiles[2]->handleMenuResult (1, tiles[2]->buildContextMenu());
+        auto expected = before;
+        expected.erase (expected.begin() + 5);
+        expected.erase (expected.begin() + 2);
+        EXPECT_EQ (namesOfTab (model), expected);
+        EXPECT_EQ (selection.getNumSelected(), 0);
+        undo.undo();
+        EXPECT_EQ (namesOfTab (model), before) << "one undo step";
+    }
+
+    TEST_F (SlotTiles, RemoveIsDisabledWhenNoSelectedTileCanGo)
+    {
+        ChordItem a (&hub, chord ("C maj"), 0, 2, nullptr), b (&hub, chord ("F maj"), 1, 2, nullptr);
+        auto& selection = TileSelection::of (hub);
+        selection.items.addToSelection (&a);
+        selection.items.addToSelection (&b);
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (a.buildContextMenu().menu, items, enabled);
+        bool found = false;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].first == 1)
+            {
+                found = true;
+                EXPECT_FALSE (enabled[i]);
+            }
+        EXPECT_TRUE (found);
+    }
+
+    TEST_F (SlotTiles, SubstitutionsResolveFromTheListTheMenuShowed)
+    {
+        hub.setSelectedScale (getScaleByName ("C Major scale"));
+        pump();
+        auto& model = hub.getProgressionModel();
+        const auto before = namesOfTab (model);
+
+        auto built = tiles[0]->buildContextMenu();
+        ASSERT_FALSE (built.commonToneChords.empty());
+        ASSERT_FALSE (built.modalInterchangeChords.empty());
+        for (const auto& c : built.modalInterchangeChords)
+            EXPECT_NE (c->getName (false), tiles[0]->getChord()->getName (false));
+
+        std::vector<std::pair<int, juce::String>> items;
+        std::vector<bool> enabled;
+        collectAll (built.menu, items, enabled);
+        const auto last = 1000 + (int) built.commonToneChords.size() - 1;
+        const auto it = std::find_if (items.begin(), items.end(), [last] (const auto& i) { return i.first == last; });
+        ASSERT_NE (it, items.end());
+        EXPECT_TRUE (it->second.startsWith (built.commonToneChords.back()->getName (false) + " ("));
+
+        tiles[0]->handleMenuResult (last, built);
+        const auto chosen = model.getSelectedTabChords()[0];
+        EXPECT_EQ (chosen->getName (false), built.commonToneChords.back()->getName (false));
+        EXPECT_NE (chosen.get(), built.commonToneChords.back().get()) << "the slot gets a copy";
+
+        tiles[0]->handleMenuResult (3000, built);
+        EXPECT_EQ (model.getSelectedTabChords()[0]->getName (false), built.modalInterchangeChords[0]->getName (false));
+        model.getUndoManager().undo();
+        model.getUndoManager().undo();
+        EXPECT_EQ (namesOfTab (model), before);
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using TileOutputTest = BrowserViewFixture<KitTest>;
+
+    // The processor's own path: the press queues the preview, the next block sends the chord's notes
+    // to the MIDI output and the preview instrument sounds them.
+    TEST_F (TileOutputTest, PressSendsTheChordToTheMidiOutputAndThePreviewInstrumentAtTheNextBlock)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (65536);
+
+        state.audioState.playbackSoundId = 54; // the fixture's installed sound
+        ASSERT_GE (hub.getSoundManager().loadCurrentSound().filesLoaded, 1);
+        bool sounding = false;
+
+        juce::Component parent;
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        parent.addAndMakeVisible (tile);
+        tile.setBounds (0, 0, 80, 56);
+        tile.mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {10, 10},
+                                          juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &tile,
+                                          &tile, juce::Time::getCurrentTime(), {10, 10}, juce::Time::getCurrentTime(),
+                                          1, false));
+
+        buffer.clear();
+        processor.processBlock (buffer, midi);
+        std::vector<int> on;
+        for (const auto meta : midi)
+            if ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                on.push_back (meta.data[1] % 12);
+        std::sort (on.begin(), on.end());
+        on.erase (std::unique (on.begin(), on.end()), on.end());
+        EXPECT_EQ (on, (std::vector<int>{0, 4, 7})) << "C, E and G in the first block";
+
+        for (int i = 0; i < 8 && ! sounding; ++i)
+        {
+            sounding = buffer.getMagnitude (0, 0, 512) > 0.0f;
+            midi.clear();
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_TRUE (sounding) << "the preview instrument plays the chord";
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using ParallelHarmonyTest = BrowserViewFixture<KitTest>;
+
+    TEST_F (ParallelHarmonyTest, ACMajorTriadFillsPatternsWithItsChromaticTransposesAsOneUndoStep)
+    {
+        auto& model = hub.getProgressionModel();
+        model.addSlotsFromMultiSelect (chords (2), 0, true);
+        model.getUndoManager().clearUndoHistory();
+
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        // Without the editor the confirmation has nowhere to show: nothing changes.
+        tile.handleMenuResult (5000, tile.buildContextMenu());
+        EXPECT_EQ (model.getSelectedTabChords().size(), 2u);
+
+        tile.generateParallelHarmony();
+        std::vector<juce::String> names;
+        std::vector<int> roots;
+        for (int t = 0; t < model.getNumTabs(); ++t)
+            for (const auto& slot : model.getTabSlots (t, true))
+            {
+                names.push_back (slot->getChord()->getName (false));
+                roots.push_back (slot->getChord()->getRoot()->pitchClass);
+            }
+        ASSERT_EQ (names.size(), 24u);
+        for (int i = 0; i < 24; ++i)
+            EXPECT_EQ (roots[(size_t) i], i % 12) << "chromatic from C";
+        EXPECT_EQ (names[0], tile.getChord()->getName (false));
+        EXPECT_TRUE (names[1].endsWith (" maj"));
+        EXPECT_EQ (names[12], names[0]) << "the second octave repeats the names";
+        EXPECT_GE (model.getNumTabs(), 3);
+        EXPECT_TRUE (model.getUndoManager().canUndo());
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using HoverTest = BrowserViewFixture<KitTest>;
+
+    TEST_F (HoverTest, HoverLightsTheChordAndOnTheFretboardEveryOctaveOfItsNotes)
+    {
+        ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
+        auto& keys = hub.getKeyState();
+        const auto pitches = tile.getChord()->getPitches (false);
+        ASSERT_FALSE (pitches.empty());
+
+        tile.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        EXPECT_TRUE (keys.isKeyOn (pitches.front(), 2));
+        EXPECT_FALSE (keys.isKeyOn (4, 6)) << "no fretboard, no layer 6";
+        tile.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                          0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        EXPECT_FALSE (keys.isKeyOn (pitches.front(), 2));
+
+        state.displayState.instrumentDisplayName = juce::String ("fretboard");
+        tile.mouseEnter (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        for (int note : {4, 7, 48, 100, 127})
+            EXPECT_TRUE (keys.isKeyOn (note, 6)) << note; // E, G and C in every octave
+        EXPECT_FALSE (keys.isKeyOn (1, 6));
+        tile.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
+                                          0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
+        EXPECT_FALSE (keys.isKeyOn (100, 6));
     }
 } // namespace
 } // namespace harvex::test

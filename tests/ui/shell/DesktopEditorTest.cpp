@@ -1,0 +1,559 @@
+#include "ui/shell/DesktopEditor.h"
+#include "support/ui/BrowserViewFixtures.h"
+#include "ui/shell/FileDrops.h"
+
+namespace harvex::test
+{
+namespace
+{
+    /** Remembers the questions a drop asks; answers YES when told to. */
+    struct RecordingConfirmation : public DropConfirmation
+    {
+        struct Log
+        {
+            juce::StringArray questions;
+            std::vector<std::function<void()>> yes;
+        };
+
+        explicit RecordingConfirmation (Log& l)
+            : log (l)
+        {
+        }
+
+        void ask (const juce::String& message, std::function<void()> onYes) override
+        {
+            log.questions.add (message);
+            log.yes.push_back (std::move (onYes));
+        }
+
+        Log& log;
+    };
+
+    /** An instance with OpenGL off, as every test and CI runs. */
+    class EditorTest : public BrowserViewFixture<testing::Test>
+    {
+    protected:
+        void SetUp() override
+        {
+            hub.getSchema().openGLRendering.setValue (hub, false, false);
+            installDesktopEditor (processor);
+        }
+
+        void TearDown() override
+        {
+            editor.reset();
+            pump (10);
+        }
+
+        DesktopEditor& open()
+        {
+            editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
+            editor->setDropConfirmation (std::make_unique<RecordingConfirmation> (drops));
+            return *editor;
+        }
+
+        DesktopUI& view() { return *editor->getMainView(); }
+
+        /** The host owns the editor; here the test does. */
+        struct EditorDeleter
+        {
+            HarvexAudioProcessor* processor;
+            void operator() (DesktopEditor* e) const
+            {
+                processor->editorBeingDeleted (e);
+                delete e;
+            }
+        };
+
+        std::unique_ptr<DesktopEditor, EditorDeleter> editor{nullptr, EditorDeleter{&processor}};
+        RecordingConfirmation::Log drops;
+    };
+
+    TEST (EditorSize, StoredSizesInsideAtAndOutsideTheLimits)
+    {
+        struct Row
+        {
+            int w, h, expectedW, expectedH;
+        };
+
+        const Row rows[] = {
+            {1400, 123, 1400, 980}, {700, 840, 1200, 840},  {3000, 100, 1000, 700},   {841, 0, 841, 588},
+            {840, 0, 840, 588},     {2000, 5, 2000, 1400},  {2001, 1400, 2000, 1400}, {839, 587, 1000, 700},
+            {100, 588, 840, 588},   {1000, 700, 1000, 700},
+        };
+
+        for (const auto& row : rows)
+        {
+            const auto size = getEditorSizeFor (row.w, row.h);
+            EXPECT_EQ (size, juce::Point<int> (row.expectedW, row.expectedH)) << row.w << " x " << row.h;
+        }
+    }
+
+    TEST (EditorSize, SnapshotsAreCappedInSize)
+    {
+        // 2000 x 1400 at 6 would be 100 million pixels; the cap keeps it within 4096 x 4096.
+        const auto scale = getCappedSnapshotScale (2000, 1400, 6.0f);
+        EXPECT_LT (scale, 6.0f);
+        EXPECT_LE (2000.0 * scale * 1400.0 * scale, 4096.0 * 4096.0 * 1.0001);
+        EXPECT_FLOAT_EQ (getCappedSnapshotScale (100, 70, 6.0f), 6.0f);
+    }
+
+    TEST_F (EditorTest, OpensAtTheStoredSizeAndWritesTheCorrectedSizeBack)
+    {
+        state.displayState.uiWidth = 3000;
+        state.displayState.uiHeight = 100;
+        auto& e = open();
+
+        EXPECT_TRUE (e.isInitialised());
+        EXPECT_FALSE (e.isRenderingWithOpenGL());
+        EXPECT_EQ (e.getWidth(), 1000);
+        EXPECT_EQ (e.getHeight(), 700);
+        EXPECT_EQ (state.displayState.uiWidth.get(), 1000);
+        EXPECT_EQ (state.displayState.uiHeight.get(), 700);
+        EXPECT_EQ (e.getDropFileTypes(), juce::StringArray ({"mid", "wav", "aif", "aiff", "flac", "xml"}));
+        EXPECT_TRUE (processor.hasEditor());
+    }
+
+    TEST_F (EditorTest, AProbeThatNeverAnswersFallsBackToSoftware)
+    {
+        hub.getSchema().openGLRendering.setValue (hub, true, false);
+        auto& e = open(); // never on a screen, so the probe never paints
+
+        EXPECT_FALSE (e.isInitialised());
+        EXPECT_EQ (e.getMainView(), nullptr);
+        clock.advance (DesktopEditor::openGLProbeTimeoutMs - 1);
+        EXPECT_FALSE (e.isInitialised());
+        clock.advance (1);
+        EXPECT_TRUE (e.isInitialised());
+        EXPECT_FALSE (e.isRenderingWithOpenGL());
+        ASSERT_NE (e.getMainView(), nullptr);
+
+        // A late answer changes nothing.
+        auto* view = e.getMainView();
+        e.actionListenerCallback ("OpenGLSupported");
+        EXPECT_EQ (e.getMainView(), view);
+        EXPECT_FALSE (e.isRenderingWithOpenGL());
+    }
+
+    TEST_F (EditorTest, ResizingSetsTheScaleAndStoresTheSizeWhileTheViewKeepsItsLayout)
+    {
+        auto& e = open();
+        e.setSize (1500, 1050);
+
+        EXPECT_FLOAT_EQ (hub.getUiTransform().mat00, 1.5f);
+        EXPECT_FLOAT_EQ (hub.getUiTransform().mat11, 1.5f);
+        EXPECT_EQ (state.displayState.uiWidth.get(), 1500);
+        EXPECT_EQ (state.displayState.uiHeight.get(), 1050);
+        EXPECT_EQ (view().getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+        EXPECT_EQ (view().getBoundsInParent(), juce::Rectangle<int> (0, 0, 1500, 1050));
+        EXPECT_EQ (view().getHeader()->getBounds(), juce::Rectangle<int> (0, 5, 1000, 45));
+
+        // The limits hold the aspect ratio the host's resizing keeps.
+        auto& limits = e.getSizeLimits();
+        EXPECT_EQ (limits.getMinimumWidth(), 840);
+        EXPECT_EQ (limits.getMaximumHeight(), 1400);
+        EXPECT_NEAR (limits.getFixedAspectRatio(), 1000.0 / 700.0, 1.0e-6);
+    }
+
+    TEST_F (EditorTest, EachPanelSitsWhereTheLayoutPutsItClosedAndOpen)
+    {
+        open();
+        auto& v = view();
+        using R = juce::Rectangle<int>;
+
+        EXPECT_EQ (v.getHeader()->getBounds(), R (0, 5, 1000, 45));
+        EXPECT_EQ (v.getKeyboardPanel()->getBounds(), R (0, 61, 1000, 110));
+        EXPECT_EQ (v.getBrowser()->getBounds(), R (0, 178, 1000, 101));
+        EXPECT_EQ (v.getResultList()->getBounds(), R (0, 280, 1000, 294));
+        EXPECT_EQ (v.getBuilder()->getBounds(), R (0, 572, 1000, 128));
+        EXPECT_EQ (v.getGuide()->getBounds(), R (0, 0, 1000, 700));
+        EXPECT_FALSE (v.getGuide()->isVisible());
+        EXPECT_EQ (v.getChordEditor(), nullptr);
+
+        state.progressionState.isPadOpen = true;
+        v.resized();
+        EXPECT_EQ (v.getBuilder()->getBounds(), R (0, 172, 1000, 528));
+
+        v.setChordEditorOpen (true);
+        ASSERT_NE (v.getChordEditor(), nullptr);
+        EXPECT_EQ (v.getChordEditor()->getBounds(), R (0, 169, 1000, 405));
+        EXPECT_FALSE (state.progressionState.isPadOpen.get()); // the editor closes the pads
+        EXPECT_EQ (v.getBuilder()->getBounds(), R (0, 572, 1000, 128));
+
+        v.toggleModulationExplorer (true);
+        ASSERT_NE (v.getModulationExplorer(), nullptr);
+        EXPECT_EQ (v.getModulationExplorer()->getBounds(), R (0, 169, 1000, 405));
+
+        // A smaller view squeezes the lower panels first.
+        v.setBounds (0, 0, 1000, 300);
+        EXPECT_EQ (v.getBrowser()->getBounds(), R (0, 178, 1000, 101));
+        EXPECT_EQ (v.getResultList()->getBounds(), R (0, 280, 1000, 20));
+    }
+
+    TEST_F (EditorTest, ChordEditorSuspendsScaleLockAndGivesItBackOnlyWhenItWasOn)
+    {
+        open();
+        state.triggerState.scaleLock = true;
+        view().setChordEditorOpen (true);
+        EXPECT_TRUE (state.displayState.isEditingChord.get());
+        EXPECT_FALSE (state.triggerState.scaleLock.get());
+        view().setChordEditorOpen (false);
+        EXPECT_FALSE (state.displayState.isEditingChord.get());
+        EXPECT_EQ (view().getChordEditor(), nullptr);
+        EXPECT_TRUE (state.triggerState.scaleLock.get());
+
+        state.triggerState.scaleLock = false;
+        hub.setChordEditorOpen (true);
+        hub.setChordEditorOpen (false);
+        EXPECT_FALSE (state.triggerState.scaleLock.get());
+    }
+
+    TEST_F (EditorTest, OverlaysReopenInTheirOrderOnTheViewClock)
+    {
+        state.modulationState.isModulationOpen = true;
+        state.displayState.isSideMenuOpen = true;
+        state.displayState.isEditingChord = true;
+        open();
+        auto& v = view();
+
+        EXPECT_EQ (v.getModulationExplorer(), nullptr);
+        EXPECT_EQ (v.getChordEditor(), nullptr);
+        EXPECT_FALSE (v.getSideMenuPanel().isPanelShowing());
+
+        clock.advance (60);
+        EXPECT_NE (v.getModulationExplorer(), nullptr);
+        EXPECT_EQ (v.getChordEditor(), nullptr);
+
+        clock.advance (30);
+        EXPECT_NE (v.getChordEditor(), nullptr);
+        EXPECT_TRUE (state.displayState.isEditingChord.get());
+        EXPECT_FALSE (v.getSideMenuPanel().isPanelShowing());
+
+        clock.advance (10);
+        EXPECT_TRUE (v.getSideMenuPanel().isPanelShowing());
+        EXPECT_TRUE (state.displayState.isSideMenuOpen.get());
+
+        // One-shot: nothing opens twice.
+        auto* explorer = v.getModulationExplorer();
+        clock.advance (500);
+        EXPECT_EQ (v.getModulationExplorer(), explorer);
+    }
+
+    TEST_F (EditorTest, ShortcutsUndoRedoAndTheSideMenu)
+    {
+        open();
+        auto& v = view();
+        auto& undo = hub.getProgressionModel().getUndoManager();
+        undo.clearUndoHistory();
+        const auto ctrl = juce::ModifierKeys::ctrlModifier;
+
+        // Ctrl+Shift+Z with nothing to redo: still a used key, and nothing changes.
+        EXPECT_FALSE (undo.canRedo());
+        EXPECT_TRUE (
+            v.keyPressed (juce::KeyPress ('z', juce::ModifierKeys (ctrl | juce::ModifierKeys::shiftModifier), 'Z')));
+        EXPECT_FALSE (undo.canRedo());
+        EXPECT_TRUE (v.keyPressed (juce::KeyPress ('z', juce::ModifierKeys (ctrl), 'z')));
+
+        EXPECT_TRUE (v.keyPressed (juce::KeyPress ('0', juce::ModifierKeys (ctrl), '0')));
+        EXPECT_TRUE (v.getSideMenuPanel().isPanelShowing());
+        EXPECT_TRUE (state.displayState.isSideMenuOpen.get());
+        EXPECT_TRUE (v.keyPressed (juce::KeyPress ('0', juce::ModifierKeys (ctrl), '0')));
+        EXPECT_FALSE (state.displayState.isSideMenuOpen.get());
+
+        EXPECT_FALSE (v.keyPressed (juce::KeyPress ('z', {}, 'z')));
+        EXPECT_FALSE (v.keyPressed (juce::KeyPress ('q', juce::ModifierKeys (ctrl), 'q')));
+        EXPECT_TRUE (v.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    }
+
+    TEST_F (EditorTest, UtilityCommands)
+    {
+        auto& e = open();
+        juce::Array<juce::CommandID> ids;
+        e.getAllCommands (ids);
+        EXPECT_EQ (ids, juce::Array<juce::CommandID> ({1, 2, 3, 4, 5, 6}));
+
+        juce::ApplicationCommandInfo info (1);
+        e.getCommandInfo (1, info);
+        EXPECT_EQ (info.shortName, "Screenshot");
+        EXPECT_EQ (info.categoryName, "Utility");
+        ASSERT_EQ (info.defaultKeypresses.size(), 1);
+        EXPECT_EQ (info.defaultKeypresses[0], juce::KeyPress ('f', juce::ModifierKeys::altModifier, 0));
+
+        EXPECT_TRUE (e.perform (juce::ApplicationCommandTarget::InvocationInfo (3)));
+        EXPECT_TRUE (e.perform (juce::ApplicationCommandTarget::InvocationInfo (2)));
+        EXPECT_TRUE (e.getScreenshot().isTimerRunning());
+        EXPECT_EQ (e.getScreenshot().getTimerInterval(), 4000);
+        EXPECT_FALSE (e.perform (juce::ApplicationCommandTarget::InvocationInfo (7)));
+    }
+
+    TEST_F (EditorTest, TheMaskFollowsFileDragsUnlessDisabled)
+    {
+        auto& e = open();
+        e.fileDragEnter ({"/tmp/a.mid"}, 1, 1);
+        EXPECT_TRUE (e.getDropMask().isVisible());
+        processor.setMaskDisabled (true); // through the processor, as the detect page does
+        EXPECT_FALSE (e.getDropMask().isVisible());
+        EXPECT_TRUE (processor.isMaskDisabled());
+        e.fileDragEnter ({"/tmp/a.mid"}, 1, 1);
+        EXPECT_FALSE (e.getDropMask().isVisible());
+    }
+
+    //==============================================================================
+    TEST (ToastLayout, GeometryOfTheStack)
+    {
+        using R = juce::Rectangle<int>;
+        const auto closed = DesktopUI::layoutToasts (1000, 700, 2, false, false);
+        ASSERT_EQ (closed.size(), 2u);
+        EXPECT_EQ (closed[0], R (640, 525, 351, 40));
+        EXPECT_EQ (closed[1], R (640, 480, 351, 40));
+
+        EXPECT_EQ (DesktopUI::layoutToasts (1000, 700, 1, true, false)[0], R (592, 125, 351, 40));
+        EXPECT_EQ (DesktopUI::layoutToasts (1000, 700, 1, false, true)[0], R (359, 525, 351, 40));
+        EXPECT_EQ (DesktopUI::layoutToasts (1000, 700, 1, true, true)[0], R (359, 125, 351, 40));
+    }
+
+    TEST_F (EditorTest, ToastsShowTheQueueOnceEachAndCloseByTheirButton)
+    {
+        open();
+        hub.addNotification ("Max tab num");
+        hub.addNotification ("Max tab num");
+        hub.addNotification ("Bind is active");
+        pump (250);
+
+        auto& toasts = view().getToasts();
+        ASSERT_EQ (toasts.size(), 2u);
+        EXPECT_EQ (toasts[0]->getText(), "Max tab num");
+        EXPECT_EQ (toasts[0]->getBounds(), juce::Rectangle<int> (640, 525, 351, 40));
+        EXPECT_EQ (toasts[1]->getBounds(), juce::Rectangle<int> (640, 480, 351, 40));
+        EXPECT_EQ (toasts[0]->closeButton.getBounds(), juce::Rectangle<int> (323, 0, 20, 40));
+
+        juce::Component::SafePointer<Notification> first (toasts[0].get());
+        first->close();
+        EXPECT_EQ (first, nullptr); // deleted once it leaves the view
+        ASSERT_EQ (hub.getPendingNotifications().size(), 1u);
+        ASSERT_EQ (view().getToasts().size(), 1u);
+        EXPECT_EQ (view().getToasts()[0]->getText(), "Bind is active");
+        EXPECT_EQ (view().getToasts()[0]->getY(), 525);
+    }
+
+    using DisplayEditor = EditorTest;
+
+    TEST_F (DisplayEditor, ToastsLeaveAfterTheirTimeOneByOne)
+    {
+        auto& e = open();
+        e.setVisible (true);
+        e.addToDesktop (0); // the timer only dismisses toasts a user can see
+        hub.addNotification ("one");
+        hub.addNotification ("two");
+        pump (250);
+        ASSERT_EQ (view().getToasts().size(), 2u);
+
+        clock.advance (3499);
+        EXPECT_EQ (view().getToasts().size(), 2u);
+        clock.advance (1);
+        ASSERT_EQ (view().getToasts().size(), 1u);
+        EXPECT_EQ (view().getToasts()[0]->getText(), "two");
+        EXPECT_EQ (hub.getPendingNotifications().size(), 1u);
+
+        clock.advance (120);
+        pump (400); // the slide of the rest runs on the desktop animator's own time
+        clock.advance (3499);
+        EXPECT_EQ (view().getToasts().size(), 1u);
+        clock.advance (1);
+        EXPECT_TRUE (view().getToasts().empty());
+        EXPECT_TRUE (hub.getPendingNotifications().empty());
+        e.removeFromDesktop();
+    }
+
+    TEST_F (EditorTest, HiddenEditorDismissesNothing)
+    {
+        open();
+        hub.addNotification ("kept");
+        pump (250);
+        clock.advance (10000);
+        EXPECT_EQ (hub.getPendingNotifications().size(), 1u);
+    }
+
+    TEST_F (EditorTest, AudioEffectVariantQueuesItsNotice)
+    {
+        HarvexAudioProcessor effect (PluginVariant::audioEffect);
+        effect.getManager().getSchema().openGLRendering.setValue (effect.getManager(), false, false);
+        installDesktopEditor (effect);
+        std::unique_ptr<juce::AudioProcessorEditor> e (effect.createEditorIfNeeded());
+        ASSERT_EQ (effect.getManager().getPendingNotifications().size(), 1u);
+        EXPECT_EQ (effect.getManager().getPendingNotifications()[0].text,
+                   "HarvexAudio: Ensure the track is armed in order to playback chords.");
+        effect.editorBeingDeleted (e.get());
+    }
+
+    //==============================================================================
+    TEST_F (EditorTest, PopupsOneAtATime)
+    {
+        open();
+        auto& v = view();
+        auto first = std::make_unique<ConfirmPopup> (
+            "one", [] {}, nullptr);
+        juce::Component::SafePointer<juce::Component> firstWatch (first.get());
+        hub.showPopup (std::move (first), "popup");
+        EXPECT_EQ (v.getPopup(), firstWatch.getComponent());
+        EXPECT_EQ (v.getPopup()->getBounds(), v.getLocalBounds());
+
+        auto second = std::make_unique<ConfirmPopup> (
+            "two", [] {}, nullptr);
+        second->setBounds (10, 20, 30, 40);
+        auto* secondPtr = second.get();
+        hub.showPopup (std::move (second), "somewhere");
+        EXPECT_EQ (firstWatch, nullptr);
+        EXPECT_EQ (v.getPopup(), secondPtr);
+        EXPECT_EQ (secondPtr->getBounds(), juce::Rectangle<int> (10, 20, 30, 40));
+
+        hub.showPopup (std::make_unique<ConfirmPopup> (
+                           "three", [] {}, nullptr),
+                       "custom_with_keyboard");
+        EXPECT_EQ (v.getPopup()->getBounds(), juce::Rectangle<int> (0, 169, 1000, 405));
+        hub.closePopup();
+        EXPECT_EQ (v.getPopup(), nullptr);
+    }
+
+    TEST_F (EditorTest, ReplacingDetectedItemsAsksFirst)
+    {
+        open();
+        hub.setDetectedItems ({chord ("C maj"), chord ("F maj")});
+        {
+            const juce::ScopedLock sl (hub.getAnalyse().getLock());
+            hub.getAnalyse().rebuild (true);
+        }
+        hub.replaceDetectedItems ({chord ("A min")});
+        auto* confirmation = dynamic_cast<ConfirmPopup*> (view().getPopup());
+        ASSERT_NE (confirmation, nullptr);
+        EXPECT_EQ (confirmation->message, "This will replace your current detection. Continue ?");
+        EXPECT_EQ (hub.getAnalyse().getItems().size(), 2u);
+
+        confirmation->yesCallback();
+        EXPECT_EQ (hub.getAnalyse().getItems().size(), 1u);
+    }
+
+    //==============================================================================
+    TEST (FileDropPlans, KindsAndRefusedExtensions)
+    {
+        const juce::StringArray types{"mid", "wav", "aif", "aiff", "flac", "xml"};
+        struct Row
+        {
+            const char* path;
+            FileDropKind kind;
+        };
+
+        const Row rows[] = {{"/x/song.MID", FileDropKind::midi},      {"/x/a.wav", FileDropKind::audio},
+                            {"/x/a.AIFF", FileDropKind::audio},       {"/x/a.aif", FileDropKind::audio},
+                            {"/x/a.flac", FileDropKind::audio},       {"/x/state.xml", FileDropKind::state},
+                            {"/x/a.midi", FileDropKind::unsupported}, {"/x/a.aac", FileDropKind::unsupported},
+                            {"/x/noext", FileDropKind::unsupported}};
+
+        for (const auto& row : rows)
+            EXPECT_EQ (planFileDrop ({row.path}, types).kind, row.kind) << row.path;
+
+        EXPECT_EQ (planFileDrop ({"/x/a.mid", "/x/b.mid"}, types).kind, FileDropKind::several);
+    }
+
+    TEST_F (EditorTest, DropsAskAndThenLoad)
+    {
+        auto& e = open();
+
+        e.filesDropped ({"/x/a.mid", "/x/b.mid"}, 0, 0);
+        ASSERT_EQ (drops.questions.size(), 1);
+        EXPECT_EQ (drops.questions[0], "Harvex only supports drag and drop of single file. Continue?");
+
+        e.filesDropped ({"/x/a.aac"}, 0, 0);
+        pump (250);
+        EXPECT_EQ (drops.questions.size(), 1);
+        ASSERT_FALSE (hub.getPendingNotifications().empty());
+        EXPECT_EQ (hub.getPendingNotifications().back().text, "Only .Mid, .Wav, .Aif, .Flac formats are supported");
+
+        // A MIDI drop shows the detection page at once and loads only after YES.
+        state.browserState.selectedBrowserTab = juce::String ("scales");
+        const auto midiFile = home.folder.getChildFile ("Chords.MID");
+        {
+            juce::MidiMessageSequence tempo, notes;
+            tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+            for (int c = 0; c < 3; ++c)
+                for (int pitch : {60, 64, 67})
+                {
+                    notes.addEvent (juce::MidiMessage::noteOn (1, pitch + c * 2, 0.8f), c * 960.0);
+                    notes.addEvent (juce::MidiMessage::noteOff (1, pitch + c * 2), c * 960.0 + 900.0);
+                }
+            juce::MidiFile file;
+            file.setTicksPerQuarterNote (960);
+            file.addTrack (tempo);
+            file.addTrack (notes);
+            juce::FileOutputStream out (midiFile);
+            ASSERT_TRUE (file.writeTo (out));
+        }
+        e.filesDropped ({midiFile.getFullPathName()}, 0, 0);
+        ASSERT_EQ (drops.questions.size(), 2);
+        EXPECT_EQ (drops.questions[1], "This will replace your current detection. Continue?");
+        EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "detect");
+        EXPECT_TRUE (hub.getAnalyse().getItems().empty());
+        drops.yes[1]();
+        EXPECT_EQ (hub.getAnalyse().getItems().size(), 3u); // the busiest track, one chord per 960 ticks
+
+        // A state file replaces the session, so it asks as well.
+        state.displayState.font = juce::String ("Ubuntu");
+        const auto stateFile = home.folder.getChildFile ("state.xml");
+        ASSERT_TRUE (processor.createStateXml()->writeTo (stateFile));
+        state.displayState.font = juce::String ("Poppins");
+        e.filesDropped ({stateFile.getFullPathName()}, 0, 0);
+        ASSERT_EQ (drops.questions.size(), 3);
+        EXPECT_EQ (drops.questions[2], "This will replace your current session. Continue?");
+        EXPECT_EQ (state.displayState.font.get(), "Poppins");
+        auto* before = e.getMainView();
+        juce::ignoreUnused (before);
+        drops.yes[2]();
+        EXPECT_EQ (state.displayState.font.get(), "Ubuntu");
+        EXPECT_NE (e.getMainView(), nullptr);
+    }
+
+    TEST_F (EditorTest, ForeignXmlAndUnreadableMidiChangeNothing)
+    {
+        const auto chordSet = home.folder.getChildFile ("set.xml");
+        ASSERT_TRUE (chordSet.replaceWithText ("<CHORDSET name=\"x\"/>"));
+        EXPECT_FALSE (loadDroppedStateFile (processor, chordSet));
+
+        const auto broken = home.folder.getChildFile ("broken.mid");
+        ASSERT_TRUE (broken.replaceWithText ("MThd garbage"));
+        EXPECT_FALSE (importMidiFile (hub, broken));
+        EXPECT_FALSE (importMidiFile (hub, home.folder.getChildFile ("missing.mid")));
+    }
+
+    //==============================================================================
+    TEST_F (DisplayEditor, ScreenshotsAtTwoSizesInTwoThemes)
+    {
+        auto& e = open();
+        e.setOpaque (true);
+        e.addToDesktop (0);
+        e.setVisible (true);
+        hub.addNotification ("Select a Bass sound for optimal results");
+        pump (250);
+
+        for (const char* theme : {"deepgrey", "lava"})
+        {
+            state.displayState.backgroundColour = juce::String (theme);
+
+            for (const auto size : {juce::Point<int> (1000, 700), juce::Point<int> (1500, 1050)})
+            {
+                e.setSize (size.x, size.y);
+                pump (50);
+                const auto shot = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+                ASSERT_EQ (shot.getWidth(), size.x);
+                // The view fills the window at every scale: its background reaches the far corner.
+                EXPECT_EQ (shot.getPixelAt (size.x - 3, size.y - 30).getAlpha(), 255);
+                EXPECT_TRUE (writeScreenshot (shot, juce::String ("Editor-") + theme + "-" + juce::String (size.x) +
+                                                        "x" + juce::String (size.y))
+                                 .existsAsFile());
+            }
+        }
+
+        e.removeFromDesktop();
+    }
+
+} // namespace
+} // namespace harvex::test

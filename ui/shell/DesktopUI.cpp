@@ -1,0 +1,520 @@
+#include "ui/shell/DesktopUI.h"
+
+#include "core/HarvexAudioProcessor.h"
+#include "core/HarvexManager.h"
+#include "ui/browser/ResultList.h"
+#include "ui/shell/kit/Fonts.h"
+
+namespace harvex
+{
+
+namespace
+{
+    constexpr int overlayAnimationMs = 120, popupFadeMs = 200;
+    const juce::Rectangle<int> overlayBounds{0, 169, 1000, 405};
+
+    void animateAway (juce::Component& c, int ms)
+    {
+        // The snapshot stays for the animation, so the component itself may go at once.
+        juce::Desktop::getInstance().getAnimator().animateComponent (&c, c.getBounds(), c.getAlpha(), ms, true, 1.0,
+                                                                     1.0);
+    }
+} // namespace
+
+//==============================================================================
+PanelPlaceholder::PanelPlaceholder (const juce::String& name)
+{
+    setName (name);
+    setInterceptsMouseClicks (false, false);
+}
+
+void PanelPlaceholder::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat().reduced (4.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.28f));
+    g.fillRoundedRectangle (area, 6.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.12f));
+    g.drawRoundedRectangle (area, 6.0f, 1.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.35f));
+    g.setFont (getRegularFont (13.0f));
+    g.drawText (getName(), area.reduced (12.0f, 6.0f), juce::Justification::topLeft, true);
+}
+
+//==============================================================================
+SideMenu::SideMenu (HarvexManager& managerToUse)
+    : juce::SidePanel ("SETTINGS", 281, false)
+    , manager (managerToUse)
+{
+    setShadowWidth (0);
+    setContent (&content, false);
+}
+
+void SideMenu::setOpen (bool open)
+{
+    manager.getState().displayState.isSideMenuOpen = open;
+    showOrHide (open);
+
+    if (open)
+        toFront (false);
+}
+
+//==============================================================================
+struct BaseUI::IdTimer : public ViewTimer
+{
+    IdTimer (BaseUI& ownerToUse, int idToUse)
+        : owner (ownerToUse)
+        , id (idToUse)
+    {
+    }
+
+    void timerCallback() override { owner.viewTimerCallback (id); }
+
+    BaseUI& owner;
+    const int id;
+};
+
+BaseUI::BaseUI (HarvexAudioProcessor& processorToUse, HarvexManager& managerToUse)
+    : background (managerToUse)
+    , sideMenu (managerToUse)
+    , processor (&processorToUse)
+    , manager (&managerToUse)
+{
+    addAndMakeVisible (background);
+    addChildComponent (sideMenu);
+    sideMenu.setAlwaysOnTop (true);
+}
+
+BaseUI::~BaseUI()
+{
+    timers.clear();
+
+    // A multi-selection sequence plays only while its view exists.
+    auto& playback = manager->getPlaybackEngine();
+    if (playback.isPlaying() && playback.getPlaybackSource() == PlaybackSource::multi)
+        playback.stop ("all", false);
+}
+
+void BaseUI::startViewTimer (int id, int intervalMs)
+{
+    auto& timer = timers[id];
+
+    if (timer == nullptr)
+        timer = std::make_unique<IdTimer> (*this, id);
+
+    timer->startTimer (intervalMs);
+}
+
+void BaseUI::stopViewTimer (int id)
+{
+    if (auto it = timers.find (id); it != timers.end())
+        it->second->stopTimer();
+}
+
+bool BaseUI::isViewTimerRunning (int id) const
+{
+    auto it = timers.find (id);
+    return it != timers.end() && it->second->isTimerRunning();
+}
+
+int BaseUI::getViewTimerInterval (int id) const
+{
+    auto it = timers.find (id);
+    return it != timers.end() ? it->second->getTimerInterval() : 0;
+}
+
+//==============================================================================
+DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& managerToUse)
+    : BaseUI (processorToUse, managerToUse)
+{
+    setRepaintsOnMouseActivity (false);
+    setWantsKeyboardFocus (true);
+
+    header = std::make_unique<PanelPlaceholder> ("Header");
+    keyboardPanel = std::make_unique<PanelPlaceholder> ("Keyboard");
+    browser = std::make_unique<PanelPlaceholder> ("Chord browser");
+    resultList = std::make_unique<ResultList> (&managerToUse);
+    builder = std::make_unique<PanelPlaceholder> ("Progression builder");
+    guide = std::make_unique<PanelPlaceholder> ("Guide");
+
+    for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
+        addAndMakeVisible (c);
+
+    // The guide comes with its own view; until then it never covers the editor.
+    addChildComponent (guide.get());
+
+    auto& state = managerToUse.getState();
+
+    if (state.displayState.isEditingChord.get())
+        startViewTimer (chordEditorTimer, 90);
+
+    if (state.modulationState.isModulationOpen.get())
+        startViewTimer (modulationTimer, 60);
+
+    if (state.displayState.isSideMenuOpen.get())
+        startViewTimer (sideMenuTimer, 100);
+}
+
+DesktopUI::~DesktopUI()
+{
+    popup.reset();
+    modulationExplorer.reset();
+    chordEditor.reset();
+    guide.reset();
+    builder.reset();
+    resultList.reset();
+    browser.reset();
+    keyboardPanel.reset();
+    header.reset();
+    toasts.clear();
+}
+
+bool DesktopUI::isPanelOpen() const
+{
+    auto& state = manager->getState();
+    return state.progressionState.isMatrixOpen.get() || state.progressionState.isPadOpen.get() ||
+           state.modulationState.isModulationOpen.get() || state.displayState.isEditingChord.get();
+}
+
+std::vector<juce::Rectangle<int>> DesktopUI::layoutToasts (int width, int height, int count, bool panelOpen,
+                                                           bool sideMenuOpen)
+{
+    std::vector<juce::Rectangle<int>> bounds;
+    const auto c = juce::jmin (width, toastColumnWidth);
+    auto x = width - c;
+    const auto w = c - juce::jmin (c, 9);
+
+    if (sideMenuOpen)
+        x -= 281;
+    else if (panelOpen)
+        x -= 48;
+
+    auto t = height - juce::jmin (height, 130);
+
+    for (int i = 0; i < count; ++i)
+    {
+        t -= juce::jmin (t, 5);
+        const auto h = juce::jmin (t, 40);
+        auto y = t - h;
+        t -= h;
+
+        if (panelOpen)
+            y -= 400;
+
+        bounds.emplace_back (x, y, w, h);
+    }
+
+    return bounds;
+}
+
+void DesktopUI::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    background.setBounds (0, 0, w, h);
+
+    auto area = getLocalBounds();
+    const auto cut = [&area] (int gap, int height)
+    {
+        area.removeFromTop (juce::jmin (gap, area.getHeight()));
+        return area.removeFromTop (juce::jmin (height, area.getHeight()));
+    };
+
+    header->setBounds (cut (5, 45));
+    keyboardPanel->setBounds (cut (11, 110));
+    browser->setBounds (cut (7, 101));
+    resultList->setBounds (cut (1, 294));
+
+    auto& state = manager->getState();
+    const auto builderOpen = state.progressionState.isMatrixOpen.get() || state.progressionState.isPadOpen.get();
+    builder->setBounds (builderOpen ? juce::Rectangle<int> (0, 172, 1000, 528)
+                                    : juce::Rectangle<int> (0, 572, 1000, 128));
+    guide->setBounds (0, 0, w, h);
+
+    // Overlays that are animating keep their bounds; the animator places them at the end.
+    for (auto* overlay : {chordEditor.get(), modulationExplorer.get()})
+        if (overlay != nullptr && ! juce::Desktop::getInstance().getAnimator().isAnimating (overlay))
+            overlay->setBounds (overlayBounds);
+
+    if (popup != nullptr && ! juce::Desktop::getInstance().getAnimator().isAnimating (popup.get()))
+        if (popup->getBounds().isEmpty())
+            popup->setBounds (0, 0, w, h);
+
+    const auto stack = layoutToasts (w, h, (int) toasts.size(), isPanelOpen(), state.displayState.isSideMenuOpen.get());
+
+    for (size_t i = 0; i < toasts.size(); ++i)
+        toasts[i]->setBounds (stack[i]);
+}
+
+bool DesktopUI::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto code = key.getKeyCode();
+
+    if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && ! mods.isShiftDown() &&
+        ! mods.isCtrlDown() && ! mods.isAltDown())
+    {
+        // Removing the selected tiles belongs to the builder's selection, which comes with its view.
+        return true;
+    }
+
+    if (! juce::ModifierKeys::currentModifiers.isCtrlDown() && ! mods.isCtrlDown())
+        return false;
+
+    const auto character = juce::CharacterFunctions::toUpperCase (
+        key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) code);
+
+    if (character == '0')
+    {
+        manager->toggleSideMenu();
+        return true;
+    }
+
+    if (character >= '1' && character <= '5')
+        return false; // the quick-navigation buttons arrive with the keyboard panel
+
+    if (character == 'Z')
+    {
+        auto& undo = manager->getProgressionModel().getUndoManager();
+
+        if (mods.isShiftDown())
+        {
+            if (undo.canRedo())
+                undo.redo();
+        }
+        else if (undo.canUndo())
+        {
+            undo.undo();
+        }
+
+        return true;
+    }
+
+    return false;
+}
+
+//==============================================================================
+void DesktopUI::viewTimerCallback (int id)
+{
+    auto& state = manager->getState();
+
+    if (id == toastTimer)
+    {
+        const auto interval = getViewTimerInterval (toastTimer);
+
+        if (interval == toastFadeMs)
+        {
+            for (auto& toast : toasts)
+                juce::Desktop::getInstance().getAnimator().animateComponent (
+                    toast.get(), toast->getBounds().translated (0, 45), 1.0f, toastSlideMs, true, 4.0, 1.0);
+        }
+        else
+        {
+            dismissOldestToast();
+        }
+
+        if (manager->getPendingNotifications().empty())
+            stopViewTimer (toastTimer);
+        else
+            startViewTimer (toastTimer, interval == toastFadeMs ? toastDisplayMs : toastFadeMs);
+    }
+    else if (id == chordEditorTimer)
+    {
+        stopViewTimer (chordEditorTimer);
+        state.displayState.isEditingChord = false;
+        setChordEditorOpen (true);
+    }
+    else if (id == modulationTimer)
+    {
+        stopViewTimer (modulationTimer);
+        toggleModulationExplorer (true);
+    }
+    else if (id == sideMenuTimer)
+    {
+        stopViewTimer (sideMenuTimer);
+        sideMenu.setAlwaysOnTop (true);
+        sideMenu.setOpen (true);
+    }
+}
+
+void DesktopUI::dismissOldestToast()
+{
+    if (toasts.empty() || ! toasts.front()->isShowing())
+        return;
+
+    auto oldest = std::move (toasts.front());
+    toasts.erase (toasts.begin());
+    animateAway (*oldest, toastFadeMs);
+    removeChildComponent (oldest.get());
+    manager->removeOldestNotification();
+}
+
+void DesktopUI::updateNotifications()
+{
+    for (auto& toast : toasts)
+        removeChildComponent (toast.get());
+
+    toasts.clear();
+
+    for (const auto& entry : manager->getPendingNotifications())
+    {
+        auto toast = std::make_unique<Notification> (manager, entry.text, entry.id);
+        toast->onClose = [this] (Notification& closed)
+        {
+            for (auto it = toasts.begin(); it != toasts.end(); ++it)
+            {
+                if (it->get() == &closed)
+                {
+                    removeChildComponent (it->get());
+                    toasts.erase (it);
+                    break;
+                }
+            }
+        };
+        addAndMakeVisible (toast.get());
+        toasts.push_back (std::move (toast));
+        startViewTimer (toastTimer, toastDisplayMs);
+    }
+
+    resized();
+}
+
+//==============================================================================
+void DesktopUI::toggleModulationExplorer (bool forceOpen)
+{
+    auto& state = manager->getState();
+    auto& transformer = manager->getTransformer();
+
+    if (state.modulationState.isModulationOpen.get() && ! forceOpen)
+    {
+        if (modulationExplorer != nullptr)
+        {
+            animateAway (*modulationExplorer, overlayAnimationMs);
+            removeChildComponent (modulationExplorer.get());
+            modulationExplorer.reset();
+        }
+
+        transformer.requestAllNotesOffOutputChannel();
+        transformer.requestResetPlayback();
+        state.modulationState.isModulationOpen = false;
+        manager->getMappingController().restorePreviousMapping();
+        resized();
+        return;
+    }
+
+    state.progressionState.isMatrixOpen = false;
+    state.progressionState.isPadOpen = false;
+    manager->getAnalyser().stopDetection();
+    transformer.requestAllNotesOffOutputChannel();
+    transformer.requestResetPlayback();
+    manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+    state.modulationState.isModulationOpen = true;
+    manager->getMappingController().pushMappingHistory (true);
+
+    modulationExplorer = std::make_unique<PanelPlaceholder> ("Modulation explorer");
+    addChildComponent (modulationExplorer.get());
+    modulationExplorer->setBounds (overlayBounds);
+    modulationExplorer->toFront (false);
+    modulationExplorer->setAlpha (0.0f);
+    juce::Desktop::getInstance().getAnimator().animateComponent (modulationExplorer.get(), overlayBounds, 1.0f,
+                                                                 overlayAnimationMs, false, 1.0, 1.0);
+    modulationExplorer->setVisible (true);
+    resized();
+}
+
+void DesktopUI::setChordEditorOpen (bool open)
+{
+    auto& state = manager->getState();
+
+    if (open)
+    {
+        state.progressionState.isMatrixOpen = false;
+        state.progressionState.isPadOpen = false;
+
+        if (! state.displayState.isEditingChord.get())
+        {
+            state.displayState.isEditingChord = true;
+            chordEditor = std::make_unique<PanelPlaceholder> ("Chord editor");
+            addChildComponent (chordEditor.get());
+            chordEditor->setBounds (overlayBounds);
+            chordEditor->toFront (false);
+            chordEditor->setAlpha (0.0f);
+            juce::Desktop::getInstance().getAnimator().animateComponent (chordEditor.get(), overlayBounds, 1.0f,
+                                                                         overlayAnimationMs, false, 1.0, 1.0);
+            chordEditor->setVisible (true);
+        }
+
+        manager->getAnalyser().stopDetection();
+        manager->getAnalyser().updateMidiLabels();
+        manager->getMappingController().pushMappingHistory (true);
+        manager->suspendScaleLock();
+
+        if (state.voicingState.isVoicingPreviewOn.get())
+            manager->addNotification ("Global 'Voice Grouping' is activated");
+
+        if (state.expressionState.isExpressionOn.get())
+            manager->addNotification ("Global 'Expression' is activated");
+    }
+    else if (state.displayState.isEditingChord.get())
+    {
+        if (chordEditor != nullptr)
+        {
+            animateAway (*chordEditor, overlayAnimationMs);
+            removeChildComponent (chordEditor.get());
+            chordEditor.reset();
+        }
+
+        manager->getKeyState().setAllKeys (7, false, true);
+        state.displayState.isEditingChord = false;
+        manager->getProgressionModel().isEditingIndex = -1;
+        manager->getMappingController().restorePreviousMapping();
+        manager->restoreScaleLock();
+    }
+
+    resized();
+}
+
+//==============================================================================
+void DesktopUI::showPopup (std::unique_ptr<juce::Component> newPopup, const juce::String& mode)
+{
+    if (newPopup == nullptr)
+        return;
+
+    if (auto* harvexPopup = dynamic_cast<HarvexPopup*> (newPopup.get()))
+        harvexPopup->backgroundImage = manager->themeImage;
+
+    if (popup != nullptr && popup != newPopup)
+    {
+        removeChildComponent (popup.get());
+        popup.reset();
+    }
+
+    popup = std::move (newPopup);
+    addAndMakeVisible (popup.get());
+    popup->toFront (false);
+    popup->setAlpha (0.0f);
+
+    if (mode == "popup")
+        popup->setBounds (getLocalBounds());
+    else if (mode == "custom")
+        popup->setBounds (0, 47, 1000, 530);
+    else if (mode == "custom_with_keyboard")
+        popup->setBounds (overlayBounds);
+
+    juce::Desktop::getInstance().getAnimator().fadeIn (popup.get(), popupFadeMs);
+}
+
+void DesktopUI::closePopup()
+{
+    if (popup == nullptr)
+        return;
+
+    if (popup->isShowing())
+        juce::Desktop::getInstance().getAnimator().animateComponent (popup.get(), popup->getBounds(), 0.0f, popupFadeMs,
+                                                                     true, 1.0, 1.0);
+
+    // Its buttons' handlers bail out once the popup is gone, so it may go while one asks.
+    auto closing = std::move (popup);
+    closing->setVisible (false);
+    removeChildComponent (closing.get());
+}
+
+} // namespace harvex

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "ui/shell/Notification.h"
+#include "ui/shell/kit/HarvexPopup.h"
+#include "ui/shell/kit/Switches.h"
+#include "ui/shell/kit/Theme.h"
+#include "ui/shell/kit/ViewClock.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class HarvexAudioProcessor;
+
+namespace harvex
+{
+
+class HarvexManager;
+
+/** Stands where a view of a later part of the editor will go: the right bounds, a name, a faint frame. */
+class PanelPlaceholder : public juce::Component
+{
+public:
+    explicit PanelPlaceholder (const juce::String& name);
+    void paint (juce::Graphics&) override;
+};
+
+/** The settings side panel, 281 pixels wide on the right; its content comes with the side menu. */
+class SideMenu : public juce::SidePanel
+{
+public:
+    explicit SideMenu (HarvexManager& manager);
+
+    /** Writes DisplayState "isSideMenuOpen" and shows or hides the panel to match. */
+    void setOpen (bool open);
+
+private:
+    HarvexManager& manager;
+    PanelPlaceholder content{"Settings"};
+};
+
+/**
+    What every main view has: the themed background, the side menu, the toasts of the hub's
+    notification queue, the one popup on show, and the overlay and toast timers on the view clock.
+*/
+class BaseUI : public juce::Component, public juce::DragAndDropContainer, public PopupHost, public SideMenuHost
+{
+public:
+    BaseUI (HarvexAudioProcessor& processor, HarvexManager& manager);
+    ~BaseUI() override;
+
+    static constexpr int toastDisplayMs = 3500, toastFadeMs = 120, toastSlideMs = 240, toastColumnWidth = 360;
+
+    /** Replaces the shown toasts by one toast per queued entry. */
+    virtual void updateNotifications() = 0;
+
+    const std::vector<std::unique_ptr<Notification>>& getToasts() const noexcept { return toasts; }
+
+    juce::Component& getSideMenu() override { return sideMenu; }
+    bool isSideMenuShowing() override { return sideMenu.isPanelShowing(); }
+    void setSideMenuOpen (bool open) override { sideMenu.setOpen (open); }
+    SideMenu& getSideMenuPanel() noexcept { return sideMenu; }
+
+protected:
+    BgImage background;
+    SideMenu sideMenu;
+    std::vector<std::unique_ptr<Notification>> toasts;
+    HarvexAudioProcessor* processor;
+    HarvexManager* manager;
+
+    //==============================================================================
+    // Timers by id on the view clock, so that tests move them on.
+    void startViewTimer (int id, int intervalMs);
+    void stopViewTimer (int id);
+    bool isViewTimerRunning (int id) const;
+    int getViewTimerInterval (int id) const;
+    virtual void viewTimerCallback (int id) = 0;
+
+private:
+    struct IdTimer;
+    std::map<int, std::unique_ptr<IdTimer>> timers;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseUI)
+};
+
+/**
+    The main view, always laid out at 1000 x 700 and scaled by the editor: it places every screen,
+    re-opens the overlays the state says were open, routes the global shortcuts, shows one popup
+    at a time and lays the toasts out. It is the drag-and-drop container of the editor.
+*/
+class DesktopUI : public BaseUI
+{
+public:
+    DesktopUI (HarvexAudioProcessor& processor, HarvexManager& manager);
+    ~DesktopUI() override;
+
+    // Timer ids.
+    static constexpr int toastTimer = 1, chordEditorTimer = 2, modulationTimer = 4, sideMenuTimer = 5;
+
+    void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    void updateNotifications() override;
+
+    void toggleModulationExplorer (bool forceOpen);
+    void setChordEditorOpen (bool open);
+
+    /** Takes the popup over and shows it in a mode's bounds; the popup on show before is deleted. */
+    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode);
+    void closePopup() override;
+    juce::Component* getPopup() const noexcept { return popup.get(); }
+
+    //==============================================================================
+    juce::Component* getHeader() const noexcept { return header.get(); }
+    juce::Component* getKeyboardPanel() const noexcept { return keyboardPanel.get(); }
+    juce::Component* getBrowser() const noexcept { return browser.get(); }
+    juce::Component* getResultList() const noexcept { return resultList.get(); }
+    juce::Component* getBuilder() const noexcept { return builder.get(); }
+    juce::Component* getGuide() const noexcept { return guide.get(); }
+    juce::Component* getChordEditor() const noexcept { return chordEditor.get(); }
+    juce::Component* getModulationExplorer() const noexcept { return modulationExplorer.get(); }
+
+    /** The toast stack's geometry for a view size and the state's open panels (oldest first). */
+    static std::vector<juce::Rectangle<int>> layoutToasts (int width, int height, int count, bool panelOpen,
+                                                           bool sideMenuOpen);
+
+private:
+    std::unique_ptr<juce::Component> header, keyboardPanel, browser, resultList, builder, guide;
+    std::unique_ptr<juce::Component> chordEditor, modulationExplorer;
+    std::unique_ptr<juce::Component> popup;
+
+    void viewTimerCallback (int id) override;
+    void dismissOldestToast();
+    bool isPanelOpen() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopUI)
+};
+
+} // namespace harvex
