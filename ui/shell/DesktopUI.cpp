@@ -3,6 +3,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/shell/MidiDragOut.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -375,6 +376,39 @@ void DesktopUI::updateNotifications()
     }
 
     resized();
+}
+
+//==============================================================================
+bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
+                                                      juce::StringArray& files, bool& canMoveFiles)
+{
+    const auto material = gatherDragOutMaterial (*manager, details.description.toString());
+
+    if (material.notes.getNumEvents() == 0)
+        return false;
+
+    auto& state = manager->getState();
+
+    if (state.mappingState.isMapped.get())
+        manager->addNotification ("Bind is active");
+
+    if (state.expressionState.isExpressionOn.get())
+        manager->addNotification ("Global 'Expression' is activated");
+
+    juce::File written;
+    const auto result =
+        writeDragOutFile (material, state.triggerState.exportMIDIChordMarkers.get(), getDragOutFolder(), written);
+
+    if (result.failed())
+    {
+        juce::Logger::writeToLog ("DesktopUI:: [WARN] " + result.getErrorMessage());
+        manager->addNotification ("The MIDI file could not be written");
+        return false;
+    }
+
+    files.add (written.getFullPathName());
+    canMoveFiles = false;
+    return true;
 }
 
 //==============================================================================

@@ -102,6 +102,11 @@ public:
 
     void updateNotifications() override;
 
+    /** A drag of MIDI material that leaves the window becomes a MIDI file the host gets a copy of;
+        a file that could not be written is not offered, and the user is told. */
+    bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
+                                               bool& canMoveFiles) override;
+
     void toggleModulationExplorer (bool forceOpen);
     void setChordEditorOpen (bool open);
 

@@ -516,7 +516,8 @@ TEST_F (SoundManagerTest, SoundSwitchedWhileItLoadsEndsWithTheLastChoice)
     }
     EXPECT_LT (m->getLoadProgress(), 1.0);
 
-    for (int i = 0; i < 200 && m->getLoadProgress() < 1.0; ++i)
+    // The loader finishes first; the message thread then puts the sound into the sampler.
+    for (int i = 0; i < 1000 && (m->getLoadProgress() < 1.0 || sounds (*m).empty()); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     EXPECT_EQ (m->getLoadProgress(), 1.0);

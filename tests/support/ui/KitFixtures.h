@@ -57,8 +57,9 @@ class DisplayTest : public KitTest
 protected:
     void TearDown() override
     {
-        for (auto* c : shown)
-            if (c->isOnDesktop())
+        // A component the test body made on its stack is gone by now, and left the desktop as it went.
+        for (auto& c : shown)
+            if (c != nullptr && c->isOnDesktop())
                 c->removeFromDesktop();
 
         shown.clear();
@@ -85,7 +86,7 @@ protected:
     static bool haveFonts() { return HARVEX_HAVE_FONTS != 0; }
 
 private:
-    std::vector<juce::Component*> shown;
+    std::vector<juce::Component::SafePointer<juce::Component>> shown;
 };
 
 } // namespace harvex::test

@@ -1,6 +1,7 @@
 #include "ui/shell/DesktopEditor.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/shell/FileDrops.h"
+#include "ui/shell/MidiDragOut.h"
 
 namespace harvex::test
 {
@@ -553,6 +554,123 @@ namespace
         }
 
         e.removeFromDesktop();
+    }
+
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    juce::MidiFile readBack (const juce::File& file, int& format)
+    {
+        juce::MidiFile midi;
+        juce::FileInputStream in (file);
+        EXPECT_TRUE (in.openedOk());
+        EXPECT_TRUE (midi.readFrom (in, true, &format));
+        return midi;
+    }
+
+    juce::String trackName (const juce::MidiMessageSequence& track)
+    {
+        for (const auto* holder : track)
+            if (holder->message.isTrackNameEvent())
+                return holder->message.getTextFromTextMetaEvent();
+        return {};
+    }
+
+    int countNoteOns (const juce::MidiMessageSequence& track)
+    {
+        int n = 0;
+        for (const auto* holder : track)
+            n += holder->message.isNoteOn() ? 1 : 0;
+        return n;
+    }
+
+    bool hasTempoOrMeter (const juce::MidiFile& midi)
+    {
+        for (int t = 0; t < midi.getNumTracks(); ++t)
+            for (const auto* holder : *midi.getTrack (t))
+                if (holder->message.isTempoMetaEvent() || holder->message.isTimeSignatureMetaEvent())
+                    return true;
+        return false;
+    }
+
+    TEST_F (EditorTest, DraggingTheProgressionOutWritesAMidiFileTheHostCanRead)
+    {
+        open();
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt ({chord ("C maj"), chord ("A min"), chord ("F maj")}, 0, true);
+
+        const juce::DragAndDropTarget::SourceDetails details (juce::var ("Progression"), nullptr, {});
+        juce::StringArray files;
+        bool canMove = true;
+        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        ASSERT_EQ (files.size(), 1);
+        EXPECT_FALSE (canMove);
+
+        const juce::File written (files[0]);
+        EXPECT_EQ (written.getFileName(), "Harvex-Chords.mid");
+        EXPECT_EQ (written.getParentDirectory(), getDragOutFolder());
+        int format = -1;
+        auto midi = readBack (written, format);
+        EXPECT_EQ (format, 1);
+        EXPECT_EQ (midi.getTimeFormat(), 960);
+        ASSERT_EQ (midi.getNumTracks(), 1);
+        EXPECT_EQ (trackName (*midi.getTrack (0)), "Harvex-Chords.mid");
+        EXPECT_GE (countNoteOns (*midi.getTrack (0)), 9); // three triads
+        EXPECT_FALSE (hasTempoOrMeter (midi));            // the host applies its own tempo
+
+        // With chord markers: the marker track first, then the notes, under the longer name.
+        state.triggerState.exportMIDIChordMarkers = true;
+        files.clear();
+        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        midi = readBack (juce::File (files[0]), format);
+        EXPECT_EQ (juce::File (files[0]).getFileName(), "Harvex-Chords-With-Markers.mid");
+        ASSERT_EQ (midi.getNumTracks(), 2);
+        juce::StringArray markers;
+        for (const auto* holder : *midi.getTrack (0))
+            if (holder->message.getMetaEventType() == 6)
+                markers.add (holder->message.getTextFromTextMetaEvent());
+        EXPECT_EQ (markers.size(), 3);
+        EXPECT_EQ (trackName (*midi.getTrack (1)), "Harvex-Chords-With-Markers.mid");
+
+        // Nothing to drag, or a drag the editor does not own: no file, no external drag.
+        files.clear();
+        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (
+            juce::DragAndDropTarget::SourceDetails (juce::var ("PTab"), nullptr, {}), files, canMove));
+        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (
+            juce::DragAndDropTarget::SourceDetails (juce::var ("MIDICapture"), nullptr, {}), files, canMove));
+        EXPECT_TRUE (files.isEmpty());
+    }
+
+    TEST_F (EditorTest, ADragOutFileThatCannotBeWrittenIsNotOffered)
+    {
+        DragOutMaterial material;
+        material.baseName = "Harvex-Chord";
+        material.notes.addEvent (juce::MidiMessage::noteOn (1, 60, 0.5f), 0);
+        material.notes.addEvent (juce::MidiMessage::noteOff (1, 60), 960);
+
+        // A link where the private folder should be is refused.
+        const auto elsewhere = home.folder.getChildFile ("elsewhere");
+        ASSERT_TRUE (elsewhere.createDirectory());
+        const auto link = home.folder.getChildFile ("drag");
+        ASSERT_TRUE (elsewhere.createSymbolicLink (link, true));
+        juce::File written;
+        EXPECT_TRUE (writeDragOutFile (material, false, link, written).failed());
+        EXPECT_EQ (written, juce::File());
+        EXPECT_FALSE (elsewhere.getChildFile ("Harvex-Chord.mid").exists());
+
+        // A plain folder works, and a second drag replaces the first file.
+        const auto folder = home.folder.getChildFile ("private");
+        ASSERT_TRUE (writeDragOutFile (material, false, folder, written).wasOk());
+        material.notes.addEvent (juce::MidiMessage::noteOn (1, 64, 0.5f), 960);
+        material.notes.addEvent (juce::MidiMessage::noteOff (1, 64), 1920);
+        ASSERT_TRUE (writeDragOutFile (material, false, folder, written).wasOk());
+        int format = 0;
+        EXPECT_EQ (countNoteOns (*readBack (written, format).getTrack (0)), 2);
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 1);
     }
 
 } // namespace

@@ -1,0 +1,113 @@
+#include "ui/shell/MidiDragOut.h"
+
+#include "core/HarvexManager.h"
+#include "engine/playback/MidiFileWriter.h"
+
+namespace harvex
+{
+
+juce::File getDragOutFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Quindle Works/Harvex2");
+}
+
+DragOutMaterial gatherDragOutMaterial (HarvexManager& manager, const juce::String& description)
+{
+    DragOutMaterial material;
+    auto& state = manager.getState();
+
+    if (description == "MIDICapture")
+    {
+        material.baseName = "Harvex-MidiCapture";
+        const juce::ScopedLock sl (manager.getTransformer().getLock());
+        material.notes = manager.getMidiCapture().getTake();
+        return material;
+    }
+
+    if (description != "Progression")
+        return material;
+
+    material.baseName = "Harvex-Chords";
+    auto& progression = manager.getProgressionModel();
+    const auto slots = state.progressionState.multiTabs.get().values.empty() ? progression.getSelectedTabSlots()
+                                                                             : progression.getMultiTabSlots (false);
+    std::vector<PlayableItem> items;
+    std::vector<TransformerParameters> parameters;
+    auto& transformer = manager.getTransformer();
+
+    for (const auto& slot : slots)
+    {
+        if (slot == nullptr || slot->isEmpty())
+            continue;
+
+        if (auto chord = slot->getChord())
+        {
+            items.push_back (*chord);
+            parameters.push_back (transformer.getParametersForSlot (slot));
+        }
+    }
+
+    const auto channel = juce::jlimit (1, 16, state.triggerState.outputMIDIChannel.get());
+    transformer.renderToMidiSequence (material.notes, items, parameters, channel, false);
+    transformer.renderToMidiSequence (material.markers, items, parameters, channel, true);
+    return material;
+}
+
+juce::Result writeDragOutFile (const DragOutMaterial& material, bool withMarkers, const juce::File& folder,
+                               juce::File& written)
+{
+    folder.getParentDirectory().createDirectory();
+    const auto prepared = MidiFileWriter::prepareDragOutFolder (folder);
+
+    if (prepared.failed())
+        return prepared;
+
+    const auto name = material.baseName + (withMarkers ? "-With-Markers.mid" : ".mid");
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (MidiFileWriter::ticksPerQuarterNote);
+
+    if (withMarkers)
+    {
+        juce::MidiMessageSequence markers;
+
+        for (const auto* holder : material.markers)
+            if (holder->message.isTextMetaEvent() && holder->message.getMetaEventType() == 6)
+                markers.addEvent (holder->message);
+
+        file.addTrack (markers);
+    }
+
+    juce::MidiMessageSequence notes;
+    notes.addEvent (juce::MidiMessage::textMetaEvent (3, name), 0.0);
+
+    for (const auto* holder : material.notes)
+        if (! holder->message.isMetaEvent())
+            notes.addEvent (holder->message);
+
+    notes.updateMatchedPairs();
+    file.addTrack (notes);
+
+    const auto target = folder.getChildFile (name);
+    juce::TemporaryFile temporary (target);
+
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+
+        if (! out.openedOk() || ! file.writeTo (out, 1))
+            return juce::Result::fail ("Could not write " + target.getFullPathName());
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " +
+                                       out.getStatus().getErrorMessage());
+    }
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("Could not replace " + target.getFullPathName());
+
+    written = target;
+    return juce::Result::ok();
+}
+
+} // namespace harvex
