@@ -3,6 +3,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/explorer/KeyboardPanel.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/kit/Fonts.h"
 
@@ -131,7 +132,7 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     setWantsKeyboardFocus (true);
 
     header = std::make_unique<PanelPlaceholder> ("Header");
-    keyboardPanel = std::make_unique<PanelPlaceholder> ("Keyboard");
+    keyboardPanel = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
