@@ -64,10 +64,17 @@ void MidiKeyboardState::setBit (int channel, int note, bool on) noexcept
 {
     // Channels outside 1..16 act as the nearest one, for the mask as for the status byte.
     const auto bit = (juce::uint16) (1u << (clampChannel (channel) - 1));
+
+    // A bit that already reads as wanted is left alone: a panic's 2,048 note-offs would otherwise
+    // each take a locked read-modify-write for keys that are already up.
+    auto& state = noteStates[(size_t) note];
+    if (((state.load (std::memory_order_relaxed) & bit) != 0) == on)
+        return;
+
     if (on)
-        noteStates[(size_t) note].fetch_or (bit, std::memory_order_relaxed);
+        state.fetch_or (bit, std::memory_order_relaxed);
     else
-        noteStates[(size_t) note].fetch_and ((juce::uint16) ~bit, std::memory_order_relaxed);
+        state.fetch_and ((juce::uint16) ~bit, std::memory_order_relaxed);
 }
 
 // Listeners may leave from inside a call, so the index is checked against the list each time.

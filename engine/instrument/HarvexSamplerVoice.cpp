@@ -2,7 +2,9 @@
 
 #include "engine/instrument/HarvexSamplerSound.h"
 
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace harvex
 {
@@ -15,6 +17,8 @@ bool HarvexSamplerVoice::canPlaySound (juce::SynthesiserSound* sound)
 void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* s, int)
 {
     auto* sound = dynamic_cast<const HarvexSamplerSound*> (s);
+
+    playingSound = nullptr;
 
     if (sound == nullptr || ! sound->hasSamples() || getSampleRate() <= 0.0)
     {
@@ -34,6 +38,7 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
         sound->getNumChannels() > 1 ? playingLeft + (size_t) sound->getNumSamples() * (size_t) bytes : nullptr;
     playingBytesPerSample = bytes;
     playingLength = sound->getNumSamples();
+    playingSound = sound;
 
     // The envelope runs at the output rate, so its times hold whatever the sample's own rate.
     adsr.setSampleRate (getSampleRate());
@@ -52,6 +57,7 @@ void HarvexSamplerVoice::stopNote (float, bool allowTailOff)
         clearCurrentNote();
         adsr.reset();
         playingLeft = playingRight = nullptr;
+        playingSound = nullptr;
     }
 }
 
@@ -89,27 +95,47 @@ void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
 
 void HarvexSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    auto* sound = dynamic_cast<const HarvexSamplerSound*> (getCurrentlyPlayingSound().get());
+    // Set whenever the voice starts a note, and held by the voice while it is active.
+    const auto* sound = playingSound;
 
-    if (sound == nullptr || ! sound->hasSamples())
+    if (! isVoiceActive() || sound == nullptr || ! sound->hasSamples() || outputBuffer.getNumChannels() == 0)
         return;
 
     // 16-bit samples are scaled to floats by the sound's gain, which costs nothing per sample.
     const auto right = sound->getNumChannels() > 1;
+    const auto stereoOut = outputBuffer.getNumChannels() > 1;
+    const auto play = [&] (auto* left, auto* rightChannel, float gain)
+    {
+        using Sample = std::remove_const_t<std::remove_pointer_t<decltype (left)>>;
+        if (rightChannel != nullptr)
+        {
+            if (stereoOut)
+                render<Sample, true, true> (*sound, left, rightChannel, gain, outputBuffer, startSample, numSamples);
+            else
+                render<Sample, true, false> (*sound, left, rightChannel, gain, outputBuffer, startSample, numSamples);
+        }
+        else
+        {
+            if (stereoOut)
+                render<Sample, false, true> (*sound, left, left, gain, outputBuffer, startSample, numSamples);
+            else
+                render<Sample, false, false> (*sound, left, left, gain, outputBuffer, startSample, numSamples);
+        }
+    };
+
     if (sound->isCompact())
-        render (*sound, sound->getCompactChannel (0), right ? sound->getCompactChannel (1) : nullptr,
-                sound->getGain() * HarvexSamplerSound::compactScale, outputBuffer, startSample, numSamples);
+        play (sound->getCompactChannel (0), right ? sound->getCompactChannel (1) : nullptr,
+              sound->getGain() * HarvexSamplerSound::compactScale);
     else
-        render (*sound, sound->getFloatChannel (0), right ? sound->getFloatChannel (1) : nullptr, sound->getGain(),
-                outputBuffer, startSample, numSamples);
+        play (sound->getFloatChannel (0), right ? sound->getFloatChannel (1) : nullptr, sound->getGain());
 }
 
-template <typename Sample>
+template <typename Sample, bool stereoIn, bool stereoOut>
 void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* inL, const Sample* inR, float soundGain,
                                  juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
     auto* outL = outputBuffer.getWritePointer (0, startSample);
-    auto* outR = outputBuffer.getNumChannels() > 1 ? outputBuffer.getWritePointer (1, startSample) : nullptr;
+    auto* outR = stereoOut ? outputBuffer.getWritePointer (1, startSample) : nullptr;
 
     const bool looped = sound.isLooped();
     const auto loopStart = sound.getLoopStart();
@@ -117,42 +143,86 @@ void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* 
     const auto loopLength = sound.getLoopLength();
     const auto length = sound.getLength();
 
-    for (int n = 0; n < numSamples; ++n)
+    // The envelope's gains come first, a part at a time, so that the sample loop runs without the
+    // envelope's state machine; the part ends at the sample the envelope finishes on.
+    // The position lives in a local while the loop runs: as a member it would be stored back after
+    // every sample, since the output could alias the voice.
+    auto position = sourceSamplePosition;
+    constexpr int partLength = 64;
+    std::array<float, partLength> gainsL, gainsR;
+
+    for (int done = 0; done < numSamples;)
     {
-        // Past the loop end the position steps back by whole loops: the same sample as the
-        // modulo, without the precision a long-held note would lose on an ever-growing position.
-        if (looped && sourceSamplePosition >= (double) (loopEnd + 1))
-            sourceSamplePosition -= loopLength * std::floor ((sourceSamplePosition - loopStart) / loopLength);
-
-        const auto i = (int) sourceSamplePosition;
-        const auto alpha = (float) (sourceSamplePosition - i);
-        const auto j = (looped && i == loopEnd) ? loopStart : i + 1;
-
-        auto l = (1.0f - alpha) * (float) inL[i] + alpha * (float) inL[j];
-        auto r = inR != nullptr ? (1.0f - alpha) * (float) inR[i] + alpha * (float) inR[j] : l;
-
-        const auto e = adsr.getNextSample();
-        l *= e * lgain * soundGain;
-        r *= e * rgain * soundGain;
-
-        if (outR != nullptr)
+        const auto count = juce::jmin (partLength, numSamples - done);
+        int m = 0;
+        bool envelopeEnds = false;
+        while (m < count)
         {
-            outL[n] += l;
-            outR[n] += r;
-        }
-        else
-        {
-            outL[n] += (l + r) * 0.5f;
+            gainsL[(size_t) m++] = adsr.getNextSample();
+            if (! adsr.isActive())
+            {
+                envelopeEnds = true;
+                break;
+            }
         }
 
-        sourceSamplePosition += pitchRatio;
-
-        if ((! looped && sourceSamplePosition > (double) length) || ! adsr.isActive())
+        for (int n = 0; n < m; ++n)
         {
+            const auto e = gainsL[(size_t) n];
+            gainsR[(size_t) n] = e * rgain * soundGain;
+            gainsL[(size_t) n] = e * lgain * soundGain;
+        }
+
+        for (int n = 0; n < m; ++n)
+        {
+            // Past the loop end the position steps back by whole loops: the same sample as the
+            // modulo, without the precision a long-held note would lose on an ever-growing position.
+            if (looped && position >= (double) (loopEnd + 1))
+                position -= loopLength * std::floor ((position - loopStart) / loopLength);
+
+            const auto i = (int) position;
+            const auto alpha = (float) (position - i);
+            const auto j = (looped && i == loopEnd) ? loopStart : i + 1;
+
+            auto l = (1.0f - alpha) * (float) inL[i] + alpha * (float) inL[j];
+            auto r = l;
+            if constexpr (stereoIn)
+                r = (1.0f - alpha) * (float) inR[i] + alpha * (float) inR[j];
+
+            l *= gainsL[(size_t) n];
+            r *= gainsR[(size_t) n];
+
+            if constexpr (stereoOut)
+            {
+                outL[done + n] += l;
+                outR[done + n] += r;
+            }
+            else
+            {
+                outL[done + n] += (l + r) * 0.5f;
+            }
+
+            position += pitchRatio;
+
+            if (! looped && position > (double) length)
+            {
+                sourceSamplePosition = position;
+                stopNote (0.0f, false);
+                return;
+            }
+        }
+
+        if (envelopeEnds)
+        {
+            sourceSamplePosition = position;
             stopNote (0.0f, false);
-            break;
+            return;
         }
+
+        done += m;
     }
+
+    sourceSamplePosition = position;
 }
 
 } // namespace harvex

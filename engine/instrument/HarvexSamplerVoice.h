@@ -34,11 +34,12 @@ public:
     double getSourceSamplePosition() const noexcept { return sourceSamplePosition; }
 
 private:
-    template <typename Sample>
+    template <typename Sample, bool stereoIn, bool stereoOut>
     void render (const HarvexSamplerSound& sound, const Sample* left, const Sample* right, float soundGain,
                  juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
 
     juce::ADSR adsr;
+    const HarvexSamplerSound* playingSound = nullptr;
     const char* playingLeft = nullptr;
     const char* playingRight = nullptr;
     int playingBytesPerSample = sizeof (float);

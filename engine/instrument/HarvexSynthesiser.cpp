@@ -2,6 +2,8 @@
 
 #include "engine/instrument/HarvexSamplerVoice.h"
 
+#include <typeinfo>
+
 namespace harvex
 {
 
@@ -54,9 +56,10 @@ void HarvexSynthesiser::noteOff (int midiChannel, int midiNoteNumber, float velo
 
 void HarvexSynthesiser::renderVoices (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples)
 {
+    // The exact type is a pointer comparison, where a cast would walk the class tree per voice.
     for (auto* voice : voices)
-        if (auto* sampler = dynamic_cast<HarvexSamplerVoice*> (voice))
-            sampler->prefetch (numSamples);
+        if (typeid (*voice) == typeid (HarvexSamplerVoice))
+            static_cast<HarvexSamplerVoice*> (voice)->prefetch (numSamples);
 
     juce::Synthesiser::renderVoices (outputAudio, startSample, numSamples);
 }

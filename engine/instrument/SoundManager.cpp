@@ -435,7 +435,8 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
 
     // A busy block (a panic's 2,048 note-offs) passes on only the note-offs that meet a voice: the
     // synthesiser searches all its voices for each, and one that meets none changes nothing.
-    const bool filterNoteOffs = midi.getNumEvents() > 128;
+    // Judged by the bytes, as counting the events would walk the whole buffer once more.
+    const bool filterNoteOffs = midi.data.size() > 128 * (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
     std::array<juce::uint16, 128> sounding{};
     if (filterNoteOffs)
     {

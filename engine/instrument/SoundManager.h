@@ -2,6 +2,7 @@
 
 #include "core/settings/ISettingsManager.h"
 #include "core/state/HarvexState.h"
+#include "engine/instrument/BlockReverb.h"
 #include "engine/instrument/HarvexSynthesiser.h"
 #include "engine/instrument/SharedSampleCache.h"
 
@@ -119,7 +120,7 @@ private:
     harvex_settings_data::ISettingsManager& settings;
     Notifier notify;
     HarvexSynthesiser synth;
-    juce::Reverb reverb;
+    BlockReverb reverb;
     juce::AudioFormatManager formatManager;
     juce::var soundList;
     SharedSampleCacheHolder cache;

@@ -858,10 +858,13 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
     const auto behaviour = sustainPedalBehaviour.load();
 
     // A panic leaves at the block's first sample, ahead of everything else. The prepared buffers
-    // all sit at time 0, so their bytes are appended whole: adding 2048 events one by one would
-    // search the buffer for each of them.
+    // all sit at time 0, so their bytes are appended whole, in one copy: adding 2048 events one by
+    // one would search the buffer for each of them, and adding the array would copy byte by byte.
     for (int i = 0; i < numPanics; ++i)
-        output.data.addArray (panics[(size_t) i]->data);
+    {
+        const auto& bytes = panics[(size_t) i]->data;
+        output.data.addArray (bytes.begin(), bytes.size());
+    }
     numPanics = 0;
 
     for (const auto meta : dueEvents)

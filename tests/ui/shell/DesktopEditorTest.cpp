@@ -1,6 +1,7 @@
 #include "ui/shell/DesktopEditor.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/shell/FileDrops.h"
+#include "ui/shell/MidiDragButton.h"
 #include "ui/shell/MidiDragOut.h"
 
 namespace harvex::test
@@ -671,6 +672,54 @@ namespace
         int format = 0;
         EXPECT_EQ (countNoteOns (*readBack (written, format).getTrack (0)), 2);
         EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false).size(), 1);
+    }
+
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    TEST_F (EditorTest, TheDragButtonDragsTheTakeOrAFilledPattern)
+    {
+        MidiDragButton button ("harvex2bt", &hub);
+        auto& capture = hub.getMidiCapture();
+        EXPECT_EQ (button.getDragDescription(), ""); // nothing captured, an empty pattern
+
+        capture.hasTake = true;
+        capture.dragsCapture = true;
+        EXPECT_EQ (button.getDragDescription(), "MIDICapture");
+
+        capture.dragsCapture = false;
+        EXPECT_EQ (button.getDragDescription(), "");
+        hub.getProgressionModel().insertChordsAt ({chord ("C maj")}, 0, true);
+        EXPECT_EQ (button.getDragDescription(), "Progression");
+    }
+
+    TEST_F (EditorTest, TheActionBarKeepsItsTooltipsClearOfTheSideMenu)
+    {
+        open();
+        ActionBar bar (&hub);
+        view().addAndMakeVisible (bar);
+        bar.setBounds (0, 680, 1000, 20);
+        EXPECT_EQ (bar.content.getBounds(), juce::Rectangle<int> (552, 0, 300, 20));
+
+        ASSERT_NE (bar.getTooltipWindow(), nullptr); // tooltips are on by default
+        auto* window = bar.getTooltipWindow();
+        bar.createTooltipWindow();
+        EXPECT_EQ (bar.getTooltipWindow(), window);
+        bar.deleteTooltipWindow();
+        EXPECT_EQ (bar.getTooltipWindow(), nullptr);
+
+        view().getSideMenuPanel().setOpen (true);
+        view().getSideMenuPanel().getContent()->setSize (400, 700);
+        bar.resized();
+        EXPECT_EQ (bar.content.getRight(), 600);
+
+        bar.setBounds (0, 680, 100, 20);
+        EXPECT_EQ (bar.content.getWidth(), 0);
+        view().removeChildComponent (&bar);
     }
 
 } // namespace
