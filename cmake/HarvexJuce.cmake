@@ -49,7 +49,9 @@ function(harvex_add_juce_library name)
             $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     # JUCE's FLAC reader shifts negative samples left, which C++17 leaves undefined and the compiler
     # does arithmetically (C++20 defines it so); every FLAC read would stop the UBSan and fuzz builds.
+    # Its GIF reader also indexes a member array at -2 when it decodes the built-in drag cursor, which
+    # stays inside the object, and which AddressSanitizer still watches.
     if(HARVEX_SANITIZE MATCHES "undefined" OR HARVEX_FUZZ)
-        target_compile_options(${name} PRIVATE -fno-sanitize=shift-base)
+        target_compile_options(${name} PRIVATE -fno-sanitize=shift-base,bounds)
     endif()
 endfunction()

@@ -663,6 +663,10 @@ void HarvexManager::applyDefaultSettings (bool reset)
 void HarvexManager::applyFontSizeDiff()
 {
     setGlobalFontSizeOffset (state.displayState.userFontSizeDiff.get());
+
+    // Views keep the fonts they were built with, so an open editor builds them anew.
+    if (auto* host = findEditorHost())
+        host->rebuildFromState();
 }
 
 //==============================================================================

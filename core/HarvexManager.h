@@ -355,10 +355,11 @@ private:
     void afterStateFileRead();
     juce::CachedValue<bool>& getSuspendedToggle (size_t index);
 
-    // First member, so that it is acquired before everything else and released last: the first
-    // hub of a process builds the shared music database, the last one frees it.
-    MusicDatabaseHolder musicDatabase;
+    // First members, so that they are acquired before everything else and released last: the
+    // first hub of a process loads the content library, which builds the shared music database
+    // (reading its phrases meanwhile) and holds it until the last hub frees the library.
     ContentLibraryHolder contentLibrary;
+    MusicDatabaseHolder musicDatabase;
     HarvexState state;
     Analyser analyser{*this, state.analyserState};
     Analyse& analyse{analyser.getAnalyse()}; // the analyser owns the record

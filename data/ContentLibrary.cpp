@@ -10,13 +10,13 @@ namespace harvex
 {
 
 ContentLibrary::ContentLibrary()
+    : phrasesRead (std::async (std::launch::async, [] { return readExpressions(); }))
 {
-    // The phrases and the chord sets only read the finished music database and fill tables of their
-    // own, so they load side by side; the first instance of the process waits for the longer.
-    auto phrasesLoaded = std::async (std::launch::async, [this] { loadExpressions (expressions); });
+    // The chord sets read the finished music database while the phrases are still being read;
+    // the phrases' scales then come from the database too.
     loadChordSetsFromJson (chordSets);
     loadTunings (tunings);
-    phrasesLoaded.get();
+    fileExpressions (expressions, phrasesRead.get());
 
     ChordSetTables::setLive (&chordSets);
     ExpressionTables::setLive (&expressions);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/ChordSetTables.h"
+#include "data/ExpressionSet.h"
 #include "data/ExpressionTables.h"
 #include "data/GuitarTunings.h"
 #include "data/SharedMusicDatabase.h"
 
+#include <future>
 #include <mutex>
 
 namespace harvex
@@ -44,7 +46,10 @@ public:
     ChordSetTables& getChordSets() noexcept { return chordSets; }
 
 private:
-    // First, so that it is built before the tables load and freed after they go.
+    // Before the music database: the phrases inflate and parse while the database builds, since
+    // only their scales need it.
+    std::future<std::vector<ExpressionSet>> phrasesRead;
+    // Built before the tables load and freed after they go.
     MusicDatabaseHolder musicDatabase;
     ChordSetTables chordSets;
     ExpressionTables expressions;

@@ -389,10 +389,22 @@ void loadExpressions (ExpressionTables& tables)
 
 void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t archiveSize)
 {
+    fileExpressions (tables, readExpressions (archiveData, archiveSize));
+}
+
+std::vector<ExpressionSet> readExpressions()
+{
+    return readExpressions (HarvexData::expressions_zip, (size_t) HarvexData::expressions_zipSize);
+}
+
+std::vector<ExpressionSet> readExpressions (const void* archiveData, size_t archiveSize)
+{
+    std::vector<ExpressionSet> sets;
+
     if (archiveData == nullptr || archiveSize == 0)
     {
         logProblem ("no archive");
-        return;
+        return sets;
     }
 
     juce::MemoryInputStream archive (archiveData, archiveSize, false);
@@ -416,7 +428,7 @@ void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t 
     {
         logProblem (zip.getNumEntries() == 0 ? juce::String ("the archive does not open")
                                              : "the archive has no " + juce::String (indexEntryName));
-        return;
+        return sets;
     }
 
     // The index is read like every phrase: capped in size and through the strict JSON reader.
@@ -426,13 +438,13 @@ void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t 
     if (! readEntry (zip, indexEntry, fileText))
     {
         logProblem ("the archive's " + juce::String (indexEntryName) + " does not read");
-        return;
+        return sets;
     }
 
     if (! indexJson.parse (fileText.data(), fileText.size()))
     {
         logProblem (juce::String (indexEntryName) + " is not JSON :: " + indexJson.getError());
-        return;
+        return sets;
     }
 
     const auto index = indexJson.toVar (indexJson.root());
@@ -441,12 +453,10 @@ void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t 
     if (folders == nullptr)
     {
         logProblem (juce::String (indexEntryName) + " is not a JSON object");
-        return;
+        return sets;
     }
 
     PhraseReader reader;
-    ScaleChooser scales;
-    int id = 1;
 
     for (const auto& folder : folders->getProperties())
     {
@@ -483,14 +493,27 @@ void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t 
                 continue;
             }
 
-            read.scaleId = scales.choose (read);
-
-            auto set = std::make_shared<const ExpressionSet> (std::move (read));
-            tables.expressionSetsById.emplace (id, set);
-            tables.expressionSetsByName.emplace (set->getNameKey(), set);
-            tables.expressionIdByUuid.emplace (set->uuid, id);
-            ++id;
+            sets.push_back (std::move (read));
         }
+    }
+
+    return sets;
+}
+
+void fileExpressions (ExpressionTables& tables, std::vector<ExpressionSet> sets)
+{
+    ScaleChooser scales;
+    int id = 1;
+
+    for (auto& read : sets)
+    {
+        read.scaleId = scales.choose (read);
+
+        auto set = std::make_shared<const ExpressionSet> (std::move (read));
+        tables.expressionSetsById.emplace (id, set);
+        tables.expressionSetsByName.emplace (set->getNameKey(), set);
+        tables.expressionIdByUuid.emplace (set->uuid, id);
+        ++id;
     }
 }
 

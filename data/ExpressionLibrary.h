@@ -23,6 +23,18 @@ void loadExpressions (ExpressionTables& tables);
 */
 void loadExpressions (ExpressionTables& tables, const void* archiveData, size_t archiveSize);
 
+/**
+    The first half of loadExpressions, which needs no music database: the phrases of an archive
+    that read whole, in archive order, without their scales. Safe on any thread.
+*/
+std::vector<ExpressionSet> readExpressions (const void* archiveData, size_t archiveSize);
+/** The phrases of the compiled-in archive, read as above. */
+std::vector<ExpressionSet> readExpressions();
+
+/** The second half: chooses each phrase's scale from the live music database and files the
+    phrases into the tables, numbered from 1 in their order. */
+void fileExpressions (ExpressionTables& tables, std::vector<ExpressionSet> sets);
+
 /** Empties the tables, then reads the compiled-in archive into them. */
 void reloadExpressions (ExpressionTables& tables);
 

@@ -1,5 +1,7 @@
 #include "detection/PlayedNotes.h"
 
+#include "core/state/MidiEventWalk.h"
+
 namespace harvex
 {
 
@@ -42,26 +44,27 @@ bool PlayedNotes::follow (const juce::MidiBuffer& buffer) noexcept
     bool changed = false;
 
     // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
-    for (const auto meta : buffer)
-    {
-        if (meta.numBytes < 3)
-            continue;
+    forEachMidiEvent (buffer,
+                      [&] (const juce::uint8* data, int numBytes, int)
+                      {
+                          if (numBytes < 3)
+                              return;
 
-        const auto status = meta.data[0] & 0xf0;
-        const auto data1 = meta.data[1] & 0x7f;
-        const auto data2 = meta.data[2] & 0x7f;
+                          const auto status = data[0] & 0xf0;
+                          const auto data1 = data[1] & 0x7f;
+                          const auto data2 = data[2] & 0x7f;
 
-        if (status == 0x90)
-            noteOn (data1, data2);
-        else if (status == 0x80)
-            noteOff (data1);
-        else if (status == 0xb0 && data1 == 123)
-            clear();
-        else
-            continue;
+                          if (status == 0x90)
+                              noteOn (data1, data2);
+                          else if (status == 0x80)
+                              noteOff (data1);
+                          else if (status == 0xb0 && data1 == 123)
+                              clear();
+                          else
+                              return;
 
-        changed = true;
-    }
+                          changed = true;
+                      });
 
     return changed;
 }

@@ -50,11 +50,12 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     xprop -root -f WM_STATE 32c -set WM_STATE 0
 fi
 
-# HOME and the config folder point at a scratch folder so that tests never touch the user's settings.
+# HOME, the config folder and the temporary folder point at a scratch folder, so that tests never
+# touch the user's settings or leave files in the shared temporary folder.
 scratch="$(mktemp -d)"
 trap 'cleanup; rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
-mkdir -p "$XDG_CONFIG_HOME"
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" TMPDIR="$scratch/tmp"
+mkdir -p "$XDG_CONFIG_HOME" "$TMPDIR"
 
 # A run that finds no test is a failure, not a pass.
 ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)" "${ctest_args[@]}"

@@ -1,5 +1,7 @@
 #include "core/state/MidiKeyboardState.h"
 
+#include "core/state/MidiEventWalk.h"
+
 #include <cmath>
 
 namespace harvex
@@ -164,8 +166,9 @@ void MidiKeyboardState::processNextMidiEvent (const juce::uint8* data, int numBy
 void MidiKeyboardState::processOutgoingBuffer (const juce::MidiBuffer& buffer) noexcept
 {
     const juce::ScopedTryLock sl (lock);
-    for (const auto meta : buffer)
-        applyEvent (meta.data, meta.numBytes, sl.isLocked());
+    const bool callListeners = sl.isLocked() && ! listeners.isEmpty();
+    forEachMidiEvent (buffer,
+                      [&] (const juce::uint8* data, int numBytes, int) { applyEvent (data, numBytes, callListeners); });
 }
 
 void MidiKeyboardState::applyEvent (const juce::uint8* data, int numBytes, bool callListeners) noexcept

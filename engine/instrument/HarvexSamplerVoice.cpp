@@ -42,8 +42,13 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
 
     // The envelope runs at the output rate, so its times hold whatever the sample's own rate.
     adsr.setSampleRate (getSampleRate());
-    adsr.setParameters (sound->getEnvelope());
+    const auto& envelope = sound->getEnvelope();
+    adsr.setParameters (envelope);
     adsr.noteOn();
+
+    // An attack straight into a sustain below full leaves the envelope's level at full until its
+    // next step, which the part-at-once sustain would skip: such envelopes go a sample at a time.
+    stepEnvelope = envelope.attack > 0.0f && envelope.decay <= 0.0f && envelope.sustain != 1.0f;
 }
 
 void HarvexSamplerVoice::stopNote (float, bool allowTailOff)
@@ -154,16 +159,37 @@ void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* 
     for (int done = 0; done < numSamples;)
     {
         const auto count = juce::jmin (partLength, numSamples - done);
-        int m = 0;
+        auto m = count;
         bool envelopeEnds = false;
-        while (m < count)
+        if (stepEnvelope)
         {
-            gainsL[(size_t) m++] = adsr.getNextSample();
-            if (! adsr.isActive())
+            for (m = 0; m < count;)
             {
-                envelopeEnds = true;
-                break;
+                gainsL[(size_t) m++] = adsr.getNextSample();
+                if (! adsr.isActive())
+                {
+                    envelopeEnds = true;
+                    break;
+                }
             }
+        }
+        else
+        {
+            // The framework applies a held note's sustain to the part at once. Only a release can
+            // end within a part, and its gains stay above zero up to the sample it ends on.
+            std::fill (gainsL.begin(), gainsL.begin() + count, 1.0f);
+            float* const envelope[] = {gainsL.data()};
+            juce::AudioBuffer<float> envelopeView (envelope, 1, count);
+            adsr.applyEnvelopeToBuffer (envelopeView, 0, count);
+
+            envelopeEnds = ! adsr.isActive();
+            if (envelopeEnds)
+                for (int n = 0; n < count; ++n)
+                    if (! (gainsL[(size_t) n] > 0.0f))
+                    {
+                        m = n + 1;
+                        break;
+                    }
         }
 
         for (int n = 0; n < m; ++n)

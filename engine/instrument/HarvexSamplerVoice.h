@@ -40,6 +40,7 @@ private:
 
     juce::ADSR adsr;
     const HarvexSamplerSound* playingSound = nullptr;
+    bool stepEnvelope = false;
     const char* playingLeft = nullptr;
     const char* playingRight = nullptr;
     int playingBytesPerSample = sizeof (float);

@@ -1,6 +1,7 @@
 #include "engine/instrument/SoundManager.h"
 
 #include "core/settings/SoundCatalogue.h"
+#include "core/state/MidiEventWalk.h"
 #include "engine/instrument/HarvexSamplerSound.h"
 #include "engine/instrument/HarvexSamplerVoice.h"
 #include "engine/transformer/MidiSequenceOps.h"
@@ -452,36 +453,37 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
     }
 
     chunkMidi.clear();
-    for (const auto meta : midi)
-    {
-        if (meta.samplePosition < start || (meta.samplePosition >= start + numSamples && ! lastChunk))
-            continue;
+    forEachMidiEvent (midi,
+                      [&] (const juce::uint8* data, int numBytes, int samplePosition)
+                      {
+                          if (samplePosition < start || (samplePosition >= start + numSamples && ! lastChunk))
+                              return;
 
-        // Only channel messages play the sampler; a long system-exclusive message would be
-        // copied to the heap by the synthesiser.
-        if (meta.numBytes > 3 || meta.numBytes < 1 || meta.data[0] >= 0xf0)
-            continue;
+                          // Only channel messages play the sampler; a long system-exclusive message
+                          // would be copied to the heap by the synthesiser.
+                          if (numBytes > 3 || numBytes < 1 || data[0] >= 0xf0)
+                              return;
 
-        if (dropPedal && (meta.data[0] & 0xf0) == 0xb0 && meta.numBytes > 1 && meta.data[1] == 64)
-            continue;
+                          if (dropPedal && (data[0] & 0xf0) == 0xb0 && numBytes > 1 && data[1] == 64)
+                              return;
 
-        if (filterNoteOffs && meta.numBytes == 3)
-        {
-            const auto type = meta.data[0] & 0xf0;
-            const auto bit = (juce::uint16) (1 << (meta.data[0] & 0x0f));
-            auto& keys = sounding[(size_t) (meta.data[1] & 0x7f)];
-            if (type == 0x90 && meta.data[2] > 0)
-                keys |= bit;
-            else if ((type == 0x80 || type == 0x90) && (keys & bit) == 0)
-                continue;
-        }
+                          if (filterNoteOffs && numBytes == 3)
+                          {
+                              const auto type = data[0] & 0xf0;
+                              const auto bit = (juce::uint16) (1 << (data[0] & 0x0f));
+                              auto& keys = sounding[(size_t) (data[1] & 0x7f)];
+                              if (type == 0x90 && data[2] > 0)
+                                  keys |= bit;
+                              else if ((type == 0x80 || type == 0x90) && (keys & bit) == 0)
+                                  return;
+                          }
 
-        // In the block's order, so each event is appended: adding a panic's 2,048 one by one would
-        // search the buffer for each of them.
-        if (chunkMidi.data.size() + 16 <= (int) midiCapacityBytes)
-            appendInOrder (chunkMidi, meta.data, meta.numBytes,
-                           juce::jmin (meta.samplePosition - start, numSamples - 1));
-    }
+                          // In the block's order, so each event is appended: adding a panic's 2,048
+                          // one by one would search the buffer for each of them.
+                          if (chunkMidi.data.size() + 16 <= (int) midiCapacityBytes)
+                              appendInOrder (chunkMidi, data, numBytes,
+                                             juce::jmin (samplePosition - start, numSamples - 1));
+                      });
 
     synth.renderNextBlock (out, chunkMidi, 0, numSamples);
 

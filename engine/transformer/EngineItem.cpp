@@ -41,7 +41,8 @@ namespace
     template <size_t N>
     void addInTimeOrder (juce::MidiBuffer& buffer, std::array<PendingEvent, N>& events, int count) noexcept
     {
-        std::sort (events.begin(), events.begin() + count, [] (const PendingEvent& a, const PendingEvent& b)
+        std::sort (events.begin(), events.begin() + count,
+                   [] (const PendingEvent& a, const PendingEvent& b)
                    { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
 
         for (int groupEnd = count; groupEnd > 0;)
@@ -63,7 +64,8 @@ namespace
 
 void EngineItem::copyFrom (const EngineItem& other) noexcept
 {
-    std::copy (other.notes.begin(), other.notes.begin() + other.count, notes.begin());
+    for (int i = 0; i < other.count; ++i)
+        put (i, other.noteAt (i));
     count = other.count;
     dropped = other.dropped;
     copyPropertiesFrom (other);
@@ -82,13 +84,13 @@ void EngineItem::addNote (int pitch, float velocity, double start, double durati
 
     // After every note of the same or a lower pitch: keys ascending, adding order within a key.
     int at = count;
-    while (at > 0 && notes[(size_t) at - 1].pitch > pitch)
+    while (at > 0 && noteAt (at - 1).pitch > pitch)
     {
-        notes[(size_t) at] = notes[(size_t) at - 1];
+        put (at, noteAt (at - 1));
         --at;
     }
 
-    notes[(size_t) at] = MidiNote (pitch, velocity, start, duration);
+    put (at, MidiNote (pitch, velocity, start, duration));
     ++count;
 }
 
@@ -100,16 +102,17 @@ void EngineItem::addMidiNote (const MidiNote& note) noexcept
 void EngineItem::addNotesFrom (const EngineItem& other) noexcept
 {
     for (int i = 0; i < other.count; ++i)
-        addMidiNote (other.notes[(size_t) i]);
+        addMidiNote (other.noteAt (i));
 }
 
 void EngineItem::removeNote (int pitch) noexcept
 {
     for (int i = count; --i >= 0;)
     {
-        if (notes[(size_t) i].pitch == pitch)
+        if (noteAt (i).pitch == pitch)
         {
-            std::copy (notes.begin() + i + 1, notes.begin() + count, notes.begin() + i);
+            for (int j = i + 1; j < count; ++j)
+                put (j - 1, noteAt (j));
             --count;
             return;
         }
@@ -119,7 +122,7 @@ void EngineItem::removeNote (int pitch) noexcept
 void EngineItem::removeNotesOf (const EngineItem& other) noexcept
 {
     for (int i = 0; i < other.count; ++i)
-        removeNote (other.notes[(size_t) i].pitch);
+        removeNote (other.noteAt (i).pitch);
 }
 
 void EngineItem::clear() noexcept
@@ -134,14 +137,14 @@ void EngineItem::truncateAt (double t) noexcept
     int kept = 0;
     for (int i = 0; i < count; ++i)
     {
-        auto note = notes[(size_t) i];
+        auto note = noteAt (i);
         if (note.getStart() >= t)
             continue;
 
         if (note.getEnd() > t)
             note.setEnd (t);
 
-        notes[(size_t) kept++] = note;
+        put (kept++, note);
     }
     count = kept;
 }
@@ -153,7 +156,7 @@ int EngineItem::getNoteCount (bool countAllNotes) const noexcept
 
     int distinct = 0;
     for (int i = 0; i < count; ++i)
-        if (i == 0 || notes[(size_t) i].pitch != notes[(size_t) i - 1].pitch)
+        if (i == 0 || noteAt (i).pitch != noteAt (i - 1).pitch)
             ++distinct;
 
     return distinct;
@@ -164,13 +167,13 @@ MidiNote EngineItem::getMidiNoteAt (int n) const noexcept
     if (n < 0 || n >= count)
         return {};
 
-    return notes[(size_t) n];
+    return noteAt (n);
 }
 
 bool EngineItem::containsPitch (int pitch) const noexcept
 {
     for (int i = 0; i < count; ++i)
-        if (notes[(size_t) i].pitch == pitch)
+        if (noteAt (i).pitch == pitch)
             return true;
 
     return false;
@@ -181,7 +184,7 @@ int EngineItem::getDistinctPitches (std::array<int, 128>& out) const noexcept
     int n = 0;
     for (int i = 0; i < count; ++i)
     {
-        const auto pitch = notes[(size_t) i].pitch;
+        const auto pitch = noteAt (i).pitch;
         if (n == 0 || out[(size_t) n - 1] != pitch)
             out[(size_t) n++] = pitch;
     }
@@ -195,7 +198,7 @@ float EngineItem::getAverageVelocity() const noexcept
 
     double sum = 0.0;
     for (int i = 0; i < count; ++i)
-        sum += notes[(size_t) i].velocity;
+        sum += noteAt (i).velocity;
 
     return (float) (sum / count);
 }
@@ -253,8 +256,9 @@ void EngineItem::addNoteOnsTo (juce::MidiBuffer& buffer, int channel, float time
     std::array<PendingEvent, (size_t) capacity> events;
     for (int i = 0; i < count; ++i)
     {
-        const auto& note = notes[(size_t) i];
-        events[(size_t) i] = {tickOf (note.getStart() * timeScale + offset), i,
+        const auto& note = noteAt (i);
+        events[(size_t) i] = {tickOf (note.getStart() * timeScale + offset),
+                              i,
                               {status, (juce::uint8) note.pitch, velocityByte (note.velocity)}};
     }
     addInTimeOrder (buffer, events, count);
@@ -265,7 +269,7 @@ void EngineItem::addNoteOffsAt (juce::MidiBuffer& buffer, int channel, double ti
     const auto status = statusFor (0x80, channel);
     for (int i = 0; i < count; ++i)
     {
-        const juce::uint8 bytes[] = {status, (juce::uint8) notes[(size_t) i].pitch, 0};
+        const juce::uint8 bytes[] = {status, (juce::uint8) noteAt (i).pitch, 0};
         buffer.addEvent (bytes, 3, tickOf (tick));
     }
 }
@@ -278,11 +282,12 @@ void EngineItem::toMidiMessageSequence (juce::MidiBuffer& buffer, int channel, f
     std::array<PendingEvent, (size_t) capacity * 2> events;
     for (int i = 0; i < count; ++i)
     {
-        const auto& note = notes[(size_t) i];
-        events[(size_t) i * 2] = {tickOf (note.getStart() * timeScale + offset), i * 2,
+        const auto& note = noteAt (i);
+        events[(size_t) i * 2] = {tickOf (note.getStart() * timeScale + offset),
+                                  i * 2,
                                   {onStatus, (juce::uint8) note.pitch, velocityByte (note.velocity)}};
-        events[(size_t) i * 2 + 1] = {tickOf (note.getEnd() * timeScale + offset), i * 2 + 1,
-                                      {offStatus, (juce::uint8) note.pitch, 0}};
+        events[(size_t) i * 2 + 1] = {
+            tickOf (note.getEnd() * timeScale + offset), i * 2 + 1, {offStatus, (juce::uint8) note.pitch, 0}};
     }
     addInTimeOrder (buffer, events, count * 2);
 }
@@ -317,7 +322,7 @@ PlayableItem EngineItem::toPlayableItem() const
 {
     PlayableItem item;
     for (int i = 0; i < count; ++i)
-        item.addMidiNote (notes[(size_t) i]);
+        item.addMidiNote (noteAt (i));
 
     if (hasChordName())
         item.setProperty (chordNameKey, juce::String::fromUTF8 (chordName.data()));

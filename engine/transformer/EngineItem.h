@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <new>
 
 namespace harvex
 {
@@ -29,7 +30,8 @@ public:
     static constexpr int capacity = 512;
     static constexpr int maxChordNameBytes = 95;
 
-    EngineItem() noexcept = default;
+    // User-provided, so that even a value-initialised item leaves its note slots unwritten.
+    EngineItem() noexcept {}
     EngineItem (const EngineItem& other) noexcept { copyFrom (other); }
     EngineItem& operator= (const EngineItem& other) noexcept
     {
@@ -57,8 +59,8 @@ public:
     bool isEmpty() const noexcept { return count == 0; }
     /** All notes with true; the distinct pitches with false. */
     int getNoteCount (bool countAllNotes) const noexcept;
-    const MidiNote& operator[] (int index) const noexcept { return notes[(size_t) index]; }
-    MidiNote& operator[] (int index) noexcept { return notes[(size_t) index]; }
+    const MidiNote& operator[] (int index) const noexcept { return slots[(size_t) index].note; }
+    MidiNote& operator[] (int index) noexcept { return slots[(size_t) index].note; }
     /** The n-th note in pitch order, or the default note (pitch -1) when there is none. */
     MidiNote getMidiNoteAt (int n) const noexcept;
     bool containsPitch (int pitch) const noexcept;
@@ -103,13 +105,26 @@ public:
 private:
     void copyFrom (const EngineItem& other) noexcept;
 
-    std::array<MidiNote, (size_t) capacity> notes;
+    /** A note place that its item writes before it reads: slots at or past count are never read. */
+    union NoteSlot
+    {
+        NoteSlot() noexcept {}
+        MidiNote note;
+    };
+
+    const MidiNote& noteAt (int index) const noexcept { return slots[(size_t) index].note; }
+    /** Starts the slot's note afresh, whether or not one lived there. */
+    void put (int index, const MidiNote& n) noexcept { new (&slots[(size_t) index].note) MidiNote (n); }
+
     int count = 0;
     int dropped = 0;
     bool propertiesPresent = false;
     bool hasSamplePosition = false;
     int originalSamplePosition = 0;
     std::array<char, (size_t) maxChordNameBytes + 1> chordName{};
+    // Last and unwritten until notes arrive, so that a table of items costs memory pages only as
+    // its items fill; the pages of a fresh allocation come zeroed from the system untouched.
+    std::array<NoteSlot, (size_t) capacity> slots;
 };
 
 } // namespace harvex

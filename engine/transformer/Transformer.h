@@ -429,8 +429,9 @@ private:
         bool start = true;
     };
     static constexpr int previewQueueCapacity = 16;
+    // Default-initialised (no "()"): value-initialising would zero every item's note slots first.
     std::unique_ptr<std::array<PreviewEntry, (size_t) previewQueueCapacity>> startStopQueue{
-        std::make_unique<std::array<PreviewEntry, (size_t) previewQueueCapacity>>()};
+        new std::array<PreviewEntry, (size_t) previewQueueCapacity>};
     int numQueuedPreviews = 0;
     // Previews of mapped multi-tab slots play the key the slot is bound to.
     struct PreviewKey
@@ -455,7 +456,8 @@ private:
         bool start = false;
         bool held = false;
     };
-    std::unique_ptr<std::array<HeldItem, 128>> heldItems{std::make_unique<std::array<HeldItem, 128>>()};
+    // Default-initialised like the preview queue: two megabytes of note slots stay untouched until used.
+    std::unique_ptr<std::array<HeldItem, 128>> heldItems{new std::array<HeldItem, 128>};
     std::atomic<bool> exportFullPatternOnDrag{false}, exportMidiChordMarkers{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Transformer)

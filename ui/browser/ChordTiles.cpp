@@ -175,6 +175,8 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
     suffixFont = lightFont.withHeight (12.0f);
     updateChordTexts();
 
+    addAndMakeVisible (editButton);
+    editButton.onClick = [this] { openChordEditor(); };
     setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     setTooltip (getChordItemTooltip (location));
 
@@ -948,6 +950,59 @@ void ChordItem::generateParallelHarmony()
     }
 
     progression.addParallelHarmonyToNewTabs (kept, false);
+}
+
+void ChordItem::resized()
+{
+    const bool editing = manager != nullptr && manager->getState().displayState.isEditingChord.get() &&
+                         locationType == ChordItemLocation::slot &&
+                         ! manager->getState().progressionState.isMatrixOpen.get();
+    if (! editing)
+    {
+        editButton.setVisible (false);
+        return;
+    }
+
+    auto* holder = findHolder();
+    if (holder == nullptr)
+        return;
+
+    auto& progression = manager->getProgressionModel();
+    if (holder->getHolderTab() == progression.isEditingTabNum.load() &&
+        holder->getHolderSlot() == progression.isEditingIndex.load())
+    {
+        editButton.setVisible (false);
+        return;
+    }
+
+    editButton.setBounds (isRest() ? juce::Rectangle<int> (getWidth() - 31, 6, 25, 25)
+                                   : juce::Rectangle<int> (getWidth() - 28, 3, 25, 25));
+    editButton.setVisible (true);
+}
+
+void ChordItemEditButton::paintButton (juce::Graphics& g, bool, bool)
+{
+    const int w = getWidth(), h = getHeight();
+    juce::Path clip;
+    clip.addRoundedRectangle (0.0f, 0.0f, (float) w, (float) h, 3.0f);
+    g.reduceClipRegion (clip);
+
+    juce::Path corner;
+    corner.addTriangle (5.0f, 0.0f, (float) w, 0.0f, (float) w, (float) (h - 5));
+    g.setColour (juce::Colour (0xffffa500));
+    g.fillPath (corner);
+
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (getBoldFont (8.0f), "Edit", 0.0f, 0.0f);
+    juce::Path word;
+    glyphs.createPath (word);
+    const int q = w / 2, q2 = h / 2;
+    word.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::pi / 4.0f,
+                                                          (float) w + (float) q / 2.0f - (float) q - 5.0f,
+                                                          (float) q2 / 2.0f - 3.0f)
+                             .translated ((float) w / 4.0f, (float) h / 2.0f));
+    g.setColour (juce::Colours::white);
+    g.fillPath (word);
 }
 
 SlotTileHolder* ChordItem::findHolder() const

@@ -49,6 +49,15 @@ namespace ChordItemLocation
 class ChordItem;
 class ChordItemMulti;
 
+/** The orange "Edit" corner of a builder slot tile while the chord editor is open. */
+class ChordItemEditButton : public juce::TextButton
+{
+public:
+    ChordItemEditButton() = default;
+    void resized() override {}
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+};
+
 /** What holds a slot tile in the builder: the pattern and slot behind it. Slot commands of a
     tile act on its nearest holder and do nothing without one. */
 class SlotTileHolder
@@ -171,8 +180,10 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override {}
     void paint (juce::Graphics&) override;
+    void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override { updateLit(); }
+    const ChordItemEditButton& getEditButton() const noexcept { return editButton; }
 
 protected:
     /** Hands the drag to the editor's container; tests see what would be dragged. */
@@ -204,6 +215,7 @@ private:
     int numeralLineWidth = 0;
     std::unique_ptr<ChordItemMulti> dragImage;
     juce::Uuid scaleCallback;
+    ChordItemEditButton editButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordItem)
 };

@@ -365,6 +365,10 @@ void DesktopEditor::rebuildUI()
     if (! initialised)
         return;
 
+    auto& display = manager->getState().displayState;
+    setGlobalFontSizeOffset (juce::jlimit (-1.0f, 1.0f, display.userFontSizeDiff.get()));
+    look.get().setDefaultFont (display.font.get());
+
     auto fresh = std::make_unique<DesktopUI> (*processor, *manager);
     removeChildComponent (mainView.get());
     mainView = std::move (fresh);

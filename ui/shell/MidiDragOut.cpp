@@ -3,12 +3,17 @@
 #include "core/HarvexManager.h"
 #include "engine/playback/MidiFileWriter.h"
 
+#include <unistd.h>
+
 namespace harvex
 {
 
 juce::File getDragOutFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Quindle Works/Harvex2");
+    // One folder per user: the temporary folder is shared, and a folder another user made first
+    // would refuse everyone else's drags.
+    return juce::File::getSpecialLocation (juce::File::tempDirectory)
+        .getChildFile ("Harvex2-" + juce::String ((juce::int64) ::getuid()));
 }
 
 DragOutMaterial gatherDragOutMaterial (HarvexManager& manager, const juce::String& description)

@@ -584,6 +584,31 @@ namespace
         EXPECT_EQ (namesOfTab (hub.getProgressionModel()), before);
     }
 
+    TEST_F (SlotTiles, EditButtonShowsOnEverySlotButTheEditedOne)
+    {
+        for (auto& t : tiles)
+            t->setBounds (0, 0, 80, 56);
+        EXPECT_FALSE (tiles[0]->getEditButton().isVisible()) << "hidden while the editor is closed";
+
+        state.displayState.isEditingChord = true;
+        auto& model = hub.getProgressionModel();
+        model.isEditingIndex = 1;
+        model.isEditingTabNum = 0;
+        for (auto& t : tiles)
+            t->resized();
+        EXPECT_FALSE (tiles[1]->getEditButton().isVisible());
+        EXPECT_TRUE (tiles[0]->getEditButton().isVisible());
+        EXPECT_EQ (tiles[0]->getEditButton().getBounds(), juce::Rectangle<int> (52, 3, 25, 25));
+
+        ChordItem browserTile (&hub, chord ("C maj"), 0, 2, nullptr);
+        browserTile.setBounds (0, 0, 80, 56);
+        EXPECT_FALSE (browserTile.getEditButton().isVisible());
+
+        // "Edit Chord" marks the tile's slot as the edited one.
+        tiles[3]->handleMenuResult (2, tiles[3]->buildContextMenu());
+        EXPECT_EQ (model.isEditingIndex.load(), 3);
+    }
+
     TEST_F (SlotTiles, RemoveAndReplaceByRestOneAndMany)
     {
         auto& model = hub.getProgressionModel();
@@ -800,6 +825,91 @@ namespace
         tile.mouseExit (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f, 0.0f, 0.0f,
                                           0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false));
         EXPECT_FALSE (keys.isKeyOn (100, 6));
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using NoteTileTest = BrowserViewFixture<KitTest>;
+
+    std::shared_ptr<RecordedItem> notesItem (std::vector<const char*> names)
+    {
+        std::vector<NotePtr> notes;
+        for (auto* n : names)
+            notes.push_back (getNoteByName (n));
+        return std::make_shared<RecordedItem> (notes);
+    }
+
+    TEST_F (NoteTileTest, PressSoundsTheWholeGroupAndRemoveTakesTheSelectionOrTheTileAlone)
+    {
+        auto first = notesItem ({"D", "E"}), second = notesItem ({"G", "A"});
+        auto& analyse = hub.getAnalyse();
+        analyse.addItem (first, true);
+        analyse.addItem (second, true);
+        ASSERT_EQ (analyse.getItems().size(), 2u);
+
+        NoteItem a (&hub, first->getNoteList()[0], 0, first), b (&hub, second->getNoteList()[0], 2, second),
+            c (&hub, second->getNoteList()[1], 3, second);
+        EXPECT_EQ (a.getTooltip(), "Click to listen");
+        auto& transformer = hub.getTransformer();
+        const int queued = transformer.getQueuedPreviewCount();
+        clickWithMouse (a);
+        EXPECT_EQ (transformer.getQueuedPreviewCount(), queued + 2) << "the group starts and stops";
+
+        NoteItem empty (&hub, getNoteByName ("C"), 5, nullptr);
+        clickWithMouse (empty);
+        EXPECT_EQ (transformer.getQueuedPreviewCount(), queued + 2) << "nothing to sound";
+
+        // One item selected: only the tile's own item goes.
+        auto& selection = TileSelection::of (hub).items;
+        selection.addToSelection (&a);
+        b.removeItem();
+        ASSERT_EQ (analyse.getItems().size(), 1u);
+        EXPECT_EQ (analyse.getItems()[0], first);
+
+        analyse.addItem (second, true);
+        selection.addToSelection (&c);
+        a.removeItem();
+        EXPECT_TRUE (analyse.getItems().empty()) << "both selected tiles' items";
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    using DisplaySlotTile = BrowserViewFixture<DisplayTest>;
+
+    struct GroundHolder : juce::Component, SlotTileHolder
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (findColour (200)); }
+        int getHolderTab() const override { return 0; }
+        int getHolderSlot() const override { return 2; }
+    };
+
+    TEST_F (DisplaySlotTile, EditCornerOfASlotTile)
+    {
+        if (! haveFonts())
+            GTEST_SKIP() << "built without the typefaces";
+
+        state.displayState.isEditingChord = true;
+        GroundHolder ground;
+        ChordItem tile (&hub, chord ("A min"), 2, 4, nullptr);
+        ground.addAndMakeVisible (tile);
+        tile.setBounds (6, 6, 80, 56);
+        ASSERT_TRUE (tile.getEditButton().isVisible());
+        showOnDesktop (ground, 92, 68);
+        const auto shot = snapshot (ground);
+        const auto result = compareWithGolden (shot, "chord-tile-edit-corner");
+        EXPECT_TRUE (result.matches) << result.message;
+        // The corner is orange at its top right.
+        const auto corner = shot.getPixelAt (6 + 80 - 6, 6 + 5);
+        EXPECT_GT (corner.getRed(), 200);
+        EXPECT_LT (corner.getBlue(), 80);
     }
 } // namespace
 } // namespace harvex::test

@@ -1,4 +1,5 @@
 #include "ui/shell/DesktopEditor.h"
+#include "core/GlobalFontSizeOffset.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/shell/FileDrops.h"
 #include "ui/shell/MidiDragButton.h"
@@ -265,6 +266,20 @@ namespace
         EXPECT_FALSE (v.keyPressed (juce::KeyPress ('z', {}, 'z')));
         EXPECT_FALSE (v.keyPressed (juce::KeyPress ('q', juce::ModifierKeys (ctrl), 'q')));
         EXPECT_TRUE (v.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
+    }
+
+    TEST_F (EditorTest, AFontSizeStepRebuildsTheViewsAtTheStoredSize)
+    {
+        auto& e = open();
+        e.setSize (1200, 840);
+        juce::Component::SafePointer<DesktopUI> before (e.getMainView());
+        state.displayState.userFontSizeDiff = 1.0f;
+        EXPECT_EQ (before, nullptr); // the old view is gone
+        ASSERT_NE (e.getMainView(), nullptr);
+        EXPECT_EQ (e.getWidth(), 1200);
+        EXPECT_EQ (e.getMainView()->getBounds(), juce::Rectangle<int> (0, 0, 1000, 700));
+        EXPECT_FLOAT_EQ (getGlobalFontSizeOffset(), 1.0f);
+        state.displayState.userFontSizeDiff = 0.0f;
     }
 
     TEST_F (EditorTest, UtilityCommands)
