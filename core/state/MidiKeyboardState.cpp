@@ -166,9 +166,24 @@ void MidiKeyboardState::processNextMidiEvent (const juce::uint8* data, int numBy
 void MidiKeyboardState::processOutgoingBuffer (const juce::MidiBuffer& buffer) noexcept
 {
     const juce::ScopedTryLock sl (lock);
-    const bool callListeners = sl.isLocked() && ! listeners.isEmpty();
+    if (sl.isLocked() && ! listeners.isEmpty())
+    {
+        forEachMidiEvent (buffer,
+                          [this] (const juce::uint8* data, int numBytes, int) { applyEvent (data, numBytes, true); });
+        return;
+    }
+
+    // Without listeners a note's message only moves its bit, here without a call for each of a
+    // panic's 2,048 note-offs; everything else takes the full path.
     forEachMidiEvent (buffer,
-                      [&] (const juce::uint8* data, int numBytes, int) { applyEvent (data, numBytes, callListeners); });
+                      [this] (const juce::uint8* data, int numBytes, int)
+                      {
+                          const auto type = numBytes >= 3 ? data[0] & 0xf0 : 0;
+                          if ((type == 0x80 || type == 0x90) && data[1] < 128 && data[2] < 128)
+                              setBit ((data[0] & 0x0f) + 1, data[1], type == 0x90 && data[2] > 0);
+                          else
+                              applyEvent (data, numBytes, false);
+                      });
 }
 
 void MidiKeyboardState::applyEvent (const juce::uint8* data, int numBytes, bool callListeners) noexcept
