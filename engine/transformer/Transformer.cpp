@@ -689,6 +689,60 @@ void Transformer::cancelFutureEvents (int channel, double tick)
     keys.clearSoundingCounts();
 }
 
+namespace
+{
+    bool isNoteOffFor (const juce::MidiMessageMetadata& meta, int channel, int note) noexcept
+    {
+        if (meta.numBytes < 3 || meta.data[1] != note || (meta.data[0] & 0x0f) != channel - 1)
+            return false;
+        const auto kind = meta.data[0] & 0xf0;
+        return kind == 0x80 || (kind == 0x90 && meta.data[2] == 0);
+    }
+} // namespace
+
+void Transformer::scheduleViewNoteOff (int channel, int note, int tick, int dropBefore)
+{
+    channel = juce::jlimit (1, 16, channel);
+    const juce::uint8 bytes[] = {(juce::uint8) (0x80 | (channel - 1)), (juce::uint8) juce::jlimit (0, 127, note), 0};
+    const juce::ScopedLock sl (lock);
+    futureEvents.addEvent (bytes, 3, tick);
+
+    juce::MidiBuffer kept;
+    for (const auto meta : futureEvents)
+        if (meta.samplePosition >= dropBefore)
+            kept.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+    futureEvents.swapWith (kept);
+}
+
+bool Transformer::removeViewNoteOff (int channel, int note, int tick)
+{
+    channel = juce::jlimit (1, 16, channel);
+    const juce::ScopedLock sl (lock);
+    juce::MidiBuffer kept;
+    bool removed = false;
+    for (const auto meta : futureEvents)
+    {
+        if (! removed && meta.samplePosition == tick && isNoteOffFor (meta, channel, note))
+        {
+            removed = true;
+            continue;
+        }
+        kept.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+    }
+    futureEvents.swapWith (kept);
+    return removed;
+}
+
+std::vector<int> Transformer::getFutureNoteOffTicks (int channel, int note) const
+{
+    std::vector<int> ticks;
+    const juce::ScopedLock sl (lock);
+    for (const auto meta : futureEvents)
+        if (isNoteOffFor (meta, channel, note))
+            ticks.push_back (meta.samplePosition);
+    return ticks;
+}
+
 void Transformer::releaseSustainForPanic()
 {
     // A panic under a held pedal must still silence everything: the pedal lets go first.

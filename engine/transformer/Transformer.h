@@ -131,6 +131,15 @@ public:
         messages are scheduled; a batch that does not fit the hand-over is dropped whole. */
     void scheduleMidi (juce::MidiBuffer& buffer);
 
+    /** A note-off of the on-screen views at an absolute tick, straight into the output schedule;
+        events before dropBefore are pruned at the same time. Message thread; takes the lock. */
+    void scheduleViewNoteOff (int channel, int note, int tick, int dropBefore);
+    /** Takes back the one note-off scheduleViewNoteOff put at that tick and channel; another
+        source's note-off of the same pitch stays, so its note cannot hang. Takes the lock. */
+    bool removeViewNoteOff (int channel, int note, int tick);
+    /** The note-offs (either form) of the pitch on the channel (1..16) waiting in the schedule. Takes the lock. */
+    std::vector<int> getFutureNoteOffTicks (int channel, int note) const;
+
     /** The chain on a copy, without scale lock when it is to lock single notes only. */
     void applyTransformsToItem (const EngineItem& item, const TransformerParameters& parameters, EngineItem& result,
                                 ChainScratch& scratch) const noexcept;

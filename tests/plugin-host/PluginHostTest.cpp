@@ -684,7 +684,13 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     const auto growth = residentKilobytes() - before;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in quarantine, so the resident size only grows; its leak
+    // check at exit judges this run instead.
+    juce::ignoreUnused (growth);
+#else
     EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
+#endif
 
     // The last size the user gave is the one the next editor opens at.
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());

@@ -3,6 +3,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/explorer/KeyboardPanel.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
@@ -133,7 +134,7 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     setWantsKeyboardFocus (true);
 
     header = std::make_unique<Header> (managerToUse);
-    keyboardPanel = std::make_unique<PanelPlaceholder> ("Keyboard");
+    keyboardPanel = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");

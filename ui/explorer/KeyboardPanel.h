@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/state/HarvexState.h"
+#include "ui/explorer/Fretboard.h"
+#include "ui/explorer/Keyboard.h"
+#include "ui/shell/kit/HarvexSelector.h"
+#include "ui/shell/kit/ViewClock.h"
+
+namespace harvex
+{
+
+/** The preview sound chooser: a choice loads only after 500 ms without another, so stepping
+    through the sounds loads just the last; a 1-px line shows the load. */
+class SoundSelectMenu : public juce::Component, public HarvexState::PropertyListener, public juce::ComboBox::Listener
+{
+public:
+    explicit SoundSelectMenu (HarvexManager& manager);
+    ~SoundSelectMenu() override;
+
+    static constexpr int soundOffId = 9999;
+
+    void buildSoundMenu();
+    void refreshSelectedSound();
+
+    void propertyChanged (const juce::Identifier&) override;
+    void comboBoxChanged (juce::ComboBox*) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    HarvexSelector2 selector{"nobackground3"};
+
+private:
+    struct Step : ViewTimer
+    {
+        std::function<void()> onTick;
+        void timerCallback() override { onTick(); }
+    };
+
+    void applyChoice();
+    void followLoad();
+
+    HarvexManager& manager;
+    Step choiceDelay, progressTimer, hideTimer;
+};
+
+/** The instrument strip: the piano or the fretboard, their buttons, the tuning menu and the sound chooser. */
+class KeyboardPanel : public juce::Component, public juce::Button::Listener, public HarvexState::PropertyListener
+{
+public:
+    KeyboardPanel (MidiKeyboardState& state, HarvexManager& manager);
+    ~KeyboardPanel() override;
+
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void propertyChanged (const juce::Identifier&) override;
+
+    /** The tuning menu for the fretboard's current tuning. */
+    juce::PopupMenu getTuningMenu() const;
+
+    class InstrumentButton : public juce::Button
+    {
+    public:
+        InstrumentButton (const juce::String& instrumentName, const juce::String& text);
+        void paintButton (juce::Graphics&, bool isOver, bool isDown) override;
+        const juce::String instrumentName;
+    };
+
+    CarbonKeyboard carbonKeyboard;
+    Fretboard fretboard;
+    SoundSelectMenu soundMenu;
+    InstrumentButton pianoButton{"piano", "Keyboard"}, guitarButton{"guitar", "Fretboard"};
+    KeyboardUpDownButton rangeDownButton, rangeUpButton;
+    juce::TextButton tuningButton;
+
+private:
+    void showInstrument (const juce::String& name);
+
+    HarvexManager& manager;
+};
+
+} // namespace harvex
