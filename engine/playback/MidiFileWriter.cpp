@@ -7,40 +7,53 @@
 namespace harvex
 {
 
+namespace
+{
+    juce::MidiFile makeFile (const juce::MidiMessageSequence& sequence, const MidiFileWriter::Timing& timing)
+    {
+        juce::MidiMessageSequence timingTrack;
+        const auto bpm = timing.bpm > 0.0 && timing.bpm < 1000.0 ? timing.bpm : 90.0;
+        timingTrack.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::lround (60000000.0 / bpm)), 0.0);
+
+        // The denominator must be a power of two for the file to hold it.
+        auto denominator = timing.denominator;
+        if (denominator < 1 || denominator > 64 || (denominator & (denominator - 1)) != 0)
+            denominator = 4;
+        const auto numerator = juce::jlimit (1, 255, timing.numerator);
+        timingTrack.addEvent (juce::MidiMessage::timeSignatureMetaEvent (numerator, denominator), 0.0);
+
+        auto notes = sequence;
+        notes.updateMatchedPairs();
+
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (MidiFileWriter::ticksPerQuarterNote);
+        file.addTrack (timingTrack);
+        file.addTrack (notes);
+        return file;
+    }
+} // namespace
+
 bool MidiFileWriter::write (const juce::MidiMessageSequence& sequence, const Timing& timing, juce::OutputStream& out)
 {
-    juce::MidiMessageSequence timingTrack;
-    const auto bpm = timing.bpm > 0.0 && timing.bpm < 1000.0 ? timing.bpm : 90.0;
-    timingTrack.addEvent (juce::MidiMessage::tempoMetaEvent ((int) std::lround (60000000.0 / bpm)), 0.0);
-
-    // The denominator must be a power of two for the file to hold it.
-    auto denominator = timing.denominator;
-    if (denominator < 1 || denominator > 64 || (denominator & (denominator - 1)) != 0)
-        denominator = 4;
-    const auto numerator = juce::jlimit (1, 255, timing.numerator);
-    timingTrack.addEvent (juce::MidiMessage::timeSignatureMetaEvent (numerator, denominator), 0.0);
-
-    auto notes = sequence;
-    notes.updateMatchedPairs();
-
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote (ticksPerQuarterNote);
-    file.addTrack (timingTrack);
-    file.addTrack (notes);
-    return file.writeTo (out, 1);
+    return makeFile (sequence, timing).writeTo (out, 1);
 }
 
 juce::Result MidiFileWriter::writeToFile (const juce::MidiMessageSequence& sequence, const Timing& timing,
                                           const juce::File& target)
 {
+    return writeFileToTarget (makeFile (sequence, timing), target);
+}
+
+juce::Result MidiFileWriter::writeFileToTarget (const juce::MidiFile& file, const juce::File& target)
+{
     juce::TemporaryFile temporary (target);
     {
-        juce::FileOutputStream out (temporary.getFile());
+        juce::FileOutputStream out (temporary.getFile(), 16384);
         if (out.failedToOpen())
             return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " +
                                        out.getStatus().getErrorMessage());
 
-        if (! write (sequence, timing, out))
+        if (! file.writeTo (out, 1))
             return juce::Result::fail ("Could not write " + target.getFullPathName());
 
         out.flush();

@@ -29,6 +29,9 @@ public:
     static juce::Result writeToFile (const juce::MidiMessageSequence& sequence, const Timing& timing,
                                      const juce::File& target);
 
+    /** Any MIDI file, written the same way: under a temporary name, then renamed over the target. */
+    static juce::Result writeFileToTarget (const juce::MidiFile& file, const juce::File& target);
+
     /** The private folder for files handed to a host by drag-out: created for the user alone
         (0700) and refused when it is a link or someone else's. */
     static juce::Result prepareDragOutFolder (const juce::File& folder);

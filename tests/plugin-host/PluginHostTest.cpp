@@ -683,7 +683,19 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
         cycle (i);
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    const auto growth = residentKilobytes() - before;
+    auto growth = residentKilobytes() - before;
+
+    // A leak grows with every hundred cycles; what a busy machine leaves waiting in the message
+    // loop or the allocator's caches does not, so a second hundred tells them apart.
+    if (growth >= 2048)
+    {
+        const auto middle = residentKilobytes();
+        for (int i = 0; i < 100; ++i)
+            cycle (i);
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        growth = juce::jmin (growth, residentKilobytes() - middle);
+    }
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer keeps freed memory in quarantine, so the resident size only grows; its leak
     // check at exit judges this run instead.

@@ -13,7 +13,7 @@ juce::File getDragOutFolder()
     // One folder per user: the temporary folder is shared, and a folder another user made first
     // would refuse everyone else's drags.
     return juce::File::getSpecialLocation (juce::File::tempDirectory)
-        .getChildFile ("Harvex2-" + juce::String ((juce::int64) ::getuid()));
+        .getChildFile ("Harvex2-" + juce::String ((juce::int64)::getuid()));
 }
 
 DragOutMaterial gatherDragOutMaterial (HarvexManager& manager, const juce::String& description)
@@ -93,23 +93,9 @@ juce::Result writeDragOutFile (const DragOutMaterial& material, bool withMarkers
     file.addTrack (notes);
 
     const auto target = folder.getChildFile (name);
-    juce::TemporaryFile temporary (target);
-
-    {
-        juce::FileOutputStream out (temporary.getFile(), 16384);
-
-        if (! out.openedOk() || ! file.writeTo (out, 1))
-            return juce::Result::fail ("Could not write " + target.getFullPathName());
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return juce::Result::fail ("Could not write " + target.getFullPathName() + ": " +
-                                       out.getStatus().getErrorMessage());
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("Could not replace " + target.getFullPathName());
+    const auto result = MidiFileWriter::writeFileToTarget (file, target);
+    if (result.failed())
+        return result;
 
     written = target;
     return juce::Result::ok();
