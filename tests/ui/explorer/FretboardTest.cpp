@@ -120,7 +120,8 @@ namespace
         table.tunings[99] = {"B", "", {}, 99, {}};
         table.tunings[150] = {"C", "", {}, 150, {}};
         int n = 0;
-        for (juce::PopupMenu::MenuItemIterator it (buildTuningMenu (table, 0)); it.next();)
+        const auto grouped = buildTuningMenu (table, 0); // the iterator keeps a reference to it
+        for (juce::PopupMenu::MenuItemIterator it (grouped); it.next();)
             n += it.getItem().isSectionHeader ? 1 : 0;
         EXPECT_EQ (n, 1);
     }

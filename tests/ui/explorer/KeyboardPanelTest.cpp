@@ -54,7 +54,8 @@ namespace
     {
         panel->fretboard.setTuning (50000);
         int ticked = 0;
-        for (juce::PopupMenu::MenuItemIterator it (panel->getTuningMenu()); it.next();)
+        const auto menu = panel->getTuningMenu(); // the iterator keeps a reference to it
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().isTicked)
                 ticked = it.getItem().itemID;
         EXPECT_EQ (ticked, 50000);
