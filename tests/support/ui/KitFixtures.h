@@ -47,6 +47,25 @@ inline void clickWithMouse (juce::Component& component)
         component.mouseUp (e.withNewPosition (juce::Point<float>()));
 }
 
+/** A dark ground such as the views put behind the kit's widgets. */
+struct KitGround : juce::Component
+{
+    void paint (juce::Graphics& g) override { g.fillAll (findColour (200)); }
+};
+
+/** Compares a picture with its golden; a small widget's is also written at three times its size,
+    for a reviewer's eyes. */
+inline void expectGoldenPicture (const juce::Image& picture, const juce::String& name)
+{
+    const auto result = compareWithGolden (picture, name);
+    EXPECT_TRUE (result.matches) << name << ": " << result.message;
+
+    if (picture.getWidth() < 400)
+        writeScreenshot (picture.rescaled (picture.getWidth() * 3, picture.getHeight() * 3,
+                                           juce::Graphics::lowResamplingQuality),
+                         name + "-x3");
+}
+
 /**
     For pictures a user would see: the component goes on the headless display (suites named
     Display* run under Xvfb, label display), is painted by the software renderer, and its

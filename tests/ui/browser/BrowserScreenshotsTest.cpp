@@ -10,10 +10,7 @@ namespace
     using DisplayBrowser = BrowserViewFixture<DisplayTest>;
 
     /** The browser band's ground behind a row. */
-    struct Ground : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (findColour (200)); }
-    };
+    using Ground = KitGround;
 
     int brightPixels (const juce::Image& shot, juce::Rectangle<int> area)
     {

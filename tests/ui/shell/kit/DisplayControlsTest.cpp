@@ -11,22 +11,7 @@ namespace
 {
     using DisplayControls = DisplayTest;
 
-    /** A dark ground such as the views put behind the kit's widgets. */
-    struct Ground : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (findColour (200)); }
-    };
-
-    void expectGolden (const juce::Image& picture, const juce::String& name)
-    {
-        const auto result = compareWithGolden (picture, name);
-        EXPECT_TRUE (result.matches) << name << ": " << result.message;
-
-        if (picture.getWidth() < 400)
-            writeScreenshot (picture.rescaled (picture.getWidth() * 3, picture.getHeight() * 3,
-                                               juce::Graphics::lowResamplingQuality),
-                             name + "-x3");
-    }
+    using Ground = KitGround;
 
     TEST_F (DisplayControls, Selectors)
     {
@@ -66,7 +51,7 @@ namespace
 
         showOnDesktop (ground, 200, 200);
         const auto shot = snapshot (ground);
-        expectGolden (shot, "kit-selectors");
+        expectGoldenPicture (shot, "kit-selectors");
 
         // The chosen value is the accent blue; the disabled selector is faded against the ground.
         EXPECT_FALSE (selectors[0]->previousButton.isEnabled() && selectors[1]->previousButton.isEnabled());
@@ -118,7 +103,7 @@ namespace
 
         showOnDesktop (ground, 1000, 700);
         const auto shot = snapshot (ground);
-        expectGolden (shot, "kit-confirm-popup");
+        expectGoldenPicture (shot, "kit-confirm-popup");
 
         // The dimmed view outside the panel is darker than the picture itself.
         const auto picture = ground.picture.getPixelAt (100, 100);
@@ -159,7 +144,7 @@ namespace
 
         showOnDesktop (ground, 206, 98);
         const auto shot = snapshot (ground);
-        expectGolden (shot, "kit-switches");
+        expectGoldenPicture (shot, "kit-switches");
 
         // An "on" light and an "on" mark are the accent; "off" ones a dark grey.
         const auto accent = juce::Colour (0xff02a3da);

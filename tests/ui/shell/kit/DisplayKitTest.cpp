@@ -12,23 +12,7 @@ namespace
 {
     using DisplayKit = DisplayTest;
 
-    /** A dark ground such as the views put behind the kit's widgets. */
-    struct Ground : juce::Component
-    {
-        void paint (juce::Graphics& g) override { g.fillAll (findColour (200)); }
-    };
-
-    void expectGolden (const juce::Image& picture, const juce::String& name)
-    {
-        const auto result = compareWithGolden (picture, name);
-        EXPECT_TRUE (result.matches) << name << ": " << result.message;
-
-        // Small widgets also at three times their size, for a reviewer's eyes.
-        if (picture.getWidth() < 400)
-            writeScreenshot (picture.rescaled (picture.getWidth() * 3, picture.getHeight() * 3,
-                                               juce::Graphics::lowResamplingQuality),
-                             name + "-x3");
-    }
+    using Ground = KitGround;
 
     TEST_F (DisplayKit, TogglesInEachState)
     {
@@ -50,7 +34,7 @@ namespace
 
         showOnDesktop (ground, 160, 104);
         const auto shot = snapshot (ground);
-        expectGolden (shot, "kit-toggles");
+        expectGoldenPicture (shot, "kit-toggles");
 
         // Probes: the inner square of an "on" box is the accent colour, an "off" one P210.
         EXPECT_LE (channelDistance (shot.getPixelAt (10 + 11, 8 + 24 + 9), juce::Colour (0xff02a3da)), 12);
@@ -105,7 +89,7 @@ namespace
 
         showOnDesktop (ground, 310, 116);
         const auto shot = snapshot (ground);
-        expectGolden (shot, "kit-buttons");
+        expectGoldenPicture (shot, "kit-buttons");
 
         // The selected frame is accent blue inside, the plain one a dark grey.
         EXPECT_GT (shot.getPixelAt (255, 30).getBlue(), 150);
@@ -169,7 +153,7 @@ namespace
         // Over the theme's picture, as once the editor's background has loaded it.
         setCurrentThemeImage (assets::loadThemePicture ("lava"));
         showOnDesktop (menu, 260, 240);
-        expectGolden (snapshot (menu), "kit-popup-menu");
+        expectGoldenPicture (snapshot (menu), "kit-popup-menu");
         setCurrentThemeImage ({});
     }
 
@@ -208,7 +192,7 @@ namespace
 
         showOnDesktop (ground, 221, 70);
         const auto shot = snapshot (ground);
-        expectGolden (shot, "kit-level-meters");
+        expectGoldenPicture (shot, "kit-level-meters");
 
         // Green at the bar's low end, orange-to-red near its top, the track where the bar stops.
         const auto low = shot.getPixelAt (14, 36);
@@ -226,7 +210,7 @@ namespace
 
         showOnDesktop (background, 1000, 700);
         const auto shot = snapshot (background);
-        expectGolden (shot, "kit-theme-deepgrey");
+        expectGoldenPicture (shot, "kit-theme-deepgrey");
 
         // The whole 2000 x 1400 picture at half scale: probes match the picture's pixels.
         const auto picture = assets::loadThemePicture ("deepgrey");
