@@ -139,13 +139,14 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
-    guide = std::make_unique<PanelPlaceholder> ("Guide");
+    guide = std::make_unique<Guide> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
         addAndMakeVisible (c);
 
-    // The guide comes with its own view; until then it never covers the editor.
+    // The guide shows itself while the "guide" setting is on, over everything else.
     addChildComponent (guide.get());
+    guide->toFront (false);
 
     auto& state = managerToUse.getState();
 
