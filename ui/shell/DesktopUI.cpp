@@ -3,6 +3,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/QuickNavigation.h"
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/shell/Guide.h"
@@ -135,7 +136,9 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     setWantsKeyboardFocus (true);
 
     header = std::make_unique<Header> (managerToUse);
-    keyboardPanel = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
+    auto keys = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
+    keys->setQuickNavigation (std::make_unique<QuickNavigationComponent> (managerToUse));
+    keyboardPanel = std::move (keys);
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
