@@ -6,6 +6,7 @@
 #include "ui/builder/QuickNavigation.h"
 #include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
+#include "ui/explorer/ModulationExplorer.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragButton.h"
@@ -456,7 +457,18 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
     state.modulationState.isModulationOpen = true;
     manager->getMappingController().pushMappingHistory (true);
 
-    modulationExplorer = std::make_unique<PanelPlaceholder> ("Modulation explorer");
+    auto explorer = std::make_unique<ModulationExplorer> (*manager);
+    // The close button goes with the explorer, so the explorer closes after its click returns.
+    explorer->closeButton.onClick = [safe = juce::Component::SafePointer<DesktopUI> (this)]
+    {
+        juce::MessageManager::callAsync (
+            [safe]
+            {
+                if (safe != nullptr && safe->manager->getState().modulationState.isModulationOpen.get())
+                    safe->toggleModulationExplorer (false);
+            });
+    };
+    modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
     modulationExplorer->setBounds (overlayBounds);
     modulationExplorer->toFront (false);
