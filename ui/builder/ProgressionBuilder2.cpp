@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "ui/shell/kit/Palette.h"
+#include "ui/shell/kit/ProgressionNamePopup.h"
 
 namespace harvex
 {
@@ -26,6 +27,7 @@ ProgressionBuilder2::ProgressionBuilder2 (HarvexManager& managerToUse)
     auto& state = hub.getState();
     scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); });
 
+    makeSavePopup = [this] { return std::make_unique<ProgressionNamePopup> (hub); };
     reopenMatrix.onTick = [this] { toggleMatrixPanel (false); };
     reopenPads.onTick = [this] { togglePadPanel (false); };
 

@@ -44,7 +44,7 @@ public:
     void clearMidiCapture();
     CaptureView getCaptureView() const;
 
-    /** Asks the main view to show the chord-set naming popup; tests and the main view set how. */
+    /** Shows the chord-set naming popup in the main view; makeSavePopup builds it. */
     std::function<std::unique_ptr<juce::Component>()> makeSavePopup;
     void showSavePopup();
 
