@@ -1,6 +1,5 @@
 #include "PointerClicks.h"
 
-// Kept apart from JUCE's headers: Xlib's macros (None, Bool, Status) clash with them.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
