@@ -381,6 +381,13 @@ public:
     using ChordPreviewer = std::function<void (const ChordPtr&)>;
     void setChordPreviewer (ChordPreviewer previewer);
 
+    /** The views' multi-selection answers which slots of the selected tab it holds, in selection
+        order; without one nothing is selected. Message thread. */
+    using SelectedSlotsQuery = std::function<std::vector<int>()>;
+    void setSelectedSlotsQuery (SelectedSlotsQuery query) { selectedSlotsQuery = std::move (query); }
+    /** The slots of the selected tab whose chord tiles are in the multi-selection, in that order. */
+    std::vector<SlotPtr> getSelectedChordItemSlots() const;
+
     /** The audio thread's lists: the slots of one group run, and of every listed tab. */
     using GroupRun = FixedSlotList<PTabModel::numSlots>;
     using MultiTabSlotList = FixedSlotList<size_t{maxTabs} * PTabModel::numSlots>;
@@ -574,6 +581,7 @@ private:
 
     Notifier notifier;
     ChordPreviewer chordPreviewer;
+    SelectedSlotsQuery selectedSlotsQuery;
     /** ProgressionState.multiTabs as a set of tab indices (bit i for tab i) and
         TriggerState.multiTabsShrinkBindings, kept for readers off the message thread. */
     std::atomic<juce::uint32> publishedMultiTabs{0};

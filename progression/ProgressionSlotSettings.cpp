@@ -509,6 +509,22 @@ bool ProgressionModel::setTimingOnSlots (const std::vector<SlotPtr>& slots, floa
 }
 
 //==============================================================================
+std::vector<ProgressionModel::SlotPtr> ProgressionModel::getSelectedChordItemSlots() const
+{
+    std::vector<SlotPtr> slots;
+
+    if (selectedSlotsQuery == nullptr)
+        return slots;
+
+    const auto tab = selectedTabNum.load();
+
+    for (auto index : selectedSlotsQuery())
+        if (auto slot = getSlot (index, tab))
+            slots.push_back (std::move (slot));
+
+    return slots;
+}
+
 void ProgressionModel::setChordPreviewer (ChordPreviewer previewer)
 {
     chordPreviewer = std::move (previewer);

@@ -258,6 +258,11 @@ void PlaybackEngine::publishProgressionChords()
 
 void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems)
 {
+    play (newSource, std::move (newItems), {});
+}
+
+void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems, OriginList newOrigins)
+{
     // The chords first: the audio thread that starts the list finds them resolved. The
     // progression's are published as it changes, since the transport starts it on the audio thread.
     if (isListSource (newSource))
@@ -272,6 +277,7 @@ void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems)
         {
             // The old list leaves with newItems, outside the lock.
             items.swap (newItems);
+            origins.swap (newOrigins);
             playbackItemIdx = 0;
             playbackSource.exchange ((int) newSource);
         }
@@ -317,6 +323,8 @@ void PlaybackEngine::stop (PlaybackStopRequest request, bool noCut)
                 cutPending = cutPending || ! noCut;
                 playbackItemIdx = -1;
             }
+
+            playbackChordItem.store (nullptr);
         }
         else if (current == PlaybackSource::builder)
         {
@@ -553,19 +561,41 @@ bool PlaybackEngine::playNextListItem (int channel) noexcept
     {
         currentParams = TransformerParameters{};
         currentParams.lengthInTicks = (float) (host.getTicksPerBeat() * 350.0 / (60000.0 / host.getTempo()));
+        currentParams.repeat = 1;
+    }
+    else if (auto slot = getOriginSlot (idx))
+    {
+        currentParams = slotParameters (slot);
     }
     else
     {
         currentParams = transformer.getUnmappedParameters();
         currentParams.lengthInTicks = getSpeedTicks();
+        currentParams.repeat = 1;
     }
-    currentParams.repeat = 1;
 
     work->source.assignFrom (*item);
     work->renderParameters = currentParams;
     prepareItem (work->source, work->renderParameters, work->prepared);
     addItemToPending (work->prepared, channel);
     return true;
+}
+
+std::shared_ptr<PSlot> PlaybackEngine::getOriginSlot (int idx) const noexcept
+{
+    if (getSource() != PlaybackSource::multi || idx < 0 || idx >= (int) origins.size())
+        return nullptr;
+
+    const auto& origin = origins[(size_t) idx];
+    auto& model = host.getProgressionModel();
+
+    if (origin.location == 4)
+        return model.getSlot (origin.index, model.selectedTabNum.load());
+
+    if (origin.location >= 5 && origin.location <= 11)
+        return model.getSlot (origin.index, origin.location - 5);
+
+    return nullptr;
 }
 
 TransformerParameters PlaybackEngine::slotParameters (const std::shared_ptr<PSlot>& slot) const noexcept

@@ -77,6 +77,22 @@ public:
     //==============================================================================
     void play (PlaybackSource source, ItemList items);
     void play (const juce::String& sourceName, ItemList items);
+
+    /** Where an item of a "multi" list was picked: a builder slot tile (location 4, the slot of
+        the selected tab) or a pad tile (5 to 11, pad row location - 5) plays with its slot's
+        performance; every other item with the unmapped one. */
+    struct ListItemOrigin
+    {
+        int location = -1, index = -1;
+    };
+    using OriginList = std::vector<ListItemOrigin>;
+    /** A "multi" list with the origin of each item, in the same order. */
+    void play (PlaybackSource source, ItemList items, OriginList origins);
+
+    /** The tile whose own chord ends the running "multi" list; never dereferenced here, and
+        null again once a list stops. */
+    void setPlaybackChordItem (const void* tile) noexcept { playbackChordItem.store (tile); }
+    const void* getPlaybackChordItem() const noexcept { return playbackChordItem.load(); }
     /** Ends the sequence when the request fits the source; noCut lets the pending events play out. */
     void stop (PlaybackStopRequest request, bool noCut);
     void stop (const juce::String& requestName, bool noCut);
@@ -158,6 +174,8 @@ private:
     bool findPlayableSlot (std::shared_ptr<PSlot>& slot) noexcept;
     void scheduleBuilderSlot (int channel) noexcept;
     TransformerParameters slotParameters (const std::shared_ptr<PSlot>& slot) const noexcept;
+    /** The slot a "multi" list's item idx was picked from, or null. */
+    std::shared_ptr<PSlot> getOriginSlot (int idx) const noexcept;
     void prepareItem (const EngineItem& item, TransformerParameters& parameters, EngineItem& result) noexcept;
     void addItemToPending (const EngineItem& item, int channel) noexcept;
     void renderGroupRun (const std::shared_ptr<PSlot>& slot, int channel, int behaviour,
@@ -184,6 +202,8 @@ private:
     std::atomic<int> playbackItemIdx{-1};
     double nextStartTick = 0.0, carryTicks = 0.0;
     ItemList items;
+    OriginList origins;
+    std::atomic<const void*> playbackChordItem{nullptr};
     juce::MidiBuffer pending;
     std::unique_ptr<Work> work;
     std::unique_ptr<ProgressionFollower> progressionFollower;

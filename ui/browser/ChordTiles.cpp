@@ -55,21 +55,80 @@ namespace
 } // namespace
 
 //==============================================================================
-TileSelection& TileSelection::of (HarvexManager& manager)
+LassoableSelection::LassoableSelection (HarvexManager* manager)
+    : model (manager != nullptr ? &MultiSelectModel::of (*manager) : nullptr)
 {
-    return manager.getInstanceObject<TileSelection>();
+    if (model != nullptr && model->isCtrlHeld == nullptr)
+        model->isCtrlHeld = [] { return juce::ModifierKeys::currentModifiers.isCtrlDown(); };
 }
 
-std::vector<ChordItem*> TileSelection::getSelectedChordItems() const
+LassoableSelection::~LassoableSelection() = default;
+
+LassoableSelection& LassoableSelection::of (HarvexManager& manager)
+{
+    auto& model = MultiSelectModel::of (manager);
+
+    if (model.lassoSet == nullptr)
+        model.lassoSet = std::make_shared<LassoableSelection> (&manager);
+
+    return *static_cast<LassoableSelection*> (model.lassoSet.get());
+}
+
+void LassoableSelection::itemSelected (Lassoable* item)
+{
+    // One kind of item at a time: what the model refuses leaves the set at once.
+    if (model != nullptr && ! model->itemSelected (item))
+        deselect (item);
+}
+
+void LassoableSelection::itemDeselected (Lassoable* item)
+{
+    if (model != nullptr)
+        model->itemDeselected (item);
+}
+
+void LassoableSelection::replaceItem (Lassoable* old, Lassoable* fresh)
+{
+    if (old == nullptr || fresh == nullptr || ! isSelected (old) || isSelected (fresh))
+        return;
+
+    auto items = getItemArray();
+    items.set (items.indexOf (old), fresh);
+
+    // The model keeps the old tile's place for the new one; the plain set follows quietly.
+    auto* kept = model;
+    model = nullptr;
+    SelectedItemSet<Lassoable*>::operator= (SelectedItemSet<Lassoable*> (items));
+    model = kept;
+
+    if (model != nullptr)
+    {
+        model->itemReplaced (old, fresh);
+        const auto position = model->getChordItems().indexOf (fresh);
+        if (auto* tile = dynamic_cast<ChordItem*> (old); tile != nullptr && position >= 0)
+            fresh->setSelectionIndex (position, tile->showSelectionIndex);
+    }
+}
+
+std::vector<ChordItem*> LassoableSelection::getSelectedChordItems() const
 {
     std::vector<ChordItem*> tiles;
-    for (auto* item : items)
+
+    if (model != nullptr)
+    {
+        for (auto* item : model->getSelectedChordItems())
+            if (auto* tile = dynamic_cast<ChordItem*> (item))
+                tiles.push_back (tile);
+        return tiles;
+    }
+
+    for (auto* item : *this)
         if (auto* tile = dynamic_cast<ChordItem*> (item))
             tiles.push_back (tile);
     return tiles;
 }
 
-std::vector<ChordPtr> TileSelection::getSelectedChords() const
+std::vector<ChordPtr> LassoableSelection::getSelectedChords() const
 {
     std::vector<ChordPtr> chords;
     for (auto* tile : getSelectedChordItems())
@@ -78,7 +137,7 @@ std::vector<ChordPtr> TileSelection::getSelectedChords() const
     return chords;
 }
 
-std::vector<ChordPtr> TileSelection::getSelectedNonRestChords() const
+std::vector<ChordPtr> LassoableSelection::getSelectedNonRestChords() const
 {
     std::vector<ChordPtr> chords;
     for (auto* tile : getSelectedChordItems())
@@ -185,7 +244,7 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
         // The hub drops its scale listeners when the scale changes; the property carries the change.
         auto& state = manager->getState();
         scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { updateChordTexts(); });
-        TileSelection::of (*manager).items.addChangeListener (this);
+        LassoableSelection::of (*manager).addChangeListener (this);
     }
 
     startTimer (50);
@@ -197,11 +256,13 @@ ChordItem::~ChordItem()
 
     if (manager != nullptr)
     {
-        auto& selection = TileSelection::of (*manager);
-        selection.items.removeChangeListener (this);
-        selection.items.deselect (this);
-        if (selection.previewingTile == this)
-            selection.previewingTile = nullptr;
+        auto& selection = LassoableSelection::of (*manager);
+        selection.removeChangeListener (this);
+        selection.deselect (this);
+        // A list that is still playing no longer names a tile that is gone.
+        auto& playback = manager->getPlaybackEngine();
+        if (playback.getPlaybackChordItem() == this)
+            playback.setPlaybackChordItem (nullptr);
         manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, scaleCallback);
 
         if (hoverLit)
@@ -216,7 +277,31 @@ bool ChordItem::isRest() const noexcept
 
 int ChordItem::getSelectionNumber() const
 {
-    return manager != nullptr ? TileSelection::of (*manager).items.getItemArray().indexOf ((Lassoable*) this) : -1;
+    if (manager == nullptr)
+        return -1;
+
+    auto& selection = LassoableSelection::of (*manager);
+    return selection.getModel() != nullptr ? selection.getModel()->getChordItems().indexOf (this)
+                                           : selection.getItemArray().indexOf ((Lassoable*) this);
+}
+
+bool ChordItem::getSelectionSlot (int& tab, int& slot) const
+{
+    if (auto* holder = findHolder())
+    {
+        tab = holder->getHolderTab();
+        slot = holder->getHolderSlot();
+        return true;
+    }
+
+    return false;
+}
+
+void ChordItem::setSelectionIndex (int newIndex, bool show)
+{
+    selectionIndex = newIndex;
+    showSelectionIndex = newIndex >= 0 && show;
+    repaint();
 }
 
 void ChordItem::updateChordTexts()
@@ -259,7 +344,7 @@ juce::Colour ChordItem::colourOf (int id) const
 
 void ChordItem::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (manager != nullptr && source == &TileSelection::of (*manager).items)
+    if (manager != nullptr && source == &LassoableSelection::of (*manager))
         repaint();
     else
         updateChordTexts();
@@ -268,12 +353,12 @@ void ChordItem::changeListenerCallback (juce::ChangeBroadcaster* source)
 //==============================================================================
 bool ChordItem::isMultiMode() const
 {
-    return manager != nullptr && TileSelection::of (*manager).getNumSelected() > 1 && getSelectionNumber() >= 0;
+    return manager != nullptr && LassoableSelection::of (*manager).getNumSelected() > 1 && getSelectionNumber() >= 0;
 }
 
 bool ChordItem::isSinglePreview() const
 {
-    return TileSelection::of (*manager).getNumSelected() == 0 ||
+    return LassoableSelection::of (*manager).getNumSelected() == 0 ||
            (! manager->getState().multiSelectModelState.isMultiPreview.get() && ! deferredPreview);
 }
 
@@ -312,7 +397,7 @@ void ChordItem::startPreview()
 
     manager->getAnalyser().stopDetection();
 
-    auto& selection = TileSelection::of (*manager);
+    auto& selection = LassoableSelection::of (*manager);
 
     if (isSinglePreview())
     {
@@ -321,15 +406,21 @@ void ChordItem::startPreview()
     }
 
     PlaybackEngine::ItemList list;
-    for (const auto& c : selection.getSelectedChords())
-        list.push_back (c);
+    PlaybackEngine::OriginList origins;
+    for (auto* tile : selection.getSelectedChordItems())
+        if (tile->getChord() != nullptr)
+        {
+            list.push_back (copyOf (tile->getChord()));
+            origins.push_back ({tile->getLocationType(), tile->getIndex()});
+        }
     list.push_back (copyOf (chord));
+    origins.push_back ({locationType, index});
 
     if (manager->getProgressionModel().playingSlotIdx.load() >= 0)
         playback.stop ("all", false);
 
-    playback.play (PlaybackSource::multi, std::move (list));
-    selection.previewingTile = this;
+    playback.play (PlaybackSource::multi, std::move (list), std::move (origins));
+    playback.setPlaybackChordItem (this);
 }
 
 void ChordItem::stopPreview()
@@ -378,13 +469,13 @@ void ChordItem::updateLit()
         }
         else if (source == PlaybackSource::multi && selectionNumber >= 0 && playing == selectionNumber + 1)
         {
-            const auto tiles = TileSelection::of (*manager).getSelectedChordItems();
+            const auto tiles = LassoableSelection::of (*manager).getSelectedChordItems();
             now = selectionNumber < (int) tiles.size() &&
                   tiles[(size_t) selectionNumber]->getLocationType() == locationType;
         }
 
-        auto& selection = TileSelection::of (*manager);
-        if (selection.previewingTile == this && source == PlaybackSource::multi &&
+        auto& selection = LassoableSelection::of (*manager);
+        if (manager->getPlaybackEngine().getPlaybackChordItem() == this && source == PlaybackSource::multi &&
             playing == selection.getNumSelected() + 1)
             now = true;
     }
@@ -436,7 +527,7 @@ void ChordItem::mouseDown (const juce::MouseEvent& e)
     if (manager == nullptr)
         return;
 
-    auto& selection = TileSelection::of (*manager).items;
+    auto& selection = LassoableSelection::of (*manager);
 
     if (e.mods.isCtrlDown())
         selectedOnMouseDown = selection.addToSelectionOnMouseDown (this, e.mods);
@@ -457,7 +548,7 @@ void ChordItem::mouseUp (const juce::MouseEvent& e)
 
     if (e.mods.isCtrlDown() && selectedOnMouseDown && ! draggedSinceMouseDown)
     {
-        auto& selection = TileSelection::of (*manager).items;
+        auto& selection = LassoableSelection::of (*manager);
         if (e.mods.isShiftDown())
             selection.addToSelection (this);
         else if (selection.isSelected (this))
@@ -487,12 +578,12 @@ void ChordItem::mouseDrag (const juce::MouseEvent& e)
     if (container == nullptr || container->isDragAndDropActive())
         return;
 
-    auto& selection = TileSelection::of (*manager);
+    auto& selection = LassoableSelection::of (*manager);
     selection.altDragFlag = e.mods.isAltDown();
 
     if (getSelectionNumber() < 0 || selection.getNumSelected() == 0)
     {
-        selection.items.deselectAll();
+        selection.deselectAll();
         auto image = createComponentSnapshot (getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::ARGB);
         image.multiplyAllAlphas (0.5f);
         draggedSinceMouseDown = true;
@@ -601,10 +692,11 @@ void ChordItem::paint (juce::Graphics& g)
     const bool restName = texts.chordName == "Rest";
     const int k = restName ? 7 : 5, e = restName ? 4 : 2;
 
-    if (selectionNumber >= 0 && manager != nullptr && TileSelection::of (*manager).getNumSelected() > 1)
+    if (selectionIndex >= 0 && showSelectionIndex && manager != nullptr &&
+        LassoableSelection::of (*manager).getNumSelected() > 1)
     {
         g.setColour (colourOf (0x0C010B02));
-        if (selectionNumber == 0)
+        if (selectionIndex == 0)
         {
             g.setFont (getIconFontLight (8.0f));
             g.drawText (juce::String::charToString ((juce::juce_wchar) 0xf047),
@@ -613,7 +705,7 @@ void ChordItem::paint (juce::Graphics& g)
         else
         {
             g.setFont (getBoldFont (12.0f));
-            g.drawText (juce::String (selectionNumber + 1), juce::Rectangle<int> (k, 0, W - k, H - e),
+            g.drawText (juce::String (selectionIndex + 1), juce::Rectangle<int> (k, 0, W - k, H - e),
                         juce::Justification::bottomLeft, false);
         }
     }
@@ -670,7 +762,7 @@ ChordItemMenu ChordItem::buildContextMenu()
     if (manager == nullptr || chord == nullptr)
         return result;
 
-    auto& selection = TileSelection::of (*manager);
+    auto& selection = LassoableSelection::of (*manager);
     auto& progression = manager->getProgressionModel();
     const bool multi = isMultiMode();
     const int n = selection.getNumSelected();
@@ -1050,20 +1142,20 @@ void ChordItem::addToPattern (int tabIdx, bool newTransaction)
     if (manager == nullptr || chord == nullptr)
         return;
 
-    auto& selection = TileSelection::of (*manager);
+    auto& selection = LassoableSelection::of (*manager);
     const bool multi = isMultiMode();
     const auto chords = multi ? selection.getSelectedChords() : std::vector<ChordPtr>{copyOf (chord)};
     manager->getProgressionModel().addSlotsFromMultiSelect (chords, tabIdx, newTransaction);
 
     if (multi)
-        selection.items.deselectAll();
+        selection.deselectAll();
 }
 
 void ChordItem::copyChordNames()
 {
     juce::StringArray names;
     if (isMultiMode())
-        for (auto* t : TileSelection::of (*manager).getSelectedChordItems())
+        for (auto* t : LassoableSelection::of (*manager).getSelectedChordItems())
             names.add (t->getDisplayName());
     else
         names.add (texts.chordName);
@@ -1076,7 +1168,7 @@ void ChordItem::removeSelection (bool newTransaction)
     if (newTransaction)
         progression.getUndoManager().beginNewTransaction();
 
-    auto& selection = TileSelection::of (*manager);
+    auto& selection = LassoableSelection::of (*manager);
     std::vector<std::pair<int, int>> slots; // (slot, tab)
     for (auto* t : selection.getSelectedChordItems())
     {
@@ -1097,7 +1189,7 @@ void ChordItem::removeSelection (bool newTransaction)
     for (const auto& [slot, tab] : slots)
         progression.removeSlotAndShiftLeft (slot, tab);
 
-    selection.items.deselectAll();
+    selection.deselectAll();
 }
 
 void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
@@ -1106,7 +1198,7 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
 
     if (manager != nullptr && chord != nullptr)
     {
-        auto& selection = TileSelection::of (*manager);
+        auto& selection = LassoableSelection::of (*manager);
         auto& progression = manager->getProgressionModel();
         auto& state = manager->getState();
         const bool multi = isMultiMode();
@@ -1164,13 +1256,13 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
                     progression.copyPlaybackPerformances (h->getHolderTab(), h->getHolderSlot());
                 break;
             case 3:
-                selection.items.addToSelection (this);
+                selection.addToSelection (this);
                 break;
             case 4:
-                selection.items.deselect (this);
+                selection.deselect (this);
                 break;
             case 5:
-                selection.items.deselectAll();
+                selection.deselectAll();
                 break;
             case 7:
             case 8:
@@ -1198,12 +1290,21 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
             }
             case 99:
             {
-                manager->getPlaybackEngine().stop ("all", false);
-                std::vector<ChordPtr> chords = selection.getNumSelected() > 0 ? selection.getSelectedChords()
-                                                                              : std::vector<ChordPtr>{copyOf (chord)};
-                selection.previewingTile = selection.getNumSelected() > 0 ? nullptr : this;
-                PlaybackEngine::ItemList list (chords.begin(), chords.end());
-                manager->getPlaybackEngine().play (PlaybackSource::multi, std::move (list));
+                auto& playback = manager->getPlaybackEngine();
+                playback.stop ("all", false);
+                PlaybackEngine::ItemList list;
+                PlaybackEngine::OriginList origins;
+                std::vector<ChordItem*> tiles = selection.getSelectedChordItems();
+                if (selection.getNumSelected() == 0)
+                    tiles.push_back (this);
+                for (auto* t : tiles)
+                    if (t->getChord() != nullptr)
+                    {
+                        list.push_back (copyOf (t->getChord()));
+                        origins.push_back ({t->getLocationType(), t->getIndex()});
+                    }
+                playback.play (PlaybackSource::multi, std::move (list), std::move (origins));
+                playback.setPlaybackChordItem (selection.getNumSelected() > 0 ? nullptr : this);
                 break;
             }
             case 6000:
@@ -1286,7 +1387,7 @@ NoteItem::~NoteItem()
     stopTimer();
     if (manager != nullptr)
     {
-        TileSelection::of (*manager).items.deselect (this);
+        LassoableSelection::of (*manager).deselect (this);
         manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, scaleCallback);
     }
 }
@@ -1310,7 +1411,7 @@ void NoteItem::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isCtrlDown())
     {
-        keepSelectionOnMouseUp = TileSelection::of (*manager).items.addToSelectionOnMouseDown (this, e.mods);
+        keepSelectionOnMouseUp = LassoableSelection::of (*manager).addToSelectionOnMouseDown (this, e.mods);
     }
     else if (e.mods.isPopupMenu())
     {
@@ -1342,7 +1443,7 @@ void NoteItem::mouseUp (const juce::MouseEvent& e)
 
     if (e.mods.isCtrlDown() && keepSelectionOnMouseUp)
     {
-        auto& selection = TileSelection::of (*manager).items;
+        auto& selection = LassoableSelection::of (*manager);
         if (e.mods.isShiftDown())
             selection.addToSelection (this);
         else if (selection.isSelected (this))
@@ -1357,7 +1458,7 @@ void NoteItem::removeItem()
     if (manager == nullptr)
         return;
 
-    auto& selection = TileSelection::of (*manager).items;
+    auto& selection = LassoableSelection::of (*manager);
     std::vector<std::shared_ptr<RecordedItem>> items;
 
     if (selection.isSelected (this) && selection.getNumSelected() >= 2)
@@ -1404,7 +1505,7 @@ void NoteItem::paint (juce::Graphics& g)
     const auto noteColour = lit ? juce::Colours::white : findColour (label.colourId);
     const auto accent = findColour (100);
 
-    if (manager != nullptr && TileSelection::of (*manager).items.isSelected (this))
+    if (manager != nullptr && LassoableSelection::of (*manager).isSelected (this))
     {
         g.setColour (findColour (0x0C010C00));
         g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 2.0f, 6.0f);

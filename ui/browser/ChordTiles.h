@@ -3,6 +3,7 @@
 #include "theory/Chord.h"
 #include "theory/Note.h"
 #include "theory/RecordedItem.h"
+#include "ui/models/MultiSelectModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,15 +13,48 @@ namespace harvex
 class HarvexManager;
 class Scale;
 
-/** A tile that a lasso can select. */
-class Lassoable
+/** A tile or tab that a lasso can select. */
+class Lassoable : public MultiSelectItem
 {
-public:
-    virtual ~Lassoable() = default;
 };
 
-/** The set every tile view selects into; the editor shares one among its views. */
-using LassoableSelection = juce::SelectedItemSet<Lassoable*>;
+class ChordItem;
+
+/**
+    The set every lasso and Ctrl-click selects into: one per instance, kept by its multi-selection
+    model, which decides what may join and numbers what did. A set made without a hub (a view
+    tested alone) is a plain set. Message thread only.
+*/
+class LassoableSelection : public juce::SelectedItemSet<Lassoable*>
+{
+public:
+    explicit LassoableSelection (HarvexManager* manager = nullptr);
+    ~LassoableSelection() override;
+
+    /** A lasso hands over its items as a plain set; each joins and leaves through the model. */
+    using juce::SelectedItemSet<Lassoable*>::operator=;
+
+    /** The instance's set, made on first use. */
+    static LassoableSelection& of (HarvexManager& manager);
+
+    MultiSelectModel* getModel() const noexcept { return model; }
+
+    std::vector<ChordItem*> getSelectedChordItems() const;
+    /** Copies of the selected tiles' chords in selection order, rests included. */
+    std::vector<ChordPtr> getSelectedChords() const;
+    std::vector<ChordPtr> getSelectedNonRestChords() const;
+    /** A rebuilt slot puts its new tile where the old one stood in the selection. */
+    void replaceItem (Lassoable* old, Lassoable* fresh);
+
+    /** Alt was held when the running tile drag started: drops copy instead of moving. */
+    bool altDragFlag = false;
+
+    void itemSelected (Lassoable* item) override;
+    void itemDeselected (Lassoable* item) override;
+
+private:
+    MultiSelectModel* model = nullptr;
+};
 
 /** Where a tile stands; the same numbers as the mapping's source. */
 namespace ChordItemLocation
@@ -46,7 +80,6 @@ namespace ChordItemLocation
     }
 } // namespace ChordItemLocation
 
-class ChordItem;
 class ChordItemMulti;
 
 /** The orange "Edit" corner of a builder slot tile while the chord editor is open. */
@@ -66,30 +99,6 @@ public:
     virtual ~SlotTileHolder() = default;
     virtual int getHolderTab() const = 0;
     virtual int getHolderSlot() const = 0;
-};
-
-/**
-    The instance's tile selection: the one lasso selection every tile view selects into, and the
-    tile that started the running multi playback. Message thread; one per hub.
-*/
-class TileSelection
-{
-public:
-    explicit TileSelection (HarvexManager*) {}
-
-    static TileSelection& of (HarvexManager& manager);
-
-    LassoableSelection items;
-    /** The tile whose own chord closes the running "multi" playback; never dereferenced. */
-    const ChordItem* previewingTile = nullptr;
-    /** Alt was held when the running tile drag started: drops copy instead of moving. */
-    bool altDragFlag = false;
-
-    int getNumSelected() const { return items.getNumSelected(); }
-    std::vector<ChordItem*> getSelectedChordItems() const;
-    /** Copies of the selected tiles' chords in selection order, rests included. */
-    std::vector<ChordPtr> getSelectedChords() const;
-    std::vector<ChordPtr> getSelectedNonRestChords() const;
 };
 
 /** What the tile shows under its name, from its chord and the selected scale. */
@@ -148,6 +157,18 @@ public:
     bool isLit() const noexcept { return lit; }
     /** The tile's position in the multi-selection, -1 when it is not selected. */
     int getSelectionNumber() const;
+
+    /** Written by the multi-selection: the tile's number (-1 when not selected) and whether its
+        badge shows it (in a selection of more than one item). */
+    int selectionIndex = -1;
+    bool showSelectionIndex = false;
+
+    Kind getSelectionKind() const noexcept override { return Kind::chordTile; }
+    int getSelectionListIndex() const noexcept override { return index; }
+    int getSelectionLocation() const noexcept override { return locationType; }
+    ChordPtr getSelectionChord() const override { return chord; }
+    bool getSelectionSlot (int& tab, int& slot) const override;
+    void setSelectionIndex (int newIndex, bool show) override;
 
     void setSubText (const juce::String& text);
     void setDragOverState (int state);
@@ -256,6 +277,15 @@ public:
     bool isLit() const noexcept { return lit; }
     void removeItem();
     void updateLit();
+
+    /** Written by the multi-selection; -1 when not selected. */
+    int selectionIndex = -1;
+    Kind getSelectionKind() const noexcept override { return Kind::noteTile; }
+    void setSelectionIndex (int newIndex, bool) override
+    {
+        selectionIndex = newIndex;
+        repaint();
+    }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

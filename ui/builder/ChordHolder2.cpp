@@ -72,7 +72,7 @@ void SubDropArea::itemDropped (const SourceDetails& details)
     std::vector<ChordItem*> tiles;
 
     if (details.description.toString() == "ChordItemMulti")
-        tiles = TileSelection::of (*manager).getSelectedChordItems();
+        tiles = LassoableSelection::of (*manager).getSelectedChordItems();
     else if (auto* dragged = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
         tiles.push_back (dragged);
 
@@ -165,7 +165,7 @@ bool ChordHolder2::isNextFreeSlot() const
 
 bool ChordHolder2::isOnlySelectedItem() const
 {
-    const auto& items = TileSelection::of (manager).items;
+    const auto& items = LassoableSelection::of (manager);
     return tile != nullptr && items.getNumSelected() == 1 && items.isSelected (tile.get());
 }
 
@@ -178,7 +178,7 @@ void ChordHolder2::refresh()
     if ((size_t) slotIdx < slots.size() && slots[(size_t) slotIdx] != nullptr)
         chord = slots[(size_t) slotIdx]->getChord();
 
-    auto& selection = TileSelection::of (manager).items;
+    auto& selection = LassoableSelection::of (manager);
 
     if (chord != nullptr)
     {
@@ -195,14 +195,7 @@ void ChordHolder2::refresh()
         if (tile != nullptr)
         {
             // A selected tile keeps its place in the selection through the rebuild.
-            auto items = selection.getItemArray();
-            const auto number = items.indexOf (tile.get());
-
-            if (number >= 0)
-            {
-                items.set (number, fresh.get());
-                selection = LassoableSelection (items);
-            }
+            selection.replaceItem (tile.get(), fresh.get());
 
             tile->removeMouseListener (this);
             removeChildComponent (tile.get());
@@ -325,7 +318,7 @@ void ChordHolder2::itemDragEnter (const SourceDetails& details)
         if (isOnlySelectedItem())
             return;
 
-        for (auto* h : dropRange (TileSelection::of (manager).getNumSelected()))
+        for (auto* h : dropRange (LassoableSelection::of (manager).getNumSelected()))
             if (h->tile == nullptr)
             {
                 h->dropHighlight = true;
@@ -349,7 +342,7 @@ void ChordHolder2::itemDragMove (const SourceDetails& details)
         if (isOnlySelectedItem())
             return;
 
-        for (auto* h : dropRange (TileSelection::of (manager).getNumSelected()))
+        for (auto* h : dropRange (LassoableSelection::of (manager).getNumSelected()))
             if (h->tile != nullptr)
             {
                 h->tile->setDragOverState (1);
@@ -365,7 +358,7 @@ void ChordHolder2::itemDragMove (const SourceDetails& details)
         return;
 
     const auto fromBuilder = ChordItemLocation::isSlot (dragged->getLocationType());
-    const auto alt = TileSelection::of (manager).altDragFlag;
+    const auto alt = LassoableSelection::of (manager).altDragFlag;
 
     if (tile != nullptr)
     {
@@ -397,7 +390,7 @@ void ChordHolder2::itemDragExit (const SourceDetails& details)
 {
     if (details.description.toString() == "ChordItemMulti")
     {
-        for (auto* h : dropRange (TileSelection::of (manager).getNumSelected()))
+        for (auto* h : dropRange (LassoableSelection::of (manager).getNumSelected()))
         {
             h->dropHighlight = false;
             if (h->tile != nullptr)
@@ -467,7 +460,7 @@ void ChordHolder2::dropItems (const SourceDetails& details, int tabOffset, bool 
 
         Source source;
         const auto fromBuilder = findSourceSlot (*dragged, tabOffset, source);
-        const auto alt = TileSelection::of (manager).altDragFlag;
+        const auto alt = LassoableSelection::of (manager).altDragFlag;
 
         if (! fromBuilder)
         {
@@ -530,7 +523,7 @@ void ChordHolder2::dropItems (const SourceDetails& details, int tabOffset, bool 
     if (padsOpen && progression.isNewTabIdx (t))
         progression.ensureTabExists (t, false);
 
-    const auto n = (int) TileSelection::of (manager).getSelectedChordItems().size();
+    const auto n = (int) LassoableSelection::of (manager).getSelectedChordItems().size();
 
     if (s + n <= 8)
     {
@@ -553,7 +546,7 @@ void ChordHolder2::dropSelection (int tabOffset)
 {
     placeSelection (tabOffset, false);
 
-    auto& selection = TileSelection::of (manager).items;
+    auto& selection = LassoableSelection::of (manager);
     selection.deselectAll();
 
     auto& progression = manager.getProgressionModel();
@@ -569,7 +562,7 @@ void ChordHolder2::dropSelection (int tabOffset)
 void ChordHolder2::placeSelection (int tabOffset, bool spill)
 {
     auto& progression = manager.getProgressionModel();
-    const auto tiles = TileSelection::of (manager).getSelectedChordItems();
+    const auto tiles = LassoableSelection::of (manager).getSelectedChordItems();
     const auto alt = juce::ModifierKeys::currentModifiers.isAltDown();
 
     // Every source is read before the first slot is written, so overlapping sources and

@@ -85,7 +85,7 @@ void ChordHolderList::refreshTab (int tabIdx)
 
 void ChordHolderList::selectAllInSelectedTab()
 {
-    auto& selection = TileSelection::of (manager).items;
+    auto& selection = LassoableSelection::of (manager);
     selection.deselectAll();
     const auto selected = manager.getProgressionModel().selectedTabNum.load();
 
@@ -156,9 +156,9 @@ void MatrixPanel::hideCompactBar()
 
 void MatrixPanel::deselectSlotItems()
 {
-    auto& selection = TileSelection::of (manager).items;
+    auto& selection = LassoableSelection::of (manager);
 
-    for (auto* tile : TileSelection::of (manager).getSelectedChordItems())
+    for (auto* tile : LassoableSelection::of (manager).getSelectedChordItems())
         if (tile->getLocationType() == ChordItemLocation::slot)
             selection.deselect (tile);
 }

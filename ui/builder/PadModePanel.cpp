@@ -33,9 +33,9 @@ void PadModePanel::closePanel()
 
 void PadModePanel::deselectPadItems()
 {
-    auto& selection = TileSelection::of (manager).items;
+    auto& selection = LassoableSelection::of (manager);
 
-    for (auto* tile : TileSelection::of (manager).getSelectedChordItems())
+    for (auto* tile : LassoableSelection::of (manager).getSelectedChordItems())
         if (tile->getLocationType() >= ChordItemLocation::firstPad &&
             tile->getLocationType() <= ChordItemLocation::lastPad)
             selection.deselect (tile);

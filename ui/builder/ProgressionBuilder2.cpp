@@ -8,7 +8,7 @@ namespace harvex
 {
 
 ProgressionBuilder2::ProgressionBuilder2 (HarvexManager& managerToUse)
-    : BaseChordItemsSelector (&managerToUse, 10, &TileSelection::of (managerToUse).items)
+    : BaseChordItemsSelector (&managerToUse, 10, &LassoableSelection::of (managerToUse))
     , hub (managerToUse)
     , actionBar (&managerToUse)
     , matrixPanel (managerToUse, *this)

@@ -22,7 +22,7 @@ namespace
 
 //==============================================================================
 ModulationChordLine::ModulationChordLine (HarvexManager& managerToUse, int location, int firstTileIndex)
-    : BaseChordItemsComponent (&managerToUse, 0, location, 0, firstTileIndex, &TileSelection::of (managerToUse).items)
+    : BaseChordItemsComponent (&managerToUse, 0, location, 0, firstTileIndex, &LassoableSelection::of (managerToUse))
 {
 }
 

@@ -7,7 +7,7 @@ namespace harvex
 {
 
 ModulationToolScreen::ModulationToolScreen (HarvexManager& managerToUse, ModulationExplorer& owner, int tool)
-    : BaseChordItemsSelector (&managerToUse, 0, &TileSelection::of (managerToUse).items)
+    : BaseChordItemsSelector (&managerToUse, 0, &LassoableSelection::of (managerToUse))
     , toolId (tool)
     , explorer (owner)
 {

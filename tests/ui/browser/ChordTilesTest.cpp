@@ -229,9 +229,9 @@ namespace
         b.setBounds (92, 0, 80, 56);
         c.setBounds (184, 0, 80, 56);
 
-        auto& selection = TileSelection::of (hub);
-        selection.items.addToSelection (&b);
-        selection.items.addToSelection (&c);
+        auto& selection = LassoableSelection::of (hub);
+        selection.addToSelection (&b);
+        selection.addToSelection (&c);
 
         a.mouseDrag (mouseAt (a, {10, 10}, {24, 10}));
         EXPECT_EQ (host.drags, 0) << "14 pixels is still a press";
@@ -253,8 +253,8 @@ namespace
 
         second.addAndMakeVisible (b);
         second.addAndMakeVisible (c);
-        selection.items.addToSelection (&b);
-        selection.items.addToSelection (&c);
+        selection.addToSelection (&b);
+        selection.addToSelection (&c);
         b.mouseDrag (mouseAt (b, {10, 10}, {40, 10}));
         ASSERT_EQ (second.drags, 1);
         EXPECT_EQ (second.lastDescription, "ChordItemMulti");
@@ -323,9 +323,9 @@ namespace
         ChordItem a (&hub, chord ("C maj"), 0, 2, nullptr), b (&hub, chord ("F maj"), 1, 2, nullptr);
         auto recorded = std::make_shared<RecordedItem> (chord ("G maj"));
         ChordItem detected (&hub, recorded->getChord(), 2, 1, recorded);
-        auto& selection = TileSelection::of (hub);
+        auto& selection = LassoableSelection::of (hub);
         for (auto* t : {&a, &b, &detected})
-            selection.items.addToSelection (t);
+            selection.addToSelection (t);
 
         auto built = a.buildContextMenu();
         std::vector<std::pair<int, juce::String>> items;
@@ -351,7 +351,7 @@ namespace
         EXPECT_EQ (selection.getNumSelected(), 0);
 
         for (auto* t : {&a, &b})
-            selection.items.addToSelection (t);
+            selection.addToSelection (t);
         a.handleMenuResult (5, a.buildContextMenu());
         EXPECT_EQ (selection.getNumSelected(), 0);
         a.handleMenuResult (3, a.buildContextMenu());
@@ -464,9 +464,9 @@ namespace
         ground.addAndMakeVisible (offScale);
         offScale.setBounds (6 + 92 * 7 + 45, 22, 33, 24);
 
-        auto& selection = TileSelection::of (hub);
-        selection.items.addToSelection (&selectedA);
-        selection.items.addToSelection (&selectedB);
+        auto& selection = LassoableSelection::of (hub);
+        selection.addToSelection (&selectedA);
+        selection.addToSelection (&selectedB);
         target.setDragOverState (1);
 
         showOnDesktop (ground, 6 + 92 * 8 + 45, 68);
@@ -621,11 +621,11 @@ namespace
         EXPECT_EQ (namesOfTab (model), before);
 
         // Slots 2 and 5 through the selection: 5 goes first, so slot 2's neighbours close up behind it.
-        auto& selection = TileSelection::of (hub);
-        selection.items.addToSelection (tiles[5].get());
-        selection.items.addToSelection (tiles[2].get());
+        auto& selection = LassoableSelection::of (hub);
+        selection.addToSelection (tiles[5].get());
+        selection.addToSelection (tiles[2].get());
         ChordItem browserTile (&hub, chord ("E min"), 0, 2, nullptr);
-        selection.items.addToSelection (&browserTile);
+        selection.addToSelection (&browserTile);
 
         std::vector<std::pair<int, juce::String>> items;
         std::vector<bool> enabled;
@@ -655,9 +655,9 @@ namespace
     TEST_F (SlotTiles, RemoveIsDisabledWhenNoSelectedTileCanGo)
     {
         ChordItem a (&hub, chord ("C maj"), 0, 2, nullptr), b (&hub, chord ("F maj"), 1, 2, nullptr);
-        auto& selection = TileSelection::of (hub);
-        selection.items.addToSelection (&a);
-        selection.items.addToSelection (&b);
+        auto& selection = LassoableSelection::of (hub);
+        selection.addToSelection (&a);
+        selection.addToSelection (&b);
         std::vector<std::pair<int, juce::String>> items;
         std::vector<bool> enabled;
         collectAll (a.buildContextMenu().menu, items, enabled);
@@ -864,7 +864,7 @@ namespace
         EXPECT_EQ (transformer.getQueuedPreviewCount(), queued + 2) << "nothing to sound";
 
         // One item selected: only the tile's own item goes.
-        auto& selection = TileSelection::of (hub).items;
+        auto& selection = LassoableSelection::of (hub);
         selection.addToSelection (&a);
         b.removeItem();
         ASSERT_EQ (analyse.getItems().size(), 1u);

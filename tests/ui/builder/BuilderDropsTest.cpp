@@ -10,7 +10,7 @@ namespace
     {
     protected:
         std::vector<std::unique_ptr<ChordItem>> browserTiles;
-        LassoableSelection& selection() { return TileSelection::of (hub).items; }
+        LassoableSelection& selection() { return LassoableSelection::of (hub); }
 
         /** Browser tiles of the chords, selected in that order. */
         void selectBrowserChords (const std::vector<const char*>& chordNames)
@@ -158,7 +158,7 @@ namespace
             model().reset (true);
             fill (0, {"C maj", "A min", "F maj"});
             model().getUndoManager().clearUndoHistory();
-            TileSelection::of (hub).altDragFlag = c.alt;
+            LassoableSelection::of (hub).altDragFlag = c.alt;
 
             slot (0, c.to).itemDropped (single (slot (0, c.from).getTile()));
             EXPECT_EQ (names (0), c.after) << c.from << " to " << c.to << (c.alt ? " with Alt" : "");
@@ -174,7 +174,7 @@ namespace
             EXPECT_FALSE (model().getUndoManager().canUndo());
         }
 
-        TileSelection::of (hub).altDragFlag = false;
+        LassoableSelection::of (hub).altDragFlag = false;
     }
 
     TEST_F (BuilderDropsTest, TheInsertStripInsertsBeforeItsSlotAndMovesBuilderTiles)

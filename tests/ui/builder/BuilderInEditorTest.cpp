@@ -50,7 +50,7 @@ namespace
 
         void TearDown() override
         {
-            TileSelection::of (hub).items.deselectAll();
+            LassoableSelection::of (hub).deselectAll();
             browserTiles.clear();
             processor.editorBeingDeleted (editor.get());
             editor.reset();
@@ -102,7 +102,7 @@ namespace
             list.getHolder (0, 0)->itemDropped ({juce::var ("ChordItem"), &browserTile ("C maj"), {}});
             auto& f = browserTile ("F maj");
             auto& g = browserTile ("G maj");
-            auto& selection = TileSelection::of (hub).items;
+            auto& selection = LassoableSelection::of (hub);
             selection.addToSelection (&f);
             selection.addToSelection (&g);
             list.getHolder (0, 1)->itemDropped ({juce::var ("ChordItemMulti"), &f, {}});

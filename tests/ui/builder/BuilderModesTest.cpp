@@ -120,7 +120,7 @@ namespace
     {
         model().insertChordsAt (chords (3), 0, true);
         builder->getMatrixList().refreshTab (0);
-        auto& selection = TileSelection::of (hub).items;
+        auto& selection = LassoableSelection::of (hub);
 
         // Slot 1 sits at x 113 + 92 in the panel, its strip is the first 10 px, the matrix panel at y 2.
         juce::Array<Lassoable*> found;
