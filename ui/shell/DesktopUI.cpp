@@ -4,6 +4,8 @@
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
 #include "ui/explorer/KeyboardPanel.h"
+#include "ui/explorer/ScaleExplorer.h"
+#include "ui/models/BrowserViewModels.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
@@ -136,7 +138,17 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     header = std::make_unique<Header> (managerToUse);
     keyboardPanel = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
-    resultList = std::make_unique<ResultList> (&managerToUse);
+    resultList = std::make_unique<ResultList> (
+        &managerToUse,
+        [this] (HarvexManager* hub) -> std::unique_ptr<juce::Component>
+        {
+            auto* models = BrowserViewModels::of (*hub);
+            if (models == nullptr)
+                return nullptr;
+            auto explorer = std::make_unique<ScaleExplorer> (*hub, models->getScaleExplorerModel());
+            explorer->onOpenModulation = [this] { toggleModulationExplorer (true); };
+            return explorer;
+        });
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
     guide = std::make_unique<PanelPlaceholder> ("Guide");
 
