@@ -34,6 +34,8 @@ public:
     virtual bool setChordEditorOpen (bool open) = 0;
     virtual void toggleModulationExplorer (bool forceOpen) = 0;
     virtual void toggleSideMenu() = 0;
+    /** Closes the chord pads, the playback matrix and the modulation explorer where they are open. */
+    virtual void closeOpenModes() = 0;
 
     /** Takes the size the state holds and builds the views anew (after a state was loaded, or the
         font changed). */

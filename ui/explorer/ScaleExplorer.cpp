@@ -107,7 +107,8 @@ ScaleExplorer::ScaleExplorer (HarvexManager& managerToUse, ScaleExplorerNavigati
         if (mode != "diatonic")
         {
             if (mode.isNotEmpty() && mode != "voicings")
-                juce::Logger::writeToLog ("ScaleExplorer:: [WARN] unknown display mode \"" + mode + "\", showing diatonic");
+                juce::Logger::writeToLog ("ScaleExplorer:: [WARN] unknown display mode \"" + mode +
+                                          "\", showing diatonic");
             model.setDisplayMode ("diatonic");
             select (shapeSelector, 1);
         }
@@ -221,8 +222,8 @@ void ScaleExplorer::showPanelForMode (const juce::String& mode)
     voicingPanel.setVisible (full && mode == "voicings");
     variationsPanel.setVisible (! full || mode == "variations");
 
-    for (juce::Component* c : {(juce::Component*) &shapeSelector, (juce::Component*) &voicingSelector,
-                               (juce::Component*) &modulationButton})
+    for (juce::Component* c :
+         {(juce::Component*) &shapeSelector, (juce::Component*) &voicingSelector, (juce::Component*) &modulationButton})
         c->setEnabled (full);
 
     resized();
@@ -515,8 +516,8 @@ void ScaleExplorer::paint (juce::Graphics& g)
         g.drawImage (background, 0, 0, w, h, 0, 500, 2000, h);
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x0d), 0.0f, 0.0f,
-                                             juce::Colours::white.withAlpha ((juce::uint8) 0), 0.0f,
-                                             (float) h * 0.5f, false));
+                                             juce::Colours::white.withAlpha ((juce::uint8) 0), 0.0f, (float) h * 0.5f,
+                                             false));
     g.fillRect (getLocalBounds());
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x05));
     g.fillRect (0, 0, w, 1);

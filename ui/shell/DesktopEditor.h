@@ -164,6 +164,7 @@ public:
     bool setChordEditorOpen (bool open) override;
     void toggleModulationExplorer (bool forceOpen) override;
     void toggleSideMenu() override;
+    void closeOpenModes() override;
     void rebuildFromState() override;
 
     //==============================================================================

@@ -427,6 +427,22 @@ bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
 }
 
 //==============================================================================
+void DesktopUI::closeOpenModes()
+{
+    auto& state = manager->getState();
+    auto& progression = state.progressionState;
+
+    // The builder closes its pads and matrix through these flags.
+    if (progression.isPadOpen.get())
+        progression.isPadOpen = false;
+    if (progression.isMatrixOpen.get())
+        progression.isMatrixOpen = false;
+    if (state.modulationState.isModulationOpen.get())
+        toggleModulationExplorer (false);
+
+    resized();
+}
+
 void DesktopUI::toggleModulationExplorer (bool forceOpen)
 {
     auto& state = manager->getState();

@@ -109,6 +109,8 @@ public:
                                                bool& canMoveFiles) override;
 
     void toggleModulationExplorer (bool forceOpen);
+    /** The clearing of the state's first step: pads, matrix and modulation explorer close. */
+    void closeOpenModes();
     void setChordEditorOpen (bool open);
 
     /** Takes the popup over and shows it in a mode's bounds; the popup on show before is deleted. */

@@ -150,8 +150,8 @@ namespace
             const char* mode;
             juce::Uuid voicing;
         };
-        for (const auto& row : {Row{"voicings", juce::Uuid()}, Row{"voicings", juce::Uuid::null()},
-                                Row{"sideways", juce::Uuid::null()}})
+        for (const auto& row :
+             {Row{"voicings", juce::Uuid()}, Row{"voicings", juce::Uuid::null()}, Row{"sideways", juce::Uuid::null()}})
         {
             state.scaleExplorerState.selectedDisplayMode = juce::String (row.mode);
             state.scaleExplorerState.selectedVoicingUuid = row.voicing;
