@@ -4,6 +4,7 @@
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
 #include "ui/builder/QuickNavigation.h"
+#include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ScaleExplorer.h"
@@ -518,7 +519,9 @@ void DesktopUI::setChordEditorOpen (bool open)
         if (! state.displayState.isEditingChord.get())
         {
             state.displayState.isEditingChord = true;
-            chordEditor = std::make_unique<PanelPlaceholder> ("Chord editor");
+            auto editor = std::make_unique<VoicingEditor> (processor->getKeyboardState(), *manager);
+            auto* voicingEditor = editor.get();
+            chordEditor = std::move (editor);
             addChildComponent (chordEditor.get());
             chordEditor->setBounds (overlayBounds);
             chordEditor->toFront (false);
@@ -526,6 +529,21 @@ void DesktopUI::setChordEditorOpen (bool open)
             juce::Desktop::getInstance().getAnimator().animateComponent (chordEditor.get(), overlayBounds, 1.0f,
                                                                          overlayAnimationMs, false, 1.0, 1.0);
             chordEditor->setVisible (true);
+
+            // The instruments' chord-edit clicks refresh the editor.
+            if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+            {
+                const auto refresh = [voicingEditor] { voicingEditor->triggerAsyncUpdate(); };
+                panel->carbonKeyboard.keyboard.onEditorKeysChanged = refresh;
+                panel->fretboard.onEditorKeysChanged = refresh;
+
+                if (state.displayState.instrumentDisplayName.get() == "fretboard")
+                    panel->fretboard.grabKeyboardFocus();
+                else
+                    panel->carbonKeyboard.keyboard.grabKeyboardFocus();
+            }
+
+            voicingEditor->loadEditedSlot();
         }
 
         manager->getAnalyser().stopDetection();
@@ -541,6 +559,12 @@ void DesktopUI::setChordEditorOpen (bool open)
     }
     else if (state.displayState.isEditingChord.get())
     {
+        if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+        {
+            panel->carbonKeyboard.keyboard.onEditorKeysChanged = nullptr;
+            panel->fretboard.onEditorKeysChanged = nullptr;
+        }
+
         if (chordEditor != nullptr)
         {
             animateAway (*chordEditor, overlayAnimationMs);
