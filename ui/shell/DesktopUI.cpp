@@ -3,6 +3,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/QuickNavigation.h"
 #include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
@@ -11,7 +12,7 @@
 #include "ui/models/BrowserViewModels.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
-#include "ui/shell/MidiDragButton.h"
+#include "ui/builder/MidiDragButton.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/Fonts.h"
@@ -159,7 +160,7 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
             explorer->onOpenModulation = [this] { toggleModulationExplorer (true); };
             return explorer;
         });
-    builder = std::make_unique<PanelPlaceholder> ("Progression builder");
+    builder = std::make_unique<ProgressionBuilder2> (managerToUse);
     guide = std::make_unique<Guide> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
@@ -252,8 +253,10 @@ void DesktopUI::resized()
 
     auto& state = manager->getState();
     const auto builderOpen = state.progressionState.isMatrixOpen.get() || state.progressionState.isPadOpen.get();
-    builder->setBounds (builderOpen ? juce::Rectangle<int> (0, 172, 1000, 528)
-                                    : juce::Rectangle<int> (0, 572, 1000, 128));
+    // A sliding builder keeps its bounds; the animator places it at the end.
+    if (! juce::Desktop::getInstance().getAnimator().isAnimating (builder.get()))
+        builder->setBounds (builderOpen ? ProgressionBuilder2::getOpenBounds()
+                                        : ProgressionBuilder2::getClosedBounds());
     guide->setBounds (0, 0, w, h);
 
     // Overlays that are animating keep their bounds; the animator places them at the end.
@@ -438,22 +441,65 @@ bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
 }
 
 //==============================================================================
+void DesktopUI::toggleMatrixPanel()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->toggleMatrixPanel (false);
+}
+
+void DesktopUI::toggleChordPads()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->togglePadPanel (false);
+}
+
+void DesktopUI::closeBuilderModes()
+{
+    auto& state = manager->getState().progressionState;
+
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+    {
+        if (state.isMatrixOpen.get())
+            b->toggleMatrixPanel (false);
+
+        if (state.isPadOpen.get())
+            b->togglePadPanel (false);
+    }
+
+    state.isMatrixOpen = false;
+    state.isPadOpen = false;
+}
+
 void DesktopUI::closeOpenModes()
 {
-    auto& state = manager->getState();
-    auto& progression = state.progressionState;
-
-    // The builder closes its pads and matrix through these flags.
-    if (progression.isPadOpen.get())
-        progression.isPadOpen = false;
-    if (progression.isMatrixOpen.get())
-        progression.isMatrixOpen = false;
-    if (state.modulationState.isModulationOpen.get())
+    closeBuilderModes();
+    if (manager->getState().modulationState.isModulationOpen.get())
         toggleModulationExplorer (false);
 
     resized();
 }
 
+void DesktopUI::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    const auto description = details.description.toString();
+
+    if (description == "ChordItem" || description == "ChordItemMulti")
+        if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+            b->setChordDragActive (true);
+}
+
+void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        if (b->chordDragActive)
+            b->setChordDragActive (false);
+
+    // A drag that ended anywhere leaves no replace or swap mark behind.
+    if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
+        tile->setDragOverState (0);
+}
+
+//==============================================================================
 void DesktopUI::toggleModulationExplorer (bool forceOpen)
 {
     auto& state = manager->getState();
@@ -476,8 +522,7 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
         return;
     }
 
-    state.progressionState.isMatrixOpen = false;
-    state.progressionState.isPadOpen = false;
+    closeBuilderModes();
     manager->getAnalyser().stopDetection();
     transformer.requestAllNotesOffOutputChannel();
     transformer.requestResetPlayback();
@@ -513,8 +558,7 @@ void DesktopUI::setChordEditorOpen (bool open)
 
     if (open)
     {
-        state.progressionState.isMatrixOpen = false;
-        state.progressionState.isPadOpen = false;
+        closeBuilderModes();
 
         if (! state.displayState.isEditingChord.get())
         {
