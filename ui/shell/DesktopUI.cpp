@@ -3,11 +3,16 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/QuickNavigation.h"
+#include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
+#include "ui/explorer/ModulationExplorer.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
+#include "ui/builder/MidiDragButton.h"
 #include "ui/shell/MidiDragOut.h"
+#include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -17,6 +22,27 @@ namespace
 {
     constexpr int overlayAnimationMs = 120, popupFadeMs = 200;
     const juce::Rectangle<int> overlayBounds{0, 169, 1000, 405};
+
+    /** Every descendant of that class, depth first. */
+    template <class Type>
+    void collectDescendants (juce::Component& parent, std::vector<Type*>& found)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* match = dynamic_cast<Type*> (child))
+                found.push_back (match);
+
+            collectDescendants (*child, found);
+        }
+    }
+
+    template <class Type>
+    std::vector<Type*> findDescendants (juce::Component& parent)
+    {
+        std::vector<Type*> found;
+        collectDescendants (parent, found);
+        return found;
+    }
 
     void animateAway (juce::Component& c, int ms)
     {
@@ -43,24 +69,6 @@ void PanelPlaceholder::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white.withAlpha (0.35f));
     g.setFont (getRegularFont (13.0f));
     g.drawText (getName(), area.reduced (12.0f, 6.0f), juce::Justification::topLeft, true);
-}
-
-//==============================================================================
-SideMenu::SideMenu (HarvexManager& managerToUse)
-    : juce::SidePanel ("SETTINGS", 281, false)
-    , manager (managerToUse)
-{
-    setShadowWidth (0);
-    setContent (&content, false);
-}
-
-void SideMenu::setOpen (bool open)
-{
-    manager.getState().displayState.isSideMenuOpen = open;
-    showOrHide (open);
-
-    if (open)
-        toFront (false);
 }
 
 //==============================================================================
@@ -140,7 +148,7 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     keyboardPanel = std::move (keys);
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
-    builder = std::make_unique<PanelPlaceholder> ("Progression builder");
+    builder = std::make_unique<ProgressionBuilder2> (managerToUse);
     guide = std::make_unique<Guide> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
@@ -233,8 +241,10 @@ void DesktopUI::resized()
 
     auto& state = manager->getState();
     const auto builderOpen = state.progressionState.isMatrixOpen.get() || state.progressionState.isPadOpen.get();
-    builder->setBounds (builderOpen ? juce::Rectangle<int> (0, 172, 1000, 528)
-                                    : juce::Rectangle<int> (0, 572, 1000, 128));
+    // A sliding builder keeps its bounds; the animator places it at the end.
+    if (! juce::Desktop::getInstance().getAnimator().isAnimating (builder.get()))
+        builder->setBounds (builderOpen ? ProgressionBuilder2::getOpenBounds()
+                                        : ProgressionBuilder2::getClosedBounds());
     guide->setBounds (0, 0, w, h);
 
     // Overlays that are animating keep their bounds; the animator places them at the end.
@@ -419,6 +429,56 @@ bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
 }
 
 //==============================================================================
+void DesktopUI::toggleMatrixPanel()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->toggleMatrixPanel (false);
+}
+
+void DesktopUI::toggleChordPads()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->togglePadPanel (false);
+}
+
+void DesktopUI::closeBuilderModes()
+{
+    auto& state = manager->getState().progressionState;
+
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+    {
+        if (state.isMatrixOpen.get())
+            b->toggleMatrixPanel (false);
+
+        if (state.isPadOpen.get())
+            b->togglePadPanel (false);
+    }
+
+    state.isMatrixOpen = false;
+    state.isPadOpen = false;
+}
+
+void DesktopUI::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    const auto description = details.description.toString();
+
+    if (description == "ChordItem" || description == "ChordItemMulti")
+        if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+            b->setChordDragActive (true);
+}
+
+void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        if (b->chordDragActive)
+            b->setChordDragActive (false);
+
+    // A drag that ended anywhere leaves no replace or swap mark behind.
+    if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
+        tile->setDragOverState (0);
+}
+
+//==============================================================================
 void DesktopUI::toggleModulationExplorer (bool forceOpen)
 {
     auto& state = manager->getState();
@@ -441,8 +501,7 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
         return;
     }
 
-    state.progressionState.isMatrixOpen = false;
-    state.progressionState.isPadOpen = false;
+    closeBuilderModes();
     manager->getAnalyser().stopDetection();
     transformer.requestAllNotesOffOutputChannel();
     transformer.requestResetPlayback();
@@ -450,7 +509,18 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
     state.modulationState.isModulationOpen = true;
     manager->getMappingController().pushMappingHistory (true);
 
-    modulationExplorer = std::make_unique<PanelPlaceholder> ("Modulation explorer");
+    auto explorer = std::make_unique<ModulationExplorer> (*manager);
+    // The close button goes with the explorer, so the explorer closes after its click returns.
+    explorer->closeButton.onClick = [safe = juce::Component::SafePointer<DesktopUI> (this)]
+    {
+        juce::MessageManager::callAsync (
+            [safe]
+            {
+                if (safe != nullptr && safe->manager->getState().modulationState.isModulationOpen.get())
+                    safe->toggleModulationExplorer (false);
+            });
+    };
+    modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
     modulationExplorer->setBounds (overlayBounds);
     modulationExplorer->toFront (false);
@@ -467,13 +537,14 @@ void DesktopUI::setChordEditorOpen (bool open)
 
     if (open)
     {
-        state.progressionState.isMatrixOpen = false;
-        state.progressionState.isPadOpen = false;
+        closeBuilderModes();
 
         if (! state.displayState.isEditingChord.get())
         {
             state.displayState.isEditingChord = true;
-            chordEditor = std::make_unique<PanelPlaceholder> ("Chord editor");
+            auto editor = std::make_unique<VoicingEditor> (processor->getKeyboardState(), *manager);
+            auto* voicingEditor = editor.get();
+            chordEditor = std::move (editor);
             addChildComponent (chordEditor.get());
             chordEditor->setBounds (overlayBounds);
             chordEditor->toFront (false);
@@ -481,6 +552,21 @@ void DesktopUI::setChordEditorOpen (bool open)
             juce::Desktop::getInstance().getAnimator().animateComponent (chordEditor.get(), overlayBounds, 1.0f,
                                                                          overlayAnimationMs, false, 1.0, 1.0);
             chordEditor->setVisible (true);
+
+            // The instruments' chord-edit clicks refresh the editor.
+            if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+            {
+                const auto refresh = [voicingEditor] { voicingEditor->triggerAsyncUpdate(); };
+                panel->carbonKeyboard.keyboard.onEditorKeysChanged = refresh;
+                panel->fretboard.onEditorKeysChanged = refresh;
+
+                if (state.displayState.instrumentDisplayName.get() == "fretboard")
+                    panel->fretboard.grabKeyboardFocus();
+                else
+                    panel->carbonKeyboard.keyboard.grabKeyboardFocus();
+            }
+
+            voicingEditor->loadEditedSlot();
         }
 
         manager->getAnalyser().stopDetection();
@@ -496,6 +582,12 @@ void DesktopUI::setChordEditorOpen (bool open)
     }
     else if (state.displayState.isEditingChord.get())
     {
+        if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+        {
+            panel->carbonKeyboard.keyboard.onEditorKeysChanged = nullptr;
+            panel->fretboard.onEditorKeysChanged = nullptr;
+        }
+
         if (chordEditor != nullptr)
         {
             animateAway (*chordEditor, overlayAnimationMs);
@@ -562,6 +654,73 @@ void DesktopUI::closePopup()
     auto closing = std::move (popup);
     closing->setVisible (false);
     removeChildComponent (closing.get());
+}
+
+//==============================================================================
+void DesktopUI::toggleHelpPage()
+{
+    auto* about = dynamic_cast<AboutPopup*> (popup.get());
+
+    if (about != nullptr && about->selectedPage == about->helpPage.pageIndex)
+    {
+        closePopup();
+        return;
+    }
+
+    if (about == nullptr)
+    {
+        // Another popup on show gives way to the About box.
+        auto fresh = std::make_unique<AboutPopup> (*manager);
+        about = fresh.get();
+        showPopup (std::move (fresh), "popup");
+    }
+
+    about->selectedPage = about->helpPage.pageIndex;
+    about->showSelectedPage();
+}
+
+void DesktopUI::showSyncPopup()
+{
+    showPopup (std::make_unique<SyncPopup> (*manager), "popup");
+}
+
+void DesktopUI::sideMenuShownOrHidden (bool showing)
+{
+    if (! showing)
+    {
+        if (resultList != nullptr && resultList->isVisible())
+            resultList->grabKeyboardFocus();
+        else
+            grabKeyboardFocus();
+    }
+
+    for (auto* actionBar : findDescendants<ActionBar> (*this))
+        actionBar->resized();
+}
+
+void DesktopUI::setTooltipsShown (bool shown)
+{
+    for (auto* actionBar : findDescendants<ActionBar> (*this))
+    {
+        if (shown)
+            actionBar->createTooltipWindow();
+        else
+            actionBar->deleteTooltipWindow();
+    }
+}
+
+void DesktopUI::soundsFolderChanged()
+{
+    if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+    {
+        panel->soundMenu.buildSoundMenu();
+        panel->soundMenu.refreshSelectedSound();
+    }
+}
+
+void DesktopUI::chordSetsFolderChanged()
+{
+    // The browser's user-set picker comes with the browser's bar; until then nothing lists the sets.
 }
 
 } // namespace harvex

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/builder/BuilderHost.h"
+#include "ui/menus/SettingsMenuHost.h"
+#include "ui/menus/SideMenu.h"
 #include "ui/shell/AboutPopup.h"
 #include "ui/shell/Notification.h"
 #include "ui/shell/kit/HarvexPopup.h"
@@ -24,20 +27,6 @@ class PanelPlaceholder : public juce::Component
 public:
     explicit PanelPlaceholder (const juce::String& name);
     void paint (juce::Graphics&) override;
-};
-
-/** The settings side panel, 281 pixels wide on the right; its content comes with the side menu. */
-class SideMenu : public juce::SidePanel
-{
-public:
-    explicit SideMenu (HarvexManager& manager);
-
-    /** Writes DisplayState "isSideMenuOpen" and shows or hides the panel to match. */
-    void setOpen (bool open);
-
-private:
-    HarvexManager& manager;
-    PanelPlaceholder content{"Settings"};
 };
 
 /**
@@ -89,7 +78,7 @@ private:
     re-opens the overlays the state says were open, routes the global shortcuts, shows one popup
     at a time and lays the toasts out. It is the drag-and-drop container of the editor.
 */
-class DesktopUI : public BaseUI, public GuideHost
+class DesktopUI : public BaseUI, public GuideHost, public SettingsMenuHost, public BuilderHost
 {
 public:
     DesktopUI (HarvexAudioProcessor& processor, HarvexManager& manager);
@@ -108,16 +97,32 @@ public:
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
                                                bool& canMoveFiles) override;
 
-    void toggleModulationExplorer (bool forceOpen);
-    void setChordEditorOpen (bool open);
+    void toggleModulationExplorer (bool forceOpen) override;
+    void setChordEditorOpen (bool open) override;
+    /** The builder's EDIT and pads buttons, through the hub. */
+    void toggleMatrixPanel();
+    void toggleChordPads();
+
+    /** Chord tiles dragged inside the editor make the builder's insert strips take drops. */
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
 
     /** Takes the popup over and shows it in a mode's bounds; the popup on show before is deleted. */
-    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode);
+    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) override;
     void closePopup() override;
     juce::Component* getPopup() const noexcept { return popup.get(); }
 
     /** Shows a walkthrough of the guide over everything (the About box's "Welcome Screen"). */
     void showGuide (const juce::String& guideName) override;
+
+    //==============================================================================
+    // What the side menu asks of the main view.
+    void toggleHelpPage() override;
+    void showSyncPopup() override;
+    void sideMenuShownOrHidden (bool showing) override;
+    void setTooltipsShown (bool shown) override;
+    void soundsFolderChanged() override;
+    void chordSetsFolderChanged() override;
 
     //==============================================================================
     juce::Component* getHeader() const noexcept { return header.get(); }
@@ -139,6 +144,7 @@ private:
     std::unique_ptr<juce::Component> popup;
 
     void viewTimerCallback (int id) override;
+    void closeBuilderModes();
     void dismissOldestToast();
     bool isPanelOpen() const;
 
