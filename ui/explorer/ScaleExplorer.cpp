@@ -18,7 +18,7 @@ namespace
 
     LassoableSelection* sharedSelection (HarvexManager& manager)
     {
-        return &TileSelection::of (manager).items;
+        return &LassoableSelection::of (manager);
     }
 } // namespace
 

@@ -219,7 +219,7 @@ namespace
         EXPECT_EQ (explorer->getLassoSelection().getNumSelected(), 0);
         explorer->handleBackgroundMenu (ScaleExplorer::selectAllItem);
         EXPECT_EQ (explorer->getLassoSelection().getNumSelected(), 7);
-        EXPECT_EQ (&explorer->getLassoSelection(), &TileSelection::of (hub).items) << "the instance's selection";
+        EXPECT_EQ (&explorer->getLassoSelection(), &LassoableSelection::of (hub)) << "the instance's selection";
     }
 
     TEST_F (ScaleExplorerTest, TheLassoSelectsTheTilesItCrosses)
