@@ -4,7 +4,9 @@
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
 #include "ui/builder/QuickNavigation.h"
+#include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
+#include "ui/explorer/ModulationExplorer.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragButton.h"
@@ -455,7 +457,18 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
     state.modulationState.isModulationOpen = true;
     manager->getMappingController().pushMappingHistory (true);
 
-    modulationExplorer = std::make_unique<PanelPlaceholder> ("Modulation explorer");
+    auto explorer = std::make_unique<ModulationExplorer> (*manager);
+    // The close button goes with the explorer, so the explorer closes after its click returns.
+    explorer->closeButton.onClick = [safe = juce::Component::SafePointer<DesktopUI> (this)]
+    {
+        juce::MessageManager::callAsync (
+            [safe]
+            {
+                if (safe != nullptr && safe->manager->getState().modulationState.isModulationOpen.get())
+                    safe->toggleModulationExplorer (false);
+            });
+    };
+    modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
     modulationExplorer->setBounds (overlayBounds);
     modulationExplorer->toFront (false);
@@ -478,7 +491,9 @@ void DesktopUI::setChordEditorOpen (bool open)
         if (! state.displayState.isEditingChord.get())
         {
             state.displayState.isEditingChord = true;
-            chordEditor = std::make_unique<PanelPlaceholder> ("Chord editor");
+            auto editor = std::make_unique<VoicingEditor> (processor->getKeyboardState(), *manager);
+            auto* voicingEditor = editor.get();
+            chordEditor = std::move (editor);
             addChildComponent (chordEditor.get());
             chordEditor->setBounds (overlayBounds);
             chordEditor->toFront (false);
@@ -486,6 +501,21 @@ void DesktopUI::setChordEditorOpen (bool open)
             juce::Desktop::getInstance().getAnimator().animateComponent (chordEditor.get(), overlayBounds, 1.0f,
                                                                          overlayAnimationMs, false, 1.0, 1.0);
             chordEditor->setVisible (true);
+
+            // The instruments' chord-edit clicks refresh the editor.
+            if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+            {
+                const auto refresh = [voicingEditor] { voicingEditor->triggerAsyncUpdate(); };
+                panel->carbonKeyboard.keyboard.onEditorKeysChanged = refresh;
+                panel->fretboard.onEditorKeysChanged = refresh;
+
+                if (state.displayState.instrumentDisplayName.get() == "fretboard")
+                    panel->fretboard.grabKeyboardFocus();
+                else
+                    panel->carbonKeyboard.keyboard.grabKeyboardFocus();
+            }
+
+            voicingEditor->loadEditedSlot();
         }
 
         manager->getAnalyser().stopDetection();
@@ -501,6 +531,12 @@ void DesktopUI::setChordEditorOpen (bool open)
     }
     else if (state.displayState.isEditingChord.get())
     {
+        if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+        {
+            panel->carbonKeyboard.keyboard.onEditorKeysChanged = nullptr;
+            panel->fretboard.onEditorKeysChanged = nullptr;
+        }
+
         if (chordEditor != nullptr)
         {
             animateAway (*chordEditor, overlayAnimationMs);
