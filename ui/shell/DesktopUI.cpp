@@ -3,13 +3,14 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/QuickNavigation.h"
 #include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
-#include "ui/shell/MidiDragButton.h"
+#include "ui/builder/MidiDragButton.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/Fonts.h"
@@ -147,7 +148,7 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     keyboardPanel = std::move (keys);
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
     resultList = std::make_unique<ResultList> (&managerToUse);
-    builder = std::make_unique<PanelPlaceholder> ("Progression builder");
+    builder = std::make_unique<ProgressionBuilder2> (managerToUse);
     guide = std::make_unique<Guide> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
@@ -240,8 +241,10 @@ void DesktopUI::resized()
 
     auto& state = manager->getState();
     const auto builderOpen = state.progressionState.isMatrixOpen.get() || state.progressionState.isPadOpen.get();
-    builder->setBounds (builderOpen ? juce::Rectangle<int> (0, 172, 1000, 528)
-                                    : juce::Rectangle<int> (0, 572, 1000, 128));
+    // A sliding builder keeps its bounds; the animator places it at the end.
+    if (! juce::Desktop::getInstance().getAnimator().isAnimating (builder.get()))
+        builder->setBounds (builderOpen ? ProgressionBuilder2::getOpenBounds()
+                                        : ProgressionBuilder2::getClosedBounds());
     guide->setBounds (0, 0, w, h);
 
     // Overlays that are animating keep their bounds; the animator places them at the end.
@@ -426,6 +429,56 @@ bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
 }
 
 //==============================================================================
+void DesktopUI::toggleMatrixPanel()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->toggleMatrixPanel (false);
+}
+
+void DesktopUI::toggleChordPads()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->togglePadPanel (false);
+}
+
+void DesktopUI::closeBuilderModes()
+{
+    auto& state = manager->getState().progressionState;
+
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+    {
+        if (state.isMatrixOpen.get())
+            b->toggleMatrixPanel (false);
+
+        if (state.isPadOpen.get())
+            b->togglePadPanel (false);
+    }
+
+    state.isMatrixOpen = false;
+    state.isPadOpen = false;
+}
+
+void DesktopUI::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    const auto description = details.description.toString();
+
+    if (description == "ChordItem" || description == "ChordItemMulti")
+        if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+            b->setChordDragActive (true);
+}
+
+void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        if (b->chordDragActive)
+            b->setChordDragActive (false);
+
+    // A drag that ended anywhere leaves no replace or swap mark behind.
+    if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
+        tile->setDragOverState (0);
+}
+
+//==============================================================================
 void DesktopUI::toggleModulationExplorer (bool forceOpen)
 {
     auto& state = manager->getState();
@@ -448,8 +501,7 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
         return;
     }
 
-    state.progressionState.isMatrixOpen = false;
-    state.progressionState.isPadOpen = false;
+    closeBuilderModes();
     manager->getAnalyser().stopDetection();
     transformer.requestAllNotesOffOutputChannel();
     transformer.requestResetPlayback();
@@ -485,8 +537,7 @@ void DesktopUI::setChordEditorOpen (bool open)
 
     if (open)
     {
-        state.progressionState.isMatrixOpen = false;
-        state.progressionState.isPadOpen = false;
+        closeBuilderModes();
 
         if (! state.displayState.isEditingChord.get())
         {
