@@ -1,11 +1,11 @@
 #include "ui/menus/SideMenu.h"
 
 #include "../menus/MenusFixtures.h"
+#include "ui/builder/MidiDragButton.h"
 #include "ui/menus/FontSetting.h"
 #include "ui/menus/FontSizeSetting.h"
 #include "ui/menus/SettingsItem.h"
 #include "ui/menus/ViewSizeMenu.h"
-#include "ui/shell/MidiDragButton.h"
 
 #include "ui/shell/DesktopEditor.h"
 #include "ui/shell/SyncPopup.h"
