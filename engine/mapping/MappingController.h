@@ -81,6 +81,8 @@ public:
     void mapChords (const std::vector<ChordPtr>& chords, int source);
     void setMappedOctave (int octave);
     void unmapAll();
+    /** Empties the key map and its key layers, leaving the binding itself on (a cleared pattern). */
+    void clearKeyMap();
     void pushMappingHistory (bool keepBuilder);
     void restorePreviousMapping();
     void refreshBrowserMapping();
@@ -201,7 +203,6 @@ private:
     };
 
     void timerCallback() override;
-    void clearKeyMap();
     void publish (std::unique_ptr<KeyMap> map);
     void applyPress (const Press& press);
     void remapBuilderOrUnmap();

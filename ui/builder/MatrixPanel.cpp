@@ -99,6 +99,7 @@ void ChordHolderList::selectAllInSelectedTab()
 MatrixPanel::MatrixPanel (HarvexManager& managerToUse, ProgressionBuilder2& builderToUse)
     : MasterPanel (managerToUse, builderToUse)
     , slotList (managerToUse, builderToUse)
+    , tabBar (managerToUse)
     , bindIndicator (&managerToUse, "progressionBuilder")
 {
     closeButton.onClick = [this] { builder.toggleMatrixPanel (false); };
@@ -107,6 +108,7 @@ MatrixPanel::MatrixPanel (HarvexManager& managerToUse, ProgressionBuilder2& buil
     addAndMakeVisible (bindIndicator);
     slotList.refreshTab (manager.getProgressionModel().selectedTabNum.load());
     addAndMakeVisible (slotList);
+    tabBar.onPatternAdded = [this] (int tab) { slotList.refreshTab (tab); };
     addAndMakeVisible (tabBar);
     addChildComponent (tuner);
     refreshButtons();
@@ -192,20 +194,24 @@ void MatrixPanel::actionListenerCallback (const juce::String& message)
     {
         refreshButtons();
         slotList.refreshTab (selected);
+        tabBar.refreshSelection (selected);
     }
     else if (message == "SelectedTabNum")
     {
         refreshButtons();
         slotList.refreshTab (selected);
         deselectSlotItems();
+        tabBar.refreshSelection (selected);
     }
     else if (message == "SelectedMultiTab")
     {
         refreshButtons();
+        tabBar.refreshSelection (selected);
     }
     else if (message == "InitFromXML" || message == "RebuildTabs")
     {
         refreshButtons();
+        tabBar.rebuildTabs();
         slotList.refreshTab (selected);
     }
     else if (message == "InternalPlaybackChanged")

@@ -3,6 +3,7 @@
 #include "ui/builder/BuilderHost.h"
 #include "ui/builder/ChordHolder2.h"
 #include "ui/builder/MasterPanel.h"
+#include "ui/builder/PTabbar.h"
 #include "ui/shell/kit/BindIndicator.h"
 
 #include <memory>
@@ -58,8 +59,8 @@ public:
     void actionListenerCallback (const juce::String& message) override;
     void resized() override;
 
-    BuilderPlaceholder tabBar{"Pattern tabs"};
     ChordHolderList slotList;
+    PTabbar tabBar;
     BuilderPlaceholder tuner{"Matrix tuner"};
     BindIndicator bindIndicator;
 

@@ -8,18 +8,31 @@ namespace harvex
 
 PadModePanel::PadModePanel (HarvexManager& managerToUse, ProgressionBuilder2& builderToUse)
     : MasterPanel (managerToUse, builderToUse)
+    , grid (managerToUse, builderToUse)
 {
     closeButton.onClick = [this] { builder.togglePadPanel (false); };
     closeButton.setTooltip ("Close Chord Pads");
-    addChildComponent (grid);
     refreshButtons();
+    addAndMakeVisible (grid);
+    manager.getProgressionModel().addActionListener (this);
+    manager.getPlaybackEngine().addActionListener (this);
+}
+
+PadModePanel::~PadModePanel()
+{
+    manager.getPlaybackEngine().removeActionListener (this);
+    manager.getProgressionModel().removeActionListener (this);
 }
 
 void PadModePanel::openPanel()
 {
     setVisible (true);
-    grid.setVisible (true);
-    closeButton.setVisible (true);
+
+    for (auto* c :
+         std::initializer_list<juce::Component*>{&grid, &closeButton, &playButton, &loopButton, &editButton,
+                                                 &captureButton, &saveButton, &dragButton, &undoButton, &redoButton})
+        c->setVisible (true);
+
     toFront (false);
 }
 
@@ -35,17 +48,72 @@ void PadModePanel::deselectPadItems()
 {
     auto& selection = LassoableSelection::of (manager);
 
-    for (auto* tile : LassoableSelection::of (manager).getSelectedChordItems())
+    for (auto* tile : selection.getSelectedChordItems())
         if (tile->getLocationType() >= ChordItemLocation::firstPad &&
             tile->getLocationType() <= ChordItemLocation::lastPad)
             selection.deselect (tile);
 }
 
+void PadModePanel::actionListenerCallback (const juce::String& message)
+{
+    const auto selected = manager.getProgressionModel().selectedTabNum.load();
+
+    if (message == "General")
+    {
+        refreshButtons();
+        manager.getKeyState().setNeedsRepaint (true);
+        grid.highlightPatternTabs (selected);
+        grid.refreshAll();
+    }
+    else if (message == "SelectedTabNum")
+    {
+        refreshButtons();
+        grid.rebuildPatternRows();
+        grid.repaint();
+        grid.resized();
+    }
+    else if (message == "SelectedMultiTab")
+    {
+        refreshButtons();
+        grid.highlightPatternTabs (selected);
+    }
+    else if (message == "InitFromXML")
+    {
+        refreshButtons();
+        grid.rebuildPatternRows();
+        grid.refreshAll();
+    }
+    else if (message == "RebuildTabs")
+    {
+        refreshButtons();
+        manager.getKeyState().setNeedsRepaint (true);
+        grid.rebuildPatternRows();
+        grid.refreshAll();
+    }
+    else if (message == "InternalPlaybackChanged")
+    {
+        playButton.refresh();
+        refreshButtons();
+    }
+    else if (message == "DawStateChanged" || message == "PlaybackStarted" || message == "PlaybackStopped")
+    {
+        playButton.refresh();
+    }
+}
+
 void PadModePanel::resized()
 {
     const auto w = getWidth(), h = getHeight();
-    grid.setBounds (12, 40, juce::jmax (0, w - 24), juce::jmax (0, h - 60));
+    undoButton.setBounds (12, 13, 47, 26);
+    redoButton.setBounds (65, 13, 47, 26);
+    loopButton.setBounds (408, 13, 47, 26);
+    playButton.setBounds (461, 13, 47, 26);
+    editButton.setBounds (514, 13, 47, 26);
     closeButton.setBounds (w - 34, 6, 23, 23);
+    captureButton.setBounds (w - 140, 50, 86, 26);
+    saveButton.setBounds (w - 140, 81, 40, 26);
+    dragButton.setBounds (w - 96, 81, 42, 26);
+    grid.setBounds (0, 34, w, juce::jmax (0, h - 32));
 }
 
 } // namespace harvex

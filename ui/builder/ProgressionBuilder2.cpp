@@ -181,6 +181,7 @@ void ProgressionBuilder2::togglePadPanel (bool immediate)
         else
             toggleMatrixPanel (true);
 
+        padPanel.grid.refreshAll();
         padPanel.openPanel();
         slidePanel (true);
         mapping.pushMappingHistory (false);
@@ -205,6 +206,7 @@ void ProgressionBuilder2::togglePadPanel (bool immediate)
         }
 
         refreshBothBars();
+        matrixPanel.tabBar.rebuildTabs();
         matrixPanel.slotList.refreshTab (progression.selectedTabNum.load());
         mapping.restorePreviousMapping();
     }
@@ -282,6 +284,12 @@ void ProgressionBuilder2::setChordDragActive (bool active)
     }
 }
 
+void ProgressionBuilder2::setTabDragActive (bool active)
+{
+    matrixPanel.tabBar.setZonesActive (active);
+    padPanel.grid.setZonesActive (active);
+}
+
 juce::PopupMenu ProgressionBuilder2::getSelectAllMenu() const
 {
     auto& progression = hub.getProgressionModel();
@@ -298,9 +306,19 @@ juce::PopupMenu ProgressionBuilder2::getSelectAllMenu() const
 
 void ProgressionBuilder2::selectAll()
 {
-    // The pad grid comes later; until then pad mode selects nothing of its own.
     if (! hub.getState().progressionState.isPadOpen.get())
+    {
         matrixPanel.slotList.selectAllInSelectedTab();
+        return;
+    }
+
+    // Every pad tile, row after row.
+    auto& tiles = LassoableSelection::of (hub);
+    tiles.deselectAll();
+
+    for (auto& h : padPanel.grid.getHolders())
+        if (auto* tile = h->getTile())
+            tiles.addToSelection (tile);
 }
 
 void ProgressionBuilder2::mouseDown (const juce::MouseEvent& e)
@@ -329,23 +347,43 @@ void ProgressionBuilder2::mouseUp (const juce::MouseEvent&)
 
 void ProgressionBuilder2::findLassoItemsInArea (juce::Array<Lassoable*>& results, const juce::Rectangle<int>& area)
 {
-    if (hub.getState().progressionState.isPadOpen.get())
-        return; // the pad grid comes later
-
-    auto& list = matrixPanel.slotList;
-    const auto inList = area - list.getPosition() - matrixPanel.getPosition();
-
-    for (auto& h : list.getHolders())
+    const auto pads = hub.getState().progressionState.isPadOpen.get();
+    const auto hits = [] (juce::Rectangle<int> r, juce::Rectangle<int> a)
     {
-        if (! h->isVisible() || h->getWidth() <= 10)
+        const auto i = r.getIntersection (a);
+        return i.getWidth() > 0 && i.getHeight() > 0;
+    };
+
+    // The chord tiles first: a slot counts from 10 px inside its left edge.
+    const auto& holders = pads ? padPanel.grid.getHolders() : matrixPanel.slotList.getHolders();
+    const auto listOrigin = pads ? padPanel.grid.getPosition() + padPanel.getPosition()
+                                 : matrixPanel.slotList.getPosition() + matrixPanel.getPosition();
+    const auto inList = area - listOrigin;
+
+    for (auto& h : holders)
+    {
+        if ((! pads && ! h->isVisible()) || h->getWidth() <= 10)
             continue;
 
-        const auto r = h->getBounds().withTrimmedLeft (10);
-        const auto hit = r.getIntersection (inList);
-
-        if (hit.getWidth() > 0 && hit.getHeight() > 0)
+        if (hits (h->getBounds().withTrimmedLeft (10), inList))
             if (auto* tile = h->getTile())
                 results.add (tile);
+    }
+
+    // Then the pattern tabs of the view that shows.
+    if (pads)
+    {
+        const auto inGrid = area - listOrigin;
+        for (auto& tab : padPanel.grid.getRowTabs())
+            if (hits (tab->getBounds(), inGrid))
+                results.add (tab.get());
+    }
+    else
+    {
+        const auto inBar = area - matrixPanel.tabBar.getPosition() - matrixPanel.getPosition();
+        for (auto& tab : matrixPanel.tabBar.getTabs())
+            if (hits (tab->getBounds(), inBar))
+                results.add (tab.get());
     }
 }
 

@@ -63,6 +63,8 @@ public:
 
     /** The main view's drag start and end of chord tiles: insert strips take drops only meanwhile. */
     void setChordDragActive (bool active);
+    /** The same for pattern tab drags: the drop zones of both tab views take the mouse only meanwhile. */
+    void setTabDragActive (bool active);
 
     ChordHolderList& getMatrixList() noexcept { return matrixPanel.slotList; }
 

@@ -135,25 +135,14 @@ bool MultiSelectModel::itemSelected (MultiSelectItem* item)
 
 void MultiSelectModel::itemDeselected (MultiSelectItem* item)
 {
+    // Found by address alone: a view's destructor deselects it when its kind can no longer be asked.
     if (item == nullptr)
         return;
 
-    switch (item->getSelectionKind())
-    {
-        case MultiSelectItem::Kind::chordTile:
-        case MultiSelectItem::Kind::noteTile:
-            if (remove (item->getSelectionKind() == MultiSelectItem::Kind::chordTile ? chordItems : noteItems, item))
-                item->setSelectionIndex (-1, false);
-            break;
-        case MultiSelectItem::Kind::patternTab:
-            remove (patternTabs, item);
-            break;
-        case MultiSelectItem::Kind::padTab:
-            remove (padTabs, item);
-            break;
-        case MultiSelectItem::Kind::other:
-            break;
-    }
+    if (remove (chordItems, item) || remove (noteItems, item))
+        item->setSelectionIndex (-1, false);
+    else if (! remove (patternTabs, item))
+        remove (padTabs, item);
 }
 
 void MultiSelectModel::itemReplaced (MultiSelectItem* old, MultiSelectItem* fresh)

@@ -3,6 +3,8 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/MidiDragButton.h"
+#include "ui/builder/MultiSelectToolbar.h"
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/QuickNavigation.h"
 #include "ui/builder/VoicingEditor.h"
@@ -12,7 +14,6 @@
 #include "ui/models/BrowserViewModels.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
-#include "ui/builder/MidiDragButton.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/Fonts.h"
@@ -149,22 +150,26 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     keys->setQuickNavigation (std::make_unique<QuickNavigationComponent> (managerToUse));
     keyboardPanel = std::move (keys);
     browser = std::make_unique<PanelPlaceholder> ("Chord browser");
-    resultList = std::make_unique<ResultList> (
-        &managerToUse,
-        [this] (HarvexManager* hub) -> std::unique_ptr<juce::Component>
-        {
-            auto* models = BrowserViewModels::of (*hub);
-            if (models == nullptr)
-                return nullptr;
-            auto explorer = std::make_unique<ScaleExplorer> (*hub, models->getScaleExplorerModel());
-            explorer->onOpenModulation = [this] { toggleModulationExplorer (true); };
-            return explorer;
-        });
+    resultList =
+        std::make_unique<ResultList> (&managerToUse,
+                                      [this] (HarvexManager* hub) -> std::unique_ptr<juce::Component>
+                                      {
+                                          auto* models = BrowserViewModels::of (*hub);
+                                          if (models == nullptr)
+                                              return nullptr;
+                                          auto explorer =
+                                              std::make_unique<ScaleExplorer> (*hub, models->getScaleExplorerModel());
+                                          explorer->onOpenModulation = [this] { toggleModulationExplorer (true); };
+                                          return explorer;
+                                      });
     builder = std::make_unique<ProgressionBuilder2> (managerToUse);
     guide = std::make_unique<Guide> (managerToUse);
+    multiSelectToolbar = std::make_unique<MultiSelectToolbar> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
         addAndMakeVisible (c);
+
+    addChildComponent (multiSelectToolbar.get());
 
     // The guide shows itself while the "guide" setting is on, over everything else.
     addChildComponent (guide.get());
@@ -188,6 +193,7 @@ DesktopUI::~DesktopUI()
     modulationExplorer.reset();
     chordEditor.reset();
     guide.reset();
+    multiSelectToolbar.reset();
     builder.reset();
     resultList.reset();
     browser.reset();
@@ -486,13 +492,21 @@ void DesktopUI::dragOperationStarted (const juce::DragAndDropTarget::SourceDetai
     if (description == "ChordItem" || description == "ChordItemMulti")
         if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
             b->setChordDragActive (true);
+
+    if (description == "PTab" || description == "PTabBasic")
+        if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+            b->setTabDragActive (true);
 }
 
 void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details)
 {
     if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+    {
         if (b->chordDragActive)
             b->setChordDragActive (false);
+
+        b->setTabDragActive (false);
+    }
 
     // A drag that ended anywhere leaves no replace or swap mark behind.
     if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))

@@ -20,6 +20,7 @@ namespace harvex
 {
 
 class HarvexManager;
+class MultiSelectToolbar;
 
 /** Stands where a view of a later part of the editor will go: the right bounds, a name, a faint frame. */
 class PanelPlaceholder : public juce::Component
@@ -142,6 +143,7 @@ public:
 
 private:
     std::unique_ptr<juce::Component> header, keyboardPanel, browser, resultList, builder, guide;
+    std::unique_ptr<MultiSelectToolbar> multiSelectToolbar;
     std::unique_ptr<juce::Component> chordEditor, modulationExplorer;
     std::unique_ptr<juce::Component> popup;
 

@@ -63,5 +63,54 @@ namespace
         pump (400);
         EXPECT_EQ (builder->getBounds(), ProgressionBuilder2::getClosedBounds());
     }
+
+    TEST_F (DisplayBuilder, ALassoSelectionWithItsToolbarAndTheChordPads)
+    {
+        hub.getSchema().guide.setValue (hub, false, false);
+        auto& view = openEditor();
+        auto* builder = dynamic_cast<ProgressionBuilder2*> (view.getBuilder());
+        ASSERT_NE (builder, nullptr);
+
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt (chords (6), 0, true);
+        progression.addNewTab (true);
+        progression.addSlotsFromMultiSelect (chords (4), 1, true);
+        progression.renameTab (1, "Chorus");
+        pump (100);
+
+        // A lasso dragged over the second to fourth slots, left open so that it shows.
+        const auto at = [&] (float x, float y)
+        {
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {x, y},
+                                     juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, builder,
+                                     builder, juce::Time::getCurrentTime(), {230.0f, 45.0f},
+                                     juce::Time::getCurrentTime(), 1, false);
+        };
+        builder->getLasso().beginLasso (at (230.0f, 45.0f), builder);
+        builder->getLasso().dragLasso (at (470.0f, 112.0f));
+        pump (50);
+        clock.advance (440.0);
+
+        const auto& selected = MultiSelectModel::of (hub).getSelectedChordItems();
+        ASSERT_EQ (selected.size(), 3u);
+        EXPECT_EQ (selected.front(), builder->getMatrixList().getHolder (0, 1)->getTile());
+
+        auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        writeScreenshot (shot, "MultiSelect-lasso-toolbar");
+        builder->getLasso().endLasso();
+
+        LassoableSelection::of (hub).deselectAll();
+        hub.toggleChordPads();
+        pump (400);
+        EXPECT_TRUE (state.progressionState.isPadOpen.get());
+        EXPECT_EQ (builder->getBounds(), ProgressionBuilder2::getOpenBounds());
+        EXPECT_EQ (builder->padPanel.grid.getRowTabs().size(), 2u);
+        shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        writeScreenshot (shot, "Builder-chord-pads");
+
+        hub.toggleChordPads();
+        pump (400);
+        EXPECT_FALSE (state.progressionState.isPadOpen.get());
+    }
 } // namespace
 } // namespace harvex::test
