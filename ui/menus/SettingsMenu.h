@@ -14,6 +14,7 @@ namespace harvex
 {
 
 class HarvexManager;
+class ViewSizeMenu;
 
 /** One row of the settings menu: the name the search looks at, its section and its size. */
 struct SettingsMenuRow
@@ -52,9 +53,6 @@ public:
 
     /** 40 and each shown row's height plus the gap below it. */
     int getContentHeight() const;
-
-    /** Puts a performance block into the row of that name in place of what stood there. */
-    void hostBlock (const juce::String& rowName, std::unique_ptr<juce::Component> block);
 
     /** The side menu opens: the view-size row shows the editor's size again. */
     void refreshViewSizeSelection();
@@ -106,7 +104,6 @@ private:
     SettingsMenuRow& addRow (const juce::String& name, int section, int height, juce::Component* component);
     template <typename Row, typename... Args>
     Row* makeRow (Args&&... args);
-    juce::Component* makeStandIn (const juce::String& name);
 
     void updateBlockHeights();
     void layOutAfterChange();
@@ -123,6 +120,7 @@ private:
     std::vector<std::unique_ptr<juce::Component>> rowComponents;
     SettingsLocation* chordSetsLocation = nullptr;
     SettingsLocation* soundsLocation = nullptr;
+    ViewSizeMenu* viewSizeMenu = nullptr;
     SettingsButtonToggle exportPatternToggle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsMenu)
