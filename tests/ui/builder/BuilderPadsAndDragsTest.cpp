@@ -39,7 +39,7 @@ namespace
         state.progressionState.isPadOpen = true;
         ChordItem a (&hub, chord ("C maj"), 0, ChordItemLocation::chordSet, nullptr);
         ChordItem b (&hub, chord ("A min"), 1, ChordItemLocation::chordSet, nullptr);
-        auto& selection = TileSelection::of (hub).items;
+        auto& selection = LassoableSelection::of (hub);
         selection.addToSelection (&a);
         selection.addToSelection (&b);
 
@@ -56,14 +56,14 @@ namespace
         builder->getMatrixList().refreshTab (0);
         model().getUndoManager().clearUndoHistory();
         auto* tile = slot (0, 0).getTile();
-        TileSelection::of (hub).items.addToSelection (tile);
+        LassoableSelection::of (hub).addToSelection (tile);
         EXPECT_TRUE (slot (0, 0).isOnlySelectedItem());
 
         slot (0, 0).itemDragEnter ({juce::var ("ChordItemMulti"), tile, {}});
         slot (0, 0).itemDropped ({juce::var ("ChordItemMulti"), tile, {}});
         EXPECT_EQ (names (0)[0], "C maj");
         EXPECT_FALSE (model().getUndoManager().canUndo());
-        TileSelection::of (hub).items.deselectAll();
+        LassoableSelection::of (hub).deselectAll();
     }
 
     TEST_F (BuilderTest, AHoveredEmptySlotFadesItsPlusInAndOut)
