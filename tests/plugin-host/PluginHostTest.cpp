@@ -860,7 +860,17 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
     editor->addToDesktop (0);
     editor->setTopLeftPosition (0, 0);
     editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+
+    // A busy machine maps the window late, and clicks before that go nowhere.
+    const auto window = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     const auto origin = editor->getScreenPosition();
 
     const auto clickAt = [&] (int x, int y, bool release)
@@ -869,16 +879,17 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
         XTestFakeButtonEvent (display, 1, True, 0);
         if (release)
             XTestFakeButtonEvent (display, 1, False, 0);
-        XFlush (display);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        XSync (display, False);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
     };
 
     juce::AudioBuffer<float> buffer (2, 512);
-    const auto notesOn = [&]
+    const auto notesOn = [&] (int blocks)
     {
         std::vector<int> notes;
-        for (int block = 0; block < 4; ++block)
+        for (int block = 0; block < blocks && notes.empty(); ++block)
         {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
             juce::MidiBuffer midi;
             buffer.clear();
             plugin->processBlock (buffer, midi);
@@ -891,9 +902,9 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
 
     // The tour's Close, then a white key low on the piano under the header.
     clickAt (560, 617, true);
-    EXPECT_TRUE (notesOn().empty()) << "closing the tour plays nothing";
+    EXPECT_TRUE (notesOn (4).empty()) << "closing the tour plays nothing";
     clickAt (500, 150, false);
-    const auto played = notesOn();
+    const auto played = notesOn (200);
     XTestFakeButtonEvent (display, 1, False, 0);
     XFlush (display);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
