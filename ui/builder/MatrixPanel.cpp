@@ -100,6 +100,7 @@ MatrixPanel::MatrixPanel (HarvexManager& managerToUse, ProgressionBuilder2& buil
     : MasterPanel (managerToUse, builderToUse)
     , slotList (managerToUse, builderToUse)
     , tabBar (managerToUse)
+    , tuner (managerToUse, builderToUse)
     , bindIndicator (&managerToUse, "progressionBuilder")
 {
     closeButton.onClick = [this] { builder.toggleMatrixPanel (false); };

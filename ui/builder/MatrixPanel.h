@@ -3,6 +3,7 @@
 #include "ui/builder/BuilderHost.h"
 #include "ui/builder/ChordHolder2.h"
 #include "ui/builder/MasterPanel.h"
+#include "ui/builder/MatrixTuner.h"
 #include "ui/builder/PTabbar.h"
 #include "ui/shell/kit/BindIndicator.h"
 
@@ -61,7 +62,7 @@ public:
 
     ChordHolderList slotList;
     PTabbar tabBar;
-    BuilderPlaceholder tuner{"Matrix tuner"};
+    MatrixTuner tuner;
     BindIndicator bindIndicator;
 
 private:
