@@ -203,12 +203,12 @@ MatrixTuner::MatrixTuner (HarvexManager& managerToUse, ProgressionBuilder2& buil
     }
 
     progression.addActionListener (this);
-    TileSelection::of (manager).items.addChangeListener (this);
+    LassoableSelection::of (manager).addChangeListener (this);
 }
 
 MatrixTuner::~MatrixTuner()
 {
-    TileSelection::of (manager).items.removeChangeListener (this);
+    LassoableSelection::of (manager).removeChangeListener (this);
     manager.getProgressionModel().removeActionListener (this);
 }
 

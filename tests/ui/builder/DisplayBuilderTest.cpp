@@ -79,7 +79,7 @@ namespace
         progression.setSlotTiming (1, 0, 2.0f, 2, true);
         progression.setSlotVoicing (0, 5, 1, true);
         pump (100);
-        TileSelection::of (hub).items.addToSelection (builder->getMatrixList().getHolder (0, 1)->getTile());
+        LassoableSelection::of (hub).addToSelection (builder->getMatrixList().getHolder (0, 1)->getTile());
 
         hub.toggleMatrixPanel();
         pump (400);

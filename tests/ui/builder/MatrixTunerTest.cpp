@@ -29,7 +29,7 @@ namespace
 
         void select (std::initializer_list<int> slots)
         {
-            auto& items = TileSelection::of (hub).items;
+            auto& items = LassoableSelection::of (hub);
             items.deselectAll();
             for (auto s : slots)
                 items.addToSelection (slot (0, s).getTile());
