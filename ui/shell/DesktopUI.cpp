@@ -2,6 +2,7 @@
 
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
+#include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/shell/Guide.h"
@@ -135,7 +136,7 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
 
     header = std::make_unique<Header> (managerToUse);
     keyboardPanel = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
-    browser = std::make_unique<PanelPlaceholder> ("Chord browser");
+    browser = std::make_unique<GrandBrowser> (&managerToUse);
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
     guide = std::make_unique<PanelPlaceholder> ("Guide");
