@@ -238,6 +238,22 @@ void KeyboardPanel::resized()
     rangeUpButton.setBounds (40, 33, 16, 12);
     tuningButton.setBounds (69, 33, 43, 12);
     soundMenu.setBounds (12, 79, 100, 26);
+
+    if (quickNavigation != nullptr)
+        quickNavigation->setBounds (getWidth() - 53, 0, 53, 110);
+}
+
+void KeyboardPanel::setQuickNavigation (std::unique_ptr<juce::Component> column)
+{
+    if (quickNavigation != nullptr)
+        removeChildComponent (quickNavigation.get());
+
+    quickNavigation = std::move (column);
+
+    if (quickNavigation != nullptr)
+        addAndMakeVisible (*quickNavigation);
+
+    resized();
 }
 
 void KeyboardPanel::showInstrument (const juce::String& name)

@@ -57,6 +57,10 @@ public:
     /** The tuning menu for the fretboard's current tuning. */
     juce::PopupMenu getTuningMenu() const;
 
+    /** The quick-navigation column at the right edge; the builder's, so the main view hands it in. */
+    void setQuickNavigation (std::unique_ptr<juce::Component> column);
+    juce::Component* getQuickNavigation() const noexcept { return quickNavigation.get(); }
+
     class InstrumentButton : public juce::Button
     {
     public:
@@ -76,6 +80,7 @@ private:
     void showInstrument (const juce::String& name);
 
     HarvexManager& manager;
+    std::unique_ptr<juce::Component> quickNavigation;
 };
 
 } // namespace harvex

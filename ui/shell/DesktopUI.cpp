@@ -4,6 +4,7 @@
 #include "core/HarvexManager.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/QuickNavigation.h"
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
@@ -135,17 +136,20 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     setWantsKeyboardFocus (true);
 
     header = std::make_unique<Header> (managerToUse);
-    keyboardPanel = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
+    auto keys = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
+    keys->setQuickNavigation (std::make_unique<QuickNavigationComponent> (managerToUse));
+    keyboardPanel = std::move (keys);
     browser = std::make_unique<GrandBrowser> (&managerToUse);
     resultList = std::make_unique<ResultList> (&managerToUse);
     builder = std::make_unique<PanelPlaceholder> ("Progression builder");
-    guide = std::make_unique<PanelPlaceholder> ("Guide");
+    guide = std::make_unique<Guide> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
         addAndMakeVisible (c);
 
-    // The guide comes with its own view; until then it never covers the editor.
+    // The guide shows itself while the "guide" setting is on, over everything else.
     addChildComponent (guide.get());
+    guide->toFront (false);
 
     auto& state = managerToUse.getState();
 

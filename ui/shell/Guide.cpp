@@ -236,7 +236,13 @@ void Guide::timerCallback()
     if (! isShowing())
         return;
     stopTimer();
-    grabKeyboardFocus();
+
+    // Taking the focus from outside the editor makes X look up whichever window holds it, which the
+    // host may be destroying at that moment; so the tour moves the focus only within the editor, and
+    // a click on it gives it the focus too.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        if (getTopLevelComponent()->isParentOf (focused))
+            grabKeyboardFocus();
 }
 
 void Guide::resized()

@@ -1,5 +1,6 @@
 #include "ui/shell/DesktopEditor.h"
 #include "core/GlobalFontSizeOffset.h"
+#include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/shell/FileDrops.h"
@@ -360,6 +361,26 @@ namespace
     {
         open();
         EXPECT_NE (dynamic_cast<Header*> (view().getHeader()), nullptr);
+    }
+
+    TEST_F (EditorTest, TheQuickTourCoversTheMainViewWhileTheSettingIsOnAndItsCloseUncoversIt)
+    {
+        hub.getSchema().guide.setValue (hub, true, false);
+        open();
+        auto* guide = dynamic_cast<Guide*> (view().getGuide());
+        ASSERT_NE (guide, nullptr);
+        EXPECT_TRUE (guide->isVisible());
+        EXPECT_EQ (guide->getBounds(), view().getLocalBounds());
+        EXPECT_EQ (view().getIndexOfChildComponent (guide), view().getNumChildComponents() - 1) << "over the panels";
+
+        guide->actionButton.triggerClick();
+        pump (10);
+        EXPECT_FALSE (guide->isVisible());
+        EXPECT_TRUE (hub.getSchema().guide.getValue (hub)) << "Close is not Don't show again";
+
+        // Opened again from the About box's welcome entry.
+        view().showGuide (Guide::quickTourName);
+        EXPECT_TRUE (guide->isVisible());
     }
 
     using DisplayEditor = EditorTest;

@@ -7,6 +7,7 @@
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/BindIndicator.h"
 #include "ui/shell/kit/ProgressionButtons.h"
+#include "ui/shell/kit/ProgressionNamePopup.h"
 #include "ui/shell/kit/WelcomeScreen.h"
 
 namespace harvex::test
@@ -110,6 +111,20 @@ namespace
         ASSERT_TRUE (guide.isVisible());
         const auto picture = shoot (guide, 1000, 700, "shell-guide");
         EXPECT_EQ (picture.getPixelAt (340, 270).getARGB(), 0xff23272eu) << "an icon tile";
+    }
+
+    TEST_F (DisplayShellScreens, ChordSetNamePopupAskingAndAskingAgain)
+    {
+        ProgressionNamePopup popup (hub);
+        popup.backgroundImage = hub.themeImage;
+        popup.nameField.setText ("Ballads/My Song", false);
+        const auto asking = shoot (popup, 1000, 700, "shell-name-popup");
+        EXPECT_EQ (asking.getPixelAt (365, 405).getARGB(), look->findColour (0x0C015107).getARGB()) << "the field";
+
+        popup.nameExists = true;
+        popup.resized();
+        const auto exists = shoot (popup, 1000, 700, "shell-name-popup-exists");
+        EXPECT_NE (exists.getPixelAt (400, 505).getARGB(), asking.getPixelAt (400, 505).getARGB()) << "Overwrite shows";
     }
 
     TEST_F (DisplayShellScreens, WelcomeScreen)

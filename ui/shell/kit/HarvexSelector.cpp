@@ -402,6 +402,10 @@ void HarvexSelector2::tickSelectedItem()
 {
     const auto s = getSelectedId();
 
+    // Headings and separators have id 0 too: with nothing chosen no entry leads to the choice.
+    if (s == 0)
+        return;
+
     for (juce::PopupMenu::MenuItemIterator top (*display.comboBox.getRootMenu()); top.next();)
     {
         auto& t = top.getItem();
