@@ -8,7 +8,9 @@
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
+#include "ui/shell/MidiDragButton.h"
 #include "ui/shell/MidiDragOut.h"
+#include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -18,6 +20,27 @@ namespace
 {
     constexpr int overlayAnimationMs = 120, popupFadeMs = 200;
     const juce::Rectangle<int> overlayBounds{0, 169, 1000, 405};
+
+    /** Every descendant of that class, depth first. */
+    template <class Type>
+    void collectDescendants (juce::Component& parent, std::vector<Type*>& found)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* match = dynamic_cast<Type*> (child))
+                found.push_back (match);
+
+            collectDescendants (*child, found);
+        }
+    }
+
+    template <class Type>
+    std::vector<Type*> findDescendants (juce::Component& parent)
+    {
+        std::vector<Type*> found;
+        collectDescendants (parent, found);
+        return found;
+    }
 
     void animateAway (juce::Component& c, int ms)
     {
@@ -44,24 +67,6 @@ void PanelPlaceholder::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white.withAlpha (0.35f));
     g.setFont (getRegularFont (13.0f));
     g.drawText (getName(), area.reduced (12.0f, 6.0f), juce::Justification::topLeft, true);
-}
-
-//==============================================================================
-SideMenu::SideMenu (HarvexManager& managerToUse)
-    : juce::SidePanel ("SETTINGS", 281, false)
-    , manager (managerToUse)
-{
-    setShadowWidth (0);
-    setContent (&content, false);
-}
-
-void SideMenu::setOpen (bool open)
-{
-    manager.getState().displayState.isSideMenuOpen = open;
-    showOrHide (open);
-
-    if (open)
-        toFront (false);
 }
 
 //==============================================================================
@@ -563,6 +568,73 @@ void DesktopUI::closePopup()
     auto closing = std::move (popup);
     closing->setVisible (false);
     removeChildComponent (closing.get());
+}
+
+//==============================================================================
+void DesktopUI::toggleHelpPage()
+{
+    auto* about = dynamic_cast<AboutPopup*> (popup.get());
+
+    if (about != nullptr && about->selectedPage == about->helpPage.pageIndex)
+    {
+        closePopup();
+        return;
+    }
+
+    if (about == nullptr)
+    {
+        // Another popup on show gives way to the About box.
+        auto fresh = std::make_unique<AboutPopup> (*manager);
+        about = fresh.get();
+        showPopup (std::move (fresh), "popup");
+    }
+
+    about->selectedPage = about->helpPage.pageIndex;
+    about->showSelectedPage();
+}
+
+void DesktopUI::showSyncPopup()
+{
+    showPopup (std::make_unique<SyncPopup> (*manager), "popup");
+}
+
+void DesktopUI::sideMenuShownOrHidden (bool showing)
+{
+    if (! showing)
+    {
+        if (resultList != nullptr && resultList->isVisible())
+            resultList->grabKeyboardFocus();
+        else
+            grabKeyboardFocus();
+    }
+
+    for (auto* actionBar : findDescendants<ActionBar> (*this))
+        actionBar->resized();
+}
+
+void DesktopUI::setTooltipsShown (bool shown)
+{
+    for (auto* actionBar : findDescendants<ActionBar> (*this))
+    {
+        if (shown)
+            actionBar->createTooltipWindow();
+        else
+            actionBar->deleteTooltipWindow();
+    }
+}
+
+void DesktopUI::soundsFolderChanged()
+{
+    if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+    {
+        panel->soundMenu.buildSoundMenu();
+        panel->soundMenu.refreshSelectedSound();
+    }
+}
+
+void DesktopUI::chordSetsFolderChanged()
+{
+    // The browser's user-set picker comes with the browser's bar; until then nothing lists the sets.
 }
 
 } // namespace harvex

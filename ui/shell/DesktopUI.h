@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/menus/SettingsMenuHost.h"
+#include "ui/menus/SideMenu.h"
 #include "ui/shell/AboutPopup.h"
 #include "ui/shell/Notification.h"
 #include "ui/shell/kit/HarvexPopup.h"
@@ -24,20 +26,6 @@ class PanelPlaceholder : public juce::Component
 public:
     explicit PanelPlaceholder (const juce::String& name);
     void paint (juce::Graphics&) override;
-};
-
-/** The settings side panel, 281 pixels wide on the right; its content comes with the side menu. */
-class SideMenu : public juce::SidePanel
-{
-public:
-    explicit SideMenu (HarvexManager& manager);
-
-    /** Writes DisplayState "isSideMenuOpen" and shows or hides the panel to match. */
-    void setOpen (bool open);
-
-private:
-    HarvexManager& manager;
-    PanelPlaceholder content{"Settings"};
 };
 
 /**
@@ -89,7 +77,7 @@ private:
     re-opens the overlays the state says were open, routes the global shortcuts, shows one popup
     at a time and lays the toasts out. It is the drag-and-drop container of the editor.
 */
-class DesktopUI : public BaseUI, public GuideHost
+class DesktopUI : public BaseUI, public GuideHost, public SettingsMenuHost
 {
 public:
     DesktopUI (HarvexAudioProcessor& processor, HarvexManager& manager);
@@ -118,6 +106,15 @@ public:
 
     /** Shows a walkthrough of the guide over everything (the About box's "Welcome Screen"). */
     void showGuide (const juce::String& guideName) override;
+
+    //==============================================================================
+    // What the side menu asks of the main view.
+    void toggleHelpPage() override;
+    void showSyncPopup() override;
+    void sideMenuShownOrHidden (bool showing) override;
+    void setTooltipsShown (bool shown) override;
+    void soundsFolderChanged() override;
+    void chordSetsFolderChanged() override;
 
     //==============================================================================
     juce::Component* getHeader() const noexcept { return header.get(); }

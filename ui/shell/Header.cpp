@@ -1,5 +1,7 @@
 #include "ui/shell/Header.h"
 
+#include "ui/menus/LiveStatusPanel.h"
+
 namespace harvex
 {
 
@@ -11,6 +13,7 @@ Header::Header (HarvexManager& m)
     settingsButton.setTooltip ("Settings");
     settingsButton.addListener (this);
     addAndMakeVisible (settingsButton);
+    setLivePanels (std::make_unique<LiveStatusPanel> (m), nullptr);
 }
 
 Header::~Header()

@@ -27,7 +27,7 @@ namespace
     }
 } // namespace
 
-const juce::String LogoButton::clearStateQuestion = "Clear the whole session of this instance? It cannot be undone.";
+const juce::String LogoButton::clearStateQuestion = getClearStateQuestion();
 
 LogoButton::LogoButton (HarvexManager* m)
     : symbolPath (parse (logoMarkPath))
@@ -72,9 +72,7 @@ void LogoButton::menuItemChosen (int item)
 
 void LogoButton::askToClearState()
 {
-    auto* hub = manager;
-    showPopup (std::make_unique<ConfirmPopup> (
-        clearStateQuestion, [hub] { hub->clearState(); }, nullptr));
+    showPopup (makeClearStateConfirmation (*manager));
 }
 
 void LogoButton::mouseDown (const juce::MouseEvent& e)

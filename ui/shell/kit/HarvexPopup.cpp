@@ -1,5 +1,6 @@
 #include "ui/shell/kit/HarvexPopup.h"
 
+#include "core/HarvexManager.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -116,6 +117,19 @@ void ConfirmPopup::buttonClicked (juce::Button* button)
 
     if (callback != nullptr)
         juce::MessageManager::callAsync (std::move (callback));
+}
+
+//==============================================================================
+juce::String getClearStateQuestion()
+{
+    return "Clear the whole session of this instance? It cannot be undone.";
+}
+
+std::unique_ptr<ConfirmPopup> makeClearStateConfirmation (HarvexManager& manager)
+{
+    auto* hub = &manager;
+    return std::make_unique<ConfirmPopup> (
+        getClearStateQuestion(), [hub] { hub->clearState(); }, nullptr);
 }
 
 } // namespace harvex

@@ -3,9 +3,12 @@
 #include "ui/shell/kit/PopupLinks.h"
 
 #include <functional>
+#include <memory>
 
 namespace harvex
 {
+
+class HarvexManager;
 
 /** What a popup asks of the main view that shows it: to fade it out and delete it. */
 class PopupHost
@@ -69,5 +72,11 @@ public:
 private:
     bool answered = false;
 };
+
+/** The question asked before an instance's session is cleared, wherever the user asks for it. */
+juce::String getClearStateQuestion();
+
+/** That question as a confirmation whose YES clears the session of the hub. */
+std::unique_ptr<ConfirmPopup> makeClearStateConfirmation (HarvexManager& manager);
 
 } // namespace harvex
