@@ -16,7 +16,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int targetColourId = 0x0C01210C;
+    constexpr int targetColourId = TargetSelector::displayColourId;
 
     juce::String glyph (juce::juce_wchar c)
     {
@@ -198,6 +198,22 @@ int ChordSetTargets::targetIdFromState (const juce::String& mode, const ScaleId&
 }
 
 //==============================================================================
+TargetSelector::TargetSelector()
+    : HarvexSelector2 ("button")
+{
+}
+
+void TargetSelector::paintOverChildren (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat().reduced (0.5f);
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 26));
+    g.drawRoundedRectangle (bounds, 2.0f, 1.0f);
+    g.setColour (display.findColour (displayColourId));
+    g.setFont (getIconFontSolid (11.0f));
+    g.drawText (glyph (0xF0EC), getLocalBounds(), juce::Justification::centred, false);
+}
+
+//==============================================================================
 ChordSetPanel::ChordSetPanel (HarvexManager* managerToUse)
     : row (managerToUse)
     , previewButton (managerToUse)
@@ -329,6 +345,7 @@ void ChordSetPanel::refresh()
 
     targetSelector.display.setColour (targetColourId, target == 1 ? juce::Colours::white.withAlpha ((juce::uint8) 76)
                                                                   : findColour (palette::orange));
+    targetSelector.repaint();
 
     transpositionSelector.setSelectedId (state.selectedTransposition.get() + 25, juce::dontSendNotification);
     transpositionSelector.setEnabled (target < 4);

@@ -53,6 +53,16 @@ struct ChordSetTargets
     static int forceId (int note, int type);
 };
 
+/** The target selector: a button that shows a target glyph in its display colour over the menu. */
+class TargetSelector : public HarvexSelector2
+{
+public:
+    static constexpr int displayColourId = 0x0C01210C;
+
+    TargetSelector();
+    void paintOverChildren (juce::Graphics&) override;
+};
+
 /** The browser's page of one chord-set tab: the set as tiles, transposition, target and play. */
 class ChordSetPanel : public juce::Component
 {
@@ -69,7 +79,7 @@ public:
     ChordSetContent row;
     ChordsPreviewButton previewButton;
     HarvexSelector2 transpositionSelector{"nobackground3"};
-    HarvexSelector2 targetSelector{"button"};
+    TargetSelector targetSelector;
 
 private:
     HarvexManager* manager;
