@@ -34,6 +34,9 @@ public:
     virtual bool setChordEditorOpen (bool open) = 0;
     virtual void toggleModulationExplorer (bool forceOpen) = 0;
     virtual void toggleSideMenu() = 0;
+    /** Opens the builder's chord playback matrix or its chord pads, or closes the one open. */
+    virtual void toggleMatrixPanel() = 0;
+    virtual void toggleChordPads() = 0;
 
     /** Takes the size the state holds and builds the views anew (after a state was loaded, or the
         font changed). */

@@ -2,10 +2,10 @@
 
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
-#include "core/state/SharedTexts.h"
 #include "core/settings/SettingsPaths.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
+#include "core/state/SharedTexts.h"
 #include "data/ChordSetLoader.h"
 #include "theory/ScaleLookups.h"
 
@@ -434,9 +434,15 @@ void HarvexManager::clearScaleFilters()
     filters.textFilter = juce::String();
 }
 
-std::vector<ChordPtr> HarvexManager::getCurrentScaleChords() { return harmonyEngine.getCurrentScaleChords(); }
+std::vector<ChordPtr> HarvexManager::getCurrentScaleChords()
+{
+    return harmonyEngine.getCurrentScaleChords();
+}
 
-std::vector<ChordPtr> HarvexManager::getDestinationScaleChords() { return harmonyEngine.getDestinationScaleChords(); }
+std::vector<ChordPtr> HarvexManager::getDestinationScaleChords()
+{
+    return harmonyEngine.getDestinationScaleChords();
+}
 
 ScalePtr HarvexManager::getDestinationScale()
 {
@@ -489,7 +495,11 @@ void HarvexManager::toggleModulationScreen()
         host->toggleModulationExplorer (! state.modulationState.isModulationOpen.get());
 }
 
-void HarvexManager::toggleChordPads() {}
+void HarvexManager::toggleChordPads()
+{
+    if (auto* host = findEditorHost())
+        host->toggleChordPads();
+}
 
 void HarvexManager::toggleSideMenu()
 {
@@ -497,7 +507,11 @@ void HarvexManager::toggleSideMenu()
         host->toggleSideMenu();
 }
 
-void HarvexManager::toggleMatrixPanel() {}
+void HarvexManager::toggleMatrixPanel()
+{
+    if (auto* host = findEditorHost())
+        host->toggleMatrixPanel();
+}
 
 void HarvexManager::setChordEditorOpen (bool open)
 {

@@ -498,6 +498,41 @@ bool ProgressionModel::AddSlotAt::undo()
 }
 
 //==============================================================================
+ProgressionModel::PasteSlotAt::PasteSlotAt (ProgressionModel& m, const SlotPtr& source, int slot, int tab)
+    : model (m)
+    , content (std::make_shared<PSlot> (slot, tab))
+    , backup (std::make_shared<PSlot> (slot, tab))
+    , slotIdx (slot)
+    , tabIdx (tab)
+{
+    if (source != nullptr)
+        copySlotContents (source, content);
+}
+
+bool ProgressionModel::PasteSlotAt::perform()
+{
+    const auto slot = model.slotAtPosition (tabIdx, slotIdx);
+
+    if (slot == nullptr || content->isEmpty())
+        return false;
+
+    copySlotContents (slot, backup);
+    copySlotContents (content, slot);
+    return true;
+}
+
+bool ProgressionModel::PasteSlotAt::undo()
+{
+    const auto slot = model.slotAtPosition (tabIdx, slotIdx);
+
+    if (slot == nullptr)
+        return false;
+
+    copySlotContents (backup, slot);
+    return true;
+}
+
+//==============================================================================
 ProgressionModel::copySlotAt::copySlotAt (ProgressionModel& m, int srcSlotIdx, int srcTabIdx, int dstSlotIdx,
                                           int dstTabIdx)
     : model (m)

@@ -353,6 +353,21 @@ public:
         const ChordPtr chord;
     };
 
+    /** Puts a copy of a slot's chord and settings, as they were when the action was made, into a
+        slot; the source may change or go before the action runs. */
+    class PasteSlotAt : public juce::UndoableAction
+    {
+    public:
+        PasteSlotAt (ProgressionModel& model, const SlotPtr& content, int slotIdx, int tabIdx);
+        bool perform() override;
+        bool undo() override;
+
+    private:
+        ProgressionModel& model;
+        const SlotPtr content, backup;
+        const int slotIdx, tabIdx;
+    };
+
     //==============================================================================
     // Edits, slot settings and voice groups.
 
@@ -391,6 +406,9 @@ public:
     // Slot operations; message thread. Those without newTransaction join the open transaction.
     void addSlot (const ChordPtr& chord, int slotIdx, int tabIdx, bool applyGlobal, bool keepPerformance);
     void copySlot (int srcSlot, int srcTab, int dstSlot, int dstTab);
+    /** Writes a copy of the content (a slot taken earlier) into a slot, filling the gaps before it;
+        for drops whose sources and destinations overlap. */
+    void pasteSlot (const SlotPtr& content, int dstSlot, int dstTab);
     void moveSlot (int srcSlot, int srcTab, int dstSlot, int dstTab);
     void swapSlot (int slotA, int tabA, int slotB, int tabB);
     void removeSlotAndShiftLeft (int slotIdx, int tabIdx);

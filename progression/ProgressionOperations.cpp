@@ -298,6 +298,20 @@ void ProgressionModel::copySlot (int srcSlot, int srcTab, int dstSlot, int dstTa
     }
 }
 
+void ProgressionModel::pasteSlot (const SlotPtr& content, int dstSlot, int dstTab)
+{
+    const juce::ScopedLock sl (tabsLock);
+
+    if (content == nullptr || ! isValidSlotIdx (dstSlot) || ! validAccessTabIdx (dstTab))
+    {
+        juce::Logger::writeToLog ("ProgressionModel:: pasteSlot : Failed");
+        return;
+    }
+
+    if (undoManager.perform (new PasteSlotAt (*this, content, dstSlot, dstTab)))
+        fillGaps (dstTab, dstSlot);
+}
+
 void ProgressionModel::moveSlot (int srcSlot, int srcTab, int dstSlot, int dstTab)
 {
     const juce::ScopedLock sl (tabsLock);

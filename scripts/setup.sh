@@ -7,7 +7,7 @@ packages=(
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
-    libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
+    libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libxtst-dev
     libgl1-mesa-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev libjpeg-dev
     libsamplerate0-dev libfftw3-dev libsndfile1-dev libdawgdic-dev libpugixml-dev clang
     xvfb x11-utils fonts-dejavu-core

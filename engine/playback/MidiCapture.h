@@ -2,7 +2,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 namespace harvex
@@ -17,7 +19,9 @@ namespace harvex
     thread and exclude the audio thread's append with a spin lock that the append only tries: an
     event that arrives during that instant belongs to the take being thrown away. The events up to
     the published count never change until the next start or reset, so the message thread reads
-    them without the lock.
+    them without the lock. finish ends the take under the same lock and rechecks nothing after it:
+    the append looks at the capturing flag again once it holds the lock, so no event lands in a
+    take after it was finished.
 */
 class MidiCapture
 {
@@ -34,6 +38,7 @@ public:
         const juce::SpinLock::ScopedLockType sl (appendLock);
         count.store (0);
         overflowed.store (false);
+        shift = 0.0;
         hasTake = false;
         dragsCapture = true;
         isCapturing = true;
@@ -42,6 +47,7 @@ public:
     /** Message thread: the take is ready to be dragged out. */
     void stop()
     {
+        const juce::SpinLock::ScopedLockType sl (appendLock);
         isCapturing = false;
         hasTake = true;
     }
@@ -50,11 +56,41 @@ public:
     void reset()
     {
         const juce::SpinLock::ScopedLockType sl (appendLock);
+        clearLocked();
+    }
+
+    /**
+        Message thread: ends the recording. A take that spans some time is held, moved so that its
+        first event lies within one unit after time 0 (the first time, negated and cut towards zero,
+        is added to every event); a take without events or with all of them at one time is thrown
+        away. Returns whether a take is held.
+    */
+    bool finish()
+    {
+        const juce::SpinLock::ScopedLockType sl (appendLock);
         isCapturing = false;
-        hasTake = false;
-        dragsCapture = false;
-        count.store (0);
-        overflowed.store (false);
+        const auto n = count.load();
+
+        if (n > 0)
+        {
+            auto first = events[0].tick, last = events[0].tick;
+
+            for (int i = 1; i < n; ++i)
+            {
+                first = std::min (first, events[(size_t) i].tick);
+                last = std::max (last, events[(size_t) i].tick);
+            }
+
+            if (first < last)
+            {
+                shift = std::trunc (-first);
+                hasTake = true;
+                return true;
+            }
+        }
+
+        clearLocked();
+        return false;
     }
 
     //==============================================================================
@@ -66,7 +102,7 @@ public:
 
         const juce::SpinLock::ScopedTryLockType sl (appendLock);
 
-        if (! sl.isLocked())
+        if (! sl.isLocked() || ! isCapturing.load (std::memory_order_relaxed))
             return;
 
         const auto n = count.load (std::memory_order_relaxed);
@@ -92,7 +128,8 @@ public:
     /** True when the take outgrew its storage and lost its later events. */
     bool hasOverflowed() const noexcept { return overflowed.load(); }
 
-    /** Message thread: the take as a sequence, each event at its tick. */
+    /** Message thread: the take as a sequence in time order with its notes paired, each event at
+        its tick plus the shift of finish. */
     juce::MidiMessageSequence getTake() const
     {
         juce::MidiMessageSequence take;
@@ -101,12 +138,16 @@ public:
         for (int i = 0; i < n; ++i)
         {
             const auto& e = events[(size_t) i];
-            take.addEvent (juce::MidiMessage (e.bytes[0], e.bytes[1], e.bytes[2], e.tick));
+            take.addEvent (juce::MidiMessage (e.bytes[0], e.bytes[1], e.bytes[2], e.tick + shift));
         }
 
+        take.sort();
         take.updateMatchedPairs();
         return take;
     }
+
+    /** What finish added to every event's time. */
+    double getShift() const noexcept { return shift; }
 
     std::atomic<bool> isCapturing{false};
     /** A stopped take is ready to be dragged out. */
@@ -115,6 +156,16 @@ public:
     bool dragsCapture = false;
 
 private:
+    void clearLocked()
+    {
+        isCapturing = false;
+        hasTake = false;
+        dragsCapture = false;
+        count.store (0);
+        overflowed.store (false);
+        shift = 0.0;
+    }
+
     struct Event
     {
         double tick = 0.0;
@@ -124,6 +175,7 @@ private:
     std::vector<Event> events;
     std::atomic<int> count{0};
     std::atomic<bool> overflowed{false};
+    double shift = 0.0;
     juce::SpinLock appendLock;
 
     JUCE_DECLARE_NON_COPYABLE (MidiCapture)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -708,6 +711,70 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     EXPECT_EQ (editor->getWidth(), 840);
     editor.reset();
+    plugin->releaseResources();
+}
+
+// A user's clicks reach the built instrument's editor through the X server: the first closes the
+// quick tour that covers a first editor, the second presses a key of the on-screen piano, which
+// the next block sends to the MIDI output.
+TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
+{
+    auto plugin = loadPrepared (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" });
+    ASSERT_NE (plugin, nullptr);
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the X server has no XTEST";
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (1000, 700);
+    editor->addToDesktop (0);
+    editor->setTopLeftPosition (0, 0);
+    editor->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    const auto origin = editor->getScreenPosition();
+
+    const auto clickAt = [&] (int x, int y, bool release)
+    {
+        XTestFakeMotionEvent (display, -1, origin.x + x, origin.y + y, 0);
+        XTestFakeButtonEvent (display, 1, True, 0);
+        if (release)
+            XTestFakeButtonEvent (display, 1, False, 0);
+        XFlush (display);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    };
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    const auto notesOn = [&]
+    {
+        std::vector<int> notes;
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::MidiBuffer midi;
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+            for (const auto meta : midi)
+                if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                    notes.push_back (meta.data[1]);
+        }
+        return notes;
+    };
+
+    // The tour's Close, then a white key low on the piano under the header.
+    clickAt (560, 617, true);
+    EXPECT_TRUE (notesOn().empty()) << "closing the tour plays nothing";
+    clickAt (500, 150, false);
+    const auto played = notesOn();
+    XTestFakeButtonEvent (display, 1, False, 0);
+    XFlush (display);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    ASSERT_EQ (played.size(), 1u) << "one key pressed";
+    EXPECT_FALSE (juce::MidiMessage::isMidiNoteBlack (played[0]));
+
+    editor.reset();
+    XCloseDisplay (display);
     plugin->releaseResources();
 }
 

@@ -488,6 +488,7 @@ void ChordItem::mouseDrag (const juce::MouseEvent& e)
         return;
 
     auto& selection = TileSelection::of (*manager);
+    selection.altDragFlag = e.mods.isAltDown();
 
     if (getSelectionNumber() < 0 || selection.getNumSelected() == 0)
     {

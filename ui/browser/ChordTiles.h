@@ -82,6 +82,8 @@ public:
     LassoableSelection items;
     /** The tile whose own chord closes the running "multi" playback; never dereferenced. */
     const ChordItem* previewingTile = nullptr;
+    /** Alt was held when the running tile drag started: drops copy instead of moving. */
+    bool altDragFlag = false;
 
     int getNumSelected() const { return items.getNumSelected(); }
     std::vector<ChordItem*> getSelectedChordItems() const;

@@ -330,6 +330,8 @@ void Fretboard::updateNoteUnderMouse (juce::Point<float> point, bool isDown, int
             keys.setVelocity (p, 0.7f);
             keys.toggleEditorKey (p);
         }
+        if (onEditorKeysChanged)
+            onEditorKeysChanged();
         transformer.schedulePreviewNotes (PlayableItem (p, vm ? 1.0f : 0.7f), TransformerParameters{});
     }
     else

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bitset>
+#include <functional>
 #include <map>
 
 namespace harvex
@@ -75,6 +76,8 @@ public:
 
     int midiChannel = 1;
     std::vector<std::unique_ptr<FretboardString>> strings;
+    /** Called when a chord-edit click changed the editor's keys (the chord editor refreshes). */
+    std::function<void()> onEditorKeysChanged;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;

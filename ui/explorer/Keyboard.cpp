@@ -1,6 +1,7 @@
 #include "ui/explorer/Keyboard.h"
 
 #include "core/HarvexManager.h"
+#include "theory/Note.h"
 #include "theory/Scale.h"
 #include "ui/shell/kit/Fonts.h"
 
@@ -159,6 +160,93 @@ KeyLook Keyboard::lookOf (int note, bool isDown, bool isOver) const
     return k;
 }
 
+int Keyboard::lockMode() const
+{
+    if (manager == nullptr || ! manager->getState().triggerState.scaleLock.get())
+        return 0;
+
+    return manager->getState().triggerState.scaleLockMode.get();
+}
+
+void Keyboard::drawLockMark (int note, juce::Graphics& g, juce::Rectangle<float> area, const KeyLook& k, int mode,
+                             juce::Colour textColour)
+{
+    const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
+    const auto mark = colour (kb (k.layer (0) ? 0x16 : k.layer (7) ? 0x1A : k.down ? 0x18 : k.lit() ? 0x19 : 0x17));
+    const auto glyphArea = juce::Rectangle<float> (x, y + h - juce::jmin (h, 24.0f), w, juce::jmin (h, 24.0f));
+    const auto textArea = juce::Rectangle<float> (x, y + h - juce::jmin (h, 26.0f), w, juce::jmin (h, 26.0f));
+
+    const auto glyph = [&] (juce::juce_wchar code, float size)
+    {
+        g.setColour (mark);
+        g.setFont (getIconFontRegular (size));
+        g.drawText (juce::String::charToString (code), glyphArea, juce::Justification::centredTop, false);
+    };
+    const auto number = [&] (const juce::String& text)
+    {
+        g.setColour (k.layer (0) ? colour (kb (0x1B)) : textColour);
+        g.setFont (k.layer (0) ? getRegularFont (12.0f) : getLightFont (12.0f));
+        g.drawText (text, textArea, juce::Justification::centredTop, false);
+    };
+
+    const auto scale = selectedScale;
+    const int zoneStart = manager != nullptr ? manager->getMappingController().getNextOctaveStartKey() : 60;
+    const bool inZone = note >= zoneStart && note <= zoneStart + 24;
+
+    if (mode == 2 && scale != nullptr)
+    {
+        // A white key plays the scale's degree of its own number; a scale with fewer degrees has none.
+        const auto degree = getWhiteKeyDegreeNumber (note % 12);
+        bool found = false;
+        {
+            const juce::ScopedLock sl (scale->getLock());
+            for (const auto& n : scale->getNotes())
+                found = found || (n != nullptr && juce::String (scale->getDegreeOfNote (n->pitchClass)) == degree);
+        }
+        if (found)
+            number (degree);
+        else
+            glyph (0xF00D, 10.0f);
+    }
+    else if (mode == 5 && scale != nullptr)
+    {
+        glyph (0xF00D, 10.0f);
+    }
+    else if (mode == 3)
+    {
+        const int targets = manager != nullptr && manager->getScaleLockModel() != nullptr
+                                ? manager->getScaleLockModel()->getChordPitchCount()
+                                : 0;
+        if (inZone && targets > 0)
+            number (juce::String ((getWhiteKeyDegree (note) - 1) % targets + 1));
+    }
+    else if (mode == 4)
+    {
+        if (! inZone)
+            return;
+
+        const auto labels = manager != nullptr && manager->getScaleLockModel() != nullptr
+                                ? manager->getScaleLockModel()->getLockNoteNames()
+                                : juce::StringArray();
+        const int index = getWhiteKeyDegree (note) - 1;
+        g.setColour (textColour);
+        if ((! k.down || k.layer (0)) && juce::isPositiveAndBelow (index, labels.size()))
+        {
+            g.setFont (getBoldFont (10.0f));
+            g.drawText (labels[index], textArea, juce::Justification::centredTop, false);
+        }
+        else
+        {
+            g.setFont (getLightFont (12.0f));
+            g.drawText (getKeyLabel (note), textArea, juce::Justification::centredTop, false);
+        }
+    }
+    else
+    {
+        glyph (0xF30D, 7.0f);
+    }
+}
+
 void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
                               juce::Colour, juce::Colour textColour)
 {
@@ -172,15 +260,9 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
     g.fillPath (shape);
 
     const bool marked = k.layer (5) && ! k.layer (4) && ! k.editing;
+    const int mode = marked ? lockMode() : 0;
     if (marked)
-    {
-        const auto mark = colour (kb (k.layer (0) ? 0x16 : k.layer (7) ? 0x1A : isDown ? 0x18 : k.lit() ? 0x19 : 0x17));
-        g.setColour (mark);
-        g.setFont (getIconFontRegular (7.0f));
-        g.drawText (juce::String::charToString ((juce::juce_wchar) 0xF30D),
-                    juce::Rectangle<float> (x, y + h - juce::jmin (h, 24.0f), w, juce::jmin (h, 24.0f)),
-                    juce::Justification::centredTop, false);
-    }
+        drawLockMark (note, g, area, k, mode, textColour);
     else
     {
         const bool l2Only = k.layer (2) && ! isOver;
@@ -198,9 +280,11 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
         }
     }
 
-    if (k.layer (4) || k.layer (11))
+    // The chord modes mark their span of keys with the bottom bar as well.
+    const bool chordMark = marked && (mode == 3 || mode == 4);
+    if (k.layer (4) || k.layer (11) || chordMark)
     {
-        const auto b = colour (kb (0x1E));
+        const auto b = chordMark ? colour (120) : colour (kb (0x1E));
         const auto barColour = ! k.editing ? (k.layer (0) ? colour (kb (0x21))
                                               : isOver    ? colour (kb (0x20))
                                                           : b)
@@ -257,9 +341,10 @@ void Keyboard::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float
     const bool marked = k.layer (5) && ! k.editing;
     if (marked)
     {
+        const bool mappedMode = lockMode() == 1;
         g.setColour (colour (kb (k.layer (0) ? 0x0C : isDown ? 0x0E : isOver ? 0x0F : 0x0D)));
-        g.setFont (getIconFontRegular (10.0f));
-        g.drawText (juce::String::charToString ((juce::juce_wchar) 0xF00D),
+        g.setFont (getIconFontRegular (mappedMode ? 7.0f : 10.0f));
+        g.drawText (juce::String::charToString ((juce::juce_wchar) (mappedMode ? 0xF30D : 0xF00D)),
                     juce::Rectangle<float> (x, y + h - 29.0f, w, 29.0f), juce::Justification::centred, false);
     }
     else if (k.layer (3) && ! k.velocityMode && ! k.layer (11) && (! k.layer (7) || (k.layer (2) && ! isOver)))

@@ -49,6 +49,12 @@ protected:
     void drawUpDownButton (juce::Graphics&, int, int, bool, bool, bool) override {}
 
 private:
+    /** The keys lock's mode while the lock is on, else 0. */
+    int lockMode() const;
+    /** The mark of a white key the keys lock diverts, by lock mode. */
+    void drawLockMark (int note, juce::Graphics&, juce::Rectangle<float> area, const KeyLook&, int mode,
+                       juce::Colour textColour);
+
     juce::Colour colour (int id) const;
     std::map<int, juce::Colour> colours;
 };

@@ -516,6 +516,18 @@ void DesktopEditor::toggleSideMenu()
         mainView->setSideMenuOpen (! mainView->isSideMenuShowing());
 }
 
+void DesktopEditor::toggleMatrixPanel()
+{
+    if (mainView != nullptr)
+        mainView->toggleMatrixPanel();
+}
+
+void DesktopEditor::toggleChordPads()
+{
+    if (mainView != nullptr)
+        mainView->toggleChordPads();
+}
+
 //==============================================================================
 void installDesktopEditor (HarvexAudioProcessor& processor)
 {

@@ -164,6 +164,8 @@ public:
     bool setChordEditorOpen (bool open) override;
     void toggleModulationExplorer (bool forceOpen) override;
     void toggleSideMenu() override;
+    void toggleMatrixPanel() override;
+    void toggleChordPads() override;
     void rebuildFromState() override;
 
     //==============================================================================

@@ -4,11 +4,14 @@
 #include "core/HarvexManager.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/QuickNavigation.h"
+#include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
+#include "ui/explorer/ModulationExplorer.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
-#include "ui/shell/MidiDragButton.h"
+#include "ui/builder/MidiDragButton.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/Fonts.h"
@@ -146,7 +149,7 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     keyboardPanel = std::move (keys);
     browser = std::make_unique<GrandBrowser> (&managerToUse);
     resultList = std::make_unique<ResultList> (&managerToUse);
-    builder = std::make_unique<PanelPlaceholder> ("Progression builder");
+    builder = std::make_unique<ProgressionBuilder2> (managerToUse);
     guide = std::make_unique<Guide> (managerToUse);
 
     for (auto* c : {header.get(), keyboardPanel.get(), browser.get(), resultList.get(), builder.get()})
@@ -239,8 +242,10 @@ void DesktopUI::resized()
 
     auto& state = manager->getState();
     const auto builderOpen = state.progressionState.isMatrixOpen.get() || state.progressionState.isPadOpen.get();
-    builder->setBounds (builderOpen ? juce::Rectangle<int> (0, 172, 1000, 528)
-                                    : juce::Rectangle<int> (0, 572, 1000, 128));
+    // A sliding builder keeps its bounds; the animator places it at the end.
+    if (! juce::Desktop::getInstance().getAnimator().isAnimating (builder.get()))
+        builder->setBounds (builderOpen ? ProgressionBuilder2::getOpenBounds()
+                                        : ProgressionBuilder2::getClosedBounds());
     guide->setBounds (0, 0, w, h);
 
     // Overlays that are animating keep their bounds; the animator places them at the end.
@@ -425,6 +430,56 @@ bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTar
 }
 
 //==============================================================================
+void DesktopUI::toggleMatrixPanel()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->toggleMatrixPanel (false);
+}
+
+void DesktopUI::toggleChordPads()
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->togglePadPanel (false);
+}
+
+void DesktopUI::closeBuilderModes()
+{
+    auto& state = manager->getState().progressionState;
+
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+    {
+        if (state.isMatrixOpen.get())
+            b->toggleMatrixPanel (false);
+
+        if (state.isPadOpen.get())
+            b->togglePadPanel (false);
+    }
+
+    state.isMatrixOpen = false;
+    state.isPadOpen = false;
+}
+
+void DesktopUI::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    const auto description = details.description.toString();
+
+    if (description == "ChordItem" || description == "ChordItemMulti")
+        if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+            b->setChordDragActive (true);
+}
+
+void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        if (b->chordDragActive)
+            b->setChordDragActive (false);
+
+    // A drag that ended anywhere leaves no replace or swap mark behind.
+    if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
+        tile->setDragOverState (0);
+}
+
+//==============================================================================
 void DesktopUI::toggleModulationExplorer (bool forceOpen)
 {
     auto& state = manager->getState();
@@ -447,8 +502,7 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
         return;
     }
 
-    state.progressionState.isMatrixOpen = false;
-    state.progressionState.isPadOpen = false;
+    closeBuilderModes();
     manager->getAnalyser().stopDetection();
     transformer.requestAllNotesOffOutputChannel();
     transformer.requestResetPlayback();
@@ -456,7 +510,18 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
     state.modulationState.isModulationOpen = true;
     manager->getMappingController().pushMappingHistory (true);
 
-    modulationExplorer = std::make_unique<PanelPlaceholder> ("Modulation explorer");
+    auto explorer = std::make_unique<ModulationExplorer> (*manager);
+    // The close button goes with the explorer, so the explorer closes after its click returns.
+    explorer->closeButton.onClick = [safe = juce::Component::SafePointer<DesktopUI> (this)]
+    {
+        juce::MessageManager::callAsync (
+            [safe]
+            {
+                if (safe != nullptr && safe->manager->getState().modulationState.isModulationOpen.get())
+                    safe->toggleModulationExplorer (false);
+            });
+    };
+    modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
     modulationExplorer->setBounds (overlayBounds);
     modulationExplorer->toFront (false);
@@ -473,13 +538,14 @@ void DesktopUI::setChordEditorOpen (bool open)
 
     if (open)
     {
-        state.progressionState.isMatrixOpen = false;
-        state.progressionState.isPadOpen = false;
+        closeBuilderModes();
 
         if (! state.displayState.isEditingChord.get())
         {
             state.displayState.isEditingChord = true;
-            chordEditor = std::make_unique<PanelPlaceholder> ("Chord editor");
+            auto editor = std::make_unique<VoicingEditor> (processor->getKeyboardState(), *manager);
+            auto* voicingEditor = editor.get();
+            chordEditor = std::move (editor);
             addChildComponent (chordEditor.get());
             chordEditor->setBounds (overlayBounds);
             chordEditor->toFront (false);
@@ -487,6 +553,21 @@ void DesktopUI::setChordEditorOpen (bool open)
             juce::Desktop::getInstance().getAnimator().animateComponent (chordEditor.get(), overlayBounds, 1.0f,
                                                                          overlayAnimationMs, false, 1.0, 1.0);
             chordEditor->setVisible (true);
+
+            // The instruments' chord-edit clicks refresh the editor.
+            if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+            {
+                const auto refresh = [voicingEditor] { voicingEditor->triggerAsyncUpdate(); };
+                panel->carbonKeyboard.keyboard.onEditorKeysChanged = refresh;
+                panel->fretboard.onEditorKeysChanged = refresh;
+
+                if (state.displayState.instrumentDisplayName.get() == "fretboard")
+                    panel->fretboard.grabKeyboardFocus();
+                else
+                    panel->carbonKeyboard.keyboard.grabKeyboardFocus();
+            }
+
+            voicingEditor->loadEditedSlot();
         }
 
         manager->getAnalyser().stopDetection();
@@ -502,6 +583,12 @@ void DesktopUI::setChordEditorOpen (bool open)
     }
     else if (state.displayState.isEditingChord.get())
     {
+        if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+        {
+            panel->carbonKeyboard.keyboard.onEditorKeysChanged = nullptr;
+            panel->fretboard.onEditorKeysChanged = nullptr;
+        }
+
         if (chordEditor != nullptr)
         {
             animateAway (*chordEditor, overlayAnimationMs);

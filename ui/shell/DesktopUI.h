@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/builder/BuilderHost.h"
 #include "ui/menus/SettingsMenuHost.h"
 #include "ui/menus/SideMenu.h"
 #include "ui/shell/AboutPopup.h"
@@ -77,7 +78,7 @@ private:
     re-opens the overlays the state says were open, routes the global shortcuts, shows one popup
     at a time and lays the toasts out. It is the drag-and-drop container of the editor.
 */
-class DesktopUI : public BaseUI, public GuideHost, public SettingsMenuHost
+class DesktopUI : public BaseUI, public GuideHost, public SettingsMenuHost, public BuilderHost
 {
 public:
     DesktopUI (HarvexAudioProcessor& processor, HarvexManager& manager);
@@ -96,11 +97,18 @@ public:
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
                                                bool& canMoveFiles) override;
 
-    void toggleModulationExplorer (bool forceOpen);
-    void setChordEditorOpen (bool open);
+    void toggleModulationExplorer (bool forceOpen) override;
+    void setChordEditorOpen (bool open) override;
+    /** The builder's EDIT and pads buttons, through the hub. */
+    void toggleMatrixPanel();
+    void toggleChordPads();
+
+    /** Chord tiles dragged inside the editor make the builder's insert strips take drops. */
+    void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
+    void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
 
     /** Takes the popup over and shows it in a mode's bounds; the popup on show before is deleted. */
-    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode);
+    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) override;
     void closePopup() override;
     juce::Component* getPopup() const noexcept { return popup.get(); }
 
@@ -136,6 +144,7 @@ private:
     std::unique_ptr<juce::Component> popup;
 
     void viewTimerCallback (int id) override;
+    void closeBuilderModes();
     void dismissOldestToast();
     bool isPanelOpen() const;
 

@@ -311,6 +311,67 @@ namespace
                    juce::Colours::white.overlaidWith (colour (110).withAlpha (0.1f + 0.9f * 0.9f)).toString());
     }
 
+    TEST_F (KeyboardTest, LockMarksFollowTheLockModeAndItsScale)
+    {
+        // A white key in the lock zone (which starts at C4 without mapped keys) and one below it,
+        // and a black key, all diverted by the lock.
+        auto& keyState = hub.getKeyState();
+        state.displayState.isEditingChord = false;
+        state.triggerState.scaleLock = true;
+
+        struct Row
+        {
+            int mode;
+            const char* scale;
+            juce::String onD, onB, onLowD, onBlack;
+        };
+        const auto mapped = juce::String::charToString (0xF30D), cross = juce::String::charToString (0xF00D);
+        const Row rows[] = {
+            {1, "C Major scale", mapped, mapped, mapped, mapped},
+            {2, "C Major scale", "2", "7", "2", cross},
+            // The pentatonic scale has five degrees: the seventh white key has none to play.
+            {2, "C Major Pentatonic scale", "2", cross, "2", cross},
+            {5, "C Major scale", cross, cross, cross, cross},
+            // Without a chord the chord modes have no targets; extensions fall back to the key's name.
+            {3, "C Major scale", "", "", "", cross},
+            {4, "C Major scale", "D", "B", "", cross},
+        };
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (juce::String (row.mode) + " " + row.scale);
+            state.triggerState.scaleLockMode = row.mode;
+            keyboard().selectedScale = getScaleByName (row.scale);
+            // After the lock has drawn its own layer for the mode, so that all four keys are diverted.
+            for (int note : {50, 62, 71, 61})
+                keyState.setKey (note, HarvexKeyState::scaleLockLayer, true);
+
+            RecordingContext context ({0, 0, 816, 102});
+            juce::Graphics g (context);
+            keyboard().paintEntireComponent (g, false);
+            const auto textOn = [&] (int note)
+            {
+                const auto key = keyboard().getRectangleForKey (note);
+                juce::String text;
+                const bool white = ! juce::MidiMessage::isMidiNoteBlack (note);
+                for (const auto& run : context.textRuns())
+                {
+                    const auto at = run.bounds.getCentre();
+                    // A white key's rectangle runs under its black neighbours.
+                    const bool onBlack = keyboard().getRectangleForKey (note - 1).contains (at)
+                                         || keyboard().getRectangleForKey (note + 1).contains (at);
+                    if (key.contains (at) && ! (white && onBlack))
+                        text << run.text;
+                }
+                return text;
+            };
+            EXPECT_EQ (textOn (62), row.onD);
+            EXPECT_EQ (textOn (71), row.onB);
+            EXPECT_EQ (textOn (50), row.onLowD);
+            EXPECT_EQ (textOn (61), row.onBlack);
+        }
+    }
+
     TEST_F (KeyboardTest, DrawsTheScaleBarTheVelocityLabelAndTheMappedBottomBar)
     {
         auto& keyState = hub.getKeyState();

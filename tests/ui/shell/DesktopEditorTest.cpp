@@ -1,10 +1,10 @@
 #include "ui/shell/DesktopEditor.h"
 #include "core/GlobalFontSizeOffset.h"
 #include "ui/shell/Guide.h"
-#include "ui/shell/Header.h"
 #include "support/ui/BrowserViewFixtures.h"
+#include "ui/builder/MidiDragButton.h"
 #include "ui/shell/FileDrops.h"
-#include "ui/shell/MidiDragButton.h"
+#include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
 
 namespace harvex::test
@@ -185,7 +185,9 @@ namespace
         ASSERT_NE (v.getChordEditor(), nullptr);
         EXPECT_EQ (v.getChordEditor()->getBounds(), R (0, 169, 1000, 405));
         EXPECT_FALSE (state.progressionState.isPadOpen.get()); // the editor closes the pads
-        EXPECT_EQ (v.getBuilder()->getBounds(), R (0, 572, 1000, 128));
+        auto& animator = juce::Desktop::getInstance().getAnimator();
+        EXPECT_TRUE (animator.isAnimating (v.getBuilder())) << "the builder slides down";
+        EXPECT_EQ (animator.getComponentDestination (v.getBuilder()), R (0, 572, 1000, 128));
 
         v.toggleModulationExplorer (true);
         ASSERT_NE (v.getModulationExplorer(), nullptr);

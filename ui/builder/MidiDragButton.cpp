@@ -1,7 +1,7 @@
-#include "ui/shell/MidiDragButton.h"
+#include "ui/builder/MidiDragButton.h"
 
 #include "core/HarvexManager.h"
-#include "ui/shell/DesktopUI.h"
+#include "ui/shell/kit/Switches.h"
 
 namespace harvex
 {
@@ -78,10 +78,11 @@ void ActionBar::resized()
     const auto w = getWidth(), h = getHeight();
     int s = 0;
 
-    if (auto* view = findParentComponentOfClass<BaseUI>())
+    if (auto* view = findParentComponentOfClass<SideMenuHost>())
         if (view->isSideMenuShowing())
-            if (auto* menuContent = view->getSideMenuPanel().getContent())
-                s = menuContent->getWidth() - 148;
+            if (auto* panel = dynamic_cast<juce::SidePanel*> (&view->getSideMenu()))
+                if (auto* menuContent = panel->getContent())
+                    s = menuContent->getWidth() - 148;
 
     const auto right = juce::jmax (0, w - s - 148);
     const auto width = juce::jmin (maxContentWidth, right);

@@ -1,0 +1,67 @@
+#include "BuilderFixtures.h"
+#include "ui/shell/DesktopEditor.h"
+
+namespace harvex::test
+{
+namespace
+{
+    class DisplayBuilder : public BrowserViewFixture<DisplayTest>
+    {
+    protected:
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+        DesktopUI& openEditor()
+        {
+            hub.getSchema().openGLRendering.setValue (hub, false, false);
+            installDesktopEditor (processor);
+            editor.reset (processor.createEditorIfNeeded());
+            editor->setOpaque (true);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            pump (200);
+            return *dynamic_cast<DesktopEditor&> (*editor).getMainView();
+        }
+
+        void TearDown() override
+        {
+            if (editor != nullptr)
+            {
+                editor->removeFromDesktop();
+                processor.editorBeingDeleted (editor.get());
+                editor.reset();
+            }
+            BrowserViewFixture<DisplayTest>::TearDown();
+        }
+    };
+
+    TEST_F (DisplayBuilder, CompactAndOpenBuilderWithAFilledPattern)
+    {
+        auto& view = openEditor();
+        auto* builder = dynamic_cast<ProgressionBuilder2*> (view.getBuilder());
+        ASSERT_NE (builder, nullptr);
+
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt (chords (6), 0, true);
+        pump (100);
+        ASSERT_NE (builder->getMatrixList().getHolder (0, 5)->getTile(), nullptr);
+
+        auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        writeScreenshot (shot, "Builder-compact");
+        // The filled slots draw their tiles: the tile band sits over the slot's dark ground.
+        const auto compactBar = shot.getClippedImage ({0, 572, 1000, 128});
+        writeScreenshot (compactBar, "Builder-compact-bar");
+
+        hub.toggleMatrixPanel();
+        EXPECT_TRUE (state.progressionState.isMatrixOpen.get());
+        pump (400);
+        EXPECT_EQ (builder->getBounds(), ProgressionBuilder2::getOpenBounds());
+        EXPECT_TRUE (builder->matrixPanel.tuner.isVisible());
+        shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+        writeScreenshot (shot, "Builder-matrix-open");
+
+        hub.toggleMatrixPanel();
+        pump (400);
+        EXPECT_EQ (builder->getBounds(), ProgressionBuilder2::getClosedBounds());
+    }
+} // namespace
+} // namespace harvex::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace harvex
+{
+
+/** What the builder asks of the main view that holds it; the builder's commands do nothing
+    without one among its parents. */
+class BuilderHost
+{
+public:
+    virtual ~BuilderHost() = default;
+
+    virtual void setChordEditorOpen (bool open) = 0;
+    virtual void toggleModulationExplorer (bool forceOpen) = 0;
+    virtual void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) = 0;
+    virtual void closePopup() = 0;
+};
+
+/** Stands where a view of the builder that comes later goes: its bounds, a name, a faint frame. */
+class BuilderPlaceholder : public juce::Component
+{
+public:
+    explicit BuilderPlaceholder (const juce::String& name);
+    void paint (juce::Graphics&) override;
+};
+
+} // namespace harvex
