@@ -191,6 +191,15 @@ DetectPanel::DetectPanel (HarvexManager* managerToUse)
         auto* host = manager->findEditorHost();
         return host != nullptr && host->confirm (message, std::move (onYes));
     };
+    launchChooser = [self = juce::Component::SafePointer<DetectPanel> (this)] (juce::FileChooser& fc)
+    {
+        fc.launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                        [self] (const juce::FileChooser& done)
+                        {
+                            if (self != nullptr)
+                                self->confirmAudioFile (done.getResult());
+                        });
+    };
 
     auto& state = manager->getState();
     sourceCallback = state.addPropertyCallback (state.analyserState.analyserSource,
@@ -207,13 +216,8 @@ DetectPanel::DetectPanel (HarvexManager* managerToUse)
     auto& menu = *sourceSelector.display.comboBox.getRootMenu();
     menu.addItem (midiId, "MIDI");
     menu.addItem (audioId, "AUDIO");
-    juce::PopupMenu::Item open ("OPEN AUDIO FILE");
-    open.action = [safe = juce::Component::SafePointer<DetectPanel> (this)]
-    {
-        if (safe != nullptr)
-            safe->chooseAudioFile();
-    };
-    menu.addItem (std::move (open));
+    // A command id: the arrows never step onto it, and choosing it only opens the chooser.
+    menu.addItem (openFileId, "OPEN AUDIO FILE");
     sourceSelector.display.label = "SRC:";
     sourceSelector.display.comboBox.onChange = [this]
     {
@@ -222,6 +226,8 @@ DetectPanel::DetectPanel (HarvexManager* managerToUse)
             showMidiView();
         else if (id == audioId)
             showAudioView();
+        else if (id == openFileId)
+            chooseAudioFile();
     };
 
     const auto audioEffect =
@@ -335,13 +341,7 @@ void DetectPanel::chooseAudioFile()
     chooser = std::make_unique<juce::FileChooser> ("Please select an audio file to detect chords in",
                                                    juce::File::getSpecialLocation (juce::File::userMusicDirectory),
                                                    "*.wav;*.flac;*.aif;*.aiff", true);
-    juce::Component::SafePointer<DetectPanel> self (this);
-    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                          [self] (const juce::FileChooser& fc)
-                          {
-                              if (self != nullptr)
-                                  self->confirmAudioFile (fc.getResult());
-                          });
+    launchChooser (*chooser);
 
     if (processor != nullptr)
         processor->setMaskDisabled (wasDisabled);

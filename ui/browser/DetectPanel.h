@@ -63,7 +63,7 @@ private:
 class DetectPanel : public juce::Component, public juce::ActionListener, public juce::Slider::Listener
 {
 public:
-    static constexpr int midiId = 1, audioId = 2, openFileId = 3;
+    static constexpr int midiId = 1, audioId = 2, openFileId = HarvexSelector2::firstCommandId;
 
     explicit DetectPanel (HarvexManager* manager);
     ~DetectPanel() override;
@@ -83,6 +83,9 @@ public:
     /** Asks a yes/no question; false when nothing could be shown. The main view's confirmation
         unless a test puts in another. */
     std::function<bool (const juce::String& message, std::function<void()> onYes)> confirm;
+
+    /** Shows the audio-file chooser, whose answer goes to confirmAudioFile; tests put in their own. */
+    std::function<void (juce::FileChooser&)> launchChooser;
 
     PlayedItemContent row;
     StartButton startButton;

@@ -607,6 +607,28 @@ namespace
             << lines.joinIntoString ("\n") << notifications().joinIntoString ("\n");
     }
 
+    TEST_F (BrowserPages, OpenAudioFileKeepsTheSourceAndOpensAChooser)
+    {
+        DetectPanel panel (&hub);
+        int launches = 0;
+        panel.launchChooser = [&] (juce::FileChooser&) { ++launches; };
+
+        for (const auto source : {DetectPanel::midiId, DetectPanel::audioId})
+        {
+            panel.sourceSelector.display.comboBox.setSelectedId (source, juce::sendNotificationSync);
+            panel.sourceSelector.display.comboBox.setSelectedId (DetectPanel::openFileId, juce::sendNotificationSync);
+            EXPECT_EQ (panel.sourceSelector.getSelectedId(), source);
+            EXPECT_NE (panel.getOpenChooser(), nullptr);
+        }
+        EXPECT_EQ (launches, 2);
+
+        // The arrows never step onto the command.
+        panel.sourceSelector.nextButton.triggerClick();
+        pump();
+        EXPECT_EQ (panel.sourceSelector.getSelectedId(), DetectPanel::audioId);
+        EXPECT_EQ (launches, 2);
+    }
+
     TEST_F (BrowserPages, TheDetectRowHintsUntilTheFirstResultAndClearEmptiesIt)
     {
         DetectPanel panel (&hub);

@@ -163,6 +163,18 @@ namespace
         EXPECT_EQ (tileNames (view.detectPanel.row), juce::StringArray ({"C maj", "G maj"}));
     }
 
+    TEST_F (BrowserInEditor, TheAudioFileChooserOpensWithTheDropMaskOffAndGivesItBack)
+    {
+        auto& panel = browserView().detectPanel;
+        bool maskOffWhileLaunching = false;
+        panel.launchChooser = [&] (juce::FileChooser&) { maskOffWhileLaunching = processor.isMaskDisabled(); };
+
+        panel.sourceSelector.display.comboBox.setSelectedId (DetectPanel::openFileId, juce::sendNotificationSync);
+        EXPECT_TRUE (maskOffWhileLaunching);
+        EXPECT_FALSE (processor.isMaskDisabled());
+        EXPECT_EQ (panel.sourceSelector.getSelectedId(), DetectPanel::midiId);
+    }
+
     // The tile test left open: a tile of the browser, pressed in the open editor, sounds its chord
     // at the instrument's MIDI output in the next block.
     TEST_F (BrowserInEditor, ATilePressedInTheOpenEditorSoundsAtTheMidiOutput)
