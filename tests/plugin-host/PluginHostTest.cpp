@@ -1,3 +1,5 @@
+#include "PointerClicks.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
+#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -714,6 +717,131 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
     plugin->releaseResources();
 }
 
+// A host's transport that plays on from the first beat at 120 beats a minute, 4/4.
+struct PlayingTransport : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (120.0);
+        info.setTimeSignature (TimeSignature { 4, 4 });
+        info.setTimeInSamples (samples);
+        info.setPpqPosition ((double) samples / 24000.0);
+        info.setPpqPositionOfLastBarStart (0.0);
+        return info;
+    }
+
+    juce::int64 samples = 0;
+};
+
+// The user's path through the built plug-in: the quick navigation's CHORD opens the chord editor
+// on the selected pattern's first slot, three clicks on the piano make a chord, the close button
+// closes the editor, and the host's transport then plays the chord from that slot.
+TEST (PluginHostEditor, AChordEditedOnThePianoIsSavedInItsSlotAndPlaysFromIt)
+{
+    // The quick tour would cover the view the clicks are meant for; it shows for a new version.
+    const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                              .getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings");
+    const auto previousSettings = settings.loadFileAsString();
+    settings.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="openGLRendering" val="0"/>)"
+                              R"(<VALUE name="guide" val="0"/><VALUE name="currentVersion" val="2.2.0"/></PROPERTIES>)");
+
+    auto plugin = loadPrepared (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" }, 512);
+    ASSERT_NE (plugin, nullptr);
+    const auto chunk = chunkOf (*juce::parseXML (
+        R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)"
+        R"(<TriggerState externalPlayback="1"/>)"
+        R"(<ProgressionContent selectedTabNum="0" isEditingIndex="-1" isEditingTabNum="-1">)"
+        R"(<ProgressionPattern tabIdx="0" tabName="Pattern 1"/></ProgressionContent>)"
+        R"(</HarvexState></Harvex>)"));
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1000);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    // Points of the 1000 x 700 main view, on the screen.
+    const auto origin = editor->getScreenPosition();
+    const auto click = [&origin] (int x, int y)
+    {
+        const auto pump = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (60); };
+        const auto clicked = movePointerTo (origin.x + x - 2, origin.y + y);
+        pump();
+        movePointerTo (origin.x + x, origin.y + y);
+        pump();
+        setLeftButton (true);
+        pump();
+        setLeftButton (false);
+        pump();
+        return clicked;
+    };
+
+    ASSERT_TRUE (click (973, 115)) << "no XTEST on this display"; // CHORD
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    for (const auto x : { 475, 523, 571 })                       // C3, E3, G3
+        click (x, 155);
+    click (977, 186);                                            // the editor's close button
+
+    // The first slot's notes in the saved state; a loaded machine may take a while with the clicks.
+    const auto storedNotes = [&plugin]
+    {
+        std::vector<int> stored;
+        const auto document = documentOf (saveState (*plugin));
+        if (document == nullptr)
+            return stored;
+        if (auto* state = document->getChildByName ("HarvexState"))
+            if (auto* content = state->getChildByName ("ProgressionContent"))
+                if (auto* pattern = content->getChildByName ("ProgressionPattern"))
+                    for (auto* slot : pattern->getChildWithTagNameIterator ("ProgressionSlot"))
+                        if (slot->getIntAttribute ("idx", -1) == 0)
+                            if (auto* item = slot->getChildByName ("PlayableItem"))
+                                for (auto* note : item->getChildWithTagNameIterator ("MidiNote"))
+                                    stored.push_back (note->getIntAttribute ("number"));
+        return stored;
+    };
+    auto stored = storedNotes();
+    for (int i = 0; i < 50 && stored.size() < 3; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        stored = storedNotes();
+    }
+    EXPECT_EQ (stored, (std::vector<int> { 60, 64, 67 }));
+
+    // The piano's clicks sounded their notes on the output: those go by before the transport starts.
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 200; ++block)
+    {
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    PlayingTransport transport;
+    plugin->setPlayHead (&transport);
+    std::set<int> played;
+    for (int block = 0; block < 400 && played.size() < 3; ++block)
+    {
+        juce::MidiBuffer midi;
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        for (const auto meta : midi)
+            if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                played.insert (meta.data[1]);
+        transport.samples += 512;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    EXPECT_EQ (played, (std::set<int> { 60, 64, 67 }));
+
+    plugin->setPlayHead (nullptr);
+    editor.reset();
+    plugin->releaseResources();
+    settings.replaceWithText (previousSettings);
+}
+
 // A user's clicks reach the built instrument's editor through the X server: the first closes the
 // quick tour that covers a first editor, the second presses a key of the on-screen piano, which
 // the next block sends to the MIDI output.
@@ -732,7 +860,17 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
     editor->addToDesktop (0);
     editor->setTopLeftPosition (0, 0);
     editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+
+    // A busy machine maps the window late, and clicks before that go nowhere.
+    const auto window = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     const auto origin = editor->getScreenPosition();
 
     const auto clickAt = [&] (int x, int y, bool release)
@@ -741,16 +879,17 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
         XTestFakeButtonEvent (display, 1, True, 0);
         if (release)
             XTestFakeButtonEvent (display, 1, False, 0);
-        XFlush (display);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        XSync (display, False);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
     };
 
     juce::AudioBuffer<float> buffer (2, 512);
-    const auto notesOn = [&]
+    const auto notesOn = [&] (int blocks)
     {
         std::vector<int> notes;
-        for (int block = 0; block < 4; ++block)
+        for (int block = 0; block < blocks && notes.empty(); ++block)
         {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
             juce::MidiBuffer midi;
             buffer.clear();
             plugin->processBlock (buffer, midi);
@@ -763,9 +902,9 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
 
     // The tour's Close, then a white key low on the piano under the header.
     clickAt (560, 617, true);
-    EXPECT_TRUE (notesOn().empty()) << "closing the tour plays nothing";
+    EXPECT_TRUE (notesOn (4).empty()) << "closing the tour plays nothing";
     clickAt (500, 150, false);
-    const auto played = notesOn();
+    const auto played = notesOn (200);
     XTestFakeButtonEvent (display, 1, False, 0);
     XFlush (display);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);

@@ -21,6 +21,7 @@ namespace
         void openEditor (int slotIdx)
         {
             this->hub.getSchema().openGLRendering.setValue (this->hub, false, false);
+            this->hub.getSchema().guide.setValue (this->hub, false, false);
             installDesktopEditor (this->processor);
             this->processor.setRateAndBufferSizeDetails (48000.0, 512);
             this->processor.prepareToPlay (48000.0, 512);

@@ -361,6 +361,13 @@ namespace
         arp.arpOctaveRange = 0;
         EXPECT_EQ (shownText (block.octaveRangeSelector), "Octave Range");
 
+        // The arrows step to the neighbouring item and tell the block a moment later.
+        arp.arpTimingId = 10;
+        click (block.timingSelector.nextButton);
+        EXPECT_EQ (arp.arpTimingId.get(), 11) << "1/8d";
+        click (block.patternSelector.previousButton);
+        EXPECT_EQ (arp.arpPatternId.get(), 3);
+
         for (auto* sw : {&block.latchSwitch, &block.chordsOnlySwitch, &block.quantizeSwitch})
             click (*sw);
         EXPECT_TRUE (arp.arpLatchOn.get());
