@@ -37,6 +37,8 @@ public:
     /** Opens the builder's chord playback matrix or its chord pads, or closes the one open. */
     virtual void toggleMatrixPanel() = 0;
     virtual void toggleChordPads() = 0;
+    /** Closes the chord pads, the playback matrix and the modulation explorer where they are open. */
+    virtual void closeOpenModes() = 0;
 
     /** Takes the size the state holds and builds the views anew (after a state was loaded, or the
         font changed). */

@@ -176,12 +176,15 @@ void HarvexManager::importLegacyState (juce::XmlElement* stateElement)
 //==============================================================================
 void HarvexManager::clearState()
 {
-    // The progression's reset below is one undoable step of its own. The closing of the pads, the
-    // matrix and the modulation explorer joins here with the desktop editor.
+    // The progression's reset below is one undoable step of its own.
     progressionModel.getUndoManager().beginNewTransaction();
 
     if (state.displayState.isEditingChord.get())
         setChordEditorOpen (false);
+
+    // The open views go while the state they show still holds.
+    if (auto* host = findEditorHost())
+        host->closeOpenModes();
 
     state.resetToDefaults();
     progressionModel.reset (false);

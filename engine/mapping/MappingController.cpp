@@ -220,6 +220,7 @@ void MappingController::mapItems (const std::vector<std::shared_ptr<PlayableItem
 
     clearKeyMap();
     mappingHost.stopDetectionRecording();
+    rebindScaleExplorer = false;
 
     items = newItems;
     slotIndices = newSlotIndices;
@@ -665,6 +666,12 @@ bool MappingController::isBrowserAvailable()
     if (isBrowserPage (page))
         return ! analyse.getPlayedChords().empty();
     return false;
+}
+
+void MappingController::rebindScaleExplorerIfDropped()
+{
+    if (rebindScaleExplorer && isScaleExplorerAvailable())
+        mapScaleExplorerChords();
 }
 
 bool MappingController::isScaleExplorerAvailable()

@@ -88,6 +88,12 @@ public:
     void refreshBuilderMapping (bool force);
     void refreshProgressionTabMapping();
     void checkMappingSource();
+    /** Binds the scale explorer's chords again when its binding was dropped as it closed (or lost
+        its scale) and nothing was bound since; clears the mark once bound. */
+    void rebindScaleExplorerIfDropped();
+    /** Set when the scale explorer's binding was dropped because the explorer closed or its scale
+        went away; any new binding clears it. */
+    bool rebindScaleExplorer = false;
     void showMappedKeys();
     /** The key-switch layers below the mapped keys; filled by their own step once it exists. */
     void updateKeySwitchLayers();

@@ -559,6 +559,54 @@ TEST (PluginHostEngine, BrowserMappedKeyPlaysTheCurrentChordSetChord)
     plugin->releaseResources();
 }
 
+// With the editor open, the scale explorer of the selected scale (C major, sevenths on every
+// degree) holds the keys' binding: the lowest mapped key plays its first chord.
+TEST (PluginHostEngine, ScaleExplorerBoundKeyPlaysItsFirstChord)
+{
+    auto plugin = loadPrepared (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" }, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    const auto chunk = chunkOf (*juce::parseXML (
+        R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)"
+        R"(<DisplayState selectedScale="ad72b5cb571e401ba882a686c8bdaec6,92345c1c9f7049c7b65fbd1f80e30451"/>)"
+        R"(<BrowserState selectedBrowserTab="scales"/>)"
+        R"(<ScaleExplorerState isOpen="1" selectedDisplayMode="diatonic" diatonicShapes="1,1,1,1,1,1,1"/>)"
+        R"(<MappingState isMapped="1" source="3"/>)"
+        R"(</HarvexState></Harvex>)"));
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    std::vector<int> on;
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block < 8 && on.empty(); ++block)
+    {
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        for (const auto meta : midi)
+            if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                on.push_back (meta.data[1]);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    std::vector<int> pitchClasses;
+    for (auto note : on)
+        pitchClasses.push_back (note % 12);
+    std::sort (pitchClasses.begin(), pitchClasses.end());
+    EXPECT_EQ (pitchClasses, (std::vector<int> { 0, 4, 7, 11 })) << "C maj7";
+
+    editor.reset();
+    plugin->releaseResources();
+}
+
 // A validation tool drives audio detection through the state chunk alone: a command chunk starts
 // it, the track's audio goes through the effect's input, and the saved state lists the chords.
 TEST (PluginHostValidation, AudioDetectionThroughTheStateChunk)

@@ -270,12 +270,16 @@ void ResultList::refreshScaleExplorer (bool open)
         manager->getState().scaleExplorerState.isOpen = open;
         scaleExplorer->setVisible (open);
         manager->getMappingController().checkMappingSource();
+        manager->getMappingController().rebindScaleExplorerIfDropped();
     }
     else
     {
         const auto& mapping = manager->getState().mappingState;
         if (mapping.isMapped.get() && mapping.source.get() == 3)
+        {
             manager->getMappingController().unmapAll();
+            manager->getMappingController().rebindScaleExplorer = true;
+        }
     }
 
     resized();

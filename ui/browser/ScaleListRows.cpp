@@ -199,6 +199,7 @@ void ScaleListRow::mouseDown (const juce::MouseEvent&)
             explorer->setVisible (true);
             manager->getState().scaleExplorerState.isOpen = true;
             manager->getMappingController().checkMappingSource();
+            manager->getMappingController().rebindScaleExplorerIfDropped();
             list->resized();
         }
         return;

@@ -510,6 +510,12 @@ void DesktopEditor::toggleModulationExplorer (bool forceOpen)
         mainView->toggleModulationExplorer (forceOpen);
 }
 
+void DesktopEditor::closeOpenModes()
+{
+    if (mainView != nullptr)
+        mainView->closeOpenModes();
+}
+
 void DesktopEditor::toggleSideMenu()
 {
     if (mainView != nullptr)

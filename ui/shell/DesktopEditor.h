@@ -166,6 +166,7 @@ public:
     void toggleSideMenu() override;
     void toggleMatrixPanel() override;
     void toggleChordPads() override;
+    void closeOpenModes() override;
     void rebuildFromState() override;
 
     //==============================================================================

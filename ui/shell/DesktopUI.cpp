@@ -9,6 +9,8 @@
 #include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
+#include "ui/explorer/ScaleExplorer.h"
+#include "ui/models/BrowserViewModels.h"
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "ui/builder/MidiDragButton.h"
@@ -148,7 +150,17 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     keys->setQuickNavigation (std::make_unique<QuickNavigationComponent> (managerToUse));
     keyboardPanel = std::move (keys);
     browser = std::make_unique<GrandBrowser> (&managerToUse);
-    resultList = std::make_unique<ResultList> (&managerToUse);
+    resultList = std::make_unique<ResultList> (
+        &managerToUse,
+        [this] (HarvexManager* hub) -> std::unique_ptr<juce::Component>
+        {
+            auto* models = BrowserViewModels::of (*hub);
+            if (models == nullptr)
+                return nullptr;
+            auto explorer = std::make_unique<ScaleExplorer> (*hub, models->getScaleExplorerModel());
+            explorer->onOpenModulation = [this] { toggleModulationExplorer (true); };
+            return explorer;
+        });
     builder = std::make_unique<ProgressionBuilder2> (managerToUse);
     guide = std::make_unique<Guide> (managerToUse);
 
@@ -457,6 +469,15 @@ void DesktopUI::closeBuilderModes()
 
     state.isMatrixOpen = false;
     state.isPadOpen = false;
+}
+
+void DesktopUI::closeOpenModes()
+{
+    closeBuilderModes();
+    if (manager->getState().modulationState.isModulationOpen.get())
+        toggleModulationExplorer (false);
+
+    resized();
 }
 
 void DesktopUI::dragOperationStarted (const juce::DragAndDropTarget::SourceDetails& details)

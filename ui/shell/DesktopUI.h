@@ -106,6 +106,8 @@ public:
     /** Chord tiles dragged inside the editor make the builder's insert strips take drops. */
     void dragOperationStarted (const juce::DragAndDropTarget::SourceDetails&) override;
     void dragOperationEnded (const juce::DragAndDropTarget::SourceDetails&) override;
+    /** The clearing of the state's first step: pads, matrix and modulation explorer close. */
+    void closeOpenModes();
 
     /** Takes the popup over and shows it in a mode's bounds; the popup on show before is deleted. */
     void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) override;

@@ -1,5 +1,6 @@
 #include "ui/shell/Header.h"
 
+#include "ui/menus/LiveSettingsPanel.h"
 #include "ui/menus/LiveStatusPanel.h"
 
 namespace harvex
@@ -13,7 +14,7 @@ Header::Header (HarvexManager& m)
     settingsButton.setTooltip ("Settings");
     settingsButton.addListener (this);
     addAndMakeVisible (settingsButton);
-    setLivePanels (std::make_unique<LiveStatusPanel> (m), nullptr);
+    setLivePanels (std::make_unique<LiveStatusPanel> (m), std::make_unique<LiveSettingsPanel> (m));
 }
 
 Header::~Header()

@@ -6,6 +6,8 @@
 #include "ui/shell/FileDrops.h"
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
+#include "ui/browser/ResultList.h"
+#include "ui/explorer/ScaleExplorer.h"
 
 namespace harvex::test
 {
@@ -197,6 +199,43 @@ namespace
         v.setBounds (0, 0, 1000, 300);
         EXPECT_EQ (v.getBrowser()->getBounds(), R (0, 178, 1000, 101));
         EXPECT_EQ (v.getResultList()->getBounds(), R (0, 280, 1000, 20));
+    }
+
+    // Clearing the state closes the open modes before the reset, so no overlay outlives the flag
+    // that says it is open.
+    TEST_F (EditorTest, ClearingTheStateClosesThePadsAndTheModulationExplorer)
+    {
+        open();
+        auto& v = view();
+        v.toggleModulationExplorer (true);
+        ASSERT_NE (v.getModulationExplorer(), nullptr);
+        state.progressionState.isPadOpen = true;
+
+        hub.clearState();
+        EXPECT_EQ (v.getModulationExplorer(), nullptr);
+        EXPECT_FALSE (state.modulationState.isModulationOpen.get());
+        EXPECT_FALSE (state.progressionState.isPadOpen.get());
+        EXPECT_EQ (v.getBuilder()->getBounds(), juce::Rectangle<int> (0, 572, 1000, 128));
+    }
+
+    // The scale list hosts the real scale explorer of the selected scale, whose MODULATION button
+    // opens the modulation explorer.
+    TEST_F (EditorTest, TheScaleListHostsTheScaleExplorer)
+    {
+        hub.setSelectedScale (getScaleByName ("D Major scale"));
+        hub.setBrowserTab ("scales");
+        state.scaleExplorerState.isOpen = true;
+        open();
+        auto* list = dynamic_cast<ResultList*> (view().getResultList());
+        ASSERT_NE (list, nullptr);
+        auto* explorer = dynamic_cast<ScaleExplorer*> (list->getScaleExplorer());
+        ASSERT_NE (explorer, nullptr);
+        EXPECT_EQ (explorer->getScale(), getScaleByName ("D Major scale"));
+        EXPECT_EQ (explorer->diatonicPanel.getChords().size(), 7u);
+
+        explorer->buttonClicked (&explorer->modulationButton);
+        EXPECT_NE (view().getModulationExplorer(), nullptr);
+        EXPECT_TRUE (state.modulationState.isModulationOpen.get());
     }
 
     TEST_F (EditorTest, ChordEditorSuspendsScaleLockAndGivesItBackOnlyWhenItWasOn)

@@ -1,0 +1,59 @@
+#include "ui/explorer/ChordsPreviewButton2.h"
+
+#include "core/HarvexManager.h"
+#include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/Palette.h"
+
+namespace harvex
+{
+
+ChordsPreviewButton2::ChordsPreviewButton2 (HarvexManager& managerToUse)
+    : HarvexButton ("harvex2bt2")
+    , manager (managerToUse)
+{
+    font = getIconFontSolid (10.0f);
+    setTooltip ("Play Chords");
+    setPlaying (false);
+}
+
+ChordsPreviewButton2::~ChordsPreviewButton2()
+{
+    manager.getPlaybackEngine().removeActionListener (this);
+}
+
+void ChordsPreviewButton2::setPlaying (bool playing)
+{
+    const auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
+    const auto toggled = look.findColour (palette::componentId (0x1E, 0x0B));
+
+    if (playing)
+    {
+        overrideTextColour = look.findColour (100);
+        overrideOverColour = look.findColour (100).withAlpha ((juce::uint8) 0xf2);
+    }
+    else
+    {
+        overrideTextColour = juce::Colours::white.withAlpha ((juce::uint8) 0xcc);
+        overrideOverColour = juce::Colours::white.withAlpha ((juce::uint8) 0xf2);
+    }
+
+    overrideToggledColour = toggled;
+    showingStop = playing;
+    setButtonText (juce::String::charToString (playing ? stopGlyph : playGlyph));
+    repaint();
+}
+
+void ChordsPreviewButton2::actionListenerCallback (const juce::String& message)
+{
+    if (message == "PlaybackStarted")
+    {
+        setPlaying (true);
+    }
+    else if (message == "PlaybackStopped")
+    {
+        setPlaying (false);
+        manager.getPlaybackEngine().removeActionListener (this);
+    }
+}
+
+} // namespace harvex
