@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libxtst-dev
     libgl1-mesa-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev libjpeg-dev
     libsamplerate0-dev libfftw3-dev libsndfile1-dev libdawgdic-dev libpugixml-dev clang
-    xvfb x11-utils fonts-dejavu-core
+    xvfb x11-utils fonts-dejavu-core gdb
     fluidsynth fluid-soundfont-gm flac
     groff desktop-file-utils poppler-utils
 )

@@ -1,4 +1,7 @@
+#include "ui/explorer/MediantsScreen.h"
+#include "ui/explorer/ModalInterchangeScreen.h"
 #include "ui/explorer/ModulationToolScreen.h"
+#include "ui/explorer/NeoRiemannianScreen.h"
 
 namespace harvex
 {
@@ -8,6 +11,12 @@ std::unique_ptr<ModulationToolScreen> makeModulationToolScreen (int toolId, Harv
 {
     switch (toolId)
     {
+        case ModulationTool::modalInterchange:
+            return std::make_unique<ModalInterchangeScreen> (manager, explorer);
+        case ModulationTool::mediants:
+            return std::make_unique<MediantsScreen> (manager, explorer);
+        case ModulationTool::neoRiemannian:
+            return std::make_unique<NeoRiemannianScreen> (manager, explorer);
         default:
             return std::make_unique<ModulationToolScreen> (manager, explorer, toolId);
     }

@@ -94,6 +94,24 @@ namespace
         }
     }
 
+    TEST_F (QuickNavigationTest, EditAndPadFlipTheBuilderAndMainClosesWhatIsOpen)
+    {
+        click (column->editButton);
+        EXPECT_TRUE (state.progressionState.isMatrixOpen.get());
+        EXPECT_EQ (toggles(), "EDIT");
+        click (column->editButton);
+        EXPECT_FALSE (state.progressionState.isMatrixOpen.get());
+
+        click (column->padButton);
+        EXPECT_TRUE (state.progressionState.isPadOpen.get());
+        click (column->mainButton);
+        EXPECT_FALSE (state.progressionState.isPadOpen.get());
+        EXPECT_EQ (toggles(), "MAIN");
+        click (column->padButton);
+        click (column->padButton);
+        EXPECT_FALSE (state.progressionState.isPadOpen.get()) << "PAD closes the pads it opened";
+    }
+
     TEST_F (QuickNavigationTest, ChordAndModSwitchTheOverlaysAndEveryClickClosesTheSideMenu)
     {
         auto& model = hub.getProgressionModel();

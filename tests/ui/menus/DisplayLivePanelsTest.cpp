@@ -72,6 +72,9 @@ namespace
         s.voicingState.isVoicingPreviewOn = true;
         s.humanizeState.isHumanizeOn = true;
         const auto allOn = shoot ("all-features-on");
+        // The one golden: every text fitted, the accent of the toggles that are on, the phrase layout.
+        if (haveFonts())
+            expectGoldenPicture (allOn, "live-panels");
 
         s.analyserState.isRecording = true;
         const auto recording = shoot ("recording");
