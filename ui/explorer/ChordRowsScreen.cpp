@@ -9,11 +9,19 @@ ChordRowsScreen::ChordRowsScreen (HarvexManager& hub, ModulationExplorer& owner,
     addChildComponent (lasso);
 }
 
+bool ChordRowsScreen::isShownHere (const juce::Component& c) const
+{
+    for (auto* p = &c; p != nullptr && p != this; p = p->getParentComponent())
+        if (! p->isVisible())
+            return false;
+    return true;
+}
+
 std::vector<BaseChordItemsComponent*> ChordRowsScreen::shownLines()
 {
     std::vector<BaseChordItemsComponent*> shown;
     for (auto* line : getLines())
-        if (line != nullptr && line->isShowing())
+        if (line != nullptr && isShownHere (*line))
             shown.push_back (line);
     return shown;
 }

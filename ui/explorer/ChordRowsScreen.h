@@ -34,6 +34,8 @@ protected:
     void addTilesInArea (ChordItemsContainer& container, juce::Array<Lassoable*>& results,
                          const juce::Rectangle<int>& area);
     std::vector<BaseChordItemsComponent*> shownLines();
+    /** Visible here, with every parent up to this screen (the screen itself may be off the desktop). */
+    bool isShownHere (const juce::Component&) const;
 };
 
 } // namespace harvex

@@ -341,7 +341,7 @@ void NeoRiemannianScreen::addOtherLassoItems (juce::Array<Lassoable*>& results, 
     for (auto& row : rows)
     {
         auto* tile = row->sourceSlot.getTile();
-        if (tile == nullptr || ! row->sourceSlot.isShowing())
+        if (tile == nullptr || ! isShownHere (row->sourceSlot))
             continue;
         const auto slot = getLocalArea (&row->sourceSlot, row->sourceSlot.getLocalBounds());
         if (! area.isEmpty() && slot.intersects (area))

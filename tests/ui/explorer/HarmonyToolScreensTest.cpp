@@ -325,6 +325,15 @@ namespace
         EXPECT_EQ (rows[0]->line.getChords().front()->getPitches (true),
                    getNeoRiemannianTransforms (rows[0]->sourceSlot.getChord(), false).front()->getPitches (true));
 
+        // One lasso over the source slot and the first two transformations of row 0.
+        const juce::Point<float> from (190.0f, 85.0f), to (500.0f, 150.0f);
+        screen->mouseDown (mouseEventAt (*screen, from, from));
+        screen->mouseDrag (mouseEventAt (*screen, to, from));
+        screen->mouseUp (mouseEventAt (*screen, to, from));
+        const auto selected = screen->getLassoSelection().getItemArray();
+        EXPECT_EQ (selected.size(), 3);
+        EXPECT_TRUE (selected.contains (rows[0]->sourceSlot.getTile()));
+
         // A drop onto a collapsed row, or of a tile without a chord, changes nothing.
         ChordItem dropped (&hub, chord ("D min"), 0, 12, nullptr);
         rows[2]->onSourceDropped (dropped);

@@ -2,6 +2,7 @@
 
 #include "ExplorerFixtures.h"
 #include "data/ChordSetTables.h"
+#include "support/ui/RecordingContext.h"
 #include "ui/browser/ResultList.h"
 
 namespace harvex::test
@@ -280,6 +281,72 @@ namespace
         choose (explorer->shapeSelector, 2);
         ASSERT_TRUE (mapping.isMappedFromScaleExplorer());
         EXPECT_EQ (mapping.getItemAt (0)->getPitches (false).size(), 4u);
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    class ScaleExplorerButtonsTest : public InstrumentViewTest
+    {
+    };
+
+    // The chip's face, its outline and the cross, which lightens while the mouse is over it.
+    TEST_F (ScaleExplorerButtonsTest, CloseButtonDrawsItsChipAndCross)
+    {
+        CloseButton close;
+        close.setSize (30, 30);
+        const auto paintWith = [&close] (bool over, bool down)
+        {
+            RecordingContext context (close.getLocalBounds());
+            juce::Graphics g (context);
+            close.paintButton (g, over, down);
+            return context;
+        };
+
+        const auto plain = paintWith (false, false);
+        const auto face = look->findColour (71).withAlpha ((juce::uint8) 0xcc);
+        bool faceFilled = false;
+        for (const auto* op : plain.fills())
+            if (op->kind == RecordingContext::Operation::Kind::fillPath && op->colour() == face &&
+                op->path.getBounds() == juce::Rectangle<float> (9.0f, 9.0f, 12.0f, 12.0f))
+                faceFilled = true;
+        EXPECT_TRUE (faceFilled);
+
+        const auto glyphColour = [] (const RecordingContext& context)
+        {
+            for (const auto& op : context.operations)
+                if (op.kind == RecordingContext::Operation::Kind::glyph)
+                    return op.colour();
+            return juce::Colour();
+        };
+        EXPECT_EQ (glyphColour (plain), look->findColour (0x0C014600));
+        EXPECT_EQ (glyphColour (paintWith (true, false)), juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
+        EXPECT_EQ (glyphColour (paintWith (true, true)), look->findColour (0x0C014600));
+        EXPECT_FALSE (close.getWantsKeyboardFocus());
+    }
+
+    TEST_F (ScaleExplorerButtonsTest, PreviewButtonColoursFollowItsState)
+    {
+        ChordsPreviewButton2 button (hub);
+        EXPECT_EQ (button.getButtonText(), juce::String::charToString (ChordsPreviewButton2::playGlyph));
+        EXPECT_EQ (button.overrideTextColour, juce::Colours::white.withAlpha ((juce::uint8) 0xcc));
+        EXPECT_EQ (button.overrideOverColour, juce::Colours::white.withAlpha ((juce::uint8) 0xf2));
+
+        button.setPlaying (true);
+        EXPECT_EQ (button.getButtonText(), juce::String::charToString (ChordsPreviewButton2::stopGlyph));
+        EXPECT_EQ (button.overrideTextColour, look->findColour (100));
+        EXPECT_EQ (button.overrideOverColour, look->findColour (100).withAlpha ((juce::uint8) 0xf2));
+        EXPECT_EQ (button.overrideToggledColour, look->findColour (0x0C011E0B));
+
+        // A stop message turns it back and ends its listening.
+        hub.getPlaybackEngine().addActionListener (&button);
+        button.actionListenerCallback ("PlaybackStopped");
+        EXPECT_FALSE (button.isShowingStop());
+        button.actionListenerCallback ("PlaybackStarted");
+        EXPECT_TRUE (button.isShowingStop());
     }
 } // namespace
 } // namespace harvex::test
