@@ -3,9 +3,9 @@
 #include "core/state/HarvexState.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MovePitchesToScale.h"
-#include "theory/ScaleRanking.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
+#include "theory/ScaleRanking.h"
 #include "theory/TheoryTables.h"
 
 #include <juce_events/juce_events.h>
@@ -331,8 +331,33 @@ juce::String HarmonyEngine::makePathKey (const Scale& from, const Scale& to, int
     return from.getName() + "," + to.getName() + "," + juce::String (octave);
 }
 
+// On the message thread the state itself is read: a state listener that asks the engine while
+// the change is dispatched hears it before this engine's own callbacks have copied it.
+bool HarmonyEngine::readsStateDirectly() noexcept
+{
+    return juce::MessageManager::existsAndIsCurrentThread();
+}
+
+int HarmonyEngine::currentPlaybackOctave() const
+{
+    return readsStateDirectly() ? state.scaleExplorerState.playbackOctave.get() : playbackOctave.load();
+}
+
+int HarmonyEngine::currentTriadNum() const
+{
+    return readsStateDirectly() ? state.modulationState.triadNum.get() : triadNum.load();
+}
+
+int HarmonyEngine::currentSuggestionNum() const
+{
+    return readsStateDirectly() ? state.modulationState.suggestionNum.get() : suggestionNum.load();
+}
+
 ScalePtr HarmonyEngine::getDestinationScale() const
 {
+    if (readsStateDirectly())
+        return getScaleById (state.modulationState.destinationScaleId.get());
+
     const juce::ScopedLock sl (lock);
     return getScaleById (destinationScaleId);
 }
@@ -370,7 +395,7 @@ ScalePtr HarmonyEngine::getCurrentScale()
 
 std::vector<ChordPtr> HarmonyEngine::getCurrentScaleChords()
 {
-    return getCurrentScale()->getDiatonicChords (triadNum.load(), playbackOctave.load());
+    return getCurrentScale()->getDiatonicChords (currentTriadNum(), currentPlaybackOctave());
 }
 
 std::vector<ChordPtr> HarmonyEngine::getDestinationScaleChords()
@@ -380,10 +405,10 @@ std::vector<ChordPtr> HarmonyEngine::getDestinationScaleChords()
     if (destination == nullptr)
         return {};
 
-    const auto octave = octaveWithinTritone (playbackOctave.load(), getCurrentScale()->getRootPitchClass(),
+    const auto octave = octaveWithinTritone (currentPlaybackOctave(), getCurrentScale()->getRootPitchClass(),
                                              destination->getRootPitchClass());
 
-    return destination->getDiatonicChords (triadNum.load(), octave);
+    return destination->getDiatonicChords (currentTriadNum(), octave);
 }
 
 //==============================================================================
@@ -392,7 +417,7 @@ std::vector<ChordPtr> HarmonyEngine::getPivotChords (const ScalePtr& from, const
     if (from == nullptr || to == nullptr)
         return {};
 
-    auto triads = triadsAtOctave (*from, playbackOctave.load());
+    auto triads = triadsAtOctave (*from, currentPlaybackOctave());
     triads.erase (std::remove_if (triads.begin(), triads.end(),
                                   [&to] (const ChordPtr& triad) { return ! to->containsChord (triad); }),
                   triads.end());
@@ -412,7 +437,7 @@ std::vector<HarmonyEngine::Path> HarmonyEngine::buildModulationPaths (const Scal
         // they are the source triads that lie in the destination, so those are not built twice.
         std::vector<ChordPtr> pivots;
 
-        if (octave == playbackOctave.load())
+        if (octave == currentPlaybackOctave())
             std::copy_if (sourceTriads.begin(), sourceTriads.end(), std::back_inserter (pivots),
                           [&to] (const ChordPtr& triad) { return to->containsChord (triad); });
         else
@@ -487,7 +512,7 @@ HarmonyEngine::Path HarmonyEngine::getNextModulationPath (const ScalePtr& from, 
     if (paths.empty())
         return {};
 
-    const auto stored = suggestionNum.load();
+    const auto stored = currentSuggestionNum();
     const auto index = (size_t) ((juce::uint64) (juce::int64) stored % (juce::uint64) paths.size());
 
     // Only the message thread writes the state; elsewhere the number is used as it is brought
@@ -637,7 +662,7 @@ std::vector<std::vector<ChordPtr>> HarmonyEngine::getModalInterchangeChords (con
         current = scale->getName();
     }
 
-    const auto octave = playbackOctave.load();
+    const auto octave = currentPlaybackOctave();
     std::vector<std::vector<ChordPtr>> rows;
     size_t insertAt = 0;
 

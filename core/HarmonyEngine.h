@@ -27,8 +27,9 @@ class HarvexState;
     call in. The pathway, answer and mediant caches and the cached current scale are shared, so
     one engine lock serialises every lookup-or-fill of them; lists are built outside the lock and
     the first one stored for a key wins. The engine never writes the state off the message
-    thread: it reads the few state values it needs from copies that property callbacks keep
-    current (those run where the state is written, the message thread), and stores the
+    thread: off the message thread it reads the few state values it needs from copies that
+    property callbacks keep current (on the message thread it reads the state itself, which a
+    state listener may ask about before those callbacks have run), and stores the
     normalised suggestion number only when called on the message thread. Caches fill on demand
     and are never emptied.
 */
@@ -107,6 +108,10 @@ public:
 private:
     juce::uint32 now() const;
     ScalePtr getDestinationScale() const;
+    static bool readsStateDirectly() noexcept;
+    int currentPlaybackOctave() const;
+    int currentTriadNum() const;
+    int currentSuggestionNum() const;
     const std::vector<Path>& cachedPaths (const ScalePtr& from, const ScalePtr& to, int octave);
     std::vector<ChordPtr> secondaryChords (const ScalePtr& scale, int shape, int octave, size_t position);
 

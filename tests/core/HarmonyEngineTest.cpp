@@ -1,6 +1,6 @@
 #include "core/HarmonyEngine.h"
-#include "data/SharedMusicDatabase.h"
 #include "core/state/HarvexState.h"
+#include "data/SharedMusicDatabase.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 
@@ -139,6 +139,38 @@ TEST_F (HarmonyEngineTest, CurrentAndDestinationScaleChordsFollowTheState)
     // F# at the tritone stays at the same octave.
     state.modulationState.destinationScaleId = scale ("F#/Gb Major scale")->getScaleId();
     EXPECT_EQ (engine.getDestinationScaleChords().front()->getPitches (true), (Pitches{66, 70, 73}));
+}
+
+// A state listener hears a change before the engine's own callbacks copy it; what it asks the
+// engine then already follows the change.
+TEST_F (HarmonyEngineTest, AListenerOfTheChangeGetsTheNewDestinationAndPathway)
+{
+    struct Asker : HarvexState::PropertyListener
+    {
+        std::function<void()> ask;
+        void propertyChanged (const juce::Identifier&) override { ask(); }
+    };
+
+    const auto from = scale ("C Major scale"), to = scale ("A Minor scale");
+    juce::String heard;
+    Asker asker;
+    asker.ask = [&] { heard = namesOf (engine.getDestinationScaleChords()); };
+    state.addPropertyListener (&asker, state.modulationState.destinationScaleId);
+    state.modulationState.destinationScaleId = to->getScaleId();
+    state.removePropertyListener (&asker, state.modulationState.destinationScaleId);
+    EXPECT_EQ (heard, "A min, B dim, C maj, D min, E min, F maj, G maj");
+
+    asker.ask = [&] { heard = namesOf (engine.getNextModulationPath (from, to, 3)); };
+    state.addPropertyListener (&asker, state.modulationState.suggestionNum);
+    state.modulationState.suggestionNum = 1;
+    state.removePropertyListener (&asker, state.modulationState.suggestionNum);
+    EXPECT_EQ (heard, namesOf (engine.getModulationPaths (from, to, 3)[1]));
+
+    asker.ask = [&] { heard = namesOf (engine.getCurrentScaleChords()).upToFirstOccurrenceOf (",", false, false); };
+    state.addPropertyListener (&asker, state.modulationState.triadNum);
+    state.modulationState.triadNum = 4;
+    state.removePropertyListener (&asker, state.modulationState.triadNum);
+    EXPECT_EQ (heard, "C maj7");
 }
 
 //==============================================================================

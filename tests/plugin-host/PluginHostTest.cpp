@@ -607,6 +607,63 @@ TEST (PluginHostEngine, ScaleExplorerBoundKeyPlaysItsFirstChord)
     plugin->releaseResources();
 }
 
+// The modulation explorer, reopened with the editor on the SECONDARY SCALE tool, binds the
+// unmapped keys to its first row, the selected scale's chords: the white keys from 48 play
+// C major's triads, at the explorer's octave.
+TEST (PluginHostEngine, KeyBoundToAModulationRowPlaysThatRowsChord)
+{
+    auto plugin = loadPrepared (Variant{HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument"}, 512);
+    ASSERT_NE (plugin, nullptr);
+
+    const auto chunk = chunkOf (*juce::parseXML (
+        R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)"
+        R"(<DisplayState selectedScale="ad72b5cb571e401ba882a686c8bdaec6,92345c1c9f7049c7b65fbd1f80e30451"/>)"
+        R"(<ModulationState isModulationOpen="1" selectedToolId="1"/>)"
+        R"(<ProgressionContent selectedTabNum="0" isEditingIndex="-1" isEditingTabNum="-1">)"
+        R"(<ProgressionPattern tabIdx="0" tabName="Pattern 1"/></ProgressionContent>)"
+        R"(</HarvexState></Harvex>)"));
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+
+    const auto press = [&plugin] (int key)
+    {
+        std::vector<int> on;
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int block = 0; block < 8 && on.empty(); ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, key, (juce::uint8) 100), 0);
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+            for (const auto meta : midi)
+                if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                    on.push_back (meta.data[1]);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        juce::MidiBuffer release;
+        release.addEvent (juce::MidiMessage::noteOff (1, key), 0);
+        juce::AudioBuffer<float> buffer2 (2, 512);
+        plugin->processBlock (buffer2, release);
+        std::sort (on.begin(), on.end());
+        return on;
+    };
+
+    EXPECT_EQ (press (48), (std::vector<int>{48, 52, 55})) << "C maj";
+    EXPECT_EQ (press (50), (std::vector<int>{50, 53, 57})) << "D min";
+
+    editor.reset();
+    plugin->releaseResources();
+}
+
 // A validation tool drives audio detection through the state chunk alone: a command chunk starts
 // it, the track's audio goes through the effect's input, and the saved state lists the chords.
 TEST (PluginHostValidation, AudioDetectionThroughTheStateChunk)

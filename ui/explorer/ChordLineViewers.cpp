@@ -87,6 +87,8 @@ void SuggestionChordLineViewer::countPathways()
 
 void SuggestionChordLineViewer::setChords (const std::vector<ChordPtr>& chords)
 {
+    // The count must be of the pathways shown, so it follows a scale chosen while the viewer lives.
+    currentScale = manager.getHarmonyEngine().getCurrentScale();
     countPathways();
     line.setChords (chords);
     updateButtons();

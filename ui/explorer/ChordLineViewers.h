@@ -59,6 +59,7 @@ public:
     void updateButtons();
 
     ModulationChordLine& getLine() noexcept { return line; }
+    const ModulationChordLine& getLine() const noexcept { return line; }
     HarvexButton& getPreviousButton() noexcept { return previousButton; }
     HarvexButton& getNextButton() noexcept { return nextButton; }
     int getPathwayCount() const noexcept { return pathwayCount; }

@@ -2,8 +2,25 @@
 
 #include "core/HarvexManager.h"
 #include "data/UserChordSets.h"
+#include "ui/menus/Arpeggio.h"
+#include "ui/menus/BackgroundColourSetting.h"
+#include "ui/menus/DarkChordItemSetting.h"
+#include "ui/menus/EditorRebuild.h"
+#include "ui/menus/Expressions.h"
+#include "ui/menus/FontSetting.h"
+#include "ui/menus/FontSizeSetting.h"
+#include "ui/menus/Humanize.h"
+#include "ui/menus/MidiChannelSetting.h"
+#include "ui/menus/PlaybackSpeedFactorSetting.h"
+#include "ui/menus/ScaleLock.h"
+#include "ui/menus/SettingsItem.h"
 #include "ui/menus/SettingsMenuHost.h"
+#include "ui/menus/SettingsSimpleButton.h"
 #include "ui/menus/SideMenu.h"
+#include "ui/menus/SoundSelectItem.h"
+#include "ui/menus/Strumming.h"
+#include "ui/menus/ViewSizeMenu.h"
+#include "ui/menus/VoicingLock.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/HarvexPopup.h"
 
@@ -63,32 +80,68 @@ SettingsMenu::SettingsMenu (HarvexManager& m)
     preferencesButton.setButtonText ("PREFERENCES");
     sessionButton.setButtonText ("SESSION");
 
+    auto& state = manager.getState();
+    auto* hub = &manager;
+    const auto nothing = [] {};
+    const auto onOff = [this] (auto& choices, auto& property, const juce::String& tooltip, std::function<void()> on,
+                               std::function<void()> off)
+    { return makeRow<SettingsItem> (&manager, choices, property, tooltip, std::move (on), std::move (off)); };
+    const auto option = [this] (auto& choices, auto& property)
+    { return makeRow<OptionSetting> (&manager, choices, property); };
+
     // PLAYBACK
-    addRow ("Playback", playbackSection, 25, makeStandIn ("Playback"));
-    addRow (schema.dawSync.name, playbackSection, 25, makeStandIn (schema.dawSync.name));
-    addRow (schema.playQuantizeTo.name, playbackSection, 25, makeStandIn (schema.playQuantizeTo.name));
-    addRow (schema.playbackSound.name, playbackSection, 25, makeStandIn (schema.playbackSound.name));
-    addRow (schema.performMode.name, playbackSection, 25, makeStandIn (schema.performMode.name));
+    const auto internalPlaybackChanged = [hub] { hub->getPlaybackEngine().sendInternalPlaybackChanged(); };
+    addRow ("Playback", playbackSection, 25, makeRow<PlaybackSpeedFactorSetting> (&manager));
+    addRow (schema.dawSync.name, playbackSection, 25,
+            onOff (schema.dawSync, state.triggerState.externalPlayback,
+                   "When enabled playback is coming from your host", internalPlaybackChanged, internalPlaybackChanged));
+    addRow (schema.playQuantizeTo.name, playbackSection, 25,
+            option (schema.playQuantizeTo, state.triggerState.quantizeMode));
+    addRow (schema.playbackSound.name, playbackSection, 25, makeRow<SoundSelectItem> (&manager));
+    addRow (schema.performMode.name, playbackSection, 25,
+            option (schema.performMode, state.triggerState.groupPlaybackBehaviour));
     addRow ("Binding", playbackSection, 44, makeStandIn ("Binding"));
-    addRow (expressionsRow, playbackSection, closedBlockHeight, makeStandIn (expressionsRow));
-    addRow (arpeggioRow, playbackSection, closedBlockHeight, makeStandIn (arpeggioRow));
-    addRow (strummingRow, playbackSection, closedBlockHeight, makeStandIn (strummingRow));
-    addRow ("ScaleLock", playbackSection, 85, makeStandIn ("ScaleLock"));
-    addRow ("VoicingLock", playbackSection, 55, makeStandIn ("VoicingLock"));
-    addRow ("Humanize", playbackSection, 55, makeStandIn ("Humanize"));
+    addRow (expressionsRow, playbackSection, closedBlockHeight, makeRow<Expressions> (manager));
+    addRow (arpeggioRow, playbackSection, closedBlockHeight, makeRow<Arpeggio> (manager));
+    addRow (strummingRow, playbackSection, closedBlockHeight, makeRow<Strumming> (manager));
+    addRow ("ScaleLock", playbackSection, 85, makeRow<ScaleLock> (manager));
+    addRow ("VoicingLock", playbackSection, 55, makeRow<VoicingLock> (manager));
+    addRow ("Humanize", playbackSection, 55, makeRow<Humanize> (manager));
 
     // PREFERENCES
-    addRow (schema.tooltipsOnMouseHover.name, preferencesSection, 25, makeStandIn (schema.tooltipsOnMouseHover.name));
-    addRow (schema.playChordsOnChange.name, preferencesSection, 25, makeStandIn (schema.playChordsOnChange.name));
-    addRow ("Bass Inversion Notation", preferencesSection, 25, makeStandIn (schema.showBassInversion.name));
-    addRow (schema.midiChannel.name, preferencesSection, 25, makeStandIn (schema.midiChannel.name));
-    addRow ("UI Colour", preferencesSection, 25, makeStandIn (schema.theme.name));
-    addRow ("Chord Colour", preferencesSection, 25, makeStandIn (schema.chordItems.name));
-    addRow ("Font", preferencesSection, 25, makeStandIn (schema.font.name));
-    addRow ("Font Size", preferencesSection, 25, makeStandIn (schema.fontSize.name));
-    addRow ("UI view size resolution", preferencesSection, 25, makeStandIn (schema.viewSize.name));
-    addRow ("blinkEffect", preferencesSection, 25, makeStandIn (schema.blinkEffect.name));
-    addRow (schema.sustainPedalCC.name, preferencesSection, 25, makeStandIn (schema.sustainPedalCC.name));
+    const auto tooltips = [this] (bool shown)
+    {
+        return [this, shown]
+        {
+            if (auto* host = findParentComponentOfClass<SettingsMenuHost>())
+                host->setTooltipsShown (shown);
+        };
+    };
+    // The rebuild deletes this menu, so it runs once the row's change handler has returned.
+    const auto rebuild = [this, hub] { runOutsideChangeHandler (*this, [hub] { rebuildEditor (*hub); }); };
+
+    addRow (schema.tooltipsOnMouseHover.name, preferencesSection, 25,
+            onOff (schema.tooltipsOnMouseHover, state.displayState.tooltips,
+                   "Enable/Disable Tooltips. (Disable to improve UI performances)", tooltips (true), tooltips (false)));
+    addRow (schema.playChordsOnChange.name, preferencesSection, 25,
+            onOff (schema.playChordsOnChange, state.triggerState.playChordOnChange,
+                   "Enable/Disable Play chords on octave/inversion change", nothing, nothing));
+    addRow ("Bass Inversion Notation", preferencesSection, 25,
+            onOff (schema.showBassInversion, state.displayState.bassNotation,
+                   "Enable/Disable Bass/Inversion Notation on Chords", rebuild, rebuild));
+    addRow (schema.midiChannel.name, preferencesSection, 25,
+            makeRow<MidiChannelSetting> (&manager, schema.midiChannel, state.triggerState.outputMIDIChannel));
+    addRow ("UI Colour", preferencesSection, 25, makeRow<BackgroundColourSetting> (&manager));
+    addRow ("Chord Colour", preferencesSection, 25, makeRow<DarkChordItemSetting> (&manager));
+    addRow ("Font", preferencesSection, 25, makeRow<FontSetting> (&manager));
+    addRow ("Font Size", preferencesSection, 25, makeRow<FontSizeSetting> (&manager));
+    viewSizeMenu = makeRow<ViewSizeMenu> (&manager);
+    addRow ("UI view size resolution", preferencesSection, 25, viewSizeMenu);
+    addRow (
+        "blinkEffect", preferencesSection, 25,
+        onOff (schema.blinkEffect, state.displayState.blinkActive, "Enable/Disable Blink Effect", nothing, nothing));
+    addRow (schema.sustainPedalCC.name, preferencesSection, 25,
+            option (schema.sustainPedalCC, state.triggerState.sustainPedalBehaviour));
 
     chordSetsLocation = makeRow<SettingsLocation> (&manager, schema.chordsetsLocation);
     addRow ("ChordSetsLocation", preferencesSection, 40, chordSetsLocation);
@@ -96,11 +149,20 @@ SettingsMenu::SettingsMenu (HarvexManager& m)
     addRow ("SoundsLocation", preferencesSection, 40, soundsLocation);
 
     // SESSION
-    addRow ("Import", sessionSection, 25, makeStandIn ("Import State"));
-    addRow ("Export", sessionSection, 25, makeStandIn ("Export State"));
-    addRow ("Clear", sessionSection, 25, makeStandIn ("Clear State"));
-    addRow ("Sync", sessionSection, 25, makeStandIn ("Synchronize"));
-    addRow ("MIDI Chord Markers", sessionSection, 25, makeStandIn (schema.exportMidiMarkers.name));
+    const auto action = [this] (const char* label, const char* text, const char* tooltip, std::function<void()> click)
+    { return makeRow<SettingsSimpleButton> (&manager, label, text, tooltip, std::move (click)); };
+
+    addRow ("Import", sessionSection, 25,
+            action ("Import State", "Import", "Import Harvex state", [hub] { hub->importStateWithChooser(); }));
+    addRow ("Export", sessionSection, 25,
+            action ("Export State", "Export", "Export Harvex state", [hub] { hub->exportStateWithChooser(); }));
+    addRow ("Clear", sessionSection, 25,
+            action ("Clear State", "Clear", "Clear Harvex state", [this] { askToClearState(); }));
+    addRow ("Sync", sessionSection, 25,
+            action ("Synchronize", "Sync", "Sync with other Harvex sessions", [this] { syncWithOtherSessions(); }));
+    addRow ("MIDI Chord Markers", sessionSection, 25,
+            onOff (schema.exportMidiMarkers, state.triggerState.exportMIDIChordMarkers,
+                   "Enable/Disable Chord Markers in Exported MIDI", nothing, nothing));
 
     // The drag-out reads this switch, so it is offered beside the other export setting.
     auto& fullPattern = manager.getState().triggerState.exportFullPatternOnDrag;
@@ -150,7 +212,6 @@ SettingsMenu::SettingsMenu (HarvexManager& m)
     // The keyboard focus stays with the side menu.
     setMouseClickGrabsKeyboardFocus (false);
 
-    auto& state = manager.getState();
     state.addPropertyListener (this, state.arpState.isArpOn);
     state.addPropertyListener (this, state.strumState.isStrumOn);
     state.addPropertyListener (this, state.expressionState.isExpressionOn);
@@ -251,7 +312,11 @@ HarvexButton& SettingsMenu::getSectionButton (int section)
                                            : sessionButton;
 }
 
-void SettingsMenu::refreshViewSizeSelection() {}
+void SettingsMenu::refreshViewSizeSelection()
+{
+    if (viewSizeMenu != nullptr)
+        viewSizeMenu->refreshSelection();
+}
 
 //==============================================================================
 void SettingsMenu::updateBlockHeights()

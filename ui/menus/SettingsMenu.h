@@ -14,6 +14,7 @@ namespace harvex
 {
 
 class HarvexManager;
+class ViewSizeMenu;
 
 /** One row of the settings menu: the name the search looks at, its section and its size. */
 struct SettingsMenuRow
@@ -123,6 +124,7 @@ private:
     std::vector<std::unique_ptr<juce::Component>> rowComponents;
     SettingsLocation* chordSetsLocation = nullptr;
     SettingsLocation* soundsLocation = nullptr;
+    ViewSizeMenu* viewSizeMenu = nullptr;
     SettingsButtonToggle exportPatternToggle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsMenu)

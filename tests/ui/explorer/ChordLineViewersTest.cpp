@@ -137,6 +137,24 @@ namespace
         EXPECT_TRUE (paintedText (viewer).isEmpty()) << "no heading without a destination";
     }
 
+    TEST_F (ChordLineViewerTest, PathwayCountFollowsAScaleChosenWhileTheViewerLives)
+    {
+        setDestination ("A Minor scale");
+        SuggestionChordLineViewer viewer (hub);
+        viewer.setChords (path ("A Minor scale"));
+        const auto fromC = viewer.getPathwayCount();
+
+        hub.setSelectedScale (getScaleByName ("F#/Gb Major scale"));
+        const auto from = getScaleByName ("F#/Gb Major scale"), to = getScaleByName ("A Minor scale");
+        auto& engine = hub.getHarmonyEngine();
+        const auto octave = state.scaleExplorerState.playbackOctave.get();
+        viewer.setChords (engine.getNextModulationPath (from, to, octave));
+
+        const auto expected = (int) engine.getModulationPaths (from, to, octave).size();
+        ASSERT_NE (expected, fromC);
+        EXPECT_EQ (viewer.getPathwayCount(), expected) << "the arrows count the pathways shown";
+    }
+
     TEST_F (ChordLineViewerTest, ColumnStepsOverTheSevenDegreesNinetyTwoPixelsApart)
     {
         VerticalChordLineViewer column (hub);

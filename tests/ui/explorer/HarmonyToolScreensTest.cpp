@@ -339,5 +339,26 @@ namespace
         rows[2]->onSourceDropped (dropped);
         EXPECT_EQ (state.modulationState.getNeoRiemannianSelectedChord (2), nullptr);
     }
+
+    // Keys bound to a transformation row play what the row shows: its source, then P, L, R, N, S.
+    TEST_F (HarmonyToolTest, ABoundTransformationRowPlaysTheChordsItShows)
+    {
+        state.modulationState.setNeoRiemannianSelectedChord (0, chord ("E min").get());
+        auto explorer = open (ModulationTool::neoRiemannian);
+        pump();
+        auto* screen = explorer->getScreenAs<NeoRiemannianScreen> (ModulationTool::neoRiemannian);
+        auto& row = *screen->rows[0];
+        ASSERT_EQ (row.line.getNumTiles(), 5);
+
+        auto& mapping = hub.getMappingController();
+        mapping.mapModulationRow (2, true);
+        ASSERT_EQ (state.mappingState.source.get(), 13);
+        std::vector<std::vector<int>> shown{row.sourceSlot.getChord()->getPitches (true)};
+        for (const auto& c : row.line.getChords())
+            shown.push_back (c->getPitches (true));
+        ASSERT_EQ (mapping.getMappedKeys().size(), shown.size());
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ (mapping.getItemAt ((int) i)->getPitches (true), shown[i]) << "entry " << i;
+    }
 } // namespace
 } // namespace harvex::test

@@ -1,6 +1,6 @@
 #include "ui/menus/SettingsMenu.h"
 
-#include "MenuFixtures.h"
+#include "SideMenuFixtures.h"
 
 namespace harvex::test
 {

@@ -1,6 +1,12 @@
 #include "ui/menus/SideMenu.h"
 
-#include "support/ui/BrowserViewFixtures.h"
+#include "../menus/MenusFixtures.h"
+#include "ui/builder/MidiDragButton.h"
+#include "ui/menus/FontSetting.h"
+#include "ui/menus/FontSizeSetting.h"
+#include "ui/menus/SettingsItem.h"
+#include "ui/menus/ViewSizeMenu.h"
+
 #include "ui/shell/DesktopEditor.h"
 #include "ui/shell/SyncPopup.h"
 
@@ -106,6 +112,85 @@ namespace
         hub.toggleSideMenu();
         EXPECT_FALSE (panel().isPanelShowing());
         EXPECT_FALSE (state.displayState.isSideMenuOpen.get());
+    }
+
+    template <class Row>
+    Row& rowOf (SettingsMenu& menu, const char* name)
+    {
+        auto* row = dynamic_cast<Row*> (menu.findRowComponent (name));
+        EXPECT_NE (row, nullptr) << name;
+        return *row;
+    }
+
+    TEST_F (SideMenuInEditorTest, AFontChoiceRebuildsTheViewsWhichReopenTheMenuWithIt)
+    {
+        panel().setOpen (true);
+        auto* before = &view();
+        choose (rowOf<FontSetting> (menu(), "Font").selector, 3);
+        EXPECT_EQ (&view(), before) << "not from inside the row's own handler";
+
+        pump();
+        EXPECT_EQ (state.displayState.font.get(), "Poppins");
+        ASSERT_NE (&view(), before);
+        EXPECT_EQ (shownText (rowOf<FontSetting> (menu(), "Font").selector), "Poppins");
+
+        clock.advance (100);
+        EXPECT_TRUE (panel().isPanelShowing()) << "the rebuilt view opens the panel again";
+
+        choose (rowOf<FontSizeSetting> (menu(), "Font Size").selector, 3);
+        pump();
+        EXPECT_FLOAT_EQ (state.displayState.userFontSizeDiff.get(), 1.0f);
+        EXPECT_EQ (shownText (rowOf<FontSizeSetting> (menu(), "Font Size").selector), "Large");
+    }
+
+    TEST_F (SideMenuInEditorTest, TheBassNotationRowRebuildsTheViewsAfterItsHandler)
+    {
+        auto* before = &view();
+        auto& row = rowOf<SettingsItem> (menu(), "Bass Inversion Notation");
+        choose (row.selector, row.selector.getSelectedId() == 1 ? 2 : 1);
+        EXPECT_EQ (&view(), before);
+        pump();
+        EXPECT_NE (&view(), before);
+    }
+
+    TEST_F (SideMenuInEditorTest, TheViewSizeRowResizesTheEditorAndShowsTheSizeWhenReopened)
+    {
+        auto& row = rowOf<ViewSizeMenu> (menu(), "UI view size resolution");
+        EXPECT_EQ (row.selector.getSelectedId(), 2) << "1000 x 700";
+
+        choose (row.selector, 4);
+        EXPECT_EQ (editor->getWidth(), 1400);
+        EXPECT_EQ (editor->getHeight(), 980);
+        EXPECT_EQ (state.displayState.uiWidth.get(), 1400);
+        EXPECT_EQ (state.displayState.uiHeight.get(), 980);
+
+        // A size of no pair: the row built with the next view says CUSTOM.
+        editor->setSize (1100, 770);
+        panel().setOpen (true);
+        EXPECT_EQ (row.selector.getSelectedId(), 4) << "no pair keeps the selection";
+        editor->rebuildUI();
+        auto& rebuilt = rowOf<ViewSizeMenu> (menu(), "UI view size resolution");
+        EXPECT_EQ (shownText (rebuilt.selector), "CUSTOM");
+
+        editor->setSize (1400, 980);
+        panel().setOpen (true);
+        EXPECT_EQ (rebuilt.selector.getSelectedId(), 4);
+    }
+
+    TEST_F (SideMenuInEditorTest, TheTooltipsRowCreatesAndDeletesTheActionBarsTooltips)
+    {
+        ActionBar bar (&hub);
+        view().addAndMakeVisible (bar);
+        ASSERT_NE (bar.getTooltipWindow(), nullptr);
+
+        auto& row = rowOf<SettingsItem> (menu(), "Tooltips On Mouse Hover");
+        choose (row.selector, 1);
+        EXPECT_FALSE (state.displayState.tooltips.get());
+        EXPECT_EQ (bar.getTooltipWindow(), nullptr);
+
+        choose (row.selector, 2);
+        EXPECT_NE (bar.getTooltipWindow(), nullptr);
+        view().removeChildComponent (&bar);
     }
 
 } // namespace
