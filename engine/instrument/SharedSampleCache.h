@@ -61,6 +61,8 @@ public:
         bool isFinished() const noexcept { return finished.load(); }
         /** Blocks the calling thread until the loader is done with this load. */
         void waitUntilFinished() { done.wait (-1); }
+        /** Set once the owner cancelled: a long task polls it to stop early. */
+        const std::atomic<bool>& cancelFlag() const noexcept { return cancelled; }
 
     private:
         friend class SharedSampleCache;

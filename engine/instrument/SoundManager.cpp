@@ -312,14 +312,19 @@ SoundManager::LoadResult SoundManager::install()
 }
 
 SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const juce::File& folder,
-                                             juce::AudioFormatManager& formats)
+                                             juce::AudioFormatManager& formats, const std::atomic<bool>* stop)
 {
+    const auto stopped = [stop] { return stop != nullptr && stop->load (std::memory_order_relaxed); };
+
     ScanResult result;
 
     if (const auto* list = soundList.getArray())
     {
         for (const auto& entry : *list)
         {
+            if (stopped())
+                break;
+
             const auto pack = entry["pack"].toString();
             const bool essential = pack == "essential";
             const bool extra = pack == "extra";
@@ -339,6 +344,9 @@ SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const j
             {
                 for (const auto& note : notes)
                 {
+                    if (stopped())
+                        break;
+
                     const auto file = folder.getChildFile (getSampleFileName (entry, note, octave));
                     if (! file.isAChildOf (folder) || ! file.existsAsFile())
                         continue;
@@ -391,8 +399,11 @@ void SoundManager::scanSoundsInBackground()
     // The task reads its own copies: the list is never written after construction.
     pendingScan.result = std::make_shared<ScanResult>();
     pendingScan.load = std::make_shared<SharedSampleCache::Load>();
-    pendingScan.load->task = [result = pendingScan.result, list = soundList, folder = getSoundsFolder()] (
-                                 juce::AudioFormatManager& formats) { *result = scan (list, folder, formats); };
+    // A hub that goes while the scan runs cancels it: the scan stops at the next file rather than
+    // holding the closing instance until it has read every installed sound.
+    pendingScan.load->task = [result = pendingScan.result, list = soundList, folder = getSoundsFolder(),
+                              stop = &pendingScan.load->cancelFlag()] (juce::AudioFormatManager& formats)
+    { *result = scan (list, folder, formats, stop); };
     pendingScan.load->onFinished = [this] { triggerAsyncUpdate(); };
     cache->start (pendingScan.load);
 }

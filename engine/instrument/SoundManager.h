@@ -75,6 +75,11 @@ public:
     /** Counts the installed sounds per pack; tells the user when asked or when none is installed. */
     ScanResult scanSounds (bool showResult);
 
+    /** Reads the header of every sample file of the list's sounds in the folder. With a stop flag,
+        it stops at the next file once the flag is set (what it found so far is then incomplete). */
+    static ScanResult scan (const juce::var& soundList, const juce::File& folder, juce::AudioFormatManager& formats,
+                            const std::atomic<bool>* stop = nullptr);
+
     /** The start-up scan: runs on the loader thread, after the loads asked for before it, and
         tells the user on the message thread when no sound is installed. */
     void scanSoundsInBackground();
@@ -108,7 +113,6 @@ private:
         std::shared_ptr<ScanResult> result;
     };
 
-    static ScanResult scan (const juce::var& soundList, const juce::File& folder, juce::AudioFormatManager& formats);
     void report (const ScanResult& result, bool showResult);
     juce::File getSoundsFolder();
     void handleAsyncUpdate() override;

@@ -4,6 +4,7 @@
 #include "data/UserChordSets.h"
 #include "ui/menus/Arpeggio.h"
 #include "ui/menus/BackgroundColourSetting.h"
+#include "ui/menus/BindController.h"
 #include "ui/menus/DarkChordItemSetting.h"
 #include "ui/menus/EditorRebuild.h"
 #include "ui/menus/Expressions.h"
@@ -35,23 +36,6 @@ namespace
 
     constexpr int arpeggioOpenHeight = 165, expressionsOpenHeight = 195, strummingOpenHeight = 85,
                   closedBlockHeight = 20;
-
-    /** Holds a row's place until its view is built: the row's name, faintly. */
-    struct RowStandIn : public juce::Component
-    {
-        explicit RowStandIn (const juce::String& name)
-        {
-            setName (name);
-            setInterceptsMouseClicks (false, false);
-        }
-
-        void paint (juce::Graphics& g) override
-        {
-            g.setColour (findColour (270).withMultipliedAlpha (0.5f));
-            g.setFont (getRegularFont (12.0f));
-            g.drawText (getName(), getLocalBounds().withTrimmedLeft (3), juce::Justification::centredLeft, true);
-        }
-    };
 
     /** A file made from a stored folder setting: only a full path names a folder. */
     juce::File storedFolder (const juce::String& path, const juce::String& what)
@@ -100,7 +84,7 @@ SettingsMenu::SettingsMenu (HarvexManager& m)
     addRow (schema.playbackSound.name, playbackSection, 25, makeRow<SoundSelectItem> (&manager));
     addRow (schema.performMode.name, playbackSection, 25,
             option (schema.performMode, state.triggerState.groupPlaybackBehaviour));
-    addRow ("Binding", playbackSection, 44, makeStandIn ("Binding"));
+    addRow ("Binding", playbackSection, 44, makeRow<BindController> (manager));
     addRow (expressionsRow, playbackSection, closedBlockHeight, makeRow<Expressions> (manager));
     addRow (arpeggioRow, playbackSection, closedBlockHeight, makeRow<Arpeggio> (manager));
     addRow (strummingRow, playbackSection, closedBlockHeight, makeRow<Strumming> (manager));
@@ -258,36 +242,6 @@ Row* SettingsMenu::makeRow (Args&&... args)
     addChildComponent (raw);
     rowComponents.push_back (std::move (row));
     return raw;
-}
-
-juce::Component* SettingsMenu::makeStandIn (const juce::String& name)
-{
-    return makeRow<RowStandIn> (name);
-}
-
-void SettingsMenu::hostBlock (const juce::String& rowName, std::unique_ptr<juce::Component> block)
-{
-    auto* row = findRow (rowName);
-
-    if (row == nullptr || block == nullptr)
-        return;
-
-    auto* old = row->component;
-    row->component = block.get();
-    addChildComponent (block.get());
-    rowComponents.push_back (std::move (block));
-
-    for (auto it = rowComponents.begin(); it != rowComponents.end(); ++it)
-    {
-        if (it->get() == old)
-        {
-            removeChildComponent (old);
-            rowComponents.erase (it);
-            break;
-        }
-    }
-
-    resized();
 }
 
 SettingsMenuRow* SettingsMenu::findRow (const juce::String& name) const

@@ -54,9 +54,6 @@ public:
     /** 40 and each shown row's height plus the gap below it. */
     int getContentHeight() const;
 
-    /** Puts a performance block into the row of that name in place of what stood there. */
-    void hostBlock (const juce::String& rowName, std::unique_ptr<juce::Component> block);
-
     /** The side menu opens: the view-size row shows the editor's size again. */
     void refreshViewSizeSelection();
 
@@ -107,7 +104,6 @@ private:
     SettingsMenuRow& addRow (const juce::String& name, int section, int height, juce::Component* component);
     template <typename Row, typename... Args>
     Row* makeRow (Args&&... args);
-    juce::Component* makeStandIn (const juce::String& name);
 
     void updateBlockHeights();
     void layOutAfterChange();

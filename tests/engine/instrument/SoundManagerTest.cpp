@@ -222,6 +222,24 @@ TEST_F (SoundManagerTest, ScanTellsTheCountsOfEachPack)
     EXPECT_EQ (notes, juce::StringArray ({"1/1 essential sounds found.", "1/1 extra sounds found."}));
 }
 
+// A closing instance cancels its start-up scan; the scan then stops at the next file instead of
+// holding the instance until it has read every installed sound.
+TEST_F (SoundManagerTest, AScanAskedToStopReadsNoFurtherFile)
+{
+    installFixture();
+    const auto list = juce::JSON::parse (fixtureList);
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+
+    const auto whole = SoundManager::scan (list, folder, formats);
+    EXPECT_EQ (whole.essentialFound + whole.extraFound, 2);
+
+    std::atomic<bool> stop{true};
+    const auto stopped = SoundManager::scan (list, folder, formats, &stop);
+    EXPECT_EQ (stopped.essentialFound + stopped.extraFound, 0);
+    EXPECT_EQ (stopped.essentialTotal, 0) << "not one sound was looked at";
+}
+
 TEST_F (SoundManagerTest, SoundOutputOffLeavesTheBufferAsHanded)
 {
     installFixture();

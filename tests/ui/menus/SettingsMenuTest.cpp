@@ -1,5 +1,8 @@
 #include "ui/menus/SettingsMenu.h"
 
+#include "ui/menus/Arpeggio.h"
+#include "ui/menus/BindController.h"
+
 #include "SideMenuFixtures.h"
 
 namespace harvex::test
@@ -52,6 +55,9 @@ namespace
         const auto arpeggio = rowBounds ("Arpeggio"), strumming = rowBounds ("Strumming");
         const auto humanize = rowBounds ("Humanize"), above = rowBounds ("Expressions");
         EXPECT_EQ (arpeggio.getHeight(), 20);
+        EXPECT_NE (dynamic_cast<Arpeggio*> (menu().findRowComponent ("Arpeggio")), nullptr);
+        EXPECT_NE (dynamic_cast<BindController*> (menu().findRowComponent ("Binding")), nullptr);
+        EXPECT_EQ (rowBounds ("Binding").getHeight(), 44);
 
         // As the header's live panel does it: straight into the state.
         state.arpState.isArpOn = true;

@@ -7,6 +7,7 @@
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/browser/ResultList.h"
+#include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ScaleExplorer.h"
 
 namespace harvex::test
@@ -216,6 +217,23 @@ namespace
         EXPECT_FALSE (state.modulationState.isModulationOpen.get());
         EXPECT_FALSE (state.progressionState.isPadOpen.get());
         EXPECT_EQ (v.getBuilder()->getBounds(), juce::Rectangle<int> (0, 572, 1000, 128));
+    }
+
+    // The explorer's close button closes it once its own click has returned.
+    TEST_F (EditorTest, TheModulationExplorersCloseButtonClosesIt)
+    {
+        open();
+        auto& v = view();
+        v.toggleModulationExplorer (true);
+        auto* explorer = dynamic_cast<ModulationExplorer*> (v.getModulationExplorer());
+        ASSERT_NE (explorer, nullptr);
+        ASSERT_TRUE (explorer->closeButton.onClick != nullptr);
+
+        explorer->closeButton.onClick();
+        EXPECT_EQ (v.getModulationExplorer(), explorer) << "not from inside its own click";
+        pump (10);
+        EXPECT_EQ (v.getModulationExplorer(), nullptr);
+        EXPECT_FALSE (state.modulationState.isModulationOpen.get());
     }
 
     // The scale list hosts the real scale explorer of the selected scale, whose MODULATION button

@@ -73,6 +73,18 @@ namespace
         EXPECT_EQ (view().getPopup(), nullptr);
     }
 
+    TEST_F (SideMenuInEditorTest, HelpOverAnotherPopupPutsTheAboutBoxInItsPlace)
+    {
+        view().showPopup (std::make_unique<SyncPopup> (hub), "popup");
+        panel().setOpen (true);
+        panel().getTitleBar().helpButton.triggerClick();
+        pump();
+
+        auto* about = dynamic_cast<AboutPopup*> (view().getPopup());
+        ASSERT_NE (about, nullptr) << "the sync popup is not taken for the About box";
+        EXPECT_EQ (about->selectedPage, about->helpPage.pageIndex);
+    }
+
     TEST_F (SideMenuInEditorTest, SyncClosesThePanelAndShowsTheSyncPopup)
     {
         panel().setOpen (true);
