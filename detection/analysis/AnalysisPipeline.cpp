@@ -84,6 +84,7 @@ void AnalysisPipeline::reset (bool resetInput, bool resetResults)
     cutFrames.clear();
     framesRead = 0;
     changedFrames = 0;
+    framesNeeded = ChromaWeighting::minFrames;
 }
 
 void AnalysisPipeline::restart()
@@ -190,8 +191,8 @@ bool AnalysisPipeline::processStep()
 void AnalysisPipeline::followChordChange()
 {
     // Two frames in a row unlike the ones before them start the frames again from those two and
-    // the three before them, whose weights are slight, so the next estimate hears the new chord
-    // within a few frames.
+    // the three before them, whose weights are slight, and the next estimate comes two frames
+    // later: the new chord is named about as soon after the change as a chord after silence.
     const auto count = chordFrames.size();
     if (count < 3)
         return;
@@ -211,6 +212,7 @@ void AnalysisPipeline::followChordChange()
     chordFrames.erase (chordFrames.begin(), chordFrames.end() - keep);
     bassFrames.erase (bassFrames.begin(), bassFrames.end() - std::min (keep, (std::ptrdiff_t) bassFrames.size()));
     changedFrames = 0;
+    framesNeeded = framesAfterChange;
     estimateMade = false;
     heldRoot = -1;
 }
@@ -264,7 +266,8 @@ void AnalysisPipeline::weightChroma()
         if (now - lastEstimateTime > expirySeconds)
         {
             // Frames started again on a chord that still sounds hear its decay, whose partials fade
-            // unevenly: while no change is heard, a seventh or ninth more or less keeps the label.
+            // unevenly and whose bass's overtones outlast the upper voices: while no change is
+            // heard, an estimate on the same root keeps the label.
             heldRoot = live && currentChord != nullptr ? rootOf (*currentChord) : -1;
             reset (false, false);
             lastEstimateTime = now;
@@ -273,7 +276,7 @@ void AnalysisPipeline::weightChroma()
         }
     }
 
-    if ((int) chordFrames.size() < ChromaWeighting::minFrames)
+    if ((int) chordFrames.size() < framesNeeded)
         return;
 
     ChromaWeighting::accumulate (chordFrames, chordTable);
@@ -287,7 +290,7 @@ void AnalysisPipeline::weightChroma()
     ChromaWeighting::applyTemplate (chordTable, ChromaWeighting::chooseTemplate (chordTable, bass), bass);
 
     // Frames in which no tone sounded in the bass band leave a bass table without a bass.
-    if ((int) bassFrames.size() < ChromaWeighting::minFrames || bassTable.front().weight <= 0.0f ||
+    if ((int) bassFrames.size() < framesNeeded || bassTable.front().weight <= 0.0f ||
         ! ChromaWeighting::isAcceptedInterval (top, bass))
     {
         reset (false, false);
@@ -320,8 +323,7 @@ void AnalysisPipeline::estimateChord()
             lastEstimateTime = getNow();
             const auto name = named->getName (false);
 
-            if (heldRoot >= 0 && rootOf (*named) == heldRoot &&
-                ChromaWeighting::differOnlyByColour (ChromaWeighting::pitchClassesOf (notes), shownClasses, heldRoot))
+            if (heldRoot >= 0 && rootOf (*named) == heldRoot)
             {
                 // The same chord heard again late in its decay: the label stays.
             }
@@ -339,7 +341,6 @@ void AnalysisPipeline::estimateChord()
                 chord->setOctaveAndInversion (3, 0);
                 chord->rebuildNotes();
                 currentChord = chord;
-                shownClasses = ChromaWeighting::pitchClassesOf (notes);
             }
         }
     }

@@ -53,6 +53,9 @@ public:
     static constexpr float changeSimilarity = 0.8f;
     /** The newest frames kept when the chord changes. */
     static constexpr size_t keptAtChange = 5;
+    /** The least frames for an estimate after a heard change: the kept ones and two more, since
+        the change is heard already and the kept frames before it weigh little. */
+    static constexpr int framesAfterChange = (int) keptAtChange + 2;
     /** The least index a file's silence level adapts to: music 35 dB into its decay still sounds. */
     static constexpr int leastFileSilenceIndex = 3;
 
@@ -151,6 +154,7 @@ private:
     std::vector<std::vector<float>> chordFrames, cutFrames, bassFrames;
     size_t framesRead = 0;
     int changedFrames = 0;
+    int framesNeeded = ChromaWeighting::minFrames; // fewer after a heard change
     ChromaWeighting::Table chordTable, bassTable;
 
     bool estimatePending = false, estimateMade = false;
@@ -158,9 +162,9 @@ private:
     std::vector<int> previousNotes;
     ChordPtr currentChord, lastChord;
     float lastEstimateTime = 0.0f;
-    // The root of the chord shown when its frames expired while it still sounded; -1 when none.
+    // The root of the chord shown when its frames expired while it still sounded, until a change
+    // is heard; -1 when none.
     int heldRoot = -1;
-    int shownClasses = 0; // pitch classes of the notes that named the current chord
     double samplesFed = 0.0;
     double inputRate = Resampler::outputRate;
 

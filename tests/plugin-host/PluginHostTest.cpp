@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -1020,6 +1021,99 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
     editor.reset();
     XCloseDisplay (display);
     plugin->releaseResources();
+}
+
+// The user's path through the built instrument's side menu: the cog, PREFERENCES, the theme row's
+// next arrow. The session then holds the next theme, and the screen shows the editor in it.
+TEST (PluginHostEditor, AThemeChosenInTheSideMenuRepaintsTheOpenEditor)
+{
+    const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                              .getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings");
+    const auto previousSettings = settings.loadFileAsString();
+    settings.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="openGLRendering" val="0"/>)"
+                              R"(<VALUE name="guide" val="0"/><VALUE name="currentVersion" val="2.2.0"/></PROPERTIES>)");
+
+    auto plugin = loadPrepared (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" });
+    ASSERT_NE (plugin, nullptr);
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1000);
+    editor->addToDesktop (0);
+    editor->setTopLeftPosition (0, 0);
+    editor->setVisible (true);
+
+    const auto window = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto origin = editor->getScreenPosition();
+
+    // What the screen shows at a point of the 1000 x 700 view: above the header, only the theme.
+    const auto screenPixel = [&] (int x, int y)
+    {
+        auto* image = XGetImage (display, DefaultRootWindow (display), origin.x + x, origin.y + y, 1, 1, AllPlanes,
+                                 ZPixmap);
+        const auto pixel = image != nullptr ? XGetPixel (image, 0, 0) : 0ul;
+        if (image != nullptr)
+            XDestroyImage (image);
+        return pixel;
+    };
+
+    const auto click = [&origin] (int x, int y)
+    {
+        const auto pump = [] (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); };
+        const auto moved = movePointerTo (origin.x + x - 2, origin.y + y);
+        pump (60);
+        movePointerTo (origin.x + x, origin.y + y);
+        pump (60);
+        setLeftButton (true);
+        pump (60);
+        setLeftButton (false);
+        pump (600); // the panel's slide, the section's layout, the repaint
+        return moved;
+    };
+
+    const auto theme = [&plugin]
+    {
+        const auto document = documentOf (saveState (*plugin));
+        auto* state = document != nullptr ? document->getChildByName ("HarvexState") : nullptr;
+        auto* displayState = state != nullptr ? state->getChildByName ("DisplayState") : nullptr;
+        return displayState != nullptr ? displayState->getStringAttribute ("backgroundColour", "deepgrey")
+                                       : juce::String ("?");
+    };
+
+    const auto before = screenPixel (400, 2);
+    EXPECT_EQ (theme(), "deepgrey");
+
+    ASSERT_TRUE (click (975, 26)) << "no XTEST on this display"; // the header's cog
+    click (860, 57);                                              // PREFERENCES
+    click (916, 240);                                             // the theme row's next arrow
+
+    juce::String chosen;
+    for (int attempt = 0; attempt < 20 && (chosen = theme()) == "deepgrey"; ++attempt)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (chosen, "brown") << "Classic - Bronze follows Classic - Deepgrey";
+
+    auto after = screenPixel (400, 2);
+    for (int attempt = 0; attempt < 20 && after == before; ++attempt)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        after = screenPixel (400, 2);
+    }
+    EXPECT_NE (after, before) << "the open editor shows the new theme";
+
+    editor.reset();
+    XCloseDisplay (display);
+    plugin->releaseResources();
+    settings.replaceWithText (previousSettings);
 }
 
 // MIDI played into the built instrument with the browser's detect page open, while recording,

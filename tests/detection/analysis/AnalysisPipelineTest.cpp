@@ -277,6 +277,9 @@ TEST_F (AnalysisPipelineTest, AChangeOfChordWithoutAPauseIsNamedWithinHalfASecon
 
     EXPECT_GT (named, 0.0);
     EXPECT_LE (named, 0.5);
+    // Once two frames have told the change, two more name it: within seven hops, where waiting
+    // for nine frames again would take eight.
+    EXPECT_LE (named, 7 * 2048 / 44100.0) << named;
 }
 
 TEST_F (AnalysisPipelineTest, AFragmentOfANewChordKeepsTheLabelOfTheLastWholeOne)
@@ -288,6 +291,31 @@ TEST_F (AnalysisPipelineTest, AFragmentOfANewChordKeepsTheLabelOfTheLastWholeOne
     playLive (pipeline, audio);
     EXPECT_EQ (chordLabel(), "D maj");
     EXPECT_EQ (target.chordNames(), juce::StringArray ("D maj"));
+}
+
+TEST_F (AnalysisPipelineTest, AChordHeardAgainLateInItsDecayKeepsItsLabelWhileItsRootStays)
+{
+    // Late in a decay the third has faded to the level of an overtone a semitone above it: heard
+    // afresh that reads as D maj, but after D min, with no change heard, the label stays.
+    std::vector<float> early, late, overtone;
+    appendRichTones (early, {38, 62, 65, 69}, 1.0, 44100.0, brightTone);
+    appendRichTones (late, {38, 62, 69}, 1.2, 44100.0, brightTone);
+    appendRichTones (overtone, {66}, 1.2, 44100.0, brightTone, 0.0, 0.03f);
+    std::vector<float> third;
+    appendRichTones (third, {65}, 1.2, 44100.0, brightTone, 0.0, 0.04f);
+    for (size_t i = 0; i < late.size(); ++i)
+        late[i] += overtone[i] + third[i];
+
+    AnalysisPipeline afresh (manager, analyser, target, true);
+    playLive (afresh, late, 44100.0, 512);
+    EXPECT_EQ (chordLabel(), "D maj");
+
+    analyser.setAudioLabels ("-");
+    AnalysisPipeline held (manager, analyser, target, true);
+    playLive (held, early, 44100.0, 512);
+    EXPECT_EQ (chordLabel(), "D min");
+    playLive (held, late, 44100.0, 512);
+    EXPECT_EQ (chordLabel(), "D min");
 }
 
 TEST_F (AnalysisPipelineTest, LoudMusicInAFileNeverReadsAsSilence)
