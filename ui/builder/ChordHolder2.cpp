@@ -662,6 +662,11 @@ void ChordHolder2::placeSelection (int tabOffset, bool spill)
 
 void ChordHolder2::buttonClicked (juce::Button*)
 {
+    auto* host = builder.findHost();
+
+    if (host == nullptr)
+        return;
+
     auto& progression = manager.getProgressionModel();
     progression.isEditingIndex.exchange (slotIdx);
     progression.isEditingTabNum.exchange (tabIdx);
@@ -672,7 +677,7 @@ void ChordHolder2::buttonClicked (juce::Button*)
     if (manager.getState().progressionState.isMatrixOpen.get())
         builder.toggleMatrixPanel (false);
 
-    manager.setChordEditorOpen (true);
+    host->setChordEditorOpen (true);
     builder.repaint();
 }
 

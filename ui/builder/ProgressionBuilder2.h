@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/browser/ChordItemRows.h"
+#include "ui/builder/AnimationSequencer.h"
 #include "ui/builder/MatrixPanel.h"
 #include "ui/builder/MidiDragButton.h"
 #include "ui/builder/PadModePanel.h"
@@ -66,6 +67,7 @@ public:
 
     ChordHolderList& getMatrixList() noexcept { return matrixPanel.slotList; }
 
+    AnimationSequencer sequencer;
     ActionBar actionBar;
     BottomShadow shadow{2};
     MatrixPanel matrixPanel;
@@ -78,6 +80,9 @@ public:
     static constexpr int reopenMatrixTimer = 0, reopenPadsTimer = 1;
     bool isReopenTimerRunning (int id) const;
 
+    /** The main view that holds the builder, or null. */
+    BuilderHost* findHost() const;
+
 private:
     struct Reopen : ViewTimer
     {
@@ -89,7 +94,6 @@ private:
         }
     };
 
-    BuilderHost* findHost() const;
     void refreshBothBars();
     void followSelectedScale();
 
