@@ -1,5 +1,7 @@
 #include "ui/builder/VoicingEditor.h"
 
+#include "ui/builder/ProgressionBuilder2.h"
+
 #include "core/HarvexManager.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/explorer/ExplorerFixtures.h"
@@ -105,6 +107,52 @@ namespace
         }
         EXPECT_EQ (played, (std::set<int>{60, 64, 67}));
         hub.getPlaybackEngine().stop ("all", false);
+        closeEditor();
+    }
+
+    // The slots open the editor: an empty slot's plus on that slot (which then holds a rest and
+    // the chord played), a filled slot's edit corner on its chord, whose keys the piano then shows.
+    TEST_F (ChordEditorInEditorTest, TheSlotsOpenTheEditorOnThemselvesAndShowWhatItStores)
+    {
+        openEditor (0);
+        clickWithMouse (voicingEditor->closeButton);
+        pump();
+        auto* builder = dynamic_cast<ProgressionBuilder2*> (main->getBuilder());
+        ASSERT_NE (builder, nullptr);
+        auto& progression = hub.getProgressionModel();
+        progression.addSlot (chord ("F maj"), 1, 0, false, false);
+        pump();
+
+        auto* empty = builder->getMatrixList().getHolder (0, 3);
+        ASSERT_NE (empty, nullptr);
+        empty->getPlusButton().triggerClick();
+        pump (50);
+        voicingEditor = dynamic_cast<VoicingEditor*> (main->getChordEditor());
+        ASSERT_NE (voicingEditor, nullptr);
+        EXPECT_EQ (progression.isEditingIndex.load(), 3);
+        ASSERT_NE (progression.getSlot (3, 0)->getChord(), nullptr);
+        EXPECT_TRUE (progression.getSlot (3, 0)->getChord()->isRest());
+
+        for (const auto note : {62, 65, 69})
+            clickKey (note);
+        EXPECT_EQ (progression.getSlot (3, 0)->getChord()->getName (false), "D min");
+        ASSERT_NE (empty->getTile(), nullptr);
+        EXPECT_EQ (empty->getTile()->getChord()->getPitches (true), (std::vector<int>{62, 65, 69}));
+
+        clickWithMouse (voicingEditor->closeButton);
+        pump();
+        auto* filled = builder->getMatrixList().getHolder (0, 1);
+        ASSERT_NE (filled, nullptr);
+        ASSERT_NE (filled->getTile(), nullptr);
+        filled->getTile()->openChordEditor();
+        pump (50);
+        voicingEditor = dynamic_cast<VoicingEditor*> (main->getChordEditor());
+        ASSERT_NE (voicingEditor, nullptr);
+        EXPECT_EQ (progression.isEditingIndex.load(), 1);
+        auto keys = hub.getKeyState().getLayerNotes (HarvexKeyState::editorLayer, true);
+        std::sort (keys.begin(), keys.end());
+        EXPECT_EQ (keys, progression.getSlot (1, 0)->getChord()->getPitches (true));
+        EXPECT_EQ (voicingEditor->getWorkingChord()->getName (false), "F maj");
         closeEditor();
     }
 
