@@ -948,6 +948,109 @@ TEST (PluginHostEditor, AChordEditedOnThePianoIsSavedInItsSlotAndPlaysFromIt)
     settings.replaceWithText (previousSettings);
 }
 
+// The user's path through the built plug-in: with the matrix open on its timing section, the
+// next arrow of the first chord's duration makes it "x 1.25", and the host's transport then plays
+// that chord a quarter longer than the chords after it.
+TEST (PluginHostEditor, ADurationChangedInTheTunerLengthensThePlayedChord)
+{
+    const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                              .getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings");
+    const auto previousSettings = settings.loadFileAsString();
+    settings.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="openGLRendering" val="0"/>)"
+                              R"(<VALUE name="guide" val="0"/><VALUE name="currentVersion" val="2.2.0"/></PROPERTIES>)");
+
+    auto plugin = loadPrepared (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" }, 512);
+    ASSERT_NE (plugin, nullptr);
+    const std::vector<std::vector<int>> chords { { 60, 64, 67 }, { 65, 69, 72 }, { 62, 66, 69 } };
+    juce::String content (R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)"
+                          R"(<TriggerState externalPlayback="1"/>)"
+                          R"(<ProgressionState isMatrixOpen="1" isVoicingPanelCollapsed="1" isTimingPanelCollapsed="0"/>)"
+                          R"(<ProgressionContent selectedTabNum="0" isEditingIndex="-1" isEditingTabNum="-1">)"
+                          R"(<ProgressionPattern tabIdx="0" tabName="Pattern 1">)");
+    for (size_t slot = 0; slot < chords.size(); ++slot)
+    {
+        content << "<ProgressionSlot idx=\"" << (int) slot << "\"><PlayableItem>";
+        for (auto pitch : chords[slot])
+            content << "<MidiNote number=\"" << pitch << "\" velocity=\"100\"/>";
+        content << "</PlayableItem></ProgressionSlot>";
+    }
+    content << "</ProgressionPattern></ProgressionContent></HarvexState></Harvex>";
+    const auto chunk = chunkOf (*juce::parseXML (content));
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1000);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    // The stored open matrix opens after the compact bar has shown, and slides up.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+
+    const auto origin = editor->getScreenPosition();
+    const auto click = [&origin] (int x, int y)
+    {
+        const auto pump = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (60); };
+        const auto clicked = movePointerTo (origin.x + x - 2, origin.y + y);
+        pump();
+        movePointerTo (origin.x + x, origin.y + y);
+        pump();
+        setLeftButton (true);
+        pump();
+        setLeftButton (false);
+        pump();
+        return clicked;
+    };
+    ASSERT_TRUE (click (200, 370)) << "no XTEST on this display"; // the first column's next duration
+
+    const auto storedFactor = [&plugin]
+    {
+        if (const auto document = documentOf (saveState (*plugin)))
+            if (auto* state = document->getChildByName ("HarvexState"))
+                if (auto* progression = state->getChildByName ("ProgressionContent"))
+                    if (auto* pattern = progression->getChildByName ("ProgressionPattern"))
+                        for (auto* slot : pattern->getChildWithTagNameIterator ("ProgressionSlot"))
+                            if (slot->getIntAttribute ("idx", -1) == 0)
+                                return slot->getDoubleAttribute ("durationCoefficient", 1.0);
+        return 1.0;
+    };
+    auto factor = storedFactor();
+    for (int i = 0; i < 50 && factor == 1.0; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        factor = storedFactor();
+    }
+    EXPECT_NEAR (factor, 1.25, 1.0e-6);
+
+    PlayingTransport transport;
+    plugin->setPlayHead (&transport);
+    juce::AudioBuffer<float> buffer (2, 512);
+    // The sample of the first note-on of each chord's lowest key.
+    std::vector<juce::int64> onsets (chords.size(), -1);
+    for (int block = 0; block < 1000 && onsets.back() < 0; ++block)
+    {
+        juce::MidiBuffer midi;
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        for (const auto meta : midi)
+            if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                for (size_t c = 0; c < chords.size(); ++c)
+                    if (meta.data[1] == chords[c][0] && onsets[c] < 0)
+                        onsets[c] = transport.samples + meta.samplePosition;
+        transport.samples += 512;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    ASSERT_GE (onsets[0], 0);
+    ASSERT_GT (onsets[1], onsets[0]);
+    ASSERT_GT (onsets[2], onsets[1]);
+    const auto first = (double) (onsets[1] - onsets[0]), second = (double) (onsets[2] - onsets[1]);
+    EXPECT_NEAR (first / second, 1.25, 0.02) << first << " and " << second << " samples";
+
+    plugin->setPlayHead (nullptr);
+    editor.reset();
+    plugin->releaseResources();
+    settings.replaceWithText (previousSettings);
+}
+
 // A user's clicks reach the built instrument's editor through the X server: the first closes the
 // quick tour that covers a first editor, the second presses a key of the on-screen piano, which
 // the next block sends to the MIDI output.

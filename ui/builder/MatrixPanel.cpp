@@ -99,6 +99,7 @@ void ChordHolderList::selectAllInSelectedTab()
 MatrixPanel::MatrixPanel (HarvexManager& managerToUse, ProgressionBuilder2& builderToUse)
     : MasterPanel (managerToUse, builderToUse)
     , slotList (managerToUse, builderToUse)
+    , tuner (managerToUse, builderToUse)
     , bindIndicator (&managerToUse, "progressionBuilder")
 {
     closeButton.onClick = [this] { builder.toggleMatrixPanel (false); };

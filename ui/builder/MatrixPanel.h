@@ -3,6 +3,7 @@
 #include "ui/builder/BuilderHost.h"
 #include "ui/builder/ChordHolder2.h"
 #include "ui/builder/MasterPanel.h"
+#include "ui/builder/MatrixTuner.h"
 #include "ui/shell/kit/BindIndicator.h"
 
 #include <memory>
@@ -60,7 +61,7 @@ public:
 
     BuilderPlaceholder tabBar{"Pattern tabs"};
     ChordHolderList slotList;
-    BuilderPlaceholder tuner{"Matrix tuner"};
+    MatrixTuner tuner;
     BindIndicator bindIndicator;
 
 private:

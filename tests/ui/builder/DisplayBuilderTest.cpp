@@ -63,5 +63,40 @@ namespace
         pump (400);
         EXPECT_EQ (builder->getBounds(), ProgressionBuilder2::getClosedBounds());
     }
+
+    TEST_F (DisplayBuilder, TheOpenMatrixWithEachTunerSectionOpen)
+    {
+        hub.getSchema().guide.setValue (hub, false, false);
+        auto& view = openEditor();
+        auto* builder = dynamic_cast<ProgressionBuilder2*> (view.getBuilder());
+        ASSERT_NE (builder, nullptr);
+
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt (chords (6), 0, true);
+        for (int s : {2, 3, 4})
+            progression.setSlotGroupId (s, 0, 2);
+        progression.setSlotStrum (2, 0, 2, 3);
+        progression.setSlotTiming (1, 0, 2.0f, 2, true);
+        progression.setSlotVoicing (0, 5, 1, true);
+        pump (100);
+        TileSelection::of (hub).items.addToSelection (builder->getMatrixList().getHolder (0, 1)->getTile());
+
+        hub.toggleMatrixPanel();
+        pump (400);
+        auto& tuner = builder->matrixPanel.tuner;
+        ASSERT_TRUE (tuner.isShowing());
+
+        for (auto* panel : tuner.panels)
+        {
+            if (panel->isCollapsed)
+                panel->headerButton.triggerClick();
+            pump (300);
+            ASSERT_FALSE (panel->isCollapsed);
+            for (auto* other : tuner.panels)
+                EXPECT_EQ (other->isCollapsed, other != panel);
+            const auto shot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            writeScreenshot (shot, "Builder-matrix-tuner-" + panel->title.replace (" ", "-").toLowerCase());
+        }
+    }
 } // namespace
 } // namespace harvex::test
