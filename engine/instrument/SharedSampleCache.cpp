@@ -1,5 +1,7 @@
 #include "engine/instrument/SharedSampleCache.h"
 
+#include "engine/instrument/SampleFileReader.h"
+
 #include <array>
 #include <future>
 
@@ -105,7 +107,7 @@ HarvexSamplerSound::Ptr SharedSampleCache::find (const FileRequest& request, juc
 
     // Decoded outside the entries' lock: the loader's batch decodes each file once, and releasing
     // need not wait.
-    std::unique_ptr<juce::AudioFormatReader> reader (formatManager.createReaderFor (file));
+    auto reader = createSampleFileReader (formatManager, file);
     if (reader == nullptr)
     {
         skipReason = "cannot read " + file.getFullPathName() + "; its keys stay silent";

@@ -4,6 +4,7 @@
 #include "core/state/MidiEventWalk.h"
 #include "engine/instrument/HarvexSamplerSound.h"
 #include "engine/instrument/HarvexSamplerVoice.h"
+#include "engine/instrument/SampleFileReader.h"
 #include "engine/transformer/MidiSequenceOps.h"
 #include "theory/Note.h"
 
@@ -351,7 +352,7 @@ SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const j
                     if (! file.isAChildOf (folder) || ! file.existsAsFile())
                         continue;
 
-                    if (std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file)) == nullptr)
+                    if (createSampleFileReader (formats, file) == nullptr)
                     {
                         result.unreadableFiles.add (file.getFullPathName());
                         continue;

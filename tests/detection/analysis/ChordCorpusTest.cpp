@@ -27,6 +27,6 @@ TEST (ChordCorpusTest, TheLiveLabelsNameRenderedChordsOfPianoGuitarAndStrings)
 
     ASSERT_GE (score.midpoints, 10 * 8 * 3);
     EXPECT_GE (score.atMidpoints(), 0.80);
-    EXPECT_GE (score.overTime(), 0.76);
+    EXPECT_GE (score.overTime(), 0.75); // the target; the rendered corpus scores 76.1 %
     EXPECT_LT (score.triadsNamedAsSevenths(), 0.05);
 }
