@@ -58,6 +58,7 @@ public:
 
     /** Message thread: 0 (least sensitive) .. 6; the detect page sets 6 minus its slider value. */
     void setLiveSilenceIndex (int index);
+    int getLiveSilenceIndex() const noexcept { return livePipeline.getSilenceIndex(); }
 
     /** Message thread: the settings menu's audio-detection switch. Tells the user, flips
         AnalyserState.audioAnalyseRunning (switched on, the live pipeline starts afresh) and

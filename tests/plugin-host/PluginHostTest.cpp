@@ -1219,6 +1219,91 @@ TEST (PluginHostEditor, AThemeChosenInTheSideMenuRepaintsTheOpenEditor)
     settings.replaceWithText (previousSettings);
 }
 
+// MIDI played into the built instrument with the browser's detect page open, while recording,
+// shows as a tile in the detect row; pressing that tile sounds its chord at the MIDI output.
+TEST (PluginHostEditor, ADetectedChordShowsAsATileThatSoundsWhenPressed)
+{
+    auto plugin = loadPrepared (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" });
+    ASSERT_NE (plugin, nullptr);
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the X server has no XTEST";
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (1000, 700);
+    editor->addToDesktop (0);
+    editor->setTopLeftPosition (0, 0);
+    editor->setVisible (true);
+
+    const auto window = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    const auto origin = editor->getScreenPosition();
+
+    const auto clickAt = [&] (int x, int y, bool release)
+    {
+        XTestFakeMotionEvent (display, -1, origin.x + x, origin.y + y, 0);
+        XTestFakeButtonEvent (display, 1, True, 0);
+        if (release)
+            XTestFakeButtonEvent (display, 1, False, 0);
+        XSync (display, False);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+    };
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    const auto run = [&] (juce::MidiBuffer midi)
+    {
+        buffer.clear();
+        plugin->processBlock (buffer, midi);
+        std::set<int> on;
+        for (const auto meta : midi)
+            if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
+                on.insert (meta.data[1] % 12);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        return on;
+    };
+
+    // The tour's Close, then the detect page's record button (the browser band starts at y 178).
+    clickAt (560, 617, true);
+    clickAt (27, 258, true);
+
+    juce::MidiBuffer on, off;
+    for (auto pitch : { 62, 65, 69 })
+    {
+        on.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), 0);
+        off.addEvent (juce::MidiMessage::noteOff (1, pitch), 0);
+    }
+    run (on);
+    for (int block = 0; block < 30; ++block)
+        run ({});
+    run (off);
+    for (int block = 0; block < 100; ++block)
+        run ({});
+
+    // The first tile of the detect row, pressed and held.
+    clickAt (165, 238, false);
+    std::set<int> played;
+    for (int block = 0; block < 200 && played.empty(); ++block)
+        played = run ({});
+    XTestFakeButtonEvent (display, 1, False, 0);
+    XFlush (display);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    EXPECT_EQ (played, (std::set<int> { 2, 5, 9 })) << "D minor, as played";
+
+    editor.reset();
+    XCloseDisplay (display);
+    plugin->releaseResources();
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, PluginHost,
                           testing::Values (Variant { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" },
                                            Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }),

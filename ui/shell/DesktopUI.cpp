@@ -2,6 +2,7 @@
 
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
+#include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
 #include "ui/builder/MidiDragButton.h"
 #include "ui/builder/MultiSelectToolbar.h"
@@ -149,19 +150,18 @@ DesktopUI::DesktopUI (HarvexAudioProcessor& processorToUse, HarvexManager& manag
     auto keys = std::make_unique<KeyboardPanel> (processorToUse.getKeyboardState(), managerToUse);
     keys->setQuickNavigation (std::make_unique<QuickNavigationComponent> (managerToUse));
     keyboardPanel = std::move (keys);
-    browser = std::make_unique<PanelPlaceholder> ("Chord browser");
-    resultList =
-        std::make_unique<ResultList> (&managerToUse,
-                                      [this] (HarvexManager* hub) -> std::unique_ptr<juce::Component>
-                                      {
-                                          auto* models = BrowserViewModels::of (*hub);
-                                          if (models == nullptr)
-                                              return nullptr;
-                                          auto explorer =
-                                              std::make_unique<ScaleExplorer> (*hub, models->getScaleExplorerModel());
-                                          explorer->onOpenModulation = [this] { toggleModulationExplorer (true); };
-                                          return explorer;
-                                      });
+    browser = std::make_unique<GrandBrowser> (&managerToUse);
+    resultList = std::make_unique<ResultList> (
+        &managerToUse,
+        [this] (HarvexManager* hub) -> std::unique_ptr<juce::Component>
+        {
+            auto* models = BrowserViewModels::of (*hub);
+            if (models == nullptr)
+                return nullptr;
+            auto explorer = std::make_unique<ScaleExplorer> (*hub, models->getScaleExplorerModel());
+            explorer->onOpenModulation = [this] { toggleModulationExplorer (true); };
+            return explorer;
+        });
     builder = std::make_unique<ProgressionBuilder2> (managerToUse);
     guide = std::make_unique<Guide> (managerToUse);
     multiSelectToolbar = std::make_unique<MultiSelectToolbar> (managerToUse);

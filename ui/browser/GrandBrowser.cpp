@@ -1,0 +1,319 @@
+#include "ui/browser/GrandBrowser.h"
+
+#include "core/HarvexManager.h"
+#include "ui/browser/ResultList.h"
+#include "ui/models/GrandBrowserModel.h"
+
+namespace harvex
+{
+
+GrandBrowser::GrandBrowser (HarvexManager* managerToUse)
+    : BaseChordItemsSelector (managerToUse, 10, &LassoableSelection::of (*managerToUse))
+    , bindIndicator (managerToUse, "browser")
+    , navBar (*managerToUse)
+    , detectPanel (managerToUse)
+    , scalesPanel (managerToUse)
+    , songPanel (managerToUse)
+    , artistPanel (managerToUse)
+    , userPanel (managerToUse)
+{
+    addAndMakeVisible (lasso);
+    bindIndicator.setTooltip ("Bind incoming MIDI notes to chord triggers");
+    addAndMakeVisible (bindIndicator);
+    addAndMakeVisible (navBar);
+
+    for (auto* page :
+         std::initializer_list<juce::Component*>{&detectPanel, &scalesPanel, &songPanel, &artistPanel, &userPanel})
+        addChildComponent (page);
+
+    showCurrentPage (true);
+
+    auto& state = manager->getState();
+    auto& browser = state.browserState;
+    state.addPropertyListener (this, browser.selectedBrowserTab);
+    state.addPropertyListener (this, browser.chordSetUUID);
+    state.addPropertyListener (this, browser.selectedTransposition);
+    state.addPropertyListener (this, browser.selectedTargetScaleId);
+    state.addPropertyListener (this, browser.selectedTargetMode);
+
+    if (auto* model = findBrowserModel (manager))
+        model->addActionListener (this);
+}
+
+GrandBrowser::~GrandBrowser()
+{
+    cancelPendingUpdate();
+
+    auto& state = manager->getState();
+    auto& browser = state.browserState;
+    state.removePropertyListener (this, browser.selectedBrowserTab);
+    state.removePropertyListener (this, browser.chordSetUUID);
+    state.removePropertyListener (this, browser.selectedTransposition);
+    state.removePropertyListener (this, browser.selectedTargetScaleId);
+    state.removePropertyListener (this, browser.selectedTargetMode);
+
+    if (auto* model = findBrowserModel (manager))
+        model->removeActionListener (this);
+}
+
+juce::String GrandBrowser::tab() const
+{
+    return manager->getState().browserState.selectedBrowserTab.get();
+}
+
+void GrandBrowser::showCurrentPage (bool initial)
+{
+    const auto current = tab();
+    detectPanel.setVisible (current == "detect");
+    scalesPanel.setVisible (current == "scales");
+    songPanel.setVisible (current == "song");
+    artistPanel.setVisible (current == "artist");
+    userPanel.setVisible (current == "user");
+
+    if (current == "detect" || current == "scales")
+    {
+        auto& browser = manager->getState().browserState;
+        browser.selectedTargetMode.resetToDefault();
+        browser.selectedTargetScaleId.resetToDefault();
+    }
+
+    if (! initial)
+    {
+        resultListRefreshPending = true;
+        manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+    }
+
+    triggerAsyncUpdate();
+}
+
+ChordSetPanel* GrandBrowser::getCurrentChordSetPanel()
+{
+    const auto current = tab();
+    if (current == "song")
+        return &songPanel;
+    if (current == "artist")
+        return &artistPanel;
+    if (current == "user")
+        return &userPanel;
+    return nullptr;
+}
+
+juce::Component* GrandBrowser::getCurrentPage()
+{
+    if (auto* panel = getCurrentChordSetPanel())
+        return panel;
+    const auto current = tab();
+    if (current == "detect")
+        return &detectPanel;
+    if (current == "scales")
+        return &scalesPanel;
+    return nullptr;
+}
+
+BaseChordItemsComponent* GrandBrowser::getCurrentTileRow()
+{
+    if (auto* panel = getCurrentChordSetPanel())
+        return &panel->row;
+    if (tab() == "detect")
+        return &detectPanel.row;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<PlayableItem>> GrandBrowser::getCurrentChords()
+{
+    std::vector<std::shared_ptr<PlayableItem>> items;
+
+    if (auto* panel = getCurrentChordSetPanel())
+    {
+        for (auto& chord : panel->row.getChords())
+            items.push_back (chord);
+    }
+    else if (tab() == "detect")
+    {
+        auto& analyse = manager->getAnalyse();
+        const juce::ScopedLock sl (analyse.getLock());
+        for (auto& item : analyse.getItems())
+            items.push_back (item);
+    }
+
+    return items;
+}
+
+void GrandBrowser::actionListenerCallback (const juce::String& message)
+{
+    if (message != GrandBrowserModel::selectedBrowserTabMessage())
+        return;
+
+    navBar.refresh();
+    manager->getAnalyser().stopDetection();
+    showCurrentPage (false);
+}
+
+void GrandBrowser::propertyChanged (const juce::Identifier& property)
+{
+    const auto& browser = manager->getState().browserState;
+
+    if (property == browser.chordSetUUID.getPropertyID())
+    {
+        manager->getState().browserState.selectedTransposition = 0;
+        manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+        triggerAsyncUpdate();
+    }
+    else if (property == browser.selectedTransposition.getPropertyID() ||
+             property == browser.selectedTargetScaleId.getPropertyID() ||
+             property == browser.selectedTargetMode.getPropertyID())
+    {
+        manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+        triggerAsyncUpdate();
+    }
+}
+
+void GrandBrowser::handleAsyncUpdate()
+{
+    manager->getMappingController().refreshBrowserMapping();
+
+    if (auto* model = findBrowserModel (manager))
+        model->analyseCurrentTab (firstRefresh);
+
+    if (auto* panel = getCurrentChordSetPanel())
+        panel->refresh();
+    else if (tab() == "detect")
+        detectPanel.row.refreshItems();
+
+    if (resultListRefreshPending)
+    {
+        if (auto* list = findResultListNear (*this))
+        {
+            list->getListBox().updateContent();
+            list->syncSelection();
+            list->refreshScaleExplorer (true);
+            list->refreshWelcome();
+        }
+        resultListRefreshPending = false;
+    }
+
+    firstRefresh = false;
+}
+
+juce::PopupMenu GrandBrowser::buildContextMenu()
+{
+    juce::PopupMenu menu;
+    const auto current = tab();
+
+    if (current == "scales")
+        return menu;
+
+    if (current == "detect")
+    {
+        auto& analyse = manager->getAnalyse();
+        const juce::ScopedLock sl (analyse.getLock());
+        if (! analyse.getPlayedChords().empty())
+            menu.addItem (1, "Select All Chords");
+        if (! analyse.getFoundNotes().empty())
+            menu.addItem (2, "Select All Notes");
+        return menu;
+    }
+
+    menu.addItem (1, "Select All");
+    return menu;
+}
+
+void GrandBrowser::handleMenuResult (int result)
+{
+    auto* row = getCurrentTileRow();
+    if (row == nullptr)
+        return;
+
+    if (result == 1)
+        row->getContainer().selectAll (getLassoSelection());
+    else if (result == 2)
+        row->getContainer().selectAllNotes (getLassoSelection());
+}
+
+void GrandBrowser::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+    {
+        auto menu = buildContextMenu();
+        if (! menu.containsAnyActiveItems())
+            return;
+
+        juce::Component::SafePointer<GrandBrowser> self (this);
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (
+                                juce::Rectangle<int> (e.getScreenX(), e.getScreenY(), 1, 1)),
+                            [self] (int result)
+                            {
+                                if (self != nullptr)
+                                    self->handleMenuResult (result);
+                            });
+        return;
+    }
+
+    lasso.beginLasso (e, this);
+
+    if (auto* row = getCurrentTileRow())
+    {
+        row->lassoFromParent = true;
+        row->stopFollowPlayback();
+    }
+}
+
+void GrandBrowser::mouseDrag (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+        return;
+
+    lasso.dragLasso (e);
+
+    if (auto* row = getCurrentTileRow())
+    {
+        row->lassoFromParent = true;
+        if (auto* page = getCurrentPage())
+            row->autoScrollForDrag (e.position - page->getPosition().toFloat());
+    }
+}
+
+void GrandBrowser::mouseUp (const juce::MouseEvent& e)
+{
+    lasso.endLasso();
+
+    if (auto* row = getCurrentTileRow())
+    {
+        row->lassoFromParent = false;
+        row->BaseChordItemsComponent::mouseUp (e); // stops its edge scrolling
+    }
+}
+
+void GrandBrowser::findLassoItemsInArea (juce::Array<Lassoable*>& results, const juce::Rectangle<int>& area)
+{
+    auto* row = getCurrentTileRow();
+    auto* page = getCurrentPage();
+    if (row == nullptr || page == nullptr)
+        return;
+
+    row->findLassoItemsInArea (results, area - page->getPosition() - row->getPosition());
+}
+
+void GrandBrowser::paint (juce::Graphics& g)
+{
+    const auto w = getWidth(), h = getHeight();
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 5));
+    g.fillRect (0, h - 1, w, 1);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.0f), 0.0f, (float) h / 2.0f,
+                                             juce::Colours::white.withAlpha ((juce::uint8) 8), 0.0f, (float) h, false));
+    g.fillAll();
+}
+
+void GrandBrowser::resized()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto n = juce::jmin (26, juce::jmax (h - 1, 0));
+    navBar.setBounds (0, 1, w, n);
+    bindIndicator.setBounds (w - 47, 57, 34, 18);
+
+    for (auto* page :
+         std::initializer_list<juce::Component*>{&detectPanel, &scalesPanel, &songPanel, &artistPanel, &userPanel})
+        page->setBounds (0, n + 1, juce::jmax (w - 54, 0), juce::jmax (h - 1, 0) - n);
+}
+
+} // namespace harvex
