@@ -5,6 +5,7 @@
 #include "theory/Scale.h"
 #include "theory/ScaleLookups.h"
 #include "theory/TheoryTables.h"
+#include "theory/VoicingShape.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/HarvexPopup.h"
 
@@ -857,6 +858,14 @@ ChordItemMenu ChordItem::buildContextMenu()
         menu.addItem (7, glyph (0xf311) + " Extract Voicing", ! multi);
         if (manager->getState().voicingState.isVoicingPreviewOn.get())
             menu.addItem (8, glyph (0xf311) + " Extract Original Voicing", ! multi);
+        if (slot)
+        {
+            const bool extracted = manager->getVoicingModel().hasShape();
+            juce::String applyText = glyph (0xf310) + " Apply Voicing";
+            if (multi && extracted)
+                applyText << " (" << (int) selection.getSelectedNonRestChords().size() << ")";
+            menu.addItem (9, applyText, extracted);
+        }
         menu.addSeparator();
     }
 
@@ -1264,6 +1273,33 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
             case 5:
                 selection.deselectAll();
                 break;
+            case 9:
+            {
+                // Onto copies: a slot's chord may be the one other views and the undo history hold.
+                const auto shape = manager->getVoicingModel().getShape();
+                if (shape.empty())
+                    break;
+
+                std::vector<ChordItem*> targets;
+                if (multi)
+                    targets = selection.getSelectedChordItems();
+                else
+                    targets.push_back (this);
+
+                progression.getUndoManager().beginNewTransaction();
+                for (auto* t : targets)
+                {
+                    if (t->isRest() || t->chord == nullptr || ! ChordItemLocation::isSlot (t->getLocationType()))
+                        continue;
+                    if (auto* h = t->findHolder())
+                    {
+                        auto voiced = copyOf (t->chord);
+                        applyVoicingShapeToChord (voiced, shape);
+                        progression.addSlot (voiced, h->getHolderSlot(), h->getHolderTab(), false, true);
+                    }
+                }
+                break;
+            }
             case 7:
             case 8:
             {

@@ -2,6 +2,7 @@
 
 #include "support/ui/BrowserViewFixtures.h"
 #include "theory/Scale.h"
+#include "theory/VoicingShape.h"
 
 namespace harvex::test
 {
@@ -582,6 +583,47 @@ namespace
         loose.handleMenuResult (1, loose.buildContextMenu());
         loose.handleMenuResult (6, loose.buildContextMenu());
         EXPECT_EQ (namesOfTab (hub.getProgressionModel()), before);
+    }
+
+    TEST_F (SlotTiles, ApplyVoicingLaysTheExtractedVoicingOntoACopyInTheSlotAsOneUndoStep)
+    {
+        const auto item9 = [this] (ChordItem& tile)
+        {
+            std::vector<std::pair<int, juce::String>> items;
+            std::vector<bool> enabled;
+            collectAll (tile.buildContextMenu().menu, items, enabled);
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].first == 9)
+                    return std::make_pair (items[i].second, (bool) enabled[i]);
+            return std::make_pair (juce::String(), false);
+        };
+        EXPECT_TRUE (item9 (*tiles[1]).first.contains ("Apply Voicing"));
+        EXPECT_FALSE (item9 (*tiles[1]).second) << "off until a voicing was extracted";
+
+        // A spread voicing: root, fifth, then the third and the root an octave up.
+        IntList spread;
+        for (int pitch : {48, 55, 64, 72})
+            spread.values.add (pitch);
+        state.voicingState.originalChordMidiNotes = spread;
+        ASSERT_TRUE (hub.getVoicingModel().hasShape());
+        EXPECT_TRUE (item9 (*tiles[1]).second);
+
+        auto& model = hub.getProgressionModel();
+        const auto shared = model.getSlot (1, 0)->getChord();
+        const auto before = shared->getPitches (false);
+        tiles[1]->handleMenuResult (9, tiles[1]->buildContextMenu());
+
+        const auto after = model.getSlot (1, 0)->getChord();
+        EXPECT_NE (after, shared) << "a re-voiced copy, not the shared chord";
+        EXPECT_EQ (shared->getPitches (false), before);
+        EXPECT_EQ (after->getName (false), shared->getName (false));
+        EXPECT_NE (after->getPitches (false), before);
+        auto expected = applyVoicingShape (shared, hub.getVoicingModel().getShape());
+        std::sort (expected.begin(), expected.end());
+        EXPECT_EQ (after->getPitches (false), expected);
+
+        ASSERT_TRUE (model.getUndoManager().undo());
+        EXPECT_EQ (model.getSlot (1, 0)->getChord()->getPitches (false), before);
     }
 
     TEST_F (SlotTiles, EditButtonShowsOnEverySlotButTheEditedOne)

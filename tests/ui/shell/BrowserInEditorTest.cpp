@@ -1,6 +1,7 @@
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/shell/DesktopEditor.h"
+#include "ui/shell/SyncPopup.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -204,6 +205,35 @@ namespace
             juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f,
             0.0f, 0.0f, 0.0f, &tile, &tile, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), 1, false));
         EXPECT_EQ (block(), expected);
+    }
+    // A scale that another instance syncs over turns this editor's browser to its scales page.
+    TEST_F (BrowserInEditor, AScaleArrivingBySyncOpensTheScalesPage)
+    {
+        const auto waitFor = [] (const std::function<bool()>& condition, int ms)
+        {
+            for (int waited = 0; waited < ms && ! condition(); waited += 20)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+            return condition();
+        };
+
+        state.browserState.selectedBrowserTab = juce::String ("detect");
+        pump();
+        ASSERT_EQ (browserView().getCurrentPage(), &browserView().detectPanel);
+
+        HarvexManager sender (nullptr);
+        SyncPopup popup (sender);
+        ASSERT_TRUE (waitFor ([&] { return popup.getInstanceCount() == 1; }, 5000));
+        const auto scale = getScaleByName ("D Dorian mode");
+        ASSERT_NE (scale, nullptr);
+        sender.setSelectedScale (scale);
+        popup.scaleToggle.setToggleState (true, juce::dontSendNotification);
+        popup.sendSync();
+        ASSERT_TRUE (waitFor ([&] { return hub.getSelectedScale() == scale; }, 3000));
+        pump();
+
+        EXPECT_EQ (state.browserState.selectedBrowserTab.get(), "scales");
+        EXPECT_EQ (browserView().getCurrentPage(), &browserView().scalesPanel);
+        EXPECT_TRUE (browserView().scalesPanel.isVisible());
     }
 } // namespace
 } // namespace harvex::test
