@@ -1309,10 +1309,26 @@ INSTANTIATE_TEST_SUITE_P (Bundles, PluginHost,
                                            Variant { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" }),
                           [] (const auto& testInfo) { return testInfo.param.isInstrument ? std::string ("Instrument") : std::string ("AudioEffect"); });
 
+// A host window that closes takes the plug-in's X window with it, and a request the plug-in's JUCE
+// makes on it in between gets BadWindow. Hosts install an X error handler for this (JUCE's own
+// applications ignore every error); this one lets BadWindow pass and counts every other error.
+static int otherXErrors = 0;
+
+static int onXError (Display*, XErrorEvent* event)
+{
+    if (event->error_code != BadWindow)
+    {
+        ++otherXErrors;
+        std::fprintf (stderr, "X error %d (request %d)\n", (int) event->error_code, (int) event->request_code);
+    }
+    return 0;
+}
+
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     const juce::ScopedJuceInitialiser_GUI juce;
+    XSetErrorHandler (onXError);
 
     // The plug-ins open the user's settings file, so they get a home folder of their own.
     const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -1326,7 +1342,12 @@ int main (int argc, char** argv)
     home.getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings")
         .replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="openGLRendering" val="0"/></PROPERTIES>)");
 
-    const auto result = RUN_ALL_TESTS();
+    auto result = RUN_ALL_TESTS();
+    if (otherXErrors > 0)
+    {
+        std::fprintf (stderr, "%d X errors other than BadWindow\n", otherXErrors);
+        result = 1;
+    }
     home.deleteRecursively();
 
     // The lock file that the settings layer names after the settings file it guards.
