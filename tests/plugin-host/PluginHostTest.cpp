@@ -823,6 +823,38 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
     plugin->releaseResources();
 }
 
+// Puts the host's window at the screen's top left and waits until the X server has mapped it, since
+// clicks before that go nowhere; returns the view's origin on the screen.
+juce::Point<int> showUntilMapped (juce::AudioProcessorEditor& editor, Display* display)
+{
+    editor.addToDesktop (0);
+    editor.setTopLeftPosition (0, 0);
+    editor.setVisible (true);
+
+    const auto window = (::Window) (juce::pointer_sized_int) editor.getWindowHandle();
+    for (int i = 0; i < 100; ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
+            break;
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    return editor.getScreenPosition();
+}
+
+// The left button pressed (and released) at a point of the view, through XTEST, and the time the
+// plug-in needs to take it in.
+void fakeClickAt (Display* display, juce::Point<int> origin, int x, int y, bool release)
+{
+    XTestFakeMotionEvent (display, -1, origin.x + x, origin.y + y, 0);
+    XTestFakeButtonEvent (display, 1, True, 0);
+    if (release)
+        XTestFakeButtonEvent (display, 1, False, 0);
+    XSync (display, False);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+}
+
 // A host's transport that plays on from the first beat at 120 beats a minute, 4/4.
 struct PlayingTransport : juce::AudioPlayHead
 {
@@ -1066,31 +1098,9 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     ASSERT_NE (editor, nullptr);
     editor->setSize (1000, 700);
-    editor->addToDesktop (0);
-    editor->setTopLeftPosition (0, 0);
-    editor->setVisible (true);
+    const auto origin = showUntilMapped (*editor, display);
 
-    // A busy machine maps the window late, and clicks before that go nowhere.
-    const auto window = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
-    for (int i = 0; i < 100; ++i)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
-            break;
-    }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    const auto origin = editor->getScreenPosition();
-
-    const auto clickAt = [&] (int x, int y, bool release)
-    {
-        XTestFakeMotionEvent (display, -1, origin.x + x, origin.y + y, 0);
-        XTestFakeButtonEvent (display, 1, True, 0);
-        if (release)
-            XTestFakeButtonEvent (display, 1, False, 0);
-        XSync (display, False);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
-    };
+    const auto clickAt = [&] (int x, int y, bool release) { fakeClickAt (display, origin, x, y, release); };
 
     juce::AudioBuffer<float> buffer (2, 512);
     const auto notesOn = [&] (int blocks)
@@ -1144,20 +1154,7 @@ TEST (PluginHostEditor, AThemeChosenInTheSideMenuRepaintsTheOpenEditor)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     ASSERT_NE (editor, nullptr);
     ASSERT_EQ (editor->getWidth(), 1000);
-    editor->addToDesktop (0);
-    editor->setTopLeftPosition (0, 0);
-    editor->setVisible (true);
-
-    const auto window = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
-    for (int i = 0; i < 100; ++i)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
-            break;
-    }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    const auto origin = editor->getScreenPosition();
+    const auto origin = showUntilMapped (*editor, display);
 
     // What the screen shows at a point of the 1000 x 700 view: above the header, only the theme.
     const auto screenPixel = [&] (int x, int y)
@@ -1233,30 +1230,9 @@ TEST (PluginHostEditor, ADetectedChordShowsAsATileThatSoundsWhenPressed)
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     ASSERT_NE (editor, nullptr);
     editor->setSize (1000, 700);
-    editor->addToDesktop (0);
-    editor->setTopLeftPosition (0, 0);
-    editor->setVisible (true);
+    const auto origin = showUntilMapped (*editor, display);
 
-    const auto window = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
-    for (int i = 0; i < 100; ++i)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
-            break;
-    }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    const auto origin = editor->getScreenPosition();
-
-    const auto clickAt = [&] (int x, int y, bool release)
-    {
-        XTestFakeMotionEvent (display, -1, origin.x + x, origin.y + y, 0);
-        XTestFakeButtonEvent (display, 1, True, 0);
-        if (release)
-            XTestFakeButtonEvent (display, 1, False, 0);
-        XSync (display, False);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
-    };
+    const auto clickAt = [&] (int x, int y, bool release) { fakeClickAt (display, origin, x, y, release); };
 
     juce::AudioBuffer<float> buffer (2, 512);
     const auto run = [&] (juce::MidiBuffer midi)
