@@ -417,7 +417,8 @@ void DesktopUI::updateNotifications()
 bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                       juce::StringArray& files, bool& canMoveFiles)
 {
-    const auto material = gatherDragOutMaterial (*manager, details.description.toString());
+    const auto material =
+        gatherDragOutMaterial (*manager, details.description.toString(), details.sourceComponent.get());
 
     if (material.notes.getNumEvents() == 0)
         return false;
@@ -511,6 +512,9 @@ void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails
     // A drag that ended anywhere leaves no replace or swap mark behind.
     if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
         tile->setDragOverState (0);
+    else if (dynamic_cast<ChordItemMulti*> (details.sourceComponent.get()) != nullptr)
+        for (auto* selected : LassoableSelection::of (*manager).getSelectedChordItems())
+            selected->setDragOverState (0);
 }
 
 //==============================================================================
