@@ -288,7 +288,14 @@ bool DesktopUI::keyPressed (const juce::KeyPress& key)
     if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && ! mods.isShiftDown() &&
         ! mods.isCtrlDown() && ! mods.isAltDown())
     {
-        // Removing the selected tiles belongs to the builder's selection, which comes with its view.
+        // The selected chord tiles go, unless a chord is being edited; the key is used either way.
+        if (! manager->getState().displayState.isEditingChord.get())
+        {
+            const auto tiles = LassoableSelection::of (*manager).getSelectedChordItems();
+            if (! tiles.empty())
+                tiles.front()->removeSelection (true);
+        }
+
         return true;
     }
 

@@ -125,5 +125,50 @@ namespace
         selection.deselectAll();
         EXPECT_TRUE (dragOut (view(), "ChordItemMulti", nullptr, name).empty());
     }
+
+    TEST_F (MainViewWiring, DeleteRemovesTheSelectedTilesAsOneUndoStepUnlessAChordIsBeingEdited)
+    {
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt ({chord ("C maj"), chord ("A min"), chord ("F maj")}, 0, true);
+        pump();
+        auto& list = builder().getMatrixList();
+        auto& selection = LassoableSelection::of (hub);
+        const auto select = [&] (std::initializer_list<int> slots)
+        {
+            selection.deselectAll();
+            for (auto slot : slots)
+                selection.addToSelection (list.getHolder (0, slot)->getTile());
+        };
+        const auto names = [&]
+        {
+            juce::StringArray found;
+            for (int i = 0; i <= progression.getLastFilledSlotIdx (0); ++i)
+                found.add (progression.getSlot (i, 0)->getChord()->getName (false));
+            return found.joinIntoString (" ");
+        };
+        const juce::KeyPress del (juce::KeyPress::deleteKey), backspace (juce::KeyPress::backspaceKey);
+
+        // Nothing selected, or a chord being edited: the key is taken and nothing goes.
+        EXPECT_TRUE (view().keyPressed (del));
+        select ({0});
+        state.displayState.isEditingChord = true;
+        EXPECT_TRUE (view().keyPressed (backspace));
+        state.displayState.isEditingChord = false;
+        ASSERT_EQ (names(), "C maj A min F maj");
+
+        // With Shift, Ctrl or Alt it is no delete at all.
+        EXPECT_FALSE (
+            view().keyPressed (juce::KeyPress (juce::KeyPress::deleteKey, juce::ModifierKeys::shiftModifier, 0)));
+        EXPECT_EQ (names(), "C maj A min F maj");
+
+        select ({0, 2});
+        EXPECT_TRUE (view().keyPressed (del));
+        pump();
+        EXPECT_EQ (names(), "A min");
+
+        progression.getUndoManager().undo();
+        pump();
+        EXPECT_EQ (names(), "C maj A min F maj") << "one undo brings both back";
+    }
 } // namespace
 } // namespace harvex::test
