@@ -312,7 +312,20 @@ bool DesktopUI::keyPressed (const juce::KeyPress& key)
     }
 
     if (character >= '1' && character <= '5')
-        return false; // the quick-navigation buttons arrive with the keyboard panel
+    {
+        if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+        {
+            if (auto* navigation = dynamic_cast<QuickNavigationComponent*> (panel->getQuickNavigation()))
+            {
+                juce::Button* const buttons[] = {&navigation->mainButton, &navigation->editButton,
+                                                 &navigation->chordButton, &navigation->padButton,
+                                                 &navigation->modButton};
+                buttons[character - '1']->triggerClick();
+            }
+        }
+
+        return true;
+    }
 
     if (character == 'Z')
     {

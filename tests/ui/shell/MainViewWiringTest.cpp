@@ -170,5 +170,35 @@ namespace
         pump();
         EXPECT_EQ (names(), "C maj A min F maj") << "one undo brings both back";
     }
+
+    TEST_F (MainViewWiring, CtrlAndADigitClickTheQuickNavigationButtons)
+    {
+        struct Row
+        {
+            char digit;
+            bool matrix, pads, chordEditor, modulation;
+        };
+
+        const Row rows[] = {
+            {'2', true, false, false, false},  // EDIT
+            {'4', false, true, false, false},  // PAD
+            {'3', false, false, true, false},  // CHORD
+            {'5', false, false, false, true},  // MOD
+            {'1', false, false, false, false}, // MAIN
+        };
+
+        for (const auto& row : rows)
+        {
+            EXPECT_TRUE (view().keyPressed (juce::KeyPress (row.digit, juce::ModifierKeys::ctrlModifier, row.digit)));
+            pump (30);
+            EXPECT_EQ (state.progressionState.isMatrixOpen.get(), row.matrix) << row.digit;
+            EXPECT_EQ (state.progressionState.isPadOpen.get(), row.pads) << row.digit;
+            EXPECT_EQ (state.displayState.isEditingChord.get(), row.chordEditor) << row.digit;
+            EXPECT_EQ (state.modulationState.isModulationOpen.get(), row.modulation) << row.digit;
+        }
+
+        // Without Ctrl a digit is the instrument's, not the view's.
+        EXPECT_FALSE (view().keyPressed (juce::KeyPress ('2', {}, '2')));
+    }
 } // namespace
 } // namespace harvex::test
