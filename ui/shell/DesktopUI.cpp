@@ -579,6 +579,12 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
                     safe->toggleModulationExplorer (false);
             });
     };
+    // A scale the user picks there is the one to keep: the list stops pulling it back to the target.
+    explorer->onScaleChosen = [this]
+    {
+        if (auto* list = dynamic_cast<ResultList*> (resultList.get()))
+            list->followTarget = false;
+    };
     modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
     modulationExplorer->setBounds (overlayBounds);

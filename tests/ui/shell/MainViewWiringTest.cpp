@@ -1,6 +1,9 @@
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/ChordTiles.h"
+#include "ui/browser/ResultList.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/explorer/ModulationExplorer.h"
+#include "ui/explorer/ModulationMenus.h"
 #include "ui/shell/DesktopEditor.h"
 
 namespace harvex::test
@@ -199,6 +202,25 @@ namespace
 
         // Without Ctrl a digit is the instrument's, not the view's.
         EXPECT_FALSE (view().keyPressed (juce::KeyPress ('2', {}, '2')));
+    }
+
+    TEST_F (MainViewWiring, AScaleChosenInTheModulationExplorerStopsTheListFollowingTheTarget)
+    {
+        auto* list = dynamic_cast<ResultList*> (view().getResultList());
+        ASSERT_NE (list, nullptr);
+        ASSERT_TRUE (list->followTarget);
+
+        view().toggleModulationExplorer (true);
+        auto* explorer = dynamic_cast<ModulationExplorer*> (view().getModulationExplorer());
+        ASSERT_NE (explorer, nullptr);
+        ASSERT_NE (explorer->onScaleChosen, nullptr) << "the main view hands the explorer its list";
+        explorer->onScaleChosen();
+        EXPECT_FALSE (list->followTarget);
+
+        // The choice itself still becomes the selected scale.
+        const auto minor = getScaleByName ("A Minor scale");
+        explorer->scaleSelector.setSelectedId (getScaleMenuId (*minor), juce::sendNotificationSync);
+        EXPECT_EQ (state.displayState.selectedScale.get(), minor->getScaleId());
     }
 } // namespace
 } // namespace harvex::test
