@@ -785,7 +785,8 @@ void DesktopUI::soundsFolderChanged()
 
 void DesktopUI::chordSetsFolderChanged()
 {
-    // The browser's user-set picker comes with the browser's bar; until then nothing lists the sets.
+    if (auto* b = dynamic_cast<GrandBrowser*> (browser.get()))
+        b->navBar.userSetSelector.rebuildMenu();
 }
 
 } // namespace harvex

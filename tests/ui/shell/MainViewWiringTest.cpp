@@ -1,5 +1,6 @@
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/ChordTiles.h"
+#include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/explorer/ModulationExplorer.h"
@@ -221,6 +222,31 @@ namespace
         const auto minor = getScaleByName ("A Minor scale");
         explorer->scaleSelector.setSelectedId (getScaleMenuId (*minor), juce::sendNotificationSync);
         EXPECT_EQ (state.displayState.selectedScale.get(), minor->getScaleId());
+    }
+    TEST_F (MainViewWiring, ANewChordSetsFolderChosenInTheSideMenuFillsTheBrowsersUserPicker)
+    {
+        const auto folder = home.folder.getChildFile ("Other Sets");
+        ASSERT_TRUE (folder.getChildFile ("Ballads").createDirectory());
+        ASSERT_TRUE (folder.getChildFile ("Ballads/Night Drive.xml")
+                         .replaceWithText ("<CHORDSET version=\"2\" uuid=\"5a1f0c2e-7b3d-4e8f-9c6a-2d4b8e1f3a70\">"
+                                           "<CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD>"
+                                           "</CHORDSET>"));
+        auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
+        ASSERT_NE (browser, nullptr);
+        const auto listed = [browser]
+        {
+            juce::StringArray texts;
+            for (juce::PopupMenu::MenuItemIterator it (*browser->navBar.userSetSelector.display.comboBox.getRootMenu(),
+                                                       true);
+                 it.next();)
+                texts.add (it.getItem().text);
+            return texts;
+        };
+        ASSERT_FALSE (listed().contains ("Night Drive"));
+
+        view().getSideMenuPanel().getSettingsMenu().chordSetsFolderChosen (folder);
+        EXPECT_TRUE (listed().contains ("Night Drive"));
+        EXPECT_TRUE (listed().contains ("Ballads")) << "under its sub-folder";
     }
 } // namespace
 } // namespace harvex::test
