@@ -721,6 +721,11 @@ void DesktopUI::closePopup()
     removeChildComponent (closing.get());
 }
 
+juce::Component* DesktopUI::getMultiSelectToolbar() const
+{
+    return multiSelectToolbar.get();
+}
+
 //==============================================================================
 void DesktopUI::toggleHelpPage()
 {

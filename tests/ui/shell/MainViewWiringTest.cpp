@@ -5,6 +5,7 @@
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ModulationMenus.h"
+#include "ui/models/MultiSelectModel.h"
 #include "ui/shell/DesktopEditor.h"
 
 namespace harvex::test
@@ -247,6 +248,33 @@ namespace
         view().getSideMenuPanel().getSettingsMenu().chordSetsFolderChosen (folder);
         EXPECT_TRUE (listed().contains ("Night Drive"));
         EXPECT_TRUE (listed().contains ("Ballads")) << "under its sub-folder";
+    }
+    TEST_F (MainViewWiring, TheSelectionsToolbarGoesBehindTheOpenMatrixAndPadsAndComesBackAfter)
+    {
+        hub.getProgressionModel().insertChordsAt ({chord ("C maj"), chord ("A min")}, 0, true);
+        pump();
+        auto& list = builder().getMatrixList();
+        auto& selection = LassoableSelection::of (hub);
+        selection.addToSelection (list.getHolder (0, 0)->getTile());
+        selection.addToSelection (list.getHolder (0, 1)->getTile());
+        MultiSelectModel::of (hub).getChordItems().dispatchPendingMessages();
+        clock.advance (440.0);
+        auto* toolbar = view().getMultiSelectToolbar();
+        ASSERT_NE (toolbar, nullptr);
+        ASSERT_TRUE (toolbar->isVisible());
+        const auto depth = [&] { return view().getIndexOfChildComponent (toolbar); };
+        const auto above = [&] { return depth() > view().getIndexOfChildComponent (view().getBuilder()); };
+        ASSERT_TRUE (above());
+
+        builder().toggleMatrixPanel (false);
+        EXPECT_EQ (depth(), 0) << "behind the open matrix";
+        builder().toggleMatrixPanel (false);
+        EXPECT_TRUE (above()) << "back over the compact builder";
+
+        builder().togglePadPanel (false);
+        EXPECT_EQ (depth(), 0) << "behind the open pads";
+        builder().togglePadPanel (false);
+        EXPECT_TRUE (above());
     }
 } // namespace
 } // namespace harvex::test
