@@ -302,8 +302,11 @@ bool DesktopUI::keyPressed (const juce::KeyPress& key)
     if (! juce::ModifierKeys::currentModifiers.isCtrlDown() && ! mods.isCtrlDown())
         return false;
 
-    const auto character = juce::CharacterFunctions::toUpperCase (
-        key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) code);
+    // With Ctrl held X11 gives a letter's text as a control character (Ctrl+Z is 0x1a): the key
+    // code names the key then.
+    const auto text = key.getTextCharacter();
+    const auto character =
+        juce::CharacterFunctions::toUpperCase (text >= 0x20 ? text : (juce::juce_wchar) code);
 
     if (character == '0')
     {
