@@ -582,6 +582,12 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
                     safe->toggleModulationExplorer (false);
             });
     };
+    // A scale the user picks there is the one to keep: the list stops pulling it back to the target.
+    explorer->onScaleChosen = [this]
+    {
+        if (auto* list = dynamic_cast<ResultList*> (resultList.get()))
+            list->followTarget = false;
+    };
     modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
     modulationExplorer->setBounds (overlayBounds);
@@ -718,6 +724,11 @@ void DesktopUI::closePopup()
     removeChildComponent (closing.get());
 }
 
+juce::Component* DesktopUI::getMultiSelectToolbar() const
+{
+    return multiSelectToolbar.get();
+}
+
 //==============================================================================
 void DesktopUI::toggleHelpPage()
 {
@@ -782,7 +793,8 @@ void DesktopUI::soundsFolderChanged()
 
 void DesktopUI::chordSetsFolderChanged()
 {
-    // The browser's user-set picker comes with the browser's bar; until then nothing lists the sets.
+    if (auto* b = dynamic_cast<GrandBrowser*> (browser.get()))
+        b->navBar.userSetSelector.rebuildMenu();
 }
 
 } // namespace harvex
