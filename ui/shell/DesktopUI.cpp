@@ -605,11 +605,17 @@ void DesktopUI::setChordEditorOpen (bool open)
 
     if (open)
     {
+        const auto padsWereOpen = state.progressionState.isPadOpen.get();
         closeBuilderModes();
+
+        // Closing the pads selects the bound row's pattern; the pattern being edited is the one to show.
+        if (padsWereOpen)
+            selectEditedPattern();
 
         if (! state.displayState.isEditingChord.get())
         {
             state.displayState.isEditingChord = true;
+            setInstrumentsMidiChannel();
             auto editor = std::make_unique<VoicingEditor> (processor->getKeyboardState(), *manager);
             auto* voicingEditor = editor.get();
             chordEditor = std::move (editor);
@@ -663,6 +669,7 @@ void DesktopUI::setChordEditorOpen (bool open)
             chordEditor.reset();
         }
 
+        setInstrumentsMidiChannel();
         manager->getKeyState().setAllKeys (7, false, true);
         state.displayState.isEditingChord = false;
         manager->getProgressionModel().isEditingIndex = -1;
@@ -671,6 +678,26 @@ void DesktopUI::setChordEditorOpen (bool open)
     }
 
     resized();
+}
+
+void DesktopUI::selectEditedPattern()
+{
+    auto& progression = manager->getProgressionModel();
+    const auto tab = progression.isEditingTabNum.load();
+
+    // An editor opened on no slot (from a browser tile) leaves the selection alone.
+    if (tab >= 0 && progression.validAccessTabIdx (tab) && tab != progression.selectedTabNum.load())
+        progression.selectTab (tab);
+}
+
+void DesktopUI::setInstrumentsMidiChannel()
+{
+    if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+    {
+        const auto channel = juce::jlimit (1, 16, manager->getState().triggerState.outputMIDIChannel.get());
+        panel->carbonKeyboard.keyboard.setMidiChannel (channel);
+        panel->fretboard.midiChannel = channel;
+    }
 }
 
 //==============================================================================

@@ -150,6 +150,9 @@ private:
 
     void viewTimerCallback (int id) override;
     void closeBuilderModes();
+    void selectEditedPattern();
+    /** The instruments play the chord editor's keys on the output channel. */
+    void setInstrumentsMidiChannel();
     void dismissOldestToast();
     bool isPanelOpen() const;
 
