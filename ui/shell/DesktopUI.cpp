@@ -17,7 +17,6 @@
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/SyncPopup.h"
-#include "ui/shell/kit/Fonts.h"
 
 namespace harvex
 {
@@ -55,25 +54,6 @@ namespace
                                                                      1.0);
     }
 } // namespace
-
-//==============================================================================
-PanelPlaceholder::PanelPlaceholder (const juce::String& name)
-{
-    setName (name);
-    setInterceptsMouseClicks (false, false);
-}
-
-void PanelPlaceholder::paint (juce::Graphics& g)
-{
-    const auto area = getLocalBounds().toFloat().reduced (4.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.28f));
-    g.fillRoundedRectangle (area, 6.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.12f));
-    g.drawRoundedRectangle (area, 6.0f, 1.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.35f));
-    g.setFont (getRegularFont (13.0f));
-    g.drawText (getName(), area.reduced (12.0f, 6.0f), juce::Justification::topLeft, true);
-}
 
 //==============================================================================
 struct BaseUI::IdTimer : public ViewTimer
