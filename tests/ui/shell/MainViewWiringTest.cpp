@@ -1,6 +1,12 @@
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/ChordTiles.h"
+#include "ui/browser/GrandBrowser.h"
+#include "ui/browser/ResultList.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/explorer/KeyboardPanel.h"
+#include "ui/explorer/ModulationExplorer.h"
+#include "ui/explorer/ModulationMenus.h"
+#include "ui/models/MultiSelectModel.h"
 #include "ui/shell/DesktopEditor.h"
 
 namespace harvex::test
@@ -199,6 +205,117 @@ namespace
 
         // Without Ctrl a digit is the instrument's, not the view's.
         EXPECT_FALSE (view().keyPressed (juce::KeyPress ('2', {}, '2')));
+    }
+
+    TEST_F (MainViewWiring, AScaleChosenInTheModulationExplorerStopsTheListFollowingTheTarget)
+    {
+        auto* list = dynamic_cast<ResultList*> (view().getResultList());
+        ASSERT_NE (list, nullptr);
+        ASSERT_TRUE (list->followTarget);
+
+        view().toggleModulationExplorer (true);
+        auto* explorer = dynamic_cast<ModulationExplorer*> (view().getModulationExplorer());
+        ASSERT_NE (explorer, nullptr);
+        ASSERT_NE (explorer->onScaleChosen, nullptr) << "the main view hands the explorer its list";
+        explorer->onScaleChosen();
+        EXPECT_FALSE (list->followTarget);
+
+        // The choice itself still becomes the selected scale.
+        const auto minor = getScaleByName ("A Minor scale");
+        explorer->scaleSelector.setSelectedId (getScaleMenuId (*minor), juce::sendNotificationSync);
+        EXPECT_EQ (state.displayState.selectedScale.get(), minor->getScaleId());
+    }
+    TEST_F (MainViewWiring, ANewChordSetsFolderChosenInTheSideMenuFillsTheBrowsersUserPicker)
+    {
+        const auto folder = home.folder.getChildFile ("Other Sets");
+        ASSERT_TRUE (folder.getChildFile ("Ballads").createDirectory());
+        ASSERT_TRUE (folder.getChildFile ("Ballads/Night Drive.xml")
+                         .replaceWithText ("<CHORDSET version=\"2\" uuid=\"5a1f0c2e-7b3d-4e8f-9c6a-2d4b8e1f3a70\">"
+                                           "<CHORD><NOTE MIDI=\"60\"/><NOTE MIDI=\"64\"/><NOTE MIDI=\"67\"/></CHORD>"
+                                           "</CHORDSET>"));
+        auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
+        ASSERT_NE (browser, nullptr);
+        const auto listed = [browser]
+        {
+            juce::StringArray texts;
+            for (juce::PopupMenu::MenuItemIterator it (*browser->navBar.userSetSelector.display.comboBox.getRootMenu(),
+                                                       true);
+                 it.next();)
+                texts.add (it.getItem().text);
+            return texts;
+        };
+        ASSERT_FALSE (listed().contains ("Night Drive"));
+
+        view().getSideMenuPanel().getSettingsMenu().chordSetsFolderChosen (folder);
+        EXPECT_TRUE (listed().contains ("Night Drive"));
+        EXPECT_TRUE (listed().contains ("Ballads")) << "under its sub-folder";
+    }
+    TEST_F (MainViewWiring, TheSelectionsToolbarGoesBehindTheOpenMatrixAndPadsAndComesBackAfter)
+    {
+        hub.getProgressionModel().insertChordsAt ({chord ("C maj"), chord ("A min")}, 0, true);
+        pump();
+        auto& list = builder().getMatrixList();
+        auto& selection = LassoableSelection::of (hub);
+        selection.addToSelection (list.getHolder (0, 0)->getTile());
+        selection.addToSelection (list.getHolder (0, 1)->getTile());
+        MultiSelectModel::of (hub).getChordItems().dispatchPendingMessages();
+        clock.advance (440.0);
+        auto* toolbar = view().getMultiSelectToolbar();
+        ASSERT_NE (toolbar, nullptr);
+        ASSERT_TRUE (toolbar->isVisible());
+        const auto depth = [&] { return view().getIndexOfChildComponent (toolbar); };
+        const auto above = [&] { return depth() > view().getIndexOfChildComponent (view().getBuilder()); };
+        ASSERT_TRUE (above());
+
+        builder().toggleMatrixPanel (false);
+        EXPECT_EQ (depth(), 0) << "behind the open matrix";
+        builder().toggleMatrixPanel (false);
+        EXPECT_TRUE (above()) << "back over the compact builder";
+
+        builder().togglePadPanel (false);
+        EXPECT_EQ (depth(), 0) << "behind the open pads";
+        builder().togglePadPanel (false);
+        EXPECT_TRUE (above());
+    }
+    TEST_F (MainViewWiring, AChordEditedFromThePadsShowsItsPatternAndPlaysTheEditorsKeysOnTheOutputChannel)
+    {
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt ({chord ("C maj")}, 0, true);
+        progression.ensureTabExists (1, true);
+        progression.selectTab (1);
+        progression.insertChordsAt ({chord ("D min"), chord ("G maj")}, 0, true);
+        progression.selectTab (0);
+        state.triggerState.outputMIDIChannel = 5;
+        pump();
+
+        // The pads bind the first pattern; the edit corner of the second pattern's tile opens the editor.
+        builder().togglePadPanel (false);
+        ASSERT_TRUE (state.progressionState.isPadOpen.get());
+        auto* tile = builder().padPanel.grid.getHolder (1, 1)->getTile();
+        ASSERT_NE (tile, nullptr);
+        tile->openChordEditor();
+        pump();
+
+        EXPECT_FALSE (state.progressionState.isPadOpen.get());
+        ASSERT_TRUE (state.displayState.isEditingChord.get());
+        EXPECT_EQ (progression.isEditingTabNum.load(), 1);
+        EXPECT_EQ (progression.selectedTabNum.load(), 1) << "the builder shows the pattern being edited";
+
+        auto* panel = dynamic_cast<KeyboardPanel*> (view().getKeyboardPanel());
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (panel->carbonKeyboard.keyboard.getMidiChannel(), 5);
+        EXPECT_EQ (panel->fretboard.midiChannel, 5);
+
+        state.triggerState.outputMIDIChannel = 7;
+        view().setChordEditorOpen (false);
+        EXPECT_EQ (panel->carbonKeyboard.keyboard.getMidiChannel(), 7);
+        EXPECT_EQ (panel->fretboard.midiChannel, 7);
+
+        // From the compact builder the selection stays where the user has it.
+        progression.selectTab (0);
+        builder().getMatrixList().getHolder (0, 0)->getTile()->openChordEditor();
+        pump();
+        EXPECT_EQ (progression.selectedTabNum.load(), 0);
     }
 } // namespace
 } // namespace harvex::test
