@@ -8,6 +8,7 @@
 #include "theory/VoicingShape.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/HarvexPopup.h"
+#include "ui/shell/kit/Visibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -438,7 +439,7 @@ void ChordItem::stopPreview()
 
 void ChordItem::updateLit()
 {
-    if (manager == nullptr || ! isShowing())
+    if (manager == nullptr || ! isVisibleOnDesktop (*this))
         return;
 
     bool now = false;
@@ -1520,7 +1521,7 @@ void NoteItem::removeItem()
 
 void NoteItem::updateLit()
 {
-    if (manager == nullptr || ! isShowing())
+    if (manager == nullptr || ! isVisibleOnDesktop (*this))
         return;
 
     bool now = manager->getPlaybackSource() == PlaybackSource::browser && manager->getPlaybackItemIdx() == index + 1;
