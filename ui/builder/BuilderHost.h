@@ -18,6 +18,8 @@ public:
     virtual void toggleModulationExplorer (bool forceOpen) = 0;
     virtual void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) = 0;
     virtual void closePopup() = 0;
+    /** The multi-selection's toolbar, which the open matrix and pads cover; none by default. */
+    virtual juce::Component* getMultiSelectToolbar() const { return nullptr; }
 };
 
 /** Stands where a view of the builder that comes later goes: its bounds, a name, a faint frame. */

@@ -288,15 +288,25 @@ bool DesktopUI::keyPressed (const juce::KeyPress& key)
     if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && ! mods.isShiftDown() &&
         ! mods.isCtrlDown() && ! mods.isAltDown())
     {
-        // Removing the selected tiles belongs to the builder's selection, which comes with its view.
+        // The selected chord tiles go, unless a chord is being edited; the key is used either way.
+        if (! manager->getState().displayState.isEditingChord.get())
+        {
+            const auto tiles = LassoableSelection::of (*manager).getSelectedChordItems();
+            if (! tiles.empty())
+                tiles.front()->removeSelection (true);
+        }
+
         return true;
     }
 
     if (! juce::ModifierKeys::currentModifiers.isCtrlDown() && ! mods.isCtrlDown())
         return false;
 
-    const auto character = juce::CharacterFunctions::toUpperCase (
-        key.getTextCharacter() != 0 ? key.getTextCharacter() : (juce::juce_wchar) code);
+    // With Ctrl held X11 gives a letter's text as a control character (Ctrl+Z is 0x1a): the key
+    // code names the key then.
+    const auto text = key.getTextCharacter();
+    const auto character =
+        juce::CharacterFunctions::toUpperCase (text >= 0x20 ? text : (juce::juce_wchar) code);
 
     if (character == '0')
     {
@@ -305,7 +315,20 @@ bool DesktopUI::keyPressed (const juce::KeyPress& key)
     }
 
     if (character >= '1' && character <= '5')
-        return false; // the quick-navigation buttons arrive with the keyboard panel
+    {
+        if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+        {
+            if (auto* navigation = dynamic_cast<QuickNavigationComponent*> (panel->getQuickNavigation()))
+            {
+                juce::Button* const buttons[] = {&navigation->mainButton, &navigation->editButton,
+                                                 &navigation->chordButton, &navigation->padButton,
+                                                 &navigation->modButton};
+                buttons[character - '1']->triggerClick();
+            }
+        }
+
+        return true;
+    }
 
     if (character == 'Z')
     {
@@ -417,7 +440,8 @@ void DesktopUI::updateNotifications()
 bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                       juce::StringArray& files, bool& canMoveFiles)
 {
-    const auto material = gatherDragOutMaterial (*manager, details.description.toString());
+    const auto material =
+        gatherDragOutMaterial (*manager, details.description.toString(), details.sourceComponent.get());
 
     if (material.notes.getNumEvents() == 0)
         return false;
@@ -511,6 +535,9 @@ void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails
     // A drag that ended anywhere leaves no replace or swap mark behind.
     if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
         tile->setDragOverState (0);
+    else if (dynamic_cast<ChordItemMulti*> (details.sourceComponent.get()) != nullptr)
+        for (auto* selected : LassoableSelection::of (*manager).getSelectedChordItems())
+            selected->setDragOverState (0);
 }
 
 //==============================================================================
@@ -554,6 +581,12 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
                 if (safe != nullptr && safe->manager->getState().modulationState.isModulationOpen.get())
                     safe->toggleModulationExplorer (false);
             });
+    };
+    // A scale the user picks there is the one to keep: the list stops pulling it back to the target.
+    explorer->onScaleChosen = [this]
+    {
+        if (auto* list = dynamic_cast<ResultList*> (resultList.get()))
+            list->followTarget = false;
     };
     modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
@@ -691,6 +724,11 @@ void DesktopUI::closePopup()
     removeChildComponent (closing.get());
 }
 
+juce::Component* DesktopUI::getMultiSelectToolbar() const
+{
+    return multiSelectToolbar.get();
+}
+
 //==============================================================================
 void DesktopUI::toggleHelpPage()
 {
@@ -755,7 +793,8 @@ void DesktopUI::soundsFolderChanged()
 
 void DesktopUI::chordSetsFolderChanged()
 {
-    // The browser's user-set picker comes with the browser's bar; until then nothing lists the sets.
+    if (auto* b = dynamic_cast<GrandBrowser*> (browser.get()))
+        b->navBar.userSetSelector.rebuildMenu();
 }
 
 } // namespace harvex

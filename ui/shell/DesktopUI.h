@@ -114,6 +114,7 @@ public:
     void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) override;
     void closePopup() override;
     juce::Component* getPopup() const noexcept { return popup.get(); }
+    juce::Component* getMultiSelectToolbar() const override;
 
     /** Shows a walkthrough of the guide over everything (the About box's "Welcome Screen"). */
     void showGuide (const juce::String& guideName) override;

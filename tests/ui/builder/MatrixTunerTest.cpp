@@ -421,20 +421,32 @@ namespace
         EXPECT_EQ (t.voicingPanel.getBounds(), juce::Rectangle<int> (0, 16, 1000, 138));
         EXPECT_EQ (t.timingPanel.getBounds(), juce::Rectangle<int> (0, 154, 1000, 30));
 
-        t.timingPanel.headerButton.triggerClick();
-        settle();
+        // The sections slide to their new bounds; finishing the slide lands them there.
+        auto& animator = juce::Desktop::getInstance().getAnimator();
+        const auto clickHeader = [&] (TunerCollapsiblePanel& panel)
+        {
+            panel.buttonClicked (&panel.headerButton);
+            EXPECT_TRUE (animator.isAnimating (&panel)) << panel.title;
+            const auto targets = t.getStackedBounds();
+            for (size_t i = 0; i < t.panels.size(); ++i)
+                EXPECT_EQ (animator.getComponentDestination (t.panels[i]), targets[i]) << t.panels[i]->title;
+            animator.cancelAllAnimations (true);
+        };
+
+        clickHeader (t.timingPanel);
         EXPECT_TRUE (t.voicingPanel.isCollapsed);
         EXPECT_FALSE (t.timingPanel.isCollapsed);
         EXPECT_FALSE (state.progressionState.isTimingPanelCollapsed.get());
         EXPECT_FALSE (state.progressionState.isVoicingPanelCollapsed.get()) << "closed by the other, not written";
+        EXPECT_EQ (t.voicingPanel.getBounds(), juce::Rectangle<int> (0, 16, 1000, 30));
         EXPECT_EQ (t.timingPanel.getBounds(), juce::Rectangle<int> (0, 46, 1000, 102));
 
-        t.performancePanel.headerButton.triggerClick();
-        settle();
+        clickHeader (t.performancePanel);
         EXPECT_EQ (t.performancePanel.getBounds(),
                    juce::Rectangle<int> (0, 76, 1000, juce::jmin (318, t.getHeight() - 106)));
-        t.performancePanel.headerButton.triggerClick();
-        settle();
+        EXPECT_FALSE (state.progressionState.isPatternPanelCollapsed.get());
+        clickHeader (t.performancePanel);
+        EXPECT_TRUE (state.progressionState.isPatternPanelCollapsed.get());
         for (auto* p : t.panels)
             EXPECT_EQ (p->getHeight(), 30);
 
