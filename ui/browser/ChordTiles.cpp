@@ -247,17 +247,15 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
         auto& state = manager->getState();
         scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { updateChordTexts(); });
         LassoableSelection::of (*manager).addChangeListener (this);
+        TileLightPoll::of (*manager).add (this);
     }
-
-    startTimer (50);
 }
 
 ChordItem::~ChordItem()
 {
-    stopTimer();
-
     if (manager != nullptr)
     {
+        TileLightPoll::of (*manager).remove (this);
         auto& selection = LassoableSelection::of (*manager);
         selection.removeChangeListener (this);
         selection.deselect (this);
@@ -435,6 +433,57 @@ void ChordItem::stopPreview()
 
     // The preview voices a copy of the chord, so nothing is restored here: the chord is shared
     // with its owner (a slot, a chord set) and is never written by the tile.
+}
+
+TileLightPoll::~TileLightPoll()
+{
+    stopTimer();
+}
+
+TileLightPoll& TileLightPoll::of (HarvexManager& manager)
+{
+    return manager.getInstanceObject<TileLightPoll>();
+}
+
+void TileLightPoll::add (ChordItem* tile)
+{
+    chordTiles.push_back (tile);
+    update();
+}
+
+void TileLightPoll::remove (ChordItem* tile)
+{
+    chordTiles.erase (std::remove (chordTiles.begin(), chordTiles.end(), tile), chordTiles.end());
+    update();
+}
+
+void TileLightPoll::add (NoteItem* tile)
+{
+    noteTiles.push_back (tile);
+    update();
+}
+
+void TileLightPoll::remove (NoteItem* tile)
+{
+    noteTiles.erase (std::remove (noteTiles.begin(), noteTiles.end(), tile), noteTiles.end());
+    update();
+}
+
+void TileLightPoll::update()
+{
+    if (getNumTiles() == 0)
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (intervalMs);
+}
+
+void TileLightPoll::timerCallback()
+{
+    // By index: a lit rule only repaints, but a tile that went must not be reached through a copy.
+    for (size_t i = 0; i < chordTiles.size(); ++i)
+        chordTiles[i]->updateLit();
+    for (size_t i = 0; i < noteTiles.size(); ++i)
+        noteTiles[i]->updateLit();
 }
 
 void ChordItem::updateLit()
@@ -1415,15 +1464,15 @@ NoteItem::NoteItem (HarvexManager* managerToUse, NotePtr noteToShow, int indexTo
     {
         auto& state = manager->getState();
         scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { repaint(); });
+        TileLightPoll::of (*manager).add (this);
     }
-    startTimer (50);
 }
 
 NoteItem::~NoteItem()
 {
-    stopTimer();
     if (manager != nullptr)
     {
+        TileLightPoll::of (*manager).remove (this);
         LassoableSelection::of (*manager).deselect (this);
         manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, scaleCallback);
     }
