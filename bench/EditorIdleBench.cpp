@@ -167,8 +167,9 @@ BENCHMARK (BM_EditorIdleOnDisplayWithoutHostWindow)
     ->Unit (benchmark::kMillisecond);
 
 // 100 open and close cycles of the editor in its window on the display in one instance with a chord
-// set and a progression, each shown until painted: the resident memory's growth after 10 cycles of
-// warm-up, as it stands and after the allocator hands back its free pages. It leaves out the host's
+// set and a progression, each shown until painted: the resident memory's growth over them, from
+// after 10 cycles of warm-up with the allocator's free pages handed back, to after the cycles as it
+// stands and once the allocator has handed back its free pages again. It leaves out the host's
 // window. Budget: at most 1 MB (1024 KB).
 static void BM_EditorOpenCloseCyclesOnDisplayResidentGrowth (benchmark::State& state)
 {
@@ -191,16 +192,15 @@ static void BM_EditorOpenCloseCyclesOnDisplayResidentGrowth (benchmark::State& s
         for (int i = 0; i < 10; ++i)
             cycle();
         pump (200);
-        before = residentKilobytes();
         malloc_trim (0);
-        const auto trimmedBefore = residentKilobytes();
+        before = residentKilobytes();
 
         for (int i = 0; i < 100; ++i)
             cycle();
         pump (200);
         growth = residentKilobytes() - before;
         malloc_trim (0);
-        trimmedGrowth = residentKilobytes() - trimmedBefore;
+        trimmedGrowth = residentKilobytes() - before;
     }
 
     state.counters["cycles"] = 100;
