@@ -97,7 +97,7 @@ inline const std::vector<std::vector<int>>& progressionChords()
 
 /**
     The plug-in's instance as its entry point builds it, with what a user has in it: the songs page
-    of the browser on the first song set, a progression of four chords that follows the host's
+    of the browser on the first song set, a progression of four chords that loops with the host's
     transport, the quick tour off and the software renderer, restored from a state chunk as a host
     restores it.
 */
@@ -117,7 +117,8 @@ struct EditorInstance
         content << "<Harvex version=\"2.2.0\"><HarvexState><InfoState versionNumber=\"2.2.0\"/>"
                 << "<TriggerState externalPlayback=\"1\"/>"
                 << "<BrowserState selectedBrowserTab=\"song\" chordSetUUID=\"" << chordSet.toString() << "\"/>"
-                << "<ProgressionContent selectedTabNum=\"0\" isEditingIndex=\"-1\" isEditingTabNum=\"-1\">"
+                << "<ProgressionContent selectedTabNum=\"0\" isEditingIndex=\"-1\" isEditingTabNum=\"-1\" "
+                   "isLooping=\"1\">"
                 << "<ProgressionPattern tabIdx=\"0\" tabName=\"Pattern 1\">";
         for (size_t slot = 0; slot < progressionChords().size(); ++slot)
         {
@@ -193,6 +194,8 @@ struct AudioFigures
 {
     std::size_t blocks = 0, allocations = 0, locks = 0, waits = 0, noteOns = 0;
     double p50Us = 0.0, p99Us = 0.0, worstUs = 0.0;
+    // The same blocks in the audio thread's own processor time, without the time it was preempted.
+    double p99CpuUs = 0.0;
 };
 
 /**
@@ -211,6 +214,7 @@ public:
         processor.prepareToPlay (rate, blockSize);
         processor.setPlayHead (&transport);
         times.reserve (1 << 20);
+        cpuTimes.reserve (1 << 20);
         thread = std::thread ([this] { run(); });
     }
 
@@ -226,10 +230,12 @@ public:
             processor.releaseResources();
 
             std::sort (times.begin(), times.end());
-            const auto at = [this] (double q)
-            { return times.empty() ? 0.0 : times[std::min (times.size() - 1, (size_t) (q * (double) times.size()))]; };
-            figures.p50Us = at (0.5);
-            figures.p99Us = at (0.99);
+            std::sort (cpuTimes.begin(), cpuTimes.end());
+            const auto quantile = [] (const std::vector<double>& list, double q)
+            { return list.empty() ? 0.0 : list[std::min (list.size() - 1, (size_t) (q * (double) list.size()))]; };
+            figures.p50Us = quantile (times, 0.5);
+            figures.p99Us = quantile (times, 0.99);
+            figures.p99CpuUs = quantile (cpuTimes, 0.99);
             figures.worstUs = times.empty() ? 0.0 : times.back();
         }
         return figures;
@@ -254,6 +260,7 @@ private:
             buffer.clear();
             midi.clear();
             std::size_t allocations = 0, locks = 0, waits = 0;
+            const auto cpuBefore = threadCpuSeconds();
             const auto before = std::chrono::steady_clock::now();
             {
                 harvex::test::ScopedAllocationCounter allocationCounter;
@@ -264,6 +271,7 @@ private:
                 waits = lockCounter.getWaits();
             }
             const auto after = std::chrono::steady_clock::now();
+            const auto cpuUs = (threadCpuSeconds() - cpuBefore) * 1.0e6;
 
             if (samples >= warmUp)
             {
@@ -275,7 +283,10 @@ private:
                     if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
                         ++figures.noteOns;
                 if (times.size() < times.capacity())
+                {
                     times.push_back (std::chrono::duration<double, std::micro> (after - before).count());
+                    cpuTimes.push_back (cpuUs);
+                }
             }
 
             samples += blockSize;
@@ -289,7 +300,7 @@ private:
     HarvexAudioProcessor& processor;
     RunningTransport transport;
     std::atomic<bool> done{false};
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     AudioFigures figures;
     std::thread thread;
 };

@@ -30,7 +30,7 @@ struct ShownEditor
     std::unique_ptr<harvex::DesktopEditor> editor;
 };
 
-double seconds (const char* variable, double fallback)
+double fromEnvironment (const char* variable, double fallback)
 {
     const auto* text = std::getenv (variable);
     return text != nullptr && std::atof (text) > 0.0 ? std::atof (text) : fallback;
@@ -82,7 +82,7 @@ static void BM_EditorIdleOnDisplayWithoutHostWindow (benchmark::State& state)
     }
 
     const bool playing = state.range (0) != 0;
-    const auto duration = seconds ("HARVEX_IDLE_SECONDS", 10.0);
+    const auto duration = fromEnvironment ("HARVEX_IDLE_SECONDS", 10.0);
     const harvex::test::StressSounds sounds;
     EditorInstance instance;
     PaintCounter counter;
@@ -167,10 +167,10 @@ BENCHMARK (BM_EditorIdleOnDisplayWithoutHostWindow)
     ->Unit (benchmark::kMillisecond);
 
 // 100 open and close cycles of the editor in its window on the display in one instance with a chord
-// set and a progression, each shown until painted: the resident memory's growth over them, from
-// after 10 cycles of warm-up with the allocator's free pages handed back, to after the cycles as it
-// stands and once the allocator has handed back its free pages again. It leaves out the host's
-// window. Budget: at most 1 MB (1024 KB).
+// set and a progression, each shown until painted, after 10 cycles of warm-up: the resident
+// memory's growth over them as it stands, then over 100 more with the allocator's free pages handed
+// back before and after, and the growth of the heap in use over those (HARVEX_EDITOR_CYCLES cycles
+// in place of 100). It leaves out the host's window. Budget: at most 1 MB (1024 KB).
 static void BM_EditorOpenCloseCyclesOnDisplayResidentGrowth (benchmark::State& state)
 {
     if (! haveDisplay())
@@ -185,28 +185,41 @@ static void BM_EditorOpenCloseCyclesOnDisplayResidentGrowth (benchmark::State& s
         ShownEditor shown (instance);
         pump (40);
     };
+    const auto cycles = (int) fromEnvironment ("HARVEX_EDITOR_CYCLES", 100.0);
     long growth = 0, trimmedGrowth = 0, before = 0;
+    double heapGrowth = 0.0;
 
     for (auto _ : state)
     {
         for (int i = 0; i < 10; ++i)
             cycle();
         pump (200);
-        malloc_trim (0);
-        before = residentKilobytes();
 
-        for (int i = 0; i < 100; ++i)
+        // As a host's process sees it: the allocator keeps what it freed.
+        before = residentKilobytes();
+        for (int i = 0; i < cycles; ++i)
             cycle();
         pump (200);
         growth = residentKilobytes() - before;
+
+        // What stays apart from the allocator's free pages: trimmed at both ends.
         malloc_trim (0);
-        trimmedGrowth = residentKilobytes() - before;
+        const auto trimmedBefore = residentKilobytes();
+        const auto heapBefore = (double) mallinfo2().uordblks;
+        for (int i = 0; i < cycles; ++i)
+            cycle();
+        pump (200);
+        malloc_trim (0);
+        trimmedGrowth = residentKilobytes() - trimmedBefore;
+        heapGrowth = ((double) mallinfo2().uordblks - heapBefore) / 1024.0;
     }
 
-    state.counters["cycles"] = 100;
+    state.counters["cycles"] = cycles;
     state.counters["resident_kb_after_warmup"] = (double) before;
     state.counters["growth_kb"] = (double) growth;
     state.counters["growth_trimmed_kb"] = (double) trimmedGrowth;
+    // The bytes the allocator holds in use: what stayed allocated, apart from its free pages.
+    state.counters["heap_in_use_growth_kb"] = heapGrowth;
     state.counters["budget_kb"] = 1024;
 }
 BENCHMARK (BM_EditorOpenCloseCyclesOnDisplayResidentGrowth)
@@ -230,7 +243,7 @@ static void BM_ProcessorPlayingProgressionBesideEditor (benchmark::State& state)
         return;
     }
 
-    const auto duration = seconds ("HARVEX_EDITOR_AUDIO_SECONDS", 20.0);
+    const auto duration = fromEnvironment ("HARVEX_EDITOR_AUDIO_SECONDS", 20.0);
     const harvex::test::StressSounds sounds;
     EditorInstance instance;
     PaintCounter counter;
@@ -279,6 +292,7 @@ static void BM_ProcessorPlayingProgressionBesideEditor (benchmark::State& state)
     state.counters["p99_us_64"] = audio.p99Us;
     state.counters["worst_us_64"] = audio.worstUs;
     state.counters["p99_budget_percent"] = 100.0 * audio.p99Us / budgetUs;
+    state.counters["p99_cpu_us_64"] = audio.p99CpuUs;
     state.counters["editor_frames"] = mainViewPaints;
 }
 BENCHMARK (BM_ProcessorPlayingProgressionBesideEditor)
