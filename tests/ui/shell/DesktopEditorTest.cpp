@@ -1,14 +1,14 @@
 #include "ui/shell/DesktopEditor.h"
 #include "core/GlobalFontSizeOffset.h"
-#include "ui/shell/Guide.h"
 #include "support/ui/BrowserViewFixtures.h"
-#include "ui/builder/MidiDragButton.h"
-#include "ui/shell/FileDrops.h"
-#include "ui/shell/Header.h"
-#include "ui/shell/MidiDragOut.h"
 #include "ui/browser/ResultList.h"
+#include "ui/builder/MidiDragButton.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ScaleExplorer.h"
+#include "ui/shell/FileDrops.h"
+#include "ui/shell/Guide.h"
+#include "ui/shell/Header.h"
+#include "ui/shell/MidiDragOut.h"
 
 namespace harvex::test
 {
@@ -326,8 +326,30 @@ namespace
         EXPECT_TRUE (v.keyPressed (juce::KeyPress ('0', juce::ModifierKeys (ctrl), '0')));
         EXPECT_FALSE (state.displayState.isSideMenuOpen.get());
 
+        // As X delivers the keys: with Ctrl held the text is the control code, the key code the letter.
+        struct Toggle : juce::UndoableAction
+        {
+            explicit Toggle (bool& f)
+                : flag (f)
+            {
+            }
+            bool perform() override { return flag = ! flag, true; }
+            bool undo() override { return flag = ! flag, true; }
+            bool& flag;
+        };
+        bool toggled = false;
+        undo.beginNewTransaction();
+        undo.perform (new Toggle (toggled));
+        ASSERT_TRUE (toggled);
+        EXPECT_TRUE (v.keyPressed (juce::KeyPress ('z', juce::ModifierKeys (ctrl), 0x1a)));
+        EXPECT_FALSE (toggled) << "undone";
+        EXPECT_TRUE (
+            v.keyPressed (juce::KeyPress ('Z', juce::ModifierKeys (ctrl | juce::ModifierKeys::shiftModifier), 0x1a)));
+        EXPECT_TRUE (toggled) << "redone";
+
         EXPECT_FALSE (v.keyPressed (juce::KeyPress ('z', {}, 'z')));
         EXPECT_FALSE (v.keyPressed (juce::KeyPress ('q', juce::ModifierKeys (ctrl), 'q')));
+        EXPECT_FALSE (v.keyPressed (juce::KeyPress ('q', juce::ModifierKeys (ctrl), 0x11)));
         EXPECT_TRUE (v.keyPressed (juce::KeyPress (juce::KeyPress::deleteKey)));
     }
 
