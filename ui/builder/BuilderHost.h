@@ -22,12 +22,4 @@ public:
     virtual juce::Component* getMultiSelectToolbar() const { return nullptr; }
 };
 
-/** Stands where a view of the builder that comes later goes: its bounds, a name, a faint frame. */
-class BuilderPlaceholder : public juce::Component
-{
-public:
-    explicit BuilderPlaceholder (const juce::String& name);
-    void paint (juce::Graphics&) override;
-};
-
 } // namespace harvex

@@ -17,7 +17,6 @@
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/SyncPopup.h"
-#include "ui/shell/kit/Fonts.h"
 
 namespace harvex
 {
@@ -55,25 +54,6 @@ namespace
                                                                      1.0);
     }
 } // namespace
-
-//==============================================================================
-PanelPlaceholder::PanelPlaceholder (const juce::String& name)
-{
-    setName (name);
-    setInterceptsMouseClicks (false, false);
-}
-
-void PanelPlaceholder::paint (juce::Graphics& g)
-{
-    const auto area = getLocalBounds().toFloat().reduced (4.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.28f));
-    g.fillRoundedRectangle (area, 6.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.12f));
-    g.drawRoundedRectangle (area, 6.0f, 1.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.35f));
-    g.setFont (getRegularFont (13.0f));
-    g.drawText (getName(), area.reduced (12.0f, 6.0f), juce::Justification::topLeft, true);
-}
 
 //==============================================================================
 struct BaseUI::IdTimer : public ViewTimer
@@ -605,11 +585,17 @@ void DesktopUI::setChordEditorOpen (bool open)
 
     if (open)
     {
+        const auto padsWereOpen = state.progressionState.isPadOpen.get();
         closeBuilderModes();
+
+        // Closing the pads selects the bound row's pattern; the pattern being edited is the one to show.
+        if (padsWereOpen)
+            selectEditedPattern();
 
         if (! state.displayState.isEditingChord.get())
         {
             state.displayState.isEditingChord = true;
+            setInstrumentsMidiChannel();
             auto editor = std::make_unique<VoicingEditor> (processor->getKeyboardState(), *manager);
             auto* voicingEditor = editor.get();
             chordEditor = std::move (editor);
@@ -663,6 +649,7 @@ void DesktopUI::setChordEditorOpen (bool open)
             chordEditor.reset();
         }
 
+        setInstrumentsMidiChannel();
         manager->getKeyState().setAllKeys (7, false, true);
         state.displayState.isEditingChord = false;
         manager->getProgressionModel().isEditingIndex = -1;
@@ -671,6 +658,26 @@ void DesktopUI::setChordEditorOpen (bool open)
     }
 
     resized();
+}
+
+void DesktopUI::selectEditedPattern()
+{
+    auto& progression = manager->getProgressionModel();
+    const auto tab = progression.isEditingTabNum.load();
+
+    // An editor opened on no slot (from a browser tile) leaves the selection alone.
+    if (tab >= 0 && progression.validAccessTabIdx (tab) && tab != progression.selectedTabNum.load())
+        progression.selectTab (tab);
+}
+
+void DesktopUI::setInstrumentsMidiChannel()
+{
+    if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+    {
+        const auto channel = juce::jlimit (1, 16, manager->getState().triggerState.outputMIDIChannel.get());
+        panel->carbonKeyboard.keyboard.setMidiChannel (channel);
+        panel->fretboard.midiChannel = channel;
+    }
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #include "ui/browser/ChordTiles.h"
 
 #include "support/ui/BrowserViewFixtures.h"
+#include "theory/ChordIdentification.h"
 #include "theory/Scale.h"
 #include "theory/VoicingShape.h"
 
@@ -869,6 +870,23 @@ namespace
         EXPECT_EQ (names[12], names[0]) << "the second octave repeats the names";
         EXPECT_GE (model.getNumTabs(), 3);
         EXPECT_TRUE (model.getUndoManager().canUndo());
+    }
+
+    TEST_F (ParallelHarmonyTest, AnOpenVoicingKeepsItsLayoutInEveryTransposeAndThroughAnOctaveStep)
+    {
+        PlayableItem open;
+        for (auto pitch : {48, 55, 64}) // C, G, E an octave and a tenth up
+            open.addNote (pitch, 0.7f, 0.0, 1.0);
+        ChordItem tile (&hub, identifyChordFromNotes (open), 0, 2, nullptr);
+        tile.generateParallelHarmony();
+
+        auto& model = hub.getProgressionModel();
+        const auto slot = model.getSlot (1, 0);
+        ASSERT_NE (slot, nullptr);
+        EXPECT_EQ (slot->getChord()->getPitches (false), (std::vector<int>{49, 56, 65}));
+
+        model.setSlotVoicing (1, slot->getOctave() + 1, slot->getInversion(), true);
+        EXPECT_EQ (model.getSlot (1, 0)->getChord()->getPitches (false), (std::vector<int>{61, 68, 77}));
     }
 } // namespace
 } // namespace harvex::test

@@ -160,6 +160,18 @@ namespace
         EXPECT_EQ (browser().detectPanel.row.getContainer().getChordItems().size(), 4u);
         EXPECT_GT (resultList().getListModel().getNumRows(), 0) << "the scales that fit the detected chords";
 
+        // The detect page listening to audio: the input meter and its threshold.
+        auto& detect = browser().detectPanel;
+        detect.sourceSelector.display.comboBox.setSelectedId (DetectPanel::audioId, juce::sendNotificationSync);
+        pump (20);
+        shoot ("browser-detect-audio");
+        EXPECT_EQ (state.analyserState.analyserSource.get(), "audio");
+        expectOnTop (v, &detect.meter,
+                     detect.meter.getBounds().getCentre() + detect.getScreenPosition() - v.getScreenPosition(),
+                     "input meter");
+        detect.sourceSelector.display.comboBox.setSelectedId (DetectPanel::midiId, juce::sendNotificationSync);
+        pump (20);
+
         browserModel.setBrowserTab ("scales");
         pump (50);
         shoot ("browser-scales");

@@ -3,6 +3,7 @@
 #include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ModulationMenus.h"
 #include "ui/models/MultiSelectModel.h"
@@ -275,6 +276,46 @@ namespace
         EXPECT_EQ (depth(), 0) << "behind the open pads";
         builder().togglePadPanel (false);
         EXPECT_TRUE (above());
+    }
+    TEST_F (MainViewWiring, AChordEditedFromThePadsShowsItsPatternAndPlaysTheEditorsKeysOnTheOutputChannel)
+    {
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt ({chord ("C maj")}, 0, true);
+        progression.ensureTabExists (1, true);
+        progression.selectTab (1);
+        progression.insertChordsAt ({chord ("D min"), chord ("G maj")}, 0, true);
+        progression.selectTab (0);
+        state.triggerState.outputMIDIChannel = 5;
+        pump();
+
+        // The pads bind the first pattern; the edit corner of the second pattern's tile opens the editor.
+        builder().togglePadPanel (false);
+        ASSERT_TRUE (state.progressionState.isPadOpen.get());
+        auto* tile = builder().padPanel.grid.getHolder (1, 1)->getTile();
+        ASSERT_NE (tile, nullptr);
+        tile->openChordEditor();
+        pump();
+
+        EXPECT_FALSE (state.progressionState.isPadOpen.get());
+        ASSERT_TRUE (state.displayState.isEditingChord.get());
+        EXPECT_EQ (progression.isEditingTabNum.load(), 1);
+        EXPECT_EQ (progression.selectedTabNum.load(), 1) << "the builder shows the pattern being edited";
+
+        auto* panel = dynamic_cast<KeyboardPanel*> (view().getKeyboardPanel());
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (panel->carbonKeyboard.keyboard.getMidiChannel(), 5);
+        EXPECT_EQ (panel->fretboard.midiChannel, 5);
+
+        state.triggerState.outputMIDIChannel = 7;
+        view().setChordEditorOpen (false);
+        EXPECT_EQ (panel->carbonKeyboard.keyboard.getMidiChannel(), 7);
+        EXPECT_EQ (panel->fretboard.midiChannel, 7);
+
+        // From the compact builder the selection stays where the user has it.
+        progression.selectTab (0);
+        builder().getMatrixList().getHolder (0, 0)->getTile()->openChordEditor();
+        pump();
+        EXPECT_EQ (progression.selectedTabNum.load(), 0);
     }
 } // namespace
 } // namespace harvex::test
