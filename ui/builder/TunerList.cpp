@@ -148,9 +148,13 @@ void TunerListBase::paint (juce::Graphics& g)
 void drawTunerLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
                      juce::Justification justification)
 {
+    // The longer labels ("PHRASE STYLE", "PERFORM MODE") take the label column up to the tuner
+    // list and squeeze a little in the wider typefaces, rather than ending in an ellipsis.
+    constexpr int listLeft = 121, gap = 3;
+    area.setRight (juce::jmax (area.getRight(), listLeft - gap));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x99));
     g.setFont (getRegularFont (14.0f));
-    g.drawText (text, area, justification, true);
+    g.drawFittedText (text, area, justification, 1, 0.75f);
 }
 
 void showSelectorValue (HarvexSelector2& selector, int id)

@@ -347,6 +347,49 @@ namespace
         EXPECT_EQ (tuner().getStyle().getLabelView(), 1);
     }
 
+    // Every row label of the three sections shows whole, in each typeface, inside the label column
+    // left of the first tuner column.
+    TEST_F (MatrixTunerTest, RowLabelsShowWholeInEveryTypeface)
+    {
+        auto& style = tuner().getStyle();
+        struct Section
+        {
+            juce::Component* holder;
+            int view;
+            juce::StringArray labels;
+        };
+        const Section sections[] = {
+            {&tuner().getVoicing(), -1, {"OCTAVE", "INVERSION", "SEMITONE"}},
+            {&tuner().getTiming(), -1, {"DURATION", "REPEAT"}},
+            {&style, 0, StyleTunerListHolder::labelsOf (0)},
+            {&style, 1, StyleTunerListHolder::labelsOf (1)},
+            {&style, 2, StyleTunerListHolder::labelsOf (2)},
+        };
+
+        for (const auto* family : {"Saira", "Ubuntu", "Poppins"})
+        {
+            look->setDefaultFont (family);
+            for (const auto& section : sections)
+            {
+                if (section.view >= 0)
+                    style.setLabelView (section.view);
+                section.holder->setSize (853, section.holder == &style ? 288 : 108);
+                const auto recording = recordPaint (*section.holder);
+                for (const auto& label : section.labels)
+                {
+                    if (label.isEmpty())
+                        continue;
+                    const auto runs = recording.textRuns();
+                    const auto run =
+                        std::find_if (runs.begin(), runs.end(), [&] (const auto& r) { return r.text == label; });
+                    ASSERT_NE (run, runs.end()) << family << ": " << label << " in " << recording.allText();
+                    EXPECT_LE (run->bounds.getRight(), 121.0f) << family << ": " << label;
+                }
+            }
+        }
+        look->setDefaultFont ("Saira");
+    }
+
     TEST_F (MatrixTunerTest, OffOnASelectionWritesEverySlotInOneUndo)
     {
         fill (3);
