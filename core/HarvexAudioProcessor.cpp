@@ -4,27 +4,58 @@
 #include "core/StateVersionConversions.h"
 #include "core/state/SharedTexts.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
 using harvex::StateDocument;
 
+// How long another thread waits for the message thread's lock before it takes the host for one
+// that holds the message thread itself, which never serves the lock.
+constexpr int hostLockWaitMs = 500;
+
 // Host save and restore may come on any thread, but the state tree is only touched on the
-// message thread: other threads wait for it to be locked.
+// message thread: other threads wait for it to be locked, for a while. False when it was not run.
 template <typename Fn>
-void onMessageThread (Fn&& fn)
+bool onMessageThread (Fn&& fn)
 {
     auto* mm = juce::MessageManager::getInstanceWithoutCreating();
 
     if (mm == nullptr || mm->isThisTheMessageThread())
     {
         fn();
-        return;
+        return true;
     }
 
-    const juce::MessageManagerLock lock;
+    juce::MessageManager::Lock lock;
+    std::mutex mutex;
+    std::condition_variable settledChanged;
+    bool settled = false;
+    std::thread giveUp (
+        [&]
+        {
+            std::unique_lock<std::mutex> guard (mutex);
+            if (! settledChanged.wait_for (guard, std::chrono::milliseconds (hostLockWaitMs), [&] { return settled; }))
+                lock.abort();
+        });
+
+    const auto locked = lock.tryEnter();
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        settled = true;
+    }
+    settledChanged.notify_all();
+    giveUp.join();
+
+    if (! locked)
+        return false;
+
     fn();
+    lock.exit();
+    return true;
 }
 
 bool versionIsAfterZero (const juce::XmlElement& document)
@@ -35,6 +66,11 @@ bool versionIsAfterZero (const juce::XmlElement& document)
 void warn (const juce::String& text)
 {
     juce::Logger::writeToLog ("HarvexAudioProcessor:: [WARN] " + text);
+}
+
+bool isRestorableDocument (const juce::XmlElement& document)
+{
+    return document.getTagName().equalsIgnoreCase (StateDocument::rootTag) && versionIsAfterZero (document);
 }
 } // namespace
 
@@ -271,32 +307,99 @@ void HarvexAudioProcessor::restoreLegacyStateFromXml (std::unique_ptr<juce::XmlE
     }
 }
 
-void HarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void HarvexAudioProcessor::writeStateChunk (juce::MemoryBlock& destData)
 {
-    std::unique_ptr<juce::XmlElement> document;
-    onMessageThread (
-        [this, &document]
-        {
-            document = createStateXml();
-            pluginvalHook.addResults (document.get());
-        });
-
+    auto document = createStateXml();
+    pluginvalHook.addResults (document.get());
     destData.reset();
     copyXmlToBinary (*document, destData);
 }
 
+void HarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::MemoryBlock saved;
+    const auto done = onMessageThread (
+        [this, &saved]
+        {
+            applyPendingRestore();
+            writeStateChunk (saved);
+        });
+
+    if (! done)
+    {
+        warn ("the message thread is held: saving the state last taken");
+        // The next save on a free message thread is current again.
+        pendingRestoreUpdater.triggerAsyncUpdate();
+    }
+
+    const std::lock_guard<std::mutex> guard (hostStateMutex);
+    if (done)
+        lastSavedState = saved;
+    destData = lastSavedState;
+}
+
 void HarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto document = StateDocument::readChunk (data, sizeInBytes);
+    std::shared_ptr<juce::XmlElement> document (StateDocument::readChunk (data, sizeInBytes));
 
     if (document == nullptr)
         return;
 
-    // A command chunk is fully handled by the hook and never restored as a state.
-    if (pluginvalHook.handleMessage (document.get()))
+    if (onMessageThread ([this, &document] { restoreFromHost (*document); }))
         return;
 
-    onMessageThread ([this, &document] { restoreStateFromXml (std::move (document)); });
+    warn ("the message thread is held: the state is restored once it is free");
+    {
+        const std::lock_guard<std::mutex> guard (hostStateMutex);
+        pendingRestore = document;
+        if (isRestorableDocument (*document))
+            copyXmlToBinary (*document, lastSavedState);
+    }
+    pendingRestoreUpdater.triggerAsyncUpdate();
+}
+
+void HarvexAudioProcessor::restoreFromHost (const juce::XmlElement& document)
+{
+    {
+        // A restore that was waiting is superseded by this one.
+        const std::lock_guard<std::mutex> guard (hostStateMutex);
+        pendingRestore.reset();
+    }
+
+    // A command chunk is fully handled by the hook and never restored as a state.
+    if (pluginvalHook.handleMessage (&document))
+        return;
+
+    // What cannot be restored is ignored with a log line, and leaves the state last taken.
+    restoreStateFromXml (std::make_unique<juce::XmlElement> (document));
+    if (isRestorableDocument (document))
+        keepSavedState();
+}
+
+void HarvexAudioProcessor::applyPendingRestore()
+{
+    std::shared_ptr<juce::XmlElement> waiting;
+    {
+        const std::lock_guard<std::mutex> guard (hostStateMutex);
+        waiting = pendingRestore;
+    }
+
+    if (waiting != nullptr)
+        restoreFromHost (*waiting);
+}
+
+void HarvexAudioProcessor::keepSavedState()
+{
+    juce::MemoryBlock saved;
+    writeStateChunk (saved);
+    const std::lock_guard<std::mutex> guard (hostStateMutex);
+    lastSavedState = std::move (saved);
+}
+
+void HarvexAudioProcessor::PendingRestoreUpdater::handleAsyncUpdate()
+{
+    processor.applyPendingRestore();
+    processor.keepSavedState();
 }
 
 void HarvexAudioProcessor::parameterValueChanged (int, float)

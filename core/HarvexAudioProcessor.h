@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 /**
     The object every plug-in wrapper creates for one instance. It owns the hub and wires the host's
@@ -43,7 +45,7 @@ public:
 
     /** The editor lives in the layer above the processor, so the plug-in's entry point hands in
         what builds it; without one the instance has no editor. */
-    using EditorFactory = std::function<juce::AudioProcessorEditor* (HarvexAudioProcessor&)>;
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(HarvexAudioProcessor&)>;
     void setEditorFactory (EditorFactory factory);
 
     //==============================================================================
@@ -105,6 +107,29 @@ private:
     juce::Uuid detectionRunningCallback, analyserSourceCallback;
 
     void mixInputForAnalysis (const juce::AudioBuffer<float>& buffer, int start, int numSamples);
+
+    // A host may call save and restore on another thread while it holds the message thread in a
+    // lock of its own (JUCE's VST3 host does), so the message thread cannot serve ours. Then a
+    // restore waits for the message thread, and a save gives the state last taken: the restore
+    // still waiting, or the last one saved or restored on the message thread.
+    void restoreFromHost (const juce::XmlElement& document);
+    void applyPendingRestore();
+    void keepSavedState();
+    void writeStateChunk (juce::MemoryBlock& destData);
+
+    std::mutex hostStateMutex;
+    juce::MemoryBlock lastSavedState;                 // guarded by hostStateMutex
+    std::shared_ptr<juce::XmlElement> pendingRestore; // guarded by hostStateMutex
+
+    struct PendingRestoreUpdater : juce::AsyncUpdater
+    {
+        explicit PendingRestoreUpdater (HarvexAudioProcessor& p)
+            : processor (p)
+        {
+        }
+        void handleAsyncUpdate() override;
+        HarvexAudioProcessor& processor;
+    } pendingRestoreUpdater{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexAudioProcessor)
 };

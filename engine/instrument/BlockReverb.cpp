@@ -97,73 +97,118 @@ void BlockReverb::DelayLine::clear() noexcept
     std::fill (buffer.begin(), buffer.end(), 0.0f);
 }
 
-void BlockReverb::runCombs (const std::array<DelayLine*, combsAtOnce>& lines,
-                            const std::array<float*, combsAtOnce>& outs, const float* input, const float* damp,
-                            const float* feedbackLevel, int n) noexcept
+template <size_t channels>
+void BlockReverb::runCombs (const float* input, const float* damp, const float* feedbackLevel,
+                            const std::array<float*, channels>& outs, int n) noexcept
 {
-    // Each comb's damping is a chain through its last value; running four combs side by side lets
-    // their chains overlap, where one comb after another would wait on each step.
-    std::array<float*, combsAtOnce> line;
-    std::array<int, combsAtOnce> size, index;
-    std::array<float, combsAtOnce> last;
-    for (size_t k = 0; k < combsAtOnce; ++k)
-    {
-        line[k] = lines[k]->buffer.data();
-        size[k] = (int) lines[k]->buffer.size();
-        index[k] = lines[k]->index;
-        last[k] = lines[k]->last;
-    }
+    // Each comb's damping is a chain through its last value, four additions and products long per
+    // sample: with four combs to a vector and every vector's chain in the same loop, the chains of
+    // all combs overlap, where one comb after another would wait on each step. The same products
+    // and sums as one comb at a time, lane by lane.
+    using Lanes = float __attribute__ ((vector_size (16)));
+    constexpr int lanes = 4, groups = (int) channels * numCombs / lanes;
+    std::array<DelayLine*, (size_t) (groups * lanes)> lines;
+    for (int c = 0; c < (int) channels; ++c)
+        for (int j = 0; j < numCombs; ++j)
+            lines[(size_t) (c * numCombs + j)] = &combs[(size_t) c][(size_t) j];
 
-    for (int s = 0; s < n; ++s)
+    std::array<Lanes, (size_t) groups> last;
+    for (int g = 0; g < groups; ++g)
+        for (int k = 0; k < lanes; ++k)
+            last[(size_t) g][k] = lines[(size_t) (g * lanes + k)]->last;
+
+    // A line is longer than a part, so between two wraps of any line the samples of every line
+    // lie side by side.
+    for (int done = 0; done < n;)
     {
-        const auto d = damp[s];
-        for (size_t k = 0; k < combsAtOnce; ++k)
+        auto count = n - done;
+        std::array<float*, (size_t) (groups * lanes)> at;
+        for (size_t k = 0; k < lines.size(); ++k)
         {
-            auto& i = index[k];
-            auto& l = last[k];
-            const auto output = line[k][i];
-            l = (output * (1.0f - d)) + (l * d);
-            JUCE_UNDENORMALISE (l);
-
-            auto temp = input[s] + (l * feedbackLevel[s]);
-            JUCE_UNDENORMALISE (temp);
-            line[k][i] = temp;
-            if (++i == size[k])
-                i = 0;
-            outs[k][s] += output;
+            auto& line = *lines[k];
+            count = juce::jmin (count, (int) line.buffer.size() - line.index);
+            at[k] = line.buffer.data() + line.index;
         }
+
+        for (int s = 0; s < count; ++s)
+        {
+            const auto d = damp[done + s];
+            const auto undamped = 1.0f - d;
+            const auto in = input[done + s];
+            const auto fb = feedbackLevel[done + s];
+
+            for (int g = 0; g < groups; ++g)
+            {
+                const auto a = at[(size_t) (g * lanes)][s], b = at[(size_t) (g * lanes + 1)][s],
+                           c = at[(size_t) (g * lanes + 2)][s], e = at[(size_t) (g * lanes + 3)][s];
+                const Lanes output = {a, b, c, e};
+                auto& l = last[(size_t) g];
+                l = (output * undamped) + (l * d);
+                l += 0.1f; // the framework's guard against denormals
+                l -= 0.1f;
+                auto temp = in + (l * fb);
+                temp += 0.1f;
+                temp -= 0.1f;
+                at[(size_t) (g * lanes)][s] = temp[0];
+                at[(size_t) (g * lanes + 1)][s] = temp[1];
+                at[(size_t) (g * lanes + 2)][s] = temp[2];
+                at[(size_t) (g * lanes + 3)][s] = temp[3];
+
+                // Each sample sums its channel's combs in order, as a filter-per-sample loop would.
+                auto& out = outs[(size_t) (g * lanes / numCombs)][done + s];
+                out = (((out + a) + b) + c) + e;
+            }
+        }
+
+        for (auto* line : lines)
+            if ((line->index += count) == (int) line->buffer.size())
+                line->index = 0;
+        done += count;
     }
 
-    for (size_t k = 0; k < combsAtOnce; ++k)
-    {
-        lines[k]->index = index[k];
-        lines[k]->last = last[k];
-    }
+    for (int g = 0; g < groups; ++g)
+        for (int k = 0; k < lanes; ++k)
+            lines[(size_t) (g * lanes + k)]->last = last[(size_t) g][k];
 }
 
 void BlockReverb::DelayLine::allPass (float* samples, int n) noexcept
 {
+    // Over runs of the line between its wraps, so that the loop vectorises; a line shorter than
+    // the part (at low rates) wraps more than once in it.
     auto* line = buffer.data();
     const auto size = (int) buffer.size();
-    auto i = index;
 
-    for (int s = 0; s < n; ++s)
+    for (int done = 0; done < n;)
     {
-        const auto input = samples[s];
-        const auto buffered = line[i];
-        auto temp = input + (buffered * 0.5f);
-        JUCE_UNDENORMALISE (temp);
-        line[i] = temp;
-        if (++i == size)
-            i = 0;
-        samples[s] = buffered - input;
-    }
+        const auto count = juce::jmin (n - done, size - index);
+        auto* x = samples + done;
+        auto* y = line + index;
+        for (int s = 0; s < count; ++s)
+        {
+            const auto input = x[s];
+            const auto buffered = y[s];
+            auto temp = input + (buffered * 0.5f);
+            JUCE_UNDENORMALISE (temp);
+            y[s] = temp;
+            x[s] = buffered - input;
+        }
 
-    index = i;
+        index += count;
+        if (index == size)
+            index = 0;
+        done += count;
+    }
 }
 
 void BlockReverb::smoothDamping (Part& damp, Part& feedbackLevel, int n) noexcept
 {
+    if (! damping.isSmoothing() && ! feedback.isSmoothing())
+    {
+        std::fill (damp.begin(), damp.begin() + n, damping.getTargetValue());
+        std::fill (feedbackLevel.begin(), feedbackLevel.begin() + n, feedback.getTargetValue());
+        return;
+    }
+
     for (int s = 0; s < n; ++s)
     {
         damp[(size_t) s] = damping.getNextValue();
@@ -188,16 +233,26 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
         std::fill (outL.begin(), outL.begin() + n, 0.0f);
         std::fill (outR.begin(), outR.begin() + n, 0.0f);
 
-        // Each sample sums the combs in the same order as a filter-per-sample loop would.
-        for (size_t j = 0; j < (size_t) numCombs; j += 2)
-            runCombs ({&combs[0][j], &combs[0][j + 1], &combs[1][j], &combs[1][j + 1]},
-                      {outL.data(), outL.data(), outR.data(), outR.data()}, input.data(), damp.data(),
-                      feedbackLevel.data(), n);
+        runCombs<2> (input.data(), damp.data(), feedbackLevel.data(), {outL.data(), outR.data()}, n);
 
         for (int j = 0; j < numAllPasses; ++j)
         {
             allPasses[0][(size_t) j].allPass (outL.data(), n);
             allPasses[1][(size_t) j].allPass (outR.data(), n);
+        }
+
+        if (! dryGain.isSmoothing() && ! wetGain1.isSmoothing() && ! wetGain2.isSmoothing())
+        {
+            const auto dry = dryGain.getTargetValue();
+            const auto wet1 = wetGain1.getTargetValue();
+            const auto wet2 = wetGain2.getTargetValue();
+            for (int s = 0; s < n; ++s)
+            {
+                const auto wl = outL[(size_t) s], wr = outR[(size_t) s];
+                l[s] = wl * wet1 + wr * wet2 + l[s] * dry;
+                r[s] = wr * wet1 + wl * wet2 + r[s] * dry;
+            }
+            continue;
         }
 
         for (int s = 0; s < n; ++s)
@@ -227,10 +282,7 @@ void BlockReverb::processMono (float* samples, int numSamples) noexcept
         smoothDamping (damp, feedbackLevel, n);
         std::fill (out.begin(), out.begin() + n, 0.0f);
 
-        for (size_t j = 0; j < (size_t) numCombs; j += combsAtOnce)
-            runCombs ({&combs[0][j], &combs[0][j + 1], &combs[0][j + 2], &combs[0][j + 3]},
-                      {out.data(), out.data(), out.data(), out.data()}, input.data(), damp.data(), feedbackLevel.data(),
-                      n);
+        runCombs<1> (input.data(), damp.data(), feedbackLevel.data(), {out.data()}, n);
 
         for (auto& line : allPasses[0])
             line.allPass (out.data(), n);

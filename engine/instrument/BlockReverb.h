@@ -10,8 +10,9 @@ namespace harvex
 
 /**
     The preview instrument's reverb: juce::Reverb's algorithm and tunings, sample for sample the
-    same output, run a filter at a time over each part of the block instead of every filter for
-    every sample, with the delay lines' positions stepped without a division.
+    same output, run over each part of the block a stage at a time instead of every filter for
+    every sample: the combs four to a vector, side by side, the all-passes over runs of their
+    lines, with the delay lines' positions stepped without a division.
 */
 class BlockReverb
 {
@@ -46,10 +47,11 @@ private:
         void allPass (float* samples, int n) noexcept;
     };
 
-    static constexpr size_t combsAtOnce = 4;
-    /** Runs the comb filters over the samples, adding each one's output to its own out. */
-    static void runCombs (const std::array<DelayLine*, combsAtOnce>& lines, const std::array<float*, combsAtOnce>& outs,
-                          const float* input, const float* damp, const float* feedbackLevel, int n) noexcept;
+    /** Runs the given channels' comb filters over the samples, each channel's combs summed into
+        its own out. */
+    template <size_t channels>
+    void runCombs (const float* input, const float* damp, const float* feedbackLevel,
+                   const std::array<float*, channels>& outs, int n) noexcept;
     void smoothDamping (Part& damp, Part& feedbackLevel, int n) noexcept;
 
     Parameters parameters;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace harvex
@@ -41,26 +42,21 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
     playingSound = sound;
 
     // The envelope runs at the output rate, so its times hold whatever the sample's own rate.
-    adsr.setSampleRate (getSampleRate());
-    const auto& envelope = sound->getEnvelope();
-    adsr.setParameters (envelope);
-    adsr.noteOn();
-
-    // An attack straight into a sustain below full leaves the envelope's level at full until its
-    // next step, which the part-at-once sustain would skip: such envelopes go a sample at a time.
-    stepEnvelope = envelope.attack > 0.0f && envelope.decay <= 0.0f && envelope.sustain != 1.0f;
+    envelope.setSampleRate (getSampleRate());
+    envelope.setParameters (sound->getEnvelope());
+    envelope.noteOn();
 }
 
 void HarvexSamplerVoice::stopNote (float, bool allowTailOff)
 {
     if (allowTailOff)
     {
-        adsr.noteOff();
+        envelope.noteOff();
     }
     else
     {
         clearCurrentNote();
-        adsr.reset();
+        envelope.reset();
         playingLeft = playingRight = nullptr;
         playingSound = nullptr;
     }
@@ -72,7 +68,7 @@ void HarvexSamplerVoice::fadeOut (float releaseSeconds)
     {
         auto parameters = sound->getEnvelope();
         parameters.release = releaseSeconds;
-        adsr.setParameters (parameters);
+        envelope.setParameters (parameters);
     }
 
     stopNote (0.0f, true);
@@ -147,50 +143,44 @@ void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* 
     const auto loopEnd = sound.getLoopEnd();
     const auto loopLength = sound.getLoopLength();
     const auto length = sound.getLength();
+    const auto ratio = pitchRatio;
 
-    // The envelope's gains come first, a part at a time, so that the sample loop runs without the
-    // envelope's state machine; the part ends at the sample the envelope finishes on.
+    // How many samples from the position read only a sample and the one after it, with neither
+    // a loop wrap nor the sample's end among them: those go as a run of separate loops that the
+    // compiler can vectorise, all but the reading itself. Each position is the run's first plus
+    // a multiple of the step, so that the test here and the positions read agree.
+    const auto runFrom = [&] (double position, int available)
+    {
+        const auto fits = [&] (int run)
+        {
+            return looped ? run == 0 || position + (double) (run - 1) * ratio < (double) loopEnd
+                          : position + (double) run * ratio <= (double) length;
+        };
+        const auto room = looped ? ((double) loopEnd - position) / ratio + 1.0 : ((double) length - position) / ratio;
+        auto run = room > 0.0 ? (int) juce::jmin ((double) available, room) : 0;
+        while (run > 0 && ! fits (run))
+            --run;
+        while (run < available && fits (run + 1))
+            ++run;
+        return run;
+    };
+
     // The position lives in a local while the loop runs: as a member it would be stored back after
     // every sample, since the output could alias the voice.
     auto position = sourceSamplePosition;
     constexpr int partLength = 64;
-    std::array<float, partLength> gainsL, gainsR;
+    using Buffer = std::array<float, partLength>;
+    alignas (16) Buffer gainsL, gainsR, alphas, l0, l1, r0, r1;
+    alignas (16) std::array<int, partLength> indices;
+    alignas (16) std::array<juce::int32, partLength> pairsL, pairsR;
 
     for (int done = 0; done < numSamples;)
     {
+        // The envelope's levels come first, a part at a time; the part ends at the sample the
+        // envelope finishes on.
         const auto count = juce::jmin (partLength, numSamples - done);
-        auto m = count;
-        bool envelopeEnds = false;
-        if (stepEnvelope)
-        {
-            for (m = 0; m < count;)
-            {
-                gainsL[(size_t) m++] = adsr.getNextSample();
-                if (! adsr.isActive())
-                {
-                    envelopeEnds = true;
-                    break;
-                }
-            }
-        }
-        else
-        {
-            // The framework applies a held note's sustain to the part at once. Only a release can
-            // end within a part, and its gains stay above zero up to the sample it ends on.
-            std::fill (gainsL.begin(), gainsL.begin() + count, 1.0f);
-            float* const envelope[] = {gainsL.data()};
-            juce::AudioBuffer<float> envelopeView (envelope, 1, count);
-            adsr.applyEnvelopeToBuffer (envelopeView, 0, count);
-
-            envelopeEnds = ! adsr.isActive();
-            if (envelopeEnds)
-                for (int n = 0; n < count; ++n)
-                    if (! (gainsL[(size_t) n] > 0.0f))
-                    {
-                        m = n + 1;
-                        break;
-                    }
-        }
+        const auto m = envelope.render (gainsL.data(), count);
+        const bool envelopeEnds = ! envelope.isActive();
 
         for (int n = 0; n < m; ++n)
         {
@@ -199,13 +189,97 @@ void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* 
             gainsL[(size_t) n] = e * lgain * soundGain;
         }
 
-        for (int n = 0; n < m; ++n)
+        for (int n = 0; n < m;)
         {
             // Past the loop end the position steps back by whole loops: the same sample as the
             // modulo, without the precision a long-held note would lose on an ever-growing position.
             if (looped && position >= (double) (loopEnd + 1))
                 position -= loopLength * std::floor ((position - loopStart) / loopLength);
 
+            if (const auto run = runFrom (position, m - n); run > 0)
+            {
+                for (int k = 0; k < run; ++k)
+                {
+                    const auto p = position + (double) k * ratio;
+                    const auto i = (int) p;
+                    indices[(size_t) k] = i;
+                    alphas[(size_t) k] = (float) (p - (double) i);
+                }
+
+                if constexpr (std::is_same_v<Sample, juce::int16>)
+                {
+                    // A 16-bit sample and the next are read as one 32-bit word, and split and
+                    // converted four at a time after.
+                    for (int k = 0; k < run; ++k)
+                    {
+                        const auto i = indices[(size_t) k];
+                        std::memcpy (&pairsL[(size_t) k], inL + i, sizeof (juce::int32));
+                        if constexpr (stereoIn)
+                            std::memcpy (&pairsR[(size_t) k], inR + i, sizeof (juce::int32));
+                    }
+
+                    const auto split =
+                        [run] (const std::array<juce::int32, partLength>& pairs, Buffer& first, Buffer& second)
+                    {
+                        for (int k = 0; k < run; ++k)
+                        {
+                            const auto pair = pairs[(size_t) k];
+                            const auto low = (juce::int32) ((juce::uint32) pair << 16) >> 16;
+                            first[(size_t) k] = (float) (juce::ByteOrder::isBigEndian() ? pair >> 16 : low);
+                            second[(size_t) k] = (float) (juce::ByteOrder::isBigEndian() ? low : pair >> 16);
+                        }
+                    };
+                    split (pairsL, l0, l1);
+                    if constexpr (stereoIn)
+                        split (pairsR, r0, r1);
+                }
+                else
+                {
+                    for (int k = 0; k < run; ++k)
+                    {
+                        const auto i = indices[(size_t) k];
+                        l0[(size_t) k] = (float) inL[i];
+                        l1[(size_t) k] = (float) inL[i + 1];
+                        if constexpr (stereoIn)
+                        {
+                            r0[(size_t) k] = (float) inR[i];
+                            r1[(size_t) k] = (float) inR[i + 1];
+                        }
+                    }
+                }
+
+                auto* gl = gainsL.data() + n;
+                auto* gr = gainsR.data() + n;
+                auto* ol = outL + done + n;
+                auto* orr = stereoOut ? outR + done + n : nullptr;
+                for (int k = 0; k < run; ++k)
+                {
+                    const auto alpha = alphas[(size_t) k];
+                    auto l = (1.0f - alpha) * l0[(size_t) k] + alpha * l1[(size_t) k];
+                    auto r = l;
+                    if constexpr (stereoIn)
+                        r = (1.0f - alpha) * r0[(size_t) k] + alpha * r1[(size_t) k];
+
+                    l *= gl[k];
+                    r *= gr[k];
+
+                    if constexpr (stereoOut)
+                    {
+                        ol[k] += l;
+                        orr[k] += r;
+                    }
+                    else
+                    {
+                        ol[k] += (l + r) * 0.5f;
+                    }
+                }
+
+                position += (double) run * ratio;
+                n += run;
+                continue;
+            }
+
+            // The sample at the loop end, or the last before the sample's end.
             const auto i = (int) position;
             const auto alpha = (float) (position - i);
             const auto j = (looped && i == loopEnd) ? loopStart : i + 1;
@@ -228,7 +302,8 @@ void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* 
                 outL[done + n] += (l + r) * 0.5f;
             }
 
-            position += pitchRatio;
+            position += ratio;
+            ++n;
 
             if (! looped && position > (double) length)
             {

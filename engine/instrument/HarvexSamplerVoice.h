@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/instrument/VoiceEnvelope.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace harvex
@@ -38,9 +40,8 @@ private:
     void render (const HarvexSamplerSound& sound, const Sample* left, const Sample* right, float soundGain,
                  juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
 
-    juce::ADSR adsr;
+    VoiceEnvelope envelope;
     const HarvexSamplerSound* playingSound = nullptr;
-    bool stepEnvelope = false;
     const char* playingLeft = nullptr;
     const char* playingRight = nullptr;
     int playingBytesPerSample = sizeof (float);

@@ -1,4 +1,5 @@
 #include "PluginHostSupport.h"
+#include "ScreenPixels.h"
 
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
@@ -207,21 +208,15 @@ bool looksAlike (unsigned long a, unsigned long b)
     return true;
 }
 
-/** Writes a screen grab to build/test-artifacts, where a reviewer can look at it. */
-void writeScreenshot (const std::vector<unsigned long>& values, int width, int height, const juce::String& name)
+/** A screen grab as a picture, for build/test-artifacts. */
+juce::Image pictureOf (const std::vector<unsigned long>& values, int width, int height)
 {
-    if (values.size() != (size_t) (width * height))
-        return;
-    juce::Image image (juce::Image::RGB, width, height, false);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000 | values[(size_t) (y * width + x)])));
-    const auto folder = juce::File (HARVEX_HOST_ARTIFACTS_DIR);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
+    juce::Image image (juce::Image::RGB, width, height, true);
+    if (values.size() == (size_t) (width * height))
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32) (0xff000000 | values[(size_t) (y * width + x)])));
+    return image;
 }
 
 /** Closes the notifications in the stack's lowest place (the view's right edge, above the
@@ -739,7 +734,7 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
                     where->addWithoutMerging ({(int) i % 1000, (int) i / 1000, 1, 1});
             }
         if (listThem)
-            writeScreenshot (after, 1000, 700, "walkthrough-instrument-restored");
+            writeScreenshot (pictureOf (after, 1000, 700), "walkthrough-instrument-restored");
         return count;
     };
     restoredHost.runUntil (
@@ -749,7 +744,7 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
             return differing (false, nullptr) == 0;
         },
         150, 40);
-    writeScreenshot (before, 1000, 700, "walkthrough-instrument-saved");
+    writeScreenshot (pictureOf (before, 1000, 700), "walkthrough-instrument-saved");
     juce::RectangleList<int> left;
     const auto count = differing (true, &left);
     left.consolidate();

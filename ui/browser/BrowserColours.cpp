@@ -18,7 +18,7 @@ juce::Colour browserRowColour (int entry)
         case 0x00:
             return look.findColour (300);
         case 0x09:
-            return look.findColour (140);
+            return look.findColour (270);
         case 0x0A:
             return look.findColour (300);
         default:

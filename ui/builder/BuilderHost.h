@@ -18,14 +18,8 @@ public:
     virtual void toggleModulationExplorer (bool forceOpen) = 0;
     virtual void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) = 0;
     virtual void closePopup() = 0;
-};
-
-/** Stands where a view of the builder that comes later goes: its bounds, a name, a faint frame. */
-class BuilderPlaceholder : public juce::Component
-{
-public:
-    explicit BuilderPlaceholder (const juce::String& name);
-    void paint (juce::Graphics&) override;
+    /** The multi-selection's toolbar, which the open matrix and pads cover; none by default. */
+    virtual juce::Component* getMultiSelectToolbar() const { return nullptr; }
 };
 
 } // namespace harvex

@@ -13,8 +13,10 @@ std::vector<juce::Rectangle<int>> CollapsibleController::getStackedBounds() cons
 
     for (auto* panel : panels)
     {
-        const auto height = panel->isCollapsed ? panel->headerHeight
-                                               : juce::jmin (panel->contentHeight + panel->headerHeight, h - y - 30);
+        // A controller too short for the open panel leaves it no room rather than a negative height.
+        const auto height = panel->isCollapsed
+                                ? panel->headerHeight
+                                : juce::jmax (0, juce::jmin (panel->contentHeight + panel->headerHeight, h - y - 30));
         bounds.emplace_back (0, y, w, height);
         y += height;
     }
@@ -39,7 +41,10 @@ void CollapsibleController::layoutPanels (bool animate)
 void CollapsibleController::onHeaderClicked (CollapsiblePanel& clicked)
 {
     for (auto* panel : panels)
+    {
         panel->isCollapsed = panel == &clicked ? ! panel->isCollapsed : true;
+        panel->repaint(); // the header's icon shows the flag
+    }
 
     layoutPanels (true);
 }
@@ -93,8 +98,13 @@ void CollapsiblePanel::setContent (std::unique_ptr<juce::Component> component)
 
 void CollapsiblePanel::buttonClicked (juce::Button* button)
 {
-    if (button == &headerButton)
-        controller.onHeaderClicked (*this);
+    if (button != &headerButton)
+        return;
+
+    controller.onHeaderClicked (*this);
+
+    if (onHeaderClicked)
+        onHeaderClicked();
 }
 
 void CollapsiblePanel::resized()

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void buttonClicked (juce::Button*) override;
+
+    /** Runs after the controller has stacked the panels for a header click. */
+    std::function<void()> onHeaderClicked;
 
     CollapsibleController& controller;
     juce::String title;

@@ -2,32 +2,10 @@
 
 #include "core/HarvexManager.h"
 #include "ui/builder/ProgressionBuilder2.h"
-#include "ui/shell/kit/Fonts.h"
 
 namespace harvex
 {
 
-BuilderPlaceholder::BuilderPlaceholder (const juce::String& name)
-{
-    setName (name);
-    setInterceptsMouseClicks (false, false);
-}
-
-void BuilderPlaceholder::paint (juce::Graphics& g)
-{
-    const auto area = getLocalBounds().toFloat().reduced (2.0f);
-
-    if (area.isEmpty())
-        return;
-
-    g.setColour (juce::Colours::white.withAlpha (0.06f));
-    g.drawRoundedRectangle (area, 4.0f, 1.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.3f));
-    g.setFont (getRegularFont (12.0f));
-    g.drawText (getName(), area.reduced (10.0f, 2.0f), juce::Justification::centred, true);
-}
-
-//==============================================================================
 ChordHolderList::ChordHolderList (HarvexManager& managerToUse, ProgressionBuilder2& builder)
     : manager (managerToUse)
 {

@@ -22,23 +22,9 @@ namespace
 
 TunerCollapsiblePanel::TunerCollapsiblePanel (HarvexManager& managerToUse, MatrixTuner& owner, juce::String titleText,
                                               bool collapsed, int height, bool withToggle)
-    : title (std::move (titleText))
-    , isCollapsed (collapsed)
-    , contentHeight (height)
+    : CollapsiblePanel (owner, titleText, collapsed, height)
     , manager (managerToUse)
-    , controller (owner)
 {
-    headerButton.setTooltip ("Open/Close Panel");
-    headerButton.setWantsKeyboardFocus (false);
-    headerButton.setMouseClickGrabsKeyboardFocus (false);
-    headerButton.setAlpha (0.0f);
-    headerButton.addListener (this);
-    viewport.setScrollBarsShown (true, false);
-    viewport.setScrollBarThickness (3);
-    viewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
-    addAndMakeVisible (headerButton);
-    addAndMakeVisible (viewport);
-
     styleHeaderButton (resetButton, getIconFontSolid (10.0f));
     resetButton.setButtonText (juce::String::charToString ((juce::juce_wchar) 0xF1F8));
     resetButton.onClick = [this]
@@ -69,9 +55,6 @@ TunerCollapsiblePanel::~TunerCollapsiblePanel()
     if (playChordsButton != nullptr)
         manager.getState().removePropertyCallback (manager.getState().triggerState.playChordOnChange,
                                                    playChordsCallback);
-
-    headerButton.removeListener (this);
-    viewport.setViewedComponent (nullptr, false);
 }
 
 void TunerCollapsiblePanel::updatePlayChordsButton()
@@ -85,77 +68,10 @@ void TunerCollapsiblePanel::updatePlayChordsButton()
     playChordsButton->repaint();
 }
 
-void TunerCollapsiblePanel::setContent (juce::Component* newContent)
-{
-    if (newContent == nullptr)
-        return;
-
-    if (newContent != content.get())
-    {
-        viewport.setViewedComponent (nullptr, false);
-        content.reset (newContent);
-    }
-
-    content->setVisible (true);
-    viewport.setViewedComponent (content.get(), false);
-    resized();
-    repaint();
-}
-
-void TunerCollapsiblePanel::buttonClicked (juce::Button* button)
-{
-    if (button == &headerButton)
-        controller.onHeaderClicked (*this);
-}
-
-void TunerCollapsiblePanel::paint (juce::Graphics& g)
-{
-    const auto w = getWidth();
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x26));
-    g.fillRect (0, 0, w, 1);
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0A));
-    g.fillRect (0, 1, w, headerHeight - 1);
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x08));
-    g.fillRect (0, 1, w, 1);
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x05));
-    g.fillRect (0, headerHeight - 2, w, 1);
-    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x40));
-    g.fillRect (0, headerHeight - 1, w, 1);
-
-    const auto colour = juce::Colours::white.withAlpha ((juce::uint8) 0xCC);
-    g.setColour (colour);
-    g.setFont (getRegularFont (16.0f));
-    g.drawText (title, 12, 5, 300, 20, juce::Justification::centredLeft, true);
-
-    // A plus in a ring while closed, a disc with a minus cut out while open.
-    const juce::Rectangle<float> icon ((float) w - 30.0f, 7.0f, 16.0f, 16.0f);
-    const auto bar = icon.reduced (4.0f, 7.0f);
-
-    if (isCollapsed)
-    {
-        g.drawEllipse (icon.reduced (0.75f), 1.5f);
-        g.fillRect (bar);
-        g.fillRect (icon.reduced (7.0f, 4.0f));
-    }
-    else
-    {
-        juce::Path disc;
-        disc.addEllipse (icon);
-        disc.addRectangle (bar);
-        disc.setUsingNonZeroWinding (false);
-        g.fillPath (disc);
-    }
-}
-
 void TunerCollapsiblePanel::resized()
 {
-    const auto w = getWidth(), h = getHeight();
-    headerButton.setBounds (0, 0, w, headerHeight);
-    viewport.setBounds (0, headerHeight, w, juce::jmax (0, h - headerHeight));
-
-    if (content != nullptr)
-        content->setBounds (0, 0, viewport.getMaximumVisibleWidth() > 0 ? w : w, contentHeight);
-
+    CollapsiblePanel::resized();
+    const auto w = getWidth();
     resetButton.setBounds (w - 60, 6, 22, 18);
 
     if (playChordsButton != nullptr)
@@ -173,12 +89,15 @@ MatrixTuner::MatrixTuner (HarvexManager& managerToUse, ProgressionBuilder2& buil
     , manager (managerToUse)
     , builder (builderToUse)
 {
-    voicing = new VoicingTunerListHolder (manager, builder);
-    timing = new TimingTunerListHolder (manager, builder);
-    style = new StyleTunerListHolder (manager, builder);
-    voicingPanel.setContent (voicing);
-    timingPanel.setContent (timing);
-    performancePanel.setContent (style);
+    auto voicingHolder = std::make_unique<VoicingTunerListHolder> (manager, builder);
+    auto timingHolder = std::make_unique<TimingTunerListHolder> (manager, builder);
+    auto styleHolder = std::make_unique<StyleTunerListHolder> (manager, builder);
+    voicing = voicingHolder.get();
+    timing = timingHolder.get();
+    style = styleHolder.get();
+    voicingPanel.setContent (std::move (voicingHolder));
+    timingPanel.setContent (std::move (timingHolder));
+    performancePanel.setContent (std::move (styleHolder));
 
     auto& progression = manager.getProgressionModel();
     voicingPanel.onReset = [this, &progression]
@@ -195,6 +114,15 @@ MatrixTuner::MatrixTuner (HarvexManager& managerToUse, ProgressionBuilder2& buil
         auto& play = manager.getState().triggerState.playChordOnChange;
         play.setValue (! play.get(), nullptr);
     };
+
+    // A header click writes only the clicked section's flag: the sections it closed keep theirs.
+    auto& sections = manager.getState().progressionState;
+    voicingPanel.onHeaderClicked = [this, &sections]
+    { sections.isVoicingPanelCollapsed.setValue (voicingPanel.isCollapsed, nullptr); };
+    timingPanel.onHeaderClicked = [this, &sections]
+    { sections.isTimingPanelCollapsed.setValue (timingPanel.isCollapsed, nullptr); };
+    performancePanel.onHeaderClicked = [this, &sections]
+    { sections.isPatternPanelCollapsed.setValue (performancePanel.isCollapsed, nullptr); };
 
     for (auto* p : {&voicingPanel, &timingPanel, &performancePanel})
     {
@@ -270,46 +198,6 @@ void MatrixTuner::updateSelectionHighlights()
         for (auto& t : l->getTuners())
             if (t->holder.getTile() != nullptr)
                 t->setHighlighted (t->isInSelection());
-}
-
-void MatrixTuner::onHeaderClicked (TunerCollapsiblePanel& clicked)
-{
-    for (auto* p : panels)
-        p->isCollapsed = p == &clicked ? ! p->isCollapsed : true;
-
-    layoutPanels();
-
-    auto& progression = manager.getState().progressionState;
-
-    if (&clicked == &voicingPanel)
-        progression.isVoicingPanelCollapsed.setValue (clicked.isCollapsed, nullptr);
-    else if (&clicked == &timingPanel)
-        progression.isTimingPanelCollapsed.setValue (clicked.isCollapsed, nullptr);
-    else
-        progression.isPatternPanelCollapsed.setValue (clicked.isCollapsed, nullptr);
-
-    for (auto* p : panels)
-        p->repaint();
-}
-
-void MatrixTuner::layoutPanels()
-{
-    const auto w = getWidth(), h = getHeight();
-    int y = 16;
-
-    for (auto* p : panels)
-    {
-        const auto height = p->isCollapsed
-                                ? TunerCollapsiblePanel::headerHeight
-                                : juce::jmin (p->contentHeight + TunerCollapsiblePanel::headerHeight, h - y - 30);
-        p->setBounds (0, y, w, juce::jmax (0, height));
-        y += juce::jmax (0, height);
-    }
-}
-
-void MatrixTuner::resized()
-{
-    layoutPanels();
 }
 
 void MatrixTuner::paint (juce::Graphics& g)

@@ -127,6 +127,8 @@ void ProgressionBuilder2::toggleMatrixPanel (bool immediate)
             matrixPanel.showCompactBar();
         }
 
+        moveToolbarBehind (true);
+
         if (state.displayState.isEditingChord.get())
             list.refreshTab (selected);
 
@@ -134,6 +136,8 @@ void ProgressionBuilder2::toggleMatrixPanel (bool immediate)
     }
     else
     {
+        moveToolbarBehind (false);
+
         if (state.displayState.isEditingChord.get())
             list.refreshTab (selected);
 
@@ -184,6 +188,7 @@ void ProgressionBuilder2::togglePadPanel (bool immediate)
         padPanel.grid.refreshAll();
         padPanel.openPanel();
         slidePanel (true);
+        moveToolbarBehind (true);
         mapping.pushMappingHistory (false);
         mapping.unmapAll();
 
@@ -205,6 +210,7 @@ void ProgressionBuilder2::togglePadPanel (bool immediate)
             slidePanel (false);
         }
 
+        moveToolbarBehind (false);
         refreshBothBars();
         matrixPanel.tabBar.rebuildTabs();
         matrixPanel.slotList.refreshTab (progression.selectedTabNum.load());
@@ -213,6 +219,21 @@ void ProgressionBuilder2::togglePadPanel (bool immediate)
 
     if (immediate)
         resized();
+}
+
+void ProgressionBuilder2::moveToolbarBehind (bool behind)
+{
+    // The open matrix and pads cover the tiles the toolbar may sit on.
+    if (auto* host = findHost())
+    {
+        if (auto* toolbar = host->getMultiSelectToolbar(); toolbar != nullptr && toolbar->isVisible())
+        {
+            if (behind)
+                toolbar->toBack();
+            else
+                toolbar->toFront (false);
+        }
+    }
 }
 
 //==============================================================================

@@ -97,6 +97,8 @@ private:
     };
 
     void refreshBothBars();
+    /** The multi-selection toolbar goes behind the view while the matrix or pads are open. */
+    void moveToolbarBehind (bool behind);
     void followSelectedScale();
 
     Reopen reopenMatrix, reopenPads;

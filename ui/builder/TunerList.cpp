@@ -36,21 +36,6 @@ std::vector<ProgressionModel::SlotPtr> SlotTuner::getSelectedSlots() const
     return {};
 }
 
-std::vector<ProgressionModel::SlotPtr> getSelectedChordItemSlots (HarvexManager& manager, const ChordHolderList& list)
-{
-    std::vector<ProgressionModel::SlotPtr> out;
-    auto& model = manager.getProgressionModel();
-    const auto selected = model.selectedTabNum.load();
-
-    for (int s = 0; s < ProgressionModel::slotsPerTab; ++s)
-        if (auto* h = list.getHolder (selected, s))
-            if (auto* tile = h->getTile(); tile != nullptr && tile->getSelectionNumber() >= 0)
-                if (auto slot = model.getSlot (s, selected))
-                    out.push_back (slot);
-
-    return out;
-}
-
 //==============================================================================
 TunerListBase::TunerListBase (HarvexManager& managerToUse, ChordHolderList& holderList)
     : manager (managerToUse)
@@ -76,9 +61,14 @@ SlotTuner* TunerListBase::getTuner (int tabIdx, int slotIdx) const
     return tuners[(size_t) (tabIdx * ProgressionModel::slotsPerTab + slotIdx)].get();
 }
 
+std::vector<ProgressionModel::SlotPtr> TunerListBase::getSelectedSlots() const
+{
+    return manager.getProgressionModel().getSelectedChordItemSlots();
+}
+
 std::vector<SlotTuner*> TunerListBase::getSelectedTuners() const
 {
-    const auto slots = getSelectedChordItemSlots (manager, holders);
+    const auto slots = getSelectedSlots();
     const auto selected = manager.getProgressionModel().selectedTabNum.load();
     std::vector<SlotTuner*> out;
 
@@ -158,9 +148,13 @@ void TunerListBase::paint (juce::Graphics& g)
 void drawTunerLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area,
                      juce::Justification justification)
 {
+    // The longer labels ("PHRASE STYLE", "PERFORM MODE") take the label column up to the tuner
+    // list and squeeze a little in the wider typefaces, rather than ending in an ellipsis.
+    constexpr int listLeft = 121, gap = 3;
+    area.setRight (juce::jmax (area.getRight(), listLeft - gap));
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x99));
     g.setFont (getRegularFont (14.0f));
-    g.drawText (text, area, justification, true);
+    g.drawFittedText (text, area, justification, 1, 0.75f);
 }
 
 void showSelectorValue (HarvexSelector2& selector, int id)

@@ -34,9 +34,6 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SlotTuner)
 };
 
-/** The slots of the selected pattern whose tiles are in the multi-selection, in slot order. */
-std::vector<ProgressionModel::SlotPtr> getSelectedChordItemSlots (HarvexManager& manager, const ChordHolderList& list);
-
 /** The columns of one tuner section: a tuner for every slot of every possible pattern, of which
     only the selected pattern's show, 88 px wide at the slot grid's 92 px pitch. The ground shades
     runs of one voice group and marks every fourth column. */
@@ -51,10 +48,8 @@ public:
     const std::vector<std::unique_ptr<SlotTuner>>& getTuners() const noexcept { return tuners; }
     /** The showing tuners whose slots are selected, in list order. */
     std::vector<SlotTuner*> getSelectedTuners() const;
-    std::vector<ProgressionModel::SlotPtr> getSelectedSlots() const
-    {
-        return getSelectedChordItemSlots (manager, holders);
-    }
+    /** The slots of the selected pattern whose tiles are in the multi-selection. */
+    std::vector<ProgressionModel::SlotPtr> getSelectedSlots() const;
     void refreshTab (int tabIdx);
 
     void resized() override;

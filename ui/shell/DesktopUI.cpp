@@ -17,7 +17,6 @@
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
 #include "ui/shell/SyncPopup.h"
-#include "ui/shell/kit/Fonts.h"
 
 namespace harvex
 {
@@ -55,25 +54,6 @@ namespace
                                                                      1.0);
     }
 } // namespace
-
-//==============================================================================
-PanelPlaceholder::PanelPlaceholder (const juce::String& name)
-{
-    setName (name);
-    setInterceptsMouseClicks (false, false);
-}
-
-void PanelPlaceholder::paint (juce::Graphics& g)
-{
-    const auto area = getLocalBounds().toFloat().reduced (4.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.28f));
-    g.fillRoundedRectangle (area, 6.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.12f));
-    g.drawRoundedRectangle (area, 6.0f, 1.0f);
-    g.setColour (juce::Colours::white.withAlpha (0.35f));
-    g.setFont (getRegularFont (13.0f));
-    g.drawText (getName(), area.reduced (12.0f, 6.0f), juce::Justification::topLeft, true);
-}
 
 //==============================================================================
 struct BaseUI::IdTimer : public ViewTimer
@@ -288,7 +268,14 @@ bool DesktopUI::keyPressed (const juce::KeyPress& key)
     if ((code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey) && ! mods.isShiftDown() &&
         ! mods.isCtrlDown() && ! mods.isAltDown())
     {
-        // Removing the selected tiles belongs to the builder's selection, which comes with its view.
+        // The selected chord tiles go, unless a chord is being edited; the key is used either way.
+        if (! manager->getState().displayState.isEditingChord.get())
+        {
+            const auto tiles = LassoableSelection::of (*manager).getSelectedChordItems();
+            if (! tiles.empty())
+                tiles.front()->removeSelection (true);
+        }
+
         return true;
     }
 
@@ -308,7 +295,20 @@ bool DesktopUI::keyPressed (const juce::KeyPress& key)
     }
 
     if (character >= '1' && character <= '5')
-        return false; // the quick-navigation buttons arrive with the keyboard panel
+    {
+        if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+        {
+            if (auto* navigation = dynamic_cast<QuickNavigationComponent*> (panel->getQuickNavigation()))
+            {
+                juce::Button* const buttons[] = {&navigation->mainButton, &navigation->editButton,
+                                                 &navigation->chordButton, &navigation->padButton,
+                                                 &navigation->modButton};
+                buttons[character - '1']->triggerClick();
+            }
+        }
+
+        return true;
+    }
 
     if (character == 'Z')
     {
@@ -420,7 +420,8 @@ void DesktopUI::updateNotifications()
 bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
                                                       juce::StringArray& files, bool& canMoveFiles)
 {
-    const auto material = gatherDragOutMaterial (*manager, details.description.toString());
+    const auto material =
+        gatherDragOutMaterial (*manager, details.description.toString(), details.sourceComponent.get());
 
     if (material.notes.getNumEvents() == 0)
         return false;
@@ -514,6 +515,9 @@ void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails
     // A drag that ended anywhere leaves no replace or swap mark behind.
     if (auto* tile = dynamic_cast<ChordItem*> (details.sourceComponent.get()))
         tile->setDragOverState (0);
+    else if (dynamic_cast<ChordItemMulti*> (details.sourceComponent.get()) != nullptr)
+        for (auto* selected : LassoableSelection::of (*manager).getSelectedChordItems())
+            selected->setDragOverState (0);
 }
 
 //==============================================================================
@@ -558,6 +562,12 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
                     safe->toggleModulationExplorer (false);
             });
     };
+    // A scale the user picks there is the one to keep: the list stops pulling it back to the target.
+    explorer->onScaleChosen = [this]
+    {
+        if (auto* list = dynamic_cast<ResultList*> (resultList.get()))
+            list->followTarget = false;
+    };
     modulationExplorer = std::move (explorer);
     addChildComponent (modulationExplorer.get());
     modulationExplorer->setBounds (overlayBounds);
@@ -575,11 +585,17 @@ void DesktopUI::setChordEditorOpen (bool open)
 
     if (open)
     {
+        const auto padsWereOpen = state.progressionState.isPadOpen.get();
         closeBuilderModes();
+
+        // Closing the pads selects the bound row's pattern; the pattern being edited is the one to show.
+        if (padsWereOpen)
+            selectEditedPattern();
 
         if (! state.displayState.isEditingChord.get())
         {
             state.displayState.isEditingChord = true;
+            setInstrumentsMidiChannel();
             auto editor = std::make_unique<VoicingEditor> (processor->getKeyboardState(), *manager);
             auto* voicingEditor = editor.get();
             chordEditor = std::move (editor);
@@ -633,6 +649,7 @@ void DesktopUI::setChordEditorOpen (bool open)
             chordEditor.reset();
         }
 
+        setInstrumentsMidiChannel();
         manager->getKeyState().setAllKeys (7, false, true);
         state.displayState.isEditingChord = false;
         manager->getProgressionModel().isEditingIndex = -1;
@@ -641,6 +658,26 @@ void DesktopUI::setChordEditorOpen (bool open)
     }
 
     resized();
+}
+
+void DesktopUI::selectEditedPattern()
+{
+    auto& progression = manager->getProgressionModel();
+    const auto tab = progression.isEditingTabNum.load();
+
+    // An editor opened on no slot (from a browser tile) leaves the selection alone.
+    if (tab >= 0 && progression.validAccessTabIdx (tab) && tab != progression.selectedTabNum.load())
+        progression.selectTab (tab);
+}
+
+void DesktopUI::setInstrumentsMidiChannel()
+{
+    if (auto* panel = dynamic_cast<KeyboardPanel*> (keyboardPanel.get()))
+    {
+        const auto channel = juce::jlimit (1, 16, manager->getState().triggerState.outputMIDIChannel.get());
+        panel->carbonKeyboard.keyboard.setMidiChannel (channel);
+        panel->fretboard.midiChannel = channel;
+    }
 }
 
 //==============================================================================
@@ -692,6 +729,11 @@ void DesktopUI::closePopup()
     auto closing = std::move (popup);
     closing->setVisible (false);
     removeChildComponent (closing.get());
+}
+
+juce::Component* DesktopUI::getMultiSelectToolbar() const
+{
+    return multiSelectToolbar.get();
 }
 
 //==============================================================================
@@ -758,7 +800,8 @@ void DesktopUI::soundsFolderChanged()
 
 void DesktopUI::chordSetsFolderChanged()
 {
-    // The browser's user-set picker comes with the browser's bar; until then nothing lists the sets.
+    if (auto* b = dynamic_cast<GrandBrowser*> (browser.get()))
+        b->navBar.userSetSelector.rebuildMenu();
 }
 
 } // namespace harvex

@@ -22,14 +22,6 @@ namespace harvex
 class HarvexManager;
 class MultiSelectToolbar;
 
-/** Stands where a view of a later part of the editor will go: the right bounds, a name, a faint frame. */
-class PanelPlaceholder : public juce::Component
-{
-public:
-    explicit PanelPlaceholder (const juce::String& name);
-    void paint (juce::Graphics&) override;
-};
-
 /**
     What every main view has: the themed background, the side menu, the toasts of the hub's
     notification queue, the one popup on show, and the overlay and toast timers on the view clock.
@@ -114,6 +106,7 @@ public:
     void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) override;
     void closePopup() override;
     juce::Component* getPopup() const noexcept { return popup.get(); }
+    juce::Component* getMultiSelectToolbar() const override;
 
     /** Shows a walkthrough of the guide over everything (the About box's "Welcome Screen"). */
     void showGuide (const juce::String& guideName) override;
@@ -149,6 +142,9 @@ private:
 
     void viewTimerCallback (int id) override;
     void closeBuilderModes();
+    void selectEditedPattern();
+    /** The instruments play the chord editor's keys on the output channel. */
+    void setInstrumentsMidiChannel();
     void dismissOldestToast();
     bool isPanelOpen() const;
 

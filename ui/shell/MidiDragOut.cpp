@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "engine/playback/MidiFileWriter.h"
+#include "ui/browser/ChordTiles.h"
 
 #include <unistd.h>
 
@@ -16,10 +17,80 @@ juce::File getDragOutFolder()
         .getChildFile ("Harvex2-" + juce::String ((juce::int64)::getuid()));
 }
 
-DragOutMaterial gatherDragOutMaterial (HarvexManager& manager, const juce::String& description)
+namespace
+{
+    /** A builder or pad tile plays with its slot's performance, any other tile with the current
+        one, unmapped. */
+    TransformerParameters parametersOfTile (HarvexManager& manager, const ChordItem& tile)
+    {
+        auto& transformer = manager.getTransformer();
+        const auto location = tile.getLocationType();
+
+        if (! ChordItemLocation::isSlot (location))
+            return transformer.getParametersForSlot (nullptr);
+
+        auto& progression = manager.getProgressionModel();
+        auto tab = location == ChordItemLocation::slot ? progression.selectedTabNum.load()
+                                                       : location - ChordItemLocation::firstPad;
+        auto slot = tile.getIndex();
+        tile.getSelectionSlot (tab, slot);
+        return transformer.getParametersForSlot (progression.getSlot (slot, tab));
+    }
+
+    void renderTiles (HarvexManager& manager, const std::vector<ChordItem*>& tiles, bool single,
+                      DragOutMaterial& material)
+    {
+        std::vector<PlayableItem> items;
+        std::vector<TransformerParameters> parameters;
+
+        for (auto* tile : tiles)
+        {
+            tile->stopPreview();
+            const auto chord = tile->getChord();
+
+            if (chord == nullptr)
+                continue;
+
+            auto p = parametersOfTile (manager, *tile);
+
+            // One tile dragged alone is one chord at the default length, with its whole phrase.
+            if (single)
+            {
+                if (ChordItemLocation::isSlot (tile->getLocationType()))
+                    p.lengthInTicks = -1.0f;
+                p.exportFullPattern = true;
+            }
+
+            items.push_back (*chord);
+            parameters.push_back (p);
+        }
+
+        auto& transformer = manager.getTransformer();
+        const auto channel = juce::jlimit (1, 16, manager.getState().triggerState.outputMIDIChannel.get());
+        transformer.renderToMidiSequence (material.notes, items, parameters, channel, false);
+        transformer.renderToMidiSequence (material.markers, items, parameters, channel, true);
+    }
+} // namespace
+
+DragOutMaterial gatherDragOutMaterial (HarvexManager& manager, const juce::String& description, juce::Component* source)
 {
     DragOutMaterial material;
     auto& state = manager.getState();
+
+    if (description == "ChordItem")
+    {
+        material.baseName = "Harvex-Chord";
+        if (auto* tile = dynamic_cast<ChordItem*> (source))
+            renderTiles (manager, {tile}, true, material);
+        return material;
+    }
+
+    if (description == "ChordItemMulti")
+    {
+        material.baseName = "Harvex-Chords";
+        renderTiles (manager, LassoableSelection::of (manager).getSelectedChordItems(), false, material);
+        return material;
+    }
 
     if (description == "MIDICapture")
     {

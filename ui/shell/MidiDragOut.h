@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace harvex
 {
@@ -14,9 +15,12 @@ struct DragOutMaterial
     juce::MidiMessageSequence notes, markers;
 };
 
-/** The material of the drags the editor itself starts: "Progression" (the selected pattern, or
-    the multi-pattern list) and "MIDICapture" (the captured take). Empty notes for anything else. */
-DragOutMaterial gatherDragOutMaterial (HarvexManager& manager, const juce::String& description);
+/** The material of the drags the editor itself starts: "ChordItem" (the source tile alone, at the
+    default length and with its whole phrase), "ChordItemMulti" (the selected tiles in selection
+    order, each with its own performance), "Progression" (the selected pattern, or the multi-pattern
+    list) and "MIDICapture" (the captured take). Empty notes for anything else. */
+DragOutMaterial gatherDragOutMaterial (HarvexManager& manager, const juce::String& description,
+                                       juce::Component* source = nullptr);
 
 /** The private folder "Quindle Works/Harvex2" under the temporary folder. */
 juce::File getDragOutFolder();

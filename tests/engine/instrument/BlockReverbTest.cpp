@@ -27,7 +27,7 @@ bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
 
 // The block-wise reverb must give juce::Reverb's output bit for bit: for stereo and mono, blocks
 // shorter and longer than its part, parameters changed mid-stream (while the gains glide) and a
-// frozen room, at two rates.
+// frozen room, at three rates (the lowest with all-pass lines shorter than a part).
 TEST (BlockReverbTest, MatchesTheFrameworkReverbSampleForSample)
 {
     juce::Reverb::Parameters room;
@@ -39,7 +39,7 @@ TEST (BlockReverbTest, MatchesTheFrameworkReverbSampleForSample)
     auto frozen = room;
     frozen.freezeMode = 1.0f;
 
-    for (const auto rate : {44100.0, 48000.0})
+    for (const auto rate : {8000.0, 44100.0, 48000.0})
     {
         for (const bool stereo : {true, false})
         {

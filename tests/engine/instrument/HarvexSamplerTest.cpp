@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using harvex::HarvexSamplerSound;
 using harvex::HarvexSamplerVoice;
 using harvex::HarvexSynthesiser;
@@ -240,6 +242,174 @@ TEST (HarvexSamplerVoice, EnvelopeTimesFollowTheOutputRate)
     const auto out = s.render (6000);
     EXPECT_NEAR (out.getSample (0, 2400), 0.5f, 0.01f);
     EXPECT_NEAR (out.getSample (0, 5500), 1.0f, 0.01f);
+}
+
+namespace
+{
+/** A 16-bit integer source, which the sound keeps compact. */
+class Memory16Reader : public MemoryReader
+{
+public:
+    Memory16Reader (juce::AudioBuffer<float> samples, double rate)
+        : MemoryReader (std::move (samples), rate)
+    {
+        bitsPerSample = 16;
+        usesFloatingPointData = false;
+    }
+
+    bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64 start, int num) override
+    {
+        if (! MemoryReader::readSamples (dest, numDest, startOffset, start, num))
+            return false;
+        for (int c = 0; c < numDest; ++c)
+            if (dest[c] != nullptr)
+                for (int n = 0; n < num; ++n)
+                {
+                    auto& sample = dest[c][startOffset + n];
+                    float value;
+                    std::memcpy (&value, &sample, sizeof (float));
+                    sample = juce::roundToInt (juce::jlimit (-1.0f, 1.0f, value) * 32767.0f) * 65536;
+                }
+        return true;
+    }
+};
+
+struct VoiceCase
+{
+    const char* name;
+    bool compact;
+    int channelsIn, channelsOut;
+    bool looped;
+    int note;      // the root is 60
+    int noteOffAt; // -1 for none
+};
+
+/** The voice's output worked out a sample at a time, from the sound's samples as floats. */
+juce::AudioBuffer<float> referenceVoice (const HarvexSamplerSound& sound, int note, float velocity, double rate,
+                                         int numSamples, int channelsOut, int noteOffAt)
+{
+    juce::AudioBuffer<float> out (channelsOut, numSamples);
+    out.clear();
+    juce::ADSR adsr;
+    adsr.setSampleRate (rate);
+    adsr.setParameters (sound.getEnvelope());
+    adsr.noteOn();
+    const auto ratio = std::pow (2.0, (note - sound.getMidiRootNote()) / 12.0) * sound.getSourceSampleRate() / rate;
+    const auto right = sound.getNumChannels() > 1 ? 1 : 0;
+    double position = 0.0;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        if (n == noteOffAt)
+            adsr.noteOff();
+        if (sound.isLooped() && position >= sound.getLoopEnd() + 1)
+            position -= sound.getLoopLength() * std::floor ((position - sound.getLoopStart()) / sound.getLoopLength());
+
+        const auto i = (int) position;
+        const auto alpha = (float) (position - i);
+        const auto j = sound.isLooped() && i == sound.getLoopEnd() ? sound.getLoopStart() : i + 1;
+        const auto e = adsr.getNextSample() * velocity * sound.getGain();
+        const auto l = ((1.0f - alpha) * sound.getSample (0, i) + alpha * sound.getSample (0, j)) * e;
+        const auto r = ((1.0f - alpha) * sound.getSample (right, i) + alpha * sound.getSample (right, j)) * e;
+        if (channelsOut > 1)
+        {
+            out.setSample (0, n, l);
+            out.setSample (1, n, r);
+        }
+        else
+        {
+            out.setSample (0, n, (l + r) * 0.5f);
+        }
+
+        position += ratio;
+        if (! adsr.isActive() || (! sound.isLooped() && position > sound.getLength()))
+            break;
+    }
+    return out;
+}
+} // namespace
+
+// Runs of samples go through separate loops, cut at the loop's end and the sample's: whatever the
+// storage, channels, pitch and block sizes, the voice plays what a plain sample-by-sample loop
+// plays, up to the last sample it plays. The positions may differ in their last bits, so no pitch
+// is whole octaves above the root: such steps land exactly on the loop's wrap every few samples,
+// where a difference in the last bit picks the sample before or after.
+TEST (HarvexSamplerVoice, PlaysWhatASampleBySampleLoopPlays)
+{
+    const VoiceCase cases[] = {
+        {"16-bit stereo, looped, a fifth up", true, 2, 2, true, 67, 1500},
+        {"16-bit mono to stereo, looped, an octave and a bit up", true, 1, 2, true, 73, -1},
+        {"16-bit stereo to mono, unlooped, a third down", true, 2, 1, false, 56, -1},
+        {"16-bit stereo, unlooped, nearly two octaves up, to its end", true, 2, 2, false, 83, -1},
+        {"float stereo, looped, at the root", false, 2, 2, true, 60, 700},
+        {"float mono, unlooped, a tone down", false, 1, 1, false, 58, 300},
+        {"float stereo, looped, nearly three octaves up", false, 2, 2, true, 95, -1},
+    };
+    const int blockSizes[] = {1, 13, 64, 500};
+
+    for (const auto& c : cases)
+        for (const auto block : blockSizes)
+        {
+            juce::AudioBuffer<float> samples (c.channelsIn, 900);
+            for (int ch = 0; ch < c.channelsIn; ++ch)
+                for (int n = 0; n < samples.getNumSamples(); ++n)
+                    samples.setSample (ch, n, 0.8f * (float) std::sin (0.037 * n * (ch + 1) + 0.3 * ch));
+
+            constexpr double rate = 48000.0;
+            std::unique_ptr<MemoryReader> reader (c.compact ? new Memory16Reader (samples, 44100.0)
+                                                            : new MemoryReader (samples, 44100.0));
+            auto* sound = new HarvexSamplerSound ("S", *reader, allKeys(), 60, 0.001, 0.005, 30.0, 0.9f,
+                                                  c.looped ? 200 : -1, c.looped ? 611 : -1, 0, 1);
+            ASSERT_EQ (sound->isCompact(), c.compact) << c.name;
+            ASSERT_EQ (sound->isLooped(), c.looped) << c.name;
+            Synth s (sound, 1, rate);
+            s.synth.noteOn (1, c.note, 0.7f);
+
+            constexpr int total = 3000;
+            juce::AudioBuffer<float> out (c.channelsOut, total);
+            out.clear();
+            int lastActive = 0;
+            for (int start = 0; start < total; start += block)
+            {
+                const auto n = juce::jmin (block, total - start);
+                if (c.noteOffAt >= start && c.noteOffAt < start + n && c.noteOffAt > start)
+                {
+                    s.synth.renderNextBlock (out, juce::MidiBuffer(), start, c.noteOffAt - start);
+                    s.synth.noteOff (1, c.note, 0.0f, true);
+                    s.synth.renderNextBlock (out, juce::MidiBuffer(), c.noteOffAt, start + n - c.noteOffAt);
+                }
+                else
+                {
+                    if (c.noteOffAt == start)
+                        s.synth.noteOff (1, c.note, 0.0f, true);
+                    s.synth.renderNextBlock (out, juce::MidiBuffer(), start, n);
+                }
+                if (s.activeVoices() > 0)
+                    lastActive = start + n;
+            }
+
+            const auto expected = referenceVoice (*sound, c.note, 0.7f, rate, total, c.channelsOut, c.noteOffAt);
+            float worst = 0.0f;
+            int worstAt = -1;
+            for (int ch = 0; ch < c.channelsOut; ++ch)
+                for (int n = 0; n < total; ++n)
+                {
+                    const auto d = std::abs (out.getSample (ch, n) - expected.getSample (ch, n));
+                    if (d > worst)
+                    {
+                        worst = d;
+                        worstAt = n;
+                    }
+                }
+            EXPECT_LT (worst, 2.0e-6f) << c.name << ", blocks of " << block << ", at " << worstAt;
+
+            // Something was played, and a note that ends goes quiet.
+            EXPECT_GT (out.getMagnitude (0, 0, juce::jmin (total, 400)), 0.1f) << c.name;
+            if (c.noteOffAt >= 0 || ! c.looped)
+            {
+                EXPECT_LT (lastActive, total) << c.name << ", blocks of " << block;
+            }
+        }
 }
 
 TEST (HarvexSynthesiser, RetriggerFadesThePreviousInstanceInOneMillisecond)

@@ -1,6 +1,7 @@
 #include "ui/browser/ResultList.h"
 
 #include "support/ui/BrowserViewFixtures.h"
+#include "ui/resources/Assets.h"
 
 namespace harvex::test
 {
@@ -100,6 +101,47 @@ namespace
             xs.push_back (area.getX());
         EXPECT_EQ (xs, (std::vector<int>{128, 404, 464, 534, 810}));
         EXPECT_EQ (headers.front().first, "DETECTED SCALES");
+    }
+
+    // The style text of a row that is not selected is dimmed, yet readable on every
+    // theme's picture: the list's shade over the picture, the row's alpha and its drop shadow all
+    // play their part, so this reads the pixels a user sees.
+    TEST_F (ScaleListTest, DimmedRowsStayReadableOnEveryTheme)
+    {
+        detect ({chord ("C maj"), chord ("G maj"), chord ("F maj")});
+
+        struct OnTheme : juce::Component
+        {
+            void paint (juce::Graphics& g) override
+            {
+                // The band of the 1000 x 700 main view that the list covers.
+                g.drawImage (picture, 0, 0, getWidth(), getHeight(), 0, 280 * 2, 2000, 294 * 2);
+            }
+            juce::Image picture;
+        } ground;
+
+        auto list = makeList();
+        list->refreshAll();
+        ground.setSize (1000, 294);
+        ground.addAndMakeVisible (*list);
+        ASSERT_GE (list->getListModel().getNumRows(), 2);
+
+        for (const auto* theme : assets::themeNames)
+        {
+            ground.picture = assets::loadThemePicture (theme);
+            const auto shot = ground.createComponentSnapshot (ground.getLocalBounds(), true, 1.0f);
+
+            // The second row's style text, against the middle brightness of its column.
+            const juce::Rectangle<int> band (ResultList::listLeft + 411, ResultList::headerHeight + 28 + 4, 270, 20);
+            std::vector<float> levels;
+            for (int y = band.getY(); y < band.getBottom(); ++y)
+                for (int x = band.getX(); x < band.getRight(); ++x)
+                    levels.push_back (shot.getPixelAt (x, y).getPerceivedBrightness());
+            std::sort (levels.begin(), levels.end());
+            const auto middle = levels[levels.size() / 2];
+            const auto text = levels.back();
+            EXPECT_GT (text - middle, 0.15f) << theme << ": text " << text << " on " << middle;
+        }
     }
 
     TEST_F (ScaleListTest, RowLayoutAndColumnsCutToTheWidth)

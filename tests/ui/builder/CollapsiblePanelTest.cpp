@@ -55,6 +55,13 @@ TEST_F (CollapsiblePanelTest, TheOpenPanelTakesWhatIsLeftAndTheOthersTheirHeader
         EXPECT_EQ (bounds(), row.expected);
     }
 
+    // A controller too short for the open panel gives it no room, never a negative height.
+    panels[0]->isCollapsed = false;
+    controller.setSize (400, 40);
+    EXPECT_EQ (bounds(), (std::vector<R>{R (0, 16, 400, 0), R (0, 16, 400, 30), R (0, 46, 400, 30)}));
+    panels[0]->isCollapsed = true;
+    controller.setSize (400, 400);
+
     // The tall content scrolls inside the room it gets.
     auto* content = new juce::Component();
     panels[2]->setContent (std::unique_ptr<juce::Component> (content));

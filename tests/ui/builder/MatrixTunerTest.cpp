@@ -347,6 +347,49 @@ namespace
         EXPECT_EQ (tuner().getStyle().getLabelView(), 1);
     }
 
+    // Every row label of the three sections shows whole, in each typeface, inside the label column
+    // left of the first tuner column.
+    TEST_F (MatrixTunerTest, RowLabelsShowWholeInEveryTypeface)
+    {
+        auto& style = tuner().getStyle();
+        struct Section
+        {
+            juce::Component* holder;
+            int view;
+            juce::StringArray labels;
+        };
+        const Section sections[] = {
+            {&tuner().getVoicing(), -1, {"OCTAVE", "INVERSION", "SEMITONE"}},
+            {&tuner().getTiming(), -1, {"DURATION", "REPEAT"}},
+            {&style, 0, StyleTunerListHolder::labelsOf (0)},
+            {&style, 1, StyleTunerListHolder::labelsOf (1)},
+            {&style, 2, StyleTunerListHolder::labelsOf (2)},
+        };
+
+        for (const auto* family : {"Saira", "Ubuntu", "Poppins"})
+        {
+            look->setDefaultFont (family);
+            for (const auto& section : sections)
+            {
+                if (section.view >= 0)
+                    style.setLabelView (section.view);
+                section.holder->setSize (853, section.holder == &style ? 288 : 108);
+                const auto recording = recordPaint (*section.holder);
+                for (const auto& label : section.labels)
+                {
+                    if (label.isEmpty())
+                        continue;
+                    const auto runs = recording.textRuns();
+                    const auto run =
+                        std::find_if (runs.begin(), runs.end(), [&] (const auto& r) { return r.text == label; });
+                    ASSERT_NE (run, runs.end()) << family << ": " << label << " in " << recording.allText();
+                    EXPECT_LE (run->bounds.getRight(), 121.0f) << family << ": " << label;
+                }
+            }
+        }
+        look->setDefaultFont ("Saira");
+    }
+
     TEST_F (MatrixTunerTest, OffOnASelectionWritesEverySlotInOneUndo)
     {
         fill (3);
@@ -421,20 +464,32 @@ namespace
         EXPECT_EQ (t.voicingPanel.getBounds(), juce::Rectangle<int> (0, 16, 1000, 138));
         EXPECT_EQ (t.timingPanel.getBounds(), juce::Rectangle<int> (0, 154, 1000, 30));
 
-        t.timingPanel.headerButton.triggerClick();
-        settle();
+        // The sections slide to their new bounds; finishing the slide lands them there.
+        auto& animator = juce::Desktop::getInstance().getAnimator();
+        const auto clickHeader = [&] (TunerCollapsiblePanel& panel)
+        {
+            panel.buttonClicked (&panel.headerButton);
+            EXPECT_TRUE (animator.isAnimating (&panel)) << panel.title;
+            const auto targets = t.getStackedBounds();
+            for (size_t i = 0; i < t.panels.size(); ++i)
+                EXPECT_EQ (animator.getComponentDestination (t.panels[i]), targets[i]) << t.panels[i]->title;
+            animator.cancelAllAnimations (true);
+        };
+
+        clickHeader (t.timingPanel);
         EXPECT_TRUE (t.voicingPanel.isCollapsed);
         EXPECT_FALSE (t.timingPanel.isCollapsed);
         EXPECT_FALSE (state.progressionState.isTimingPanelCollapsed.get());
         EXPECT_FALSE (state.progressionState.isVoicingPanelCollapsed.get()) << "closed by the other, not written";
+        EXPECT_EQ (t.voicingPanel.getBounds(), juce::Rectangle<int> (0, 16, 1000, 30));
         EXPECT_EQ (t.timingPanel.getBounds(), juce::Rectangle<int> (0, 46, 1000, 102));
 
-        t.performancePanel.headerButton.triggerClick();
-        settle();
+        clickHeader (t.performancePanel);
         EXPECT_EQ (t.performancePanel.getBounds(),
                    juce::Rectangle<int> (0, 76, 1000, juce::jmin (318, t.getHeight() - 106)));
-        t.performancePanel.headerButton.triggerClick();
-        settle();
+        EXPECT_FALSE (state.progressionState.isPatternPanelCollapsed.get());
+        clickHeader (t.performancePanel);
+        EXPECT_TRUE (state.progressionState.isPatternPanelCollapsed.get());
         for (auto* p : t.panels)
             EXPECT_EQ (p->getHeight(), 30);
 

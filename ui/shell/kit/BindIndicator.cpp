@@ -144,12 +144,13 @@ int BindIndicator::targetNumber() const
 bool BindIndicator::isAvailable() const
 {
     auto& m = *manager;
+    // The regions are enabled exactly when binding them would map chords.
     if (target == "browser")
-        return ! m.getBrowserChords().empty();
+        return m.getMappingController().isBrowserAvailable();
     if (target == "scaleExplorer")
-        return m.hasSelectedScale();
+        return m.getMappingController().isScaleExplorerAvailable();
     if (target == "progressionBuilder")
-        return ! m.getProgressionModel().isSelectedTabEmpty();
+        return m.getMappingController().isBuilderAvailable();
     if (target.startsWith ("Pad"))
         return m.getProgressionModel().isPlayableTab (targetNumber() - 1);
     if (target.startsWith ("Modulation"))

@@ -138,6 +138,46 @@ namespace
         EXPECT_TRUE (row.isBound());
     }
 
+    TEST_F (BindIndicatorTest, ARegionIsEnabledExactlyWhenBindingItWouldMapChords)
+    {
+        auto& progression = hub.getProgressionModel();
+        BindIndicator browser (&hub, "browser"), explorer (&hub, "scaleExplorer"), builder (&hub, "progressionBuilder");
+        const auto refreshed = [&]
+        {
+            for (auto* b : {&browser, &explorer, &builder})
+                b->refresh();
+        };
+
+        // An empty detect page, no scale explorer on show, an empty selected pattern.
+        refreshed();
+        EXPECT_FALSE (browser.isEnabled());
+        EXPECT_FALSE (explorer.isEnabled());
+        EXPECT_FALSE (builder.isEnabled());
+
+        // A scale selected with its explorer closed has nothing to bind; shown, it has.
+        hub.setSelectedScale (getScaleByName ("C Major scale"));
+        state.scaleExplorerState.isOpen = false;
+        refreshed();
+        EXPECT_FALSE (explorer.isEnabled());
+        state.scaleExplorerState.isOpen = true;
+        refreshed();
+        EXPECT_TRUE (explorer.isEnabled());
+
+        // Patterns listed for playing bind even while the selected one is empty.
+        progression.addNewTab (1, "Pattern 2");
+        progression.selectTab (1);
+        progression.insertChordsAt ({chord ("C maj")}, 0, true);
+        progression.selectTab (0);
+        ASSERT_TRUE (progression.addTabToMulti (1));
+        refreshed();
+        EXPECT_TRUE (builder.isEnabled());
+
+        // The chord editor covers the explorer.
+        state.displayState.isEditingChord = true;
+        refreshed();
+        EXPECT_FALSE (explorer.isEnabled());
+    }
+
     TEST_F (BindIndicatorTest, LetterColourByBoundEnabledAndHover)
     {
         BindIndicator a (&hub, "browser");
