@@ -97,7 +97,7 @@ public:
         went away; any new binding clears it. */
     bool rebindScaleExplorer = false;
     void showMappedKeys();
-    /** The key-switch layers below the mapped keys; filled by their own step once it exists. */
+    /** The key-switch layers below the mapped keys: the switches, their layouts and their targets. */
     void updateKeySwitchLayers();
     /** checkMappingSource, the mapped keys into layer 4, the key-switch layers. Message thread. */
     void refreshKeyLayers();

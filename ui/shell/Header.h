@@ -18,7 +18,7 @@ public:
     explicit Header (HarvexManager& manager);
     ~Header() override;
 
-    /** Puts the live panels into their places; either may be null until its view exists. */
+    /** Puts the live panels into their places; either may be null. */
     void setLivePanels (std::unique_ptr<juce::Component> statusPanel, std::unique_ptr<juce::Component> settingsPanel);
 
     juce::Component* getLiveStatusPanel() const noexcept { return liveStatusPanel.get(); }
