@@ -405,3 +405,92 @@ INSTANTIATE_TEST_SUITE_P (Bundles, PluginHostValidation, testing::Values (instru
                               return bundle.param.isInstrument ? std::string ("Instrument")
                                                                : std::string ("AudioEffect");
                           });
+
+namespace
+{
+// X errors other than BadWindow while a test runs; the previous handler still sees every error.
+int unexpectedXErrors = 0;
+XErrorHandler previousXErrorHandler = nullptr;
+
+int countXError (Display* display, XErrorEvent* event)
+{
+    if (event->error_code != BadWindow)
+        ++unexpectedXErrors;
+    return previousXErrorHandler != nullptr ? previousXErrorHandler (display, event) : 0;
+}
+
+// A host's own window for the plug-in's editor, painted in a colour no editor shows.
+struct HostWindow : juce::Component
+{
+    static constexpr juce::uint32 colour = 0xffff00ff;
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (colour)); }
+};
+
+double hostColourShare (const juce::Image& picture)
+{
+    juce::Image filled (juce::Image::RGB, picture.getWidth(), picture.getHeight(), false);
+    filled.clear (filled.getBounds(), juce::Colour (HostWindow::colour));
+    return 1.0 - differingShare (picture, filled, 8);
+}
+} // namespace
+
+// A host that keeps one window for the plug-in across reloads, as many do: each fresh instance's
+// editor opens into the same window and shows there, and when it closes the window is the host's
+// again; the only X errors on the way are BadWindow from views that went. It reads the screen, so
+// it runs alone with the clicking tests.
+TEST (PluginHostEditor, AWindowTheHostReusesAcrossReloadsShowsEachFreshEditor)
+{
+    const QuietSettings quiet;
+    auto* display = XOpenDisplay (nullptr);
+    ASSERT_NE (display, nullptr);
+    unexpectedXErrors = 0;
+    previousXErrorHandler = XSetErrorHandler (countXError);
+
+    HostWindow window;
+    window.setSize (1000, 700);
+    window.addToDesktop (0);
+    window.setTopLeftPosition (0, 0);
+    window.setVisible (true);
+    const auto handle = window.getWindowHandle();
+    const auto area = [&] { return window.getScreenBounds(); };
+    ASSERT_TRUE (pumpUntil ([&] { return hostColourShare (screenImage (display, area())) > 0.99; }, 10000))
+        << "the host's window shows";
+
+    for (int reload = 0; reload < 6; ++reload)
+    {
+        const auto& variant = reload % 2 == 0 ? instrumentBundle : effectBundle;
+        auto plugin = loadPrepared (variant);
+        ASSERT_NE (plugin, nullptr);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+        ASSERT_NE (editor, nullptr);
+        window.addAndMakeVisible (*editor);
+        window.setSize (editor->getWidth(), editor->getHeight());
+        EXPECT_EQ (window.getWindowHandle(), handle) << "one window throughout";
+
+        EXPECT_TRUE (pumpUntil (
+            [&]
+            {
+                const auto shown = screenImage (display, area());
+                return hostColourShare (shown) < 0.01 && distinctColours (shown) > 50;
+            },
+            10000))
+            << variant.name << ", reload " << reload << ": the editor shows in the window";
+        if (reload < 2)
+            writeScreenshot (screenImage (display, area()), "PluginHostReusedWindow-" + juce::String (reload));
+
+        window.removeChildComponent (editor.get());
+        editor.reset();
+        EXPECT_TRUE (pumpUntil ([&] { return hostColourShare (screenImage (display, area())) > 0.99; }, 10000))
+            << variant.name << ", reload " << reload << ": the window is the host's again";
+        plugin->releaseResources();
+        plugin.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    XSync (display, False);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (unexpectedXErrors, 0);
+    XSetErrorHandler (previousXErrorHandler);
+    window.removeFromDesktop();
+    XCloseDisplay (display);
+}
