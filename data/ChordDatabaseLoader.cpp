@@ -106,15 +106,25 @@ void buildChordsByNote (MusicDatabase& db)
 {
     db.chordsByRootNote.clear();
 
+    // The lists only read their chords, so they share the cached ones instead of copies.
+    std::vector<std::pair<juce::String, juce::String>> names;
+    names.reserve (allNotes().size() * db.chordTypes.size());
+
+    for (const auto& note : allNotes())
+        for (const auto& type : db.chordTypes)
+            names.emplace_back (note->name, type->name);
+
+    const auto chords = getCachedChordsByName (names);
+    size_t next = 0;
+
     for (const auto& note : allNotes())
     {
         auto& list = db.chordsByRootNote[note];
         list.reserve (db.chordTypes.size());
 
-        for (const auto& type : db.chordTypes)
-            // The lists only read their chords, so they share the cached ones instead of copies.
-            if (auto chord = getCachedChordByName (note->name, type->name))
-                list.push_back (std::move (chord));
+        for (size_t t = 0; t < db.chordTypes.size(); ++t, ++next)
+            if (chords[next] != nullptr)
+                list.push_back (chords[next]);
     }
 }
 

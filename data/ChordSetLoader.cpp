@@ -1,11 +1,14 @@
 #include "data/ChordSetLoader.h"
 
+#include "data/JsonTree.h"
 #include "data/UserChordSets.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MovePitchesToScale.h"
 #include "theory/ScaleRanking.h"
 
 #include "HarvexData.h"
+
+#include <cstring>
 
 namespace harvex
 {
@@ -17,17 +20,17 @@ namespace
     const char* const artistSetsGroup = "Artist Sets";
     const char* const communityGroup = "Community";
 
-    std::vector<int> readIntervals (const juce::var& voicing)
+    std::vector<int> readIntervals (const JsonTree& json, int voicing)
     {
-        static const juce::Identifier intervalsName ("intervals");
         std::vector<int> intervals;
+        const auto values = json.isObject (voicing) ? json.member (voicing, "intervals") : -1;
 
-        if (const auto* values = voicing[intervalsName].getArray())
+        if (json.isArray (values))
         {
-            intervals.reserve ((size_t) values->size());
+            intervals.reserve ((size_t) json.size (values));
 
-            for (const auto& v : *values)
-                intervals.push_back ((int) v);
+            for (auto v = json.firstChild (values); v >= 0; v = json.nextSibling (v))
+                intervals.push_back (json.isInteger (v) ? (int) json.integer (v) : (int) json.number (v));
         }
 
         return intervals;
@@ -94,41 +97,88 @@ void loadChordSetsFromJson (ChordSetTables& tables)
 
 void loadChordSetsFromJson (ChordSetTables& tables, const juce::String& documentText)
 {
+    JsonTree document;
+    const auto utf8 = documentText.toRawUTF8();
+
+    if (! document.parse (utf8, std::strlen (utf8)))
+        juce::Logger::writeToLog ("[WARN]ContentLibrary:: chord-set document is not JSON :: " + document.getError());
+
+    fileChordSets (tables, document);
+}
+
+std::unique_ptr<JsonTree> readChordSetsDocument()
+{
+    auto document = std::make_unique<JsonTree>();
+
+    if (! document->parse (HarvexData::chordsets_json, (size_t) HarvexData::chordsets_jsonSize))
+        juce::Logger::writeToLog ("[WARN]ContentLibrary:: chord-set document is not JSON :: " + document->getError());
+
+    return document;
+}
+
+void fileChordSets (ChordSetTables& tables, const JsonTree& json)
+{
     tables.clear();
 
-    const auto document = juce::JSON::parse (documentText);
-    auto* groups = document.getDynamicObject();
+    const auto root = json.root();
 
-    if (groups == nullptr)
+    if (! json.isObject (root))
     {
         juce::Logger::writeToLog ("[WARN]ContentLibrary:: chord-set document is not a JSON object; no built-in sets");
         return;
     }
 
+    // A text member as a var would read it: numbers spelled out, anything else empty.
+    const auto textOf = [&json] (int object, std::string_view name)
+    {
+        const auto value = json.member (object, name);
+
+        if (value < 0)
+            return juce::String();
+
+        switch (json.kind (value))
+        {
+            case JsonTree::Kind::string:
+                return json.text (value);
+            case JsonTree::Kind::integer:
+                return juce::String (json.integer (value));
+            case JsonTree::Kind::number:
+                return juce::String (json.number (value));
+            case JsonTree::Kind::null:
+            case JsonTree::Kind::boolean:
+            case JsonTree::Kind::array:
+            case JsonTree::Kind::object:
+                break;
+        }
+
+        return juce::String();
+    };
+
     int nextIndex = 1;
 
-    for (const auto& group : groups->getProperties())
+    for (auto group = json.firstChild (root); group >= 0; group = json.nextSibling (group))
     {
-        const auto groupName = group.name.toString();
-        const auto* sets = group.value.getArray();
-
-        if (sets == nullptr)
+        // A repeated group name counts by its last value, as with the other members.
+        if (json.member (root, json.key (group)) != group || ! json.isArray (group))
             continue;
 
-        // Named once: each lookup by a plain text would find its name in the string pool again.
-        static const juce::Identifier typeName ("type"), voicingsName ("voicings"), nameName ("name"),
-            subfolderName ("subfolder"), uuidName ("uuid"), categoryName ("category"), sourceName ("source");
+        const auto key = json.key (group);
+        const auto groupName = juce::String::fromUTF8 (key.data(), (int) key.size());
 
-        for (const auto& entry : *sets)
+        for (auto entry = json.firstChild (group); entry >= 0; entry = json.nextSibling (entry))
         {
-            const auto type = entry[typeName].toString();
-            std::vector<VoicingPtr> voicings;
+            if (! json.isObject (entry))
+                continue;
 
-            if (const auto* entryVoicings = entry[voicingsName].getArray())
+            const auto type = textOf (entry, "type");
+            std::vector<VoicingPtr> voicings;
+            const auto entryVoicings = json.member (entry, "voicings");
+
+            if (json.isArray (entryVoicings))
             {
-                for (const auto& v : *entryVoicings)
+                for (auto v = json.firstChild (entryVoicings); v >= 0; v = json.nextSibling (v))
                 {
-                    auto intervals = readIntervals (v);
+                    auto intervals = readIntervals (json, v);
 
                     if (! intervals.empty())
                         voicings.push_back (std::make_shared<const Voicing> (std::move (intervals), type, 0, 0));
@@ -139,9 +189,9 @@ void loadChordSetsFromJson (ChordSetTables& tables, const juce::String& document
                 continue;
 
             const auto set = std::make_shared<ChordSet> (
-                entry[nameName].toString(), std::move (voicings), groupName, entry[subfolderName].toString(),
-                juce::Uuid (entry[uuidName].toString().removeCharacters ("-")), nextIndex, type,
-                entry[categoryName].toString(), entry[sourceName].toString(), juce::String());
+                textOf (entry, "name"), std::move (voicings), groupName, textOf (entry, "subfolder"),
+                juce::Uuid (textOf (entry, "uuid").removeCharacters ("-")), nextIndex, type, textOf (entry, "category"),
+                textOf (entry, "source"), juce::String());
 
             fileSet (tables, groupName, set);
             ++nextIndex;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/ChordSetTables.h"
+#include "data/JsonTree.h"
 #include "theory/Chord.h"
 #include "theory/ChordSet.h"
 #include "theory/Scale.h"
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <vector>
 
 namespace harvex
@@ -25,6 +27,14 @@ void loadChordSetsFromJson (ChordSetTables& tables);
     without intervals is dropped, and a set left without voicings takes no index.
 */
 void loadChordSetsFromJson (ChordSetTables& tables, const juce::String& documentText);
+
+/** The compiled-in chord-set document, parsed: the half of its load that needs no music database.
+    Safe on any thread. */
+std::unique_ptr<JsonTree> readChordSetsDocument();
+
+/** The other half: empties every chord-set table and files the sets of a parsed document, as
+    loadChordSetsFromJson does. */
+void fileChordSets (ChordSetTables& tables, const JsonTree& document);
 
 /** The song, artist or user set of that uuid in the live tables (the table's own object), or
     empty. Voicing sets are not found here. */

@@ -11,12 +11,20 @@ namespace harvex
 
 ContentLibrary::ContentLibrary()
     : phrasesRead (std::async (std::launch::async, [] { return readExpressions(); }))
+    , chordSetsRead (std::async (std::launch::async, [] { return readChordSetsDocument(); }))
 {
-    // The chord sets read the finished music database while the phrases are still being read;
-    // the phrases' scales then come from the database too.
-    loadChordSetsFromJson (chordSets);
+    // The database is built: the phrases' scales rank on a thread of their own while the chord
+    // sets are filed here, since both only read it.
+    auto phrasesWithScales = std::async (std::launch::async,
+                                         [this]
+                                         {
+                                             auto sets = phrasesRead.get();
+                                             choosePhraseScales (sets);
+                                             return sets;
+                                         });
+    fileChordSets (chordSets, *chordSetsRead.get());
     loadTunings (tunings);
-    fileExpressions (expressions, phrasesRead.get());
+    fileChosenExpressions (expressions, phrasesWithScales.get());
 
     ChordSetTables::setLive (&chordSets);
     ExpressionTables::setLive (&expressions);

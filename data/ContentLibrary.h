@@ -4,6 +4,7 @@
 #include "data/ExpressionSet.h"
 #include "data/ExpressionTables.h"
 #include "data/GuitarTunings.h"
+#include "data/JsonTree.h"
 #include "data/SharedMusicDatabase.h"
 
 #include <future>
@@ -46,9 +47,10 @@ public:
     ChordSetTables& getChordSets() noexcept { return chordSets; }
 
 private:
-    // Before the music database: the phrases inflate and parse while the database builds, since
-    // only their scales need it.
+    // Before the music database: the phrases and the chord-set document are read while the
+    // database builds, since only what is filed from them needs it.
     std::future<std::vector<ExpressionSet>> phrasesRead;
+    std::future<std::unique_ptr<JsonTree>> chordSetsRead;
     // Built before the tables load and freed after they go.
     MusicDatabaseHolder musicDatabase;
     ChordSetTables chordSets;

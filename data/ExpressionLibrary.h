@@ -35,6 +35,12 @@ std::vector<ExpressionSet> readExpressions();
     phrases into the tables, numbered from 1 in their order. */
 void fileExpressions (ExpressionTables& tables, std::vector<ExpressionSet> sets);
 
+/** The second half in its two steps: the scales, which only read the live music database and so
+    may be chosen on any thread once it is built, */
+void choosePhraseScales (std::vector<ExpressionSet>& sets);
+/** then the filing of phrases whose scales are chosen. */
+void fileChosenExpressions (ExpressionTables& tables, std::vector<ExpressionSet> sets);
+
 /** Empties the tables, then reads the compiled-in archive into them. */
 void reloadExpressions (ExpressionTables& tables);
 

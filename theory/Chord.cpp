@@ -7,6 +7,7 @@
 #include "theory/TheoryTables.h"
 
 #include <algorithm>
+#include <future>
 
 namespace harvex
 {
@@ -481,6 +482,54 @@ ConstChordPtr getCachedChordByName (const juce::String& rootText, const juce::St
         return {};
 
     return cache.insert (key, std::move (built));
+}
+
+std::vector<ConstChordPtr> getCachedChordsByName (const std::vector<std::pair<juce::String, juce::String>>& names)
+{
+    // Building is most of the cost and takes no lock; the chords then enter the cache one by one
+    // in order, so that the first spelling of a root and type still gives the object its other
+    // spellings share. A pair whose type is not in the catalogue takes the one-by-one path.
+    std::vector<ConstChordPtr> built (names.size());
+    const auto build = [&names, &built] (size_t begin, size_t end)
+    {
+        for (auto i = begin; i < end; ++i)
+        {
+            const auto& [rootText, typeText] = names[i];
+
+            if (typeText == "?")
+                continue;
+
+            if (const auto root = getNoteByName (rootText))
+                if (const auto type = getChordTypeByName (typeText))
+                    built[i] = std::make_shared<const Chord> (root, type);
+        }
+    };
+
+    constexpr size_t parts = 4;
+    constexpr size_t smallestPart = 256;
+    const auto count = juce::jlimit ((size_t) 1, parts, names.size() / smallestPart);
+    std::vector<std::future<void>> others;
+
+    for (size_t part = 1; part < count; ++part)
+        others.push_back (
+            std::async (std::launch::async, build, names.size() * part / count, names.size() * (part + 1) / count));
+
+    build (0, names.size() / count);
+
+    for (auto& other : others)
+        other.get();
+
+    std::vector<ConstChordPtr> chords (names.size());
+    auto& cache = chordCache();
+
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const auto& [rootText, typeText] = names[i];
+        chords[i] = built[i] != nullptr ? cache.insert (joinedWithBlank (rootText, typeText), std::move (built[i]))
+                                        : getCachedChordByName (rootText, typeText);
+    }
+
+    return chords;
 }
 
 ConstChordPtr getCachedChordByIds (int rootPitchClass, int chordTypeId) noexcept

@@ -146,6 +146,10 @@ ChordPtr getChordByName (const juce::String& rootText, const juce::String& typeT
 /** The cached chord itself that getChordByName copies, for readers that only look at it. */
 ConstChordPtr getCachedChordByName (const juce::String& rootText, const juce::String& typeText);
 
+/** The cached chords of many (root, type) name pairs, in their order: what a getCachedChordByName
+    call per pair gives, in that order, with the chords built on a few threads at once. */
+std::vector<ConstChordPtr> getCachedChordsByName (const std::vector<std::pair<juce::String, juce::String>>& names);
+
 /** The cached catalogue chord of a root pitch class 0..11 and a chord-type id, the object that
     getCachedChordByName finds for it; empty when it is not cached (the database build caches every
     catalogue type on every root). Builds nothing, allocates nothing: for the audio thread. */

@@ -1,4 +1,5 @@
 #include "data/ChordDatabaseLoader.h"
+#include "data/ScaleDatabaseLoader.h"
 #include "data/SharedMusicDatabase.h"
 #include "theory/ChordCache.h"
 #include "theory/ChordShapeDictionary.h"
@@ -253,4 +254,50 @@ TEST (ChordShapeDictionaryBuild, EqualKeysKeepTheLastAndBadEntriesAreLeftOut)
     EXPECT_EQ (ChordShapeDictionary::lookupId ("0-3"), -1);
     EXPECT_EQ (bits ({0, 3}), -1);
     EXPECT_EQ (ChordShapeDictionary::getNumKeys(), 0);
+}
+
+TEST_F (ChordDatabaseLoaderTest, ChordsOfManyNamesAreTheChordsOfOneLookupEachInOrder)
+{
+    buildNoteNameIndex (db);
+    loadChordTypesFromJson (db, "{ \"a\": " + entry ("maj") +
+                                    ", \"b\": " + entry ("min", "\"1\", \"b3\", \"5\"", "", "true") + " }");
+
+    // Enough pairs to build on several threads: enharmonic spellings (which share one chord, the
+    // first spelling's), repeats, an unknown root, "?" and an interval name among them.
+    std::vector<std::pair<juce::String, juce::String>> names;
+
+    for (int i = 0; i < 400; ++i)
+        for (const auto* root : {"Db", "C#", "E"})
+            names.emplace_back (root, i % 2 == 0 ? "min" : "maj");
+
+    for (const auto* type : {"?", "maj"})
+        names.emplace_back (type[0] == '?' ? "C" : "H", type);
+
+    names.emplace_back ("C", "Fifth");
+
+    const auto batch = getCachedChordsByName (names);
+    ASSERT_EQ (batch.size(), names.size());
+
+    clearChordCache();
+    std::vector<ConstChordPtr> oneByOne;
+
+    for (const auto& [root, type] : names)
+        oneByOne.push_back (getCachedChordByName (root, type));
+
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        SCOPED_TRACE (names[i].first + " " + names[i].second);
+        ASSERT_EQ (batch[i] == nullptr, oneByOne[i] == nullptr);
+
+        if (batch[i] != nullptr)
+        {
+            EXPECT_EQ (batch[i]->getChordName(), oneByOne[i]->getChordName());
+            EXPECT_EQ (batch[i]->getVoicedPitches (3), oneByOne[i]->getVoicedPitches (3));
+            // Sharing stays as one lookup each makes it.
+            EXPECT_EQ (batch[i] == batch[0], oneByOne[i] == oneByOne[0]);
+        }
+    }
+
+    EXPECT_EQ (batch[0], batch[1]);
+    EXPECT_NE (batch.back(), nullptr);
 }

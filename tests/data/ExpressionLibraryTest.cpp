@@ -1,4 +1,5 @@
 #include "data/ExpressionLibrary.h"
+#include "data/PhraseArchive.h"
 #include "data/SharedMusicDatabase.h"
 #include "detection/Analyse.h"
 #include "theory/MusicDatabase.h"
@@ -624,4 +625,101 @@ TEST_F (ExpressionLibraryTest, PhraseScaleComesFromTheRankingOfItsNotes)
     // The bass table wins over the analysis, but a phrase without notes has no scale at all.
     EXPECT_EQ (getExpressionSetByName ("Bass-Jazz Bass-Jazz 7")->scaleId, scaleIdNamed ("C Minor scale"));
     EXPECT_TRUE (getExpressionSetByName ("Bass-Other-Jazz 7")->scaleId.isNull());
+}
+
+//==============================================================================
+namespace
+{
+/** Every field the archive reader fills, the scale left out, equal in both lists. */
+void expectSamePhrases (const std::vector<ExpressionSet>& expected, const std::vector<ExpressionSet>& actual)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+
+    const auto fieldsOf = [] (const ExpressionEvent& e)
+    {
+        return std::vector<juce::int32>{e.noteId,   e.noteIndex,      e.noteNumber, e.velocity,
+                                        e.position, e.positionOffset, e.duration,   e.durationOffset};
+    };
+
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const auto& a = expected[i];
+        const auto& b = actual[i];
+        SCOPED_TRACE (a.getNameKey());
+        EXPECT_EQ (std::vector<juce::String> ({b.name, b.type, b.category, b.source, b.folder, b.subfolder}),
+                   std::vector<juce::String> ({a.name, a.type, a.category, a.source, a.folder, a.subfolder}));
+        EXPECT_EQ (b.uuid, a.uuid);
+        EXPECT_EQ (b.octaveDiff, a.octaveDiff);
+        EXPECT_EQ (std::vector<juce::int32> ({b.data.ticksPerBeat, b.data.microsecondsPerBeat, b.data.numerator,
+                                              b.data.denominator, b.data.lastPosition}),
+                   std::vector<juce::int32> ({a.data.ticksPerBeat, a.data.microsecondsPerBeat, a.data.numerator,
+                                              a.data.denominator, a.data.lastPosition}));
+        EXPECT_EQ (b.data.allNotes, a.data.allNotes);
+        ASSERT_EQ (b.data.events.size(), a.data.events.size());
+
+        for (size_t e = 0; e < a.data.events.size(); ++e)
+            EXPECT_EQ (fieldsOf (b.data.events[e]), fieldsOf (a.data.events[e])) << "event " << e;
+    }
+}
+} // namespace
+
+TEST_F (ExpressionLibraryTest, BakedPhrasesAreWhatTheShippedArchiveReads)
+{
+    const auto fromArchive = readExpressions (HarvexData::expressions_zip, (size_t) HarvexData::expressions_zipSize);
+    ASSERT_GT (fromArchive.size(), 500u);
+
+    // The compiled-in copy is the build's bake of the committed archive, not a stale one.
+    expectSamePhrases (fromArchive, readExpressions());
+
+    const auto baked = bakePhrases (fromArchive);
+    const auto readBack = readBakedPhrases (baked.getData(), baked.getSize());
+    ASSERT_TRUE (readBack.has_value());
+    expectSamePhrases (fromArchive, *readBack);
+    EXPECT_FALSE (logged ("baked")) << logger.lines.joinIntoString ("\n");
+}
+
+TEST_F (ExpressionLibraryTest, DamagedBakedPhrasesAreRefusedWhole)
+{
+    const auto one = readExpressions (HarvexData::expressions_zip, (size_t) HarvexData::expressions_zipSize);
+    ASSERT_GE (one.size(), 2u);
+    const std::vector<ExpressionSet> two (one.begin(), one.begin() + 2);
+    const auto good = bakePhrases (two);
+
+    const auto withByte = [&good] (size_t offset, char value)
+    {
+        auto copy = good;
+        static_cast<char*> (copy.getData())[offset] = value;
+        return copy;
+    };
+    const auto bakedWith = [&two] (auto change)
+    {
+        auto sets = two;
+        change (sets[1]);
+        return bakePhrases (sets);
+    };
+
+    std::vector<std::pair<const char*, juce::MemoryBlock>> damaged = {
+        {"empty", {}},
+        {"other magic", withByte (0, 'Z')},
+        {"other version", withByte (4, 9)},
+        {"other byte order", withByte (8, 1)},
+        {"a count beyond the data", withByte (15, 0x7f)},
+        {"a trailing byte",
+         [&good]
+         {
+             auto copy = good;
+             copy.append ("x", 1);
+             return copy;
+         }()},
+        {"a note index outside the notes", bakedWith ([] (ExpressionSet& s) { s.data.events.back().noteIndex = 99; })},
+        {"no ticks per beat", bakedWith ([] (ExpressionSet& s) { s.data.ticksPerBeat = 0; })},
+    };
+
+    for (size_t cut = 1; cut < good.getSize(); cut += good.getSize() / 7)
+        damaged.emplace_back ("cut short", juce::MemoryBlock (good.getData(), cut));
+
+    for (const auto& [what, data] : damaged)
+        EXPECT_FALSE (readBakedPhrases (data.getData(), data.getSize()).has_value()) << what;
+
+    ASSERT_TRUE (readBakedPhrases (good.getData(), good.getSize()).has_value());
 }
