@@ -1,23 +1,10 @@
-#include "core/HarvexAudioProcessor.h"
-#include "ui/models/BrowserViewModels.h"
-#include "ui/shell/DesktopEditor.h"
+#include "EditorBenchSupport.h"
 
-#include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace
 {
-/** The plug-in's instance as its entry point builds it, rendering in software. */
-struct EditorInstance
-{
-    EditorInstance()
-    {
-        harvex::BrowserViewModels::install (processor.getManager());
-        harvex::installDesktopEditor (processor);
-        processor.getManager().getSchema().openGLRendering.setValue (processor.getManager(), false, false);
-    }
-
-    HarvexAudioProcessor processor{harvex::PluginVariant::instrument};
-};
+using harvex::bench::EditorInstance;
 
 void paintOnce (juce::Component& editor, juce::Image& frame)
 {
@@ -27,39 +14,64 @@ void paintOnce (juce::Component& editor, juce::Image& frame)
 }
 } // namespace
 
-// Opening the editor as a host does: construct, lay out at the stored size and the first paint,
-// software renderer. It leaves out the host's window and the panels still to come (they are
-// placeholders). Budgets: 150 ms at 1000 x 700, 250 ms at 2000 x 1400.
+// Opening the editor as a host does, with a chord set on the browser's songs page and a progression
+// of four chords: construct, lay out at the stored size and the first paint, software renderer. The
+// time is that of the opening alone (closing is left out); it leaves out the host's window.
+// Budgets: 150 ms at 1000 x 700, 250 ms at 2000 x 1400.
 static void BM_EditorOpenAndFirstPaintWithoutHostWindow (benchmark::State& state)
 {
     EditorInstance instance;
     const auto width = (int) state.range (0);
     auto& display = instance.processor.getManager().getState().displayState;
     juce::Image frame (juce::Image::ARGB, width, width * 7 / 10, true, juce::SoftwareImageType());
+    std::string missing;
+    double totalMs = 0.0;
 
     for (auto _ : state)
     {
         display.uiWidth = width;
         display.uiHeight = width * 7 / 10;
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded());
+        const auto start = std::chrono::steady_clock::now();
+        auto editor = instance.openEditor();
         paintOnce (*editor, frame);
-        instance.processor.editorBeingDeleted (editor.get());
+        const auto ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime (ms / 1000.0);
+        totalMs += ms;
+        if (missing.empty())
+            missing = instance.missingContent (*editor);
+        instance.closeEditor (editor);
     }
-}
-BENCHMARK (BM_EditorOpenAndFirstPaintWithoutHostWindow)->Arg (1000)->Arg (2000)->Unit (benchmark::kMillisecond);
 
-// A full repaint of the open editor's main view at 1000 x 700, software renderer, without the host's
-// window and with the panels still to come as placeholders. Budget: 8 ms.
+    if (! missing.empty())
+        state.SkipWithError (missing.c_str());
+    state.counters["open_ms"] = totalMs / (double) state.iterations();
+    state.counters["budget_ms"] = width >= 2000 ? 250.0 : 150.0;
+}
+BENCHMARK (BM_EditorOpenAndFirstPaintWithoutHostWindow)
+    ->Arg (1000)
+    ->Arg (2000)
+    ->UseManualTime()
+    ->Unit (benchmark::kMillisecond);
+
+// A full repaint of the open editor's main view at 1000 x 700 with a chord set and a progression of
+// four chords, software renderer, without the host's window. Budget: 8 ms.
 static void BM_EditorFullRepaintWithoutHostWindow (benchmark::State& state)
 {
     EditorInstance instance;
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.processor.createEditorIfNeeded());
+    auto editor = instance.openEditor();
     editor->setSize (1000, 700);
+    const auto missing = instance.missingContent (*editor);
     juce::Image frame (juce::Image::ARGB, 1000, 700, true, juce::SoftwareImageType());
+    const auto start = std::chrono::steady_clock::now();
 
     for (auto _ : state)
         paintOnce (*editor, frame);
 
-    instance.processor.editorBeingDeleted (editor.get());
+    const auto ms = std::chrono::duration<double, std::milli> (std::chrono::steady_clock::now() - start).count();
+    instance.closeEditor (editor);
+    if (! missing.empty())
+        state.SkipWithError (missing.c_str());
+    state.counters["repaint_ms"] = ms / (double) juce::jmax<benchmark::IterationCount> (1, state.iterations());
+    state.counters["budget_ms"] = 8.0;
 }
 BENCHMARK (BM_EditorFullRepaintWithoutHostWindow)->Unit (benchmark::kMillisecond);

@@ -43,28 +43,36 @@ bool PlayedNotes::follow (const juce::MidiBuffer& buffer) noexcept
 {
     bool changed = false;
 
-    // The raw bytes: MidiMessage would copy a system-exclusive message to the heap.
-    forEachMidiEvent (buffer,
-                      [&] (const juce::uint8* data, int numBytes, int)
-                      {
-                          if (numBytes < 3)
-                              return;
+    // The raw bytes: MidiMessage would copy a system-exclusive message to the heap. The panic's
+    // note-offs of all channels take sixteen off every pitch's count.
+    forEachMidiEvent (
+        buffer,
+        [&]
+        {
+            for (auto& p : pitches)
+                p.count = (decltype (p.count)) juce::jmax (0, (int) p.count - AllNotesOff::numChannels);
+            changed = true;
+        },
+        [&] (const juce::uint8* data, int numBytes, int)
+        {
+            if (numBytes < 3)
+                return;
 
-                          const auto status = data[0] & 0xf0;
-                          const auto data1 = data[1] & 0x7f;
-                          const auto data2 = data[2] & 0x7f;
+            const auto status = data[0] & 0xf0;
+            const auto data1 = data[1] & 0x7f;
+            const auto data2 = data[2] & 0x7f;
 
-                          if (status == 0x90)
-                              noteOn (data1, data2);
-                          else if (status == 0x80)
-                              noteOff (data1);
-                          else if (status == 0xb0 && data1 == 123)
-                              clear();
-                          else
-                              return;
+            if (status == 0x90)
+                noteOn (data1, data2);
+            else if (status == 0x80)
+                noteOff (data1);
+            else if (status == 0xb0 && data1 == 123)
+                clear();
+            else
+                return;
 
-                          changed = true;
-                      });
+            changed = true;
+        });
 
     return changed;
 }

@@ -174,16 +174,24 @@ void MidiKeyboardState::processOutgoingBuffer (const juce::MidiBuffer& buffer) n
     }
 
     // Without listeners a note's message only moves its bit, here without a call for each of a
-    // panic's 2,048 note-offs; everything else takes the full path.
-    forEachMidiEvent (buffer,
-                      [this] (const juce::uint8* data, int numBytes, int)
-                      {
-                          const auto type = numBytes >= 3 ? data[0] & 0xf0 : 0;
-                          if ((type == 0x80 || type == 0x90) && data[1] < 128 && data[2] < 128)
-                              setBit ((data[0] & 0x0f) + 1, data[1], type == 0x90 && data[2] > 0);
-                          else
-                              applyEvent (data, numBytes, false);
-                      });
+    // panic's 2,048 note-offs, which together only clear every bit; everything else takes the
+    // full path.
+    forEachMidiEvent (
+        buffer,
+        [this]
+        {
+            for (auto& state : noteStates)
+                if (state.load (std::memory_order_relaxed) != 0)
+                    state.exchange (0, std::memory_order_relaxed);
+        },
+        [this] (const juce::uint8* data, int numBytes, int)
+        {
+            const auto type = numBytes >= 3 ? data[0] & 0xf0 : 0;
+            if ((type == 0x80 || type == 0x90) && data[1] < 128 && data[2] < 128)
+                setBit ((data[0] & 0x0f) + 1, data[1], type == 0x90 && data[2] > 0);
+            else
+                applyEvent (data, numBytes, false);
+        });
 }
 
 void MidiKeyboardState::applyEvent (const juce::uint8* data, int numBytes, bool callListeners) noexcept

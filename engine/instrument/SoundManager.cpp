@@ -446,13 +446,10 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
     juce::AudioBuffer<float> out (scratch.getArrayOfWritePointers(), numChannels, numSamples);
     out.clear();
 
-    // A busy block (a panic's 2,048 note-offs) passes on only the note-offs that meet a voice: the
-    // synthesiser searches all its voices for each, and one that meets none changes nothing.
-    // Judged by the bytes, as counting the events would walk the whole buffer once more.
-    const bool filterNoteOffs = midi.data.size() > 128 * (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
-    std::array<juce::uint16, 128> sounding{};
-    if (filterNoteOffs)
+    // The notes the voices play, a bit for each channel.
+    const auto soundingNotes = [this]
     {
+        std::array<juce::uint16, 128> notes{};
         for (int v = 0; v < synth.getNumVoices(); ++v)
         {
             auto* voice = synth.getVoice (v);
@@ -460,12 +457,34 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
             if (juce::isPositiveAndBelow (note, 128))
                 for (int channel = 1; channel <= 16; ++channel)
                     if (voice->isPlayingChannel (channel))
-                        sounding[(size_t) note] |= (juce::uint16) (1 << (channel - 1));
+                        notes[(size_t) note] |= (juce::uint16) (1 << (channel - 1));
         }
-    }
+        return notes;
+    };
+
+    // A busy block passes on only the note-offs that meet a voice: the synthesiser searches all
+    // its voices for each, and one that meets none changes nothing. Judged by the bytes, as
+    // counting the events would walk the whole buffer once more.
+    const auto panicBytes = AllNotesOff::begins (midi) ? AllNotesOff::numBytes : 0;
+    const bool filterNoteOffs =
+        midi.data.size() - panicBytes > 128 * (int) (sizeof (juce::int32) + sizeof (juce::uint16) + 3);
+    auto sounding = filterNoteOffs ? soundingNotes() : std::array<juce::uint16, 128>{};
+
+    // The panic's note-offs of all channels, at the block's first sample, do what they would one
+    // by one: each that meets a voice releases its note.
+    const auto allNotesOff = [&]
+    {
+        if (start > 0)
+            return;
+        const auto playing = soundingNotes();
+        for (int note = 0; note < 128; ++note)
+            for (int channel = 1; playing[(size_t) note] != 0 && channel <= 16; ++channel)
+                if ((playing[(size_t) note] & (1 << (channel - 1))) != 0)
+                    synth.noteOff (channel, note, 0.0f, true);
+    };
 
     chunkMidi.clear();
-    forEachMidiEvent (midi,
+    forEachMidiEvent (midi, allNotesOff,
                       [&] (const juce::uint8* data, int numBytes, int samplePosition)
                       {
                           if (samplePosition < start || (samplePosition >= start + numSamples && ! lastChunk))

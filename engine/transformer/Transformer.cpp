@@ -1,6 +1,7 @@
 #include "engine/transformer/Transformer.h"
 
 #include "core/state/HarvexKeyState.h"
+#include "core/state/MidiEventWalk.h"
 #include "core/state/MidiKeyboardState.h"
 #include "engine/mapping/MappingController.h"
 #include "engine/transformer/MidiSequenceOps.h"
@@ -72,8 +73,8 @@ Transformer::Transformer (TransformerHost& hostToUse)
 
     auto& state = host.getState();
     rebuildOutputChannelBuffer (state.triggerState.outputMIDIChannel.get());
-    for (int channel = 1; channel <= 16; ++channel)
-        fillNoteOffs (allNotesOffAllChannels, channel);
+    // The consumers of the output know these bytes and take them in one go.
+    allNotesOffAllChannels.data.addArray (AllNotesOff::bytes.data(), AllNotesOff::numBytes);
 
     state.addStateListener (this, state.arpState);
     state.addStateListener (this, state.strumState);

@@ -8,6 +8,7 @@
 #include "theory/VoicingShape.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/HarvexPopup.h"
+#include "ui/shell/kit/Visibility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,17 +247,15 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
         auto& state = manager->getState();
         scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { updateChordTexts(); });
         LassoableSelection::of (*manager).addChangeListener (this);
+        TileLightPoll::of (*manager).add (this);
     }
-
-    startTimer (50);
 }
 
 ChordItem::~ChordItem()
 {
-    stopTimer();
-
     if (manager != nullptr)
     {
+        TileLightPoll::of (*manager).remove (this);
         auto& selection = LassoableSelection::of (*manager);
         selection.removeChangeListener (this);
         selection.deselect (this);
@@ -436,9 +435,60 @@ void ChordItem::stopPreview()
     // with its owner (a slot, a chord set) and is never written by the tile.
 }
 
+TileLightPoll::~TileLightPoll()
+{
+    stopTimer();
+}
+
+TileLightPoll& TileLightPoll::of (HarvexManager& manager)
+{
+    return manager.getInstanceObject<TileLightPoll>();
+}
+
+void TileLightPoll::add (ChordItem* tile)
+{
+    chordTiles.push_back (tile);
+    update();
+}
+
+void TileLightPoll::remove (ChordItem* tile)
+{
+    chordTiles.erase (std::remove (chordTiles.begin(), chordTiles.end(), tile), chordTiles.end());
+    update();
+}
+
+void TileLightPoll::add (NoteItem* tile)
+{
+    noteTiles.push_back (tile);
+    update();
+}
+
+void TileLightPoll::remove (NoteItem* tile)
+{
+    noteTiles.erase (std::remove (noteTiles.begin(), noteTiles.end(), tile), noteTiles.end());
+    update();
+}
+
+void TileLightPoll::update()
+{
+    if (getNumTiles() == 0)
+        stopTimer();
+    else if (! isTimerRunning())
+        startTimer (intervalMs);
+}
+
+void TileLightPoll::timerCallback()
+{
+    // By index: a lit rule only repaints, but a tile that went must not be reached through a copy.
+    for (size_t i = 0; i < chordTiles.size(); ++i)
+        chordTiles[i]->updateLit();
+    for (size_t i = 0; i < noteTiles.size(); ++i)
+        noteTiles[i]->updateLit();
+}
+
 void ChordItem::updateLit()
 {
-    if (manager == nullptr || ! isShowing())
+    if (manager == nullptr || ! isVisibleOnDesktop (*this))
         return;
 
     bool now = false;
@@ -1414,15 +1464,15 @@ NoteItem::NoteItem (HarvexManager* managerToUse, NotePtr noteToShow, int indexTo
     {
         auto& state = manager->getState();
         scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { repaint(); });
+        TileLightPoll::of (*manager).add (this);
     }
-    startTimer (50);
 }
 
 NoteItem::~NoteItem()
 {
-    stopTimer();
     if (manager != nullptr)
     {
+        TileLightPoll::of (*manager).remove (this);
         LassoableSelection::of (*manager).deselect (this);
         manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, scaleCallback);
     }
@@ -1520,7 +1570,7 @@ void NoteItem::removeItem()
 
 void NoteItem::updateLit()
 {
-    if (manager == nullptr || ! isShowing())
+    if (manager == nullptr || ! isVisibleOnDesktop (*this))
         return;
 
     bool now = manager->getPlaybackSource() == PlaybackSource::browser && manager->getPlaybackItemIdx() == index + 1;

@@ -135,7 +135,6 @@ struct ChordItemMenu
 class ChordItem : public juce::Component,
                   public juce::ChangeListener,
                   public juce::SettableTooltipClient,
-                  public juce::Timer,
                   public Lassoable
 {
 public:
@@ -193,7 +192,7 @@ public:
     /** The nearest holder among the tile's parents, or null. */
     SlotTileHolder* findHolder() const;
 
-    /** The timer's lit rule, run at once (tests drive it without waiting). */
+    /** The lit rule the instance's TileLightPoll runs, run at once (tests drive it without waiting). */
     void updateLit();
 
     void mouseEnter (const juce::MouseEvent&) override;
@@ -205,7 +204,6 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback() override { updateLit(); }
     const ChordItemEditButton& getEditButton() const noexcept { return editButton; }
 
 protected:
@@ -259,11 +257,46 @@ struct NoteTileText
 
 NoteTileText getNoteTileText (const Note& note, const std::shared_ptr<Scale>& scale);
 
+class NoteItem;
+
+/**
+    The one timer of an instance that runs every tile's lit rule, twenty times a second, while a
+    tile is registered: a timer of each tile's own would wake the message thread once per tile.
+    Tiles register while they live. Message thread only.
+*/
+class TileLightPoll : private juce::Timer
+{
+public:
+    explicit TileLightPoll (HarvexManager*) {}
+    ~TileLightPoll() override;
+
+    /** The manager's poll, made on first use. */
+    static TileLightPoll& of (HarvexManager& manager);
+
+    static constexpr int intervalMs = 50;
+
+    void add (ChordItem*);
+    void remove (ChordItem*);
+    void add (NoteItem*);
+    void remove (NoteItem*);
+
+    size_t getNumTiles() const noexcept { return chordTiles.size() + noteTiles.size(); }
+    bool isRunning() const noexcept { return isTimerRunning(); }
+    /** One tick at once (tests). */
+    void poll() { timerCallback(); }
+
+private:
+    void timerCallback() override;
+    void update();
+
+    std::vector<ChordItem*> chordTiles;
+    std::vector<NoteItem*> noteTiles;
+};
+
 /** A note tile, 33 x 24, for the single notes of a detected group; it sounds the whole group. */
 class NoteItem : public juce::Component,
                  public juce::ChangeListener,
                  public juce::SettableTooltipClient,
-                 public juce::Timer,
                  public Lassoable
 {
 public:
@@ -293,7 +326,6 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
-    void timerCallback() override { updateLit(); }
 
 private:
     HarvexManager* manager;

@@ -4,6 +4,7 @@
 #include "data/GuitarTunings.h"
 #include "theory/Scale.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/Visibility.h"
 
 #include <cmath>
 
@@ -420,7 +421,7 @@ void Fretboard::paint (juce::Graphics& g)
 
 void Fretboard::timerCallback()
 {
-    if (! isShowing())
+    if (! isVisibleOnDesktop (*this))
         return;
 
     auto& keys = manager.getKeyState();

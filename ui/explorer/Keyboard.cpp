@@ -4,6 +4,7 @@
 #include "theory/Note.h"
 #include "theory/Scale.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/Visibility.h"
 
 namespace harvex
 {
@@ -367,7 +368,7 @@ void Keyboard::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float
 
 void Keyboard::timerCallback()
 {
-    if (! isShowing() || manager == nullptr)
+    if (! isVisibleOnDesktop (*this) || manager == nullptr)
         return;
 
     auto& keys = manager->getKeyState();

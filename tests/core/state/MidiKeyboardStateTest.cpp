@@ -336,3 +336,30 @@ INSTANTIATE_TEST_SUITE_P (Table, MidiKeyboardStateRawEvents,
                                            RawEventCase { { 0xf0, 0x90, 60, 100, 0xf7 }, 0x0002 },
                                            RawEventCase { { 0xb1, 123, 0 }, 0x0000 },
                                            RawEventCase { { 0xb1, 123 }, 0x0002 }));
+
+// Without listeners the panic's note-offs of all channels clear every key in one go, as they
+// would one by one, and what follows them still counts.
+TEST (MidiKeyboardState, EveryNoteOffOfAllChannelsLeavesEveryKeyUp)
+{
+    for (const bool inOrder : {true, false})
+    {
+        MidiKeyboardState state;
+        juce::MidiBuffer notes;
+        for (const auto [channel, note] : {std::pair{1, 60}, std::pair{3, 64}, std::pair{16, 127}, std::pair{1, 0}})
+            notes.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), 0);
+        state.processOutgoingBuffer (notes);
+        ASSERT_TRUE (state.isNoteOn (16, 127));
+
+        juce::MidiBuffer panic;
+        for (int c = 1; c <= 16; ++c)
+            for (int note = 0; note < 128; ++note)
+                panic.addEvent (juce::MidiMessage::noteOff (inOrder ? c : 17 - c, note), 0);
+        panic.addEvent (juce::MidiMessage::noteOn (2, 50, (juce::uint8) 90), 3);
+        state.processOutgoingBuffer (panic);
+
+        for (int c = 1; c <= 16; ++c)
+            for (int note = 0; note < 128; ++note)
+                EXPECT_EQ (state.isNoteOn (c, note), c == 2 && note == 50)
+                    << (inOrder ? "in order" : "reversed") << ", channel " << c << ", note " << note;
+    }
+}

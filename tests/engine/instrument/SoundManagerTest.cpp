@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <thread>
+#include <tuple>
 
 using harvex::HarvexSamplerSound;
 using harvex::SoundManager;
@@ -573,4 +577,62 @@ TEST_F (SoundManagerTest, RenderingDoesNotWaitWhileTheSoundsAreSwapped)
     audio.join();
     EXPECT_EQ (duringSwap, 0.0f);
     EXPECT_GT (play (*m, {60}, 4096).getMagnitude (0, 0, 4096), 0.2f);
+}
+
+// The panic's note-offs of all channels, which the sampler takes in one go when they come first
+// in their usual order, play exactly as the same note-offs in another order, taken one by one:
+// every note released, a retriggered one's both voices, and a note after them still played.
+TEST_F (SoundManagerTest, ThePanicsNoteOffsPlayAsTheyWouldOneByOne)
+{
+    installFixture();
+    constexpr int block = 512, blocks = 30, panicBlock = 5;
+    std::array<juce::AudioBuffer<float>, 2> outs;
+    std::array<std::vector<bool>, 2> keysDown;
+    std::array<int, 2> sounding{};
+
+    for (int order = 0; order < 2; ++order)
+    {
+        auto m = makeManager();
+        state.audioState.playbackSoundId = 12; // looped, so only a release ends its notes
+        ASSERT_EQ (m->loadCurrentSound().filesLoaded, 1);
+        auto& synth = m->getSynthesiser();
+        outs[(size_t) order].setSize (2, block * blocks);
+        outs[(size_t) order].clear();
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                for (const auto [channel, note, time] :
+                     {std::tuple{1, 60, 0}, std::tuple{1, 64, 0}, std::tuple{3, 67, 0}, std::tuple{1, 60, 100}})
+                    midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), time);
+            if (b == panicBlock)
+            {
+                for (int c = 1; c <= 16; ++c)
+                    for (int note = 0; note < 128; ++note)
+                        midi.addEvent (juce::MidiMessage::noteOff (order == 0 ? c : 17 - c, note), 0);
+                midi.addEvent (juce::MidiMessage::noteOn (2, 62, (juce::uint8) 100), 0);
+            }
+            juce::AudioBuffer<float> view (outs[(size_t) order].getArrayOfWritePointers(), 2, b * block, block);
+            m->renderNextBlock (view, midi);
+
+            if (b == panicBlock)
+                for (int v = 0; v < synth.getNumVoices(); ++v)
+                    keysDown[(size_t) order].push_back (synth.getVoice (v)->isKeyDown());
+        }
+
+        for (int v = 0; v < synth.getNumVoices(); ++v)
+            sounding[(size_t) order] += synth.getVoice (v)->isVoiceActive() ? 1 : 0;
+    }
+
+    EXPECT_EQ (keysDown[0], keysDown[1]);
+    EXPECT_EQ (std::count (keysDown[0].begin(), keysDown[0].end(), true), 1); // the note after the panic
+    EXPECT_EQ (sounding[0], 1);
+    EXPECT_EQ (sounding[1], 1);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (std::memcmp (outs[0].getReadPointer (channel), outs[1].getReadPointer (channel),
+                                sizeof (float) * (size_t) (block * blocks)),
+                   0)
+            << "channel " << channel;
+    EXPECT_GT (outs[0].getMagnitude (0, 0, block * panicBlock), 0.01f);
 }

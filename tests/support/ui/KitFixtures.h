@@ -47,6 +47,21 @@ inline void clickWithMouse (juce::Component& component)
         component.mouseUp (e.withNewPosition (juce::Point<float>()));
 }
 
+/** Counts the repaints a component asks for: JUCE hands each to its cached image (install it with
+    setCachedComponentImage, which itself asks for one; the component then paints nothing). */
+struct RepaintCounter : juce::CachedComponentImage
+{
+    int* count;
+    explicit RepaintCounter (int& c)
+        : count (&c)
+    {
+    }
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { return ++*count, true; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++*count, true; }
+    void releaseResources() override {}
+};
+
 /** A dark ground such as the views put behind the kit's widgets. */
 struct KitGround : juce::Component
 {

@@ -437,6 +437,42 @@ namespace
         EXPECT_TRUE (result.matches) << result.message;
     }
 
+    // Every tile of an instance is lit by one shared timer, which runs while a tile lives: a tick
+    // lights the slot tile of the playing slot on a shown window and no other.
+    TEST_F (DisplayTiles, OneTimerLightsEveryTileOfTheInstance)
+    {
+        auto& poll = TileLightPoll::of (hub);
+        ASSERT_EQ (poll.getNumTiles(), 0u);
+        {
+            TileGround ground;
+            ChordItem first (&hub, chord ("C maj"), 0, ChordItemLocation::slot, nullptr),
+                second (&hub, chord ("F maj"), 1, ChordItemLocation::slot, nullptr);
+            NoteItem note (&hub, getNoteForPitchClass (4), 2, nullptr);
+            for (auto* tile : std::initializer_list<juce::Component*>{&first, &second, &note})
+                ground.addAndMakeVisible (*tile);
+            first.setBounds (0, 0, 80, 56);
+            second.setBounds (90, 0, 80, 56);
+            note.setBounds (180, 0, 33, 24);
+            EXPECT_EQ (poll.getNumTiles(), 3u);
+            EXPECT_TRUE (poll.isRunning());
+
+            hub.getProgressionModel().playingSlotIdx = 2;
+            poll.poll();
+            EXPECT_FALSE (second.isLit()) << "not on the desktop";
+
+            showOnDesktop (ground, 220, 60);
+            poll.poll();
+            EXPECT_FALSE (first.isLit());
+            EXPECT_TRUE (second.isLit());
+
+            hub.getProgressionModel().playingSlotIdx = -1;
+            poll.poll();
+            EXPECT_FALSE (second.isLit());
+        }
+        EXPECT_EQ (poll.getNumTiles(), 0u);
+        EXPECT_FALSE (poll.isRunning());
+    }
+
     // The states side by side: diatonic, borrowed, outside, selected, drop target and rest; then
     // a note tile inside and one outside the scale.
     TEST_F (DisplayTiles, TileStatesNoteTilesAndDragImage)

@@ -122,20 +122,6 @@ namespace
         EXPECT_GT (audioRuns[0].bounds.getX(), (float) panel.audioNotes.getValueX());
     }
 
-    /** Counts the repaints a component asks for: JUCE hands each to its cached image. */
-    struct RepaintCounter : juce::CachedComponentImage
-    {
-        int* count;
-        explicit RepaintCounter (int& c)
-            : count (&c)
-        {
-        }
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return ++*count, true; }
-        bool invalidate (const juce::Rectangle<int>&) override { return ++*count, true; }
-        void releaseResources() override {}
-    };
-
     TEST_F (LiveStatusPanelTest, AReadoutRepaintsOnlyWhenItsRecordBringsANewText)
     {
         FlaggedText record;

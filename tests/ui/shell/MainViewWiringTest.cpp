@@ -179,23 +179,25 @@ namespace
 
     TEST_F (MainViewWiring, CtrlAndADigitClickTheQuickNavigationButtons)
     {
+        // X gives some digits with Ctrl held as control characters (Ctrl+3 as Escape); the key code stays.
         struct Row
         {
             char digit;
+            juce::juce_wchar text;
             bool matrix, pads, chordEditor, modulation;
         };
 
         const Row rows[] = {
-            {'2', true, false, false, false},  // EDIT
-            {'4', false, true, false, false},  // PAD
-            {'3', false, false, true, false},  // CHORD
-            {'5', false, false, false, true},  // MOD
-            {'1', false, false, false, false}, // MAIN
+            {'2', '2', true, false, false, false},  // EDIT
+            {'4', 0x1c, false, true, false, false}, // PAD
+            {'3', 0x1b, false, false, true, false}, // CHORD
+            {'5', '5', false, false, false, true},  // MOD
+            {'1', '1', false, false, false, false}, // MAIN
         };
 
         for (const auto& row : rows)
         {
-            EXPECT_TRUE (view().keyPressed (juce::KeyPress (row.digit, juce::ModifierKeys::ctrlModifier, row.digit)));
+            EXPECT_TRUE (view().keyPressed (juce::KeyPress (row.digit, juce::ModifierKeys::ctrlModifier, row.text)));
             pump (30);
             EXPECT_EQ (state.progressionState.isMatrixOpen.get(), row.matrix) << row.digit;
             EXPECT_EQ (state.progressionState.isPadOpen.get(), row.pads) << row.digit;

@@ -91,6 +91,7 @@ void ProgressionPlayButton::updateLook()
 
     const auto look = getPlayButtonLook (*this, manager->getState().triggerState.externalPlayback.get(),
                                          progressionIsPlaying (*manager), manager->isHostPlaying());
+    shownBlinkLevel = -1.0f;
     setButtonText (look.glyph);
     overrideTextColour = look.text;
     overrideOverColour = look.over;
@@ -167,7 +168,13 @@ void ProgressionPlayButton::blinkLevelChanged()
     if (manager == nullptr)
         return;
 
+    // The shared pulse ticks more often than its level moves: a tick that leaves the level as it is
+    // leaves the glyph as it is.
     const auto alpha = BlinkableTimer::of (*manager).getBlinkLevel();
+    if (alpha == shownBlinkLevel)
+        return;
+
+    shownBlinkLevel = alpha;
     overrideTextColour = findColour (palette::accent).withAlpha (alpha);
     overrideToggledColour = findColour (toggledColourId).withAlpha (alpha);
     repaint();

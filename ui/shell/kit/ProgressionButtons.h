@@ -38,6 +38,10 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     void blinkLevelChanged() override;
+
+private:
+    // The level the glyph shows; below zero when the look was just set afresh.
+    float shownBlinkLevel = -1.0f;
 };
 
 /** Switches the progression's loop flag, which the audio thread reads. */

@@ -211,6 +211,48 @@ namespace
         EXPECT_EQ (BlinkableTimer::of (hub).getNumBlinkables(), 0u);
     }
 
+    // The shared pulse ticks every 50 ms but its level moves on only some ticks: the button asks
+    // for a repaint on those alone, and on none while the pulse is switched off.
+    TEST_F (ProgressionButtonsTest, PulsingRepaintsOnlyWhenTheLevelMoves)
+    {
+        ProgressionPlayButton play ("harvex2bt2", &hub);
+        play.setBounds (0, 0, 30, 20);
+        play.setVisible (true);
+        state.triggerState.externalPlayback = true;
+        play.refresh();
+        ASSERT_TRUE (play.isBlinking);
+        // The first tick draws the pulse's level into the look that refresh set.
+        clock.advance (BlinkableTimer::intervalMs);
+
+        int repaints = 0;
+        play.setCachedComponentImage (new RepaintCounter (repaints));
+        repaints = 0;
+        auto& pulse = BlinkableTimer::of (hub);
+        const int ticks = 60;
+        int moves = 0;
+        for (int i = 0; i < ticks; ++i)
+        {
+            const auto before = pulse.getBlinkLevel();
+            clock.advance (BlinkableTimer::intervalMs);
+            moves += pulse.getBlinkLevel() != before ? 1 : 0;
+        }
+        ASSERT_GT (moves, 0);
+        ASSERT_LT (moves, ticks);
+        EXPECT_EQ (repaints, moves);
+
+        state.displayState.blinkActive = false;
+        clock.advance (BlinkableTimer::intervalMs);
+        repaints = 0;
+        clock.advance (BlinkableTimer::intervalMs * 20);
+        EXPECT_EQ (repaints, 0) << "the level stays at 1 without the pulse";
+
+        // A new look draws the level afresh at the next tick.
+        play.refresh();
+        repaints = 0;
+        clock.advance (BlinkableTimer::intervalMs);
+        EXPECT_EQ (repaints, 1);
+    }
+
     TEST_F (ProgressionButtonsTest, LoopStoresTheToggleIntoTheAtomicFlag)
     {
         ProgressionLoopButton loop ("harvex2bt2", &hub);

@@ -66,6 +66,41 @@ namespace
                    0);
     }
 
+    /** The picture drawn stretched over a view of that size, at that scale, in software. */
+    juce::Image stretched (const juce::Image& picture, int width, int height, float scale)
+    {
+        juce::Image out (juce::Image::RGB, juce::roundToInt ((float) width * scale),
+                         juce::roundToInt ((float) height * scale), true, juce::SoftwareImageType());
+        juce::Graphics g (out);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.drawImage (picture, 0, 0, width, height, 0, 0, 2000, 1400);
+        return out;
+    }
+
+    juce::Image painted (BgImage& background, float scale)
+    {
+        juce::Image out (juce::Image::RGB, juce::roundToInt ((float) background.getWidth() * scale),
+                         juce::roundToInt ((float) background.getHeight() * scale), true, juce::SoftwareImageType());
+        juce::Graphics g (out);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        background.paintEntireComponent (g, true);
+        return out;
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+        for (int y = 0; y < a.getHeight(); y += 3)
+            for (int x = 0; x < a.getWidth(); x += 3)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    // The whole picture stretched to the component, as its copy at the component's size in pixels:
+    // one image at the component's bounds, the same pixels as the picture drawn stretched at scales
+    // 1 and 2, the copy kept from paint to paint and drawn afresh for a new theme.
     TEST_F (ThemeTest, TheBackgroundDrawsTheWholePictureStretched)
     {
         BgImage background (manager);
@@ -75,13 +110,21 @@ namespace
         EXPECT_EQ (recording.operations[0].kind, RecordingContext::Operation::Kind::drawImage);
         EXPECT_EQ (recording.operations[0].bounds, juce::Rectangle<float> (0, 0, 1000, 700));
 
-        // The whole picture, stretched to the component.
+        for (const auto scale : {1.0f, 2.0f})
+            EXPECT_TRUE (samePixels (painted (background, scale), stretched (manager.themeImage, 1000, 700, scale)))
+                << scale;
+
+        const auto* copy = background.getScaledCopy().getPixelData();
+        painted (background, 2.0f);
+        EXPECT_EQ (background.getScaledCopy().getPixelData(), copy) << "kept";
+
         theme = "purple";
         EXPECT_TRUE (manager.themeImage == assets::loadThemePicture ("purple"));
-        const auto again = recordPaint (background);
-        ASSERT_EQ (again.operations.size(), 1u);
-        EXPECT_FLOAT_EQ (again.operations[0].transform.mat00, 0.5f);
-        EXPECT_FLOAT_EQ (again.operations[0].transform.mat11, 0.5f);
+        EXPECT_TRUE (samePixels (painted (background, 2.0f), stretched (manager.themeImage, 1000, 700, 2.0f)));
+
+        // At other scales the picture itself is drawn.
+        EXPECT_TRUE (samePixels (painted (background, 1.5f), stretched (manager.themeImage, 1000, 700, 1.5f)));
+        EXPECT_FALSE (background.getScaledCopy().isValid());
     }
 
     TEST (ExpressionCategoriesTest, NamesGiveTheirModeIdsAndAnyOtherGrooves)
