@@ -6,6 +6,7 @@
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/DestinationScaleScreen.h"
+#include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ScaleExplorer.h"
 #include "ui/shell/AboutPopup.h"
@@ -171,6 +172,18 @@ namespace
                      "input meter");
         detect.sourceSelector.display.comboBox.setSelectedId (DetectPanel::midiId, juce::sendNotificationSync);
         pump (20);
+
+        // The keyboard panel with the guitar fretboard in place of the piano.
+        auto& instruments = *dynamic_cast<KeyboardPanel*> (v.getKeyboardPanel());
+        clickWithMouse (instruments.guitarButton);
+        pump (20);
+        shoot ("keyboard-panel-fretboard");
+        EXPECT_EQ (state.displayState.instrumentDisplayName.get(), "fretboard");
+        EXPECT_FALSE (instruments.carbonKeyboard.isVisible());
+        expectOnTop (v, &instruments.fretboard, {500, 115}, "fretboard");
+        clickWithMouse (instruments.pianoButton);
+        pump (20);
+        EXPECT_TRUE (instruments.carbonKeyboard.isVisible());
 
         browserModel.setBrowserTab ("scales");
         pump (50);
