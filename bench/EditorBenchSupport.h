@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -98,12 +99,12 @@ inline const std::vector<std::vector<int>>& progressionChords()
 /**
     The plug-in's instance as its entry point builds it, with what a user has in it: the songs page
     of the browser on the first song set, a progression of four chords that loops with the host's
-    transport, the quick tour off and the software renderer, restored from a state chunk as a host
-    restores it.
+    transport (DAW sync, unless asked otherwise), the quick tour off and the software renderer, restored from a state
+   chunk as a host restores it.
 */
 struct EditorInstance
 {
-    EditorInstance()
+    explicit EditorInstance (bool dawSync = true)
     {
         auto& hub = processor.getManager();
         BrowserViewModels::install (hub);
@@ -115,7 +116,7 @@ struct EditorInstance
         chordSet = songs.empty() ? juce::Uuid::null() : songs.begin()->second->uuid;
         juce::String content;
         content << "<Harvex version=\"2.2.0\"><HarvexState><InfoState versionNumber=\"2.2.0\"/>"
-                << "<TriggerState externalPlayback=\"1\"/>"
+                << "<TriggerState externalPlayback=\"" << (dawSync ? 1 : 0) << "\"/>"
                 << "<BrowserState selectedBrowserTab=\"song\" chordSetUUID=\"" << chordSet.toString() << "\"/>"
                 << "<ProgressionContent selectedTabNum=\"0\" isEditingIndex=\"-1\" isEditingTabNum=\"-1\" "
                    "isLooping=\"1\">"
@@ -195,7 +196,13 @@ struct AudioFigures
     std::size_t blocks = 0, allocations = 0, locks = 0, waits = 0, noteOns = 0;
     double p50Us = 0.0, p99Us = 0.0, worstUs = 0.0;
     // The same blocks in the audio thread's own processor time, without the time it was preempted.
-    double p99CpuUs = 0.0;
+    double p99CpuUs = 0.0, worstCpuUs = 0.0;
+    // When the slowest block began, in seconds of the run.
+    double worstAtSeconds = 0.0;
+    // Blocks in which the thread went to sleep (it blocked: a lock, a page to wait for) and in
+    // which the system took the processor from it (preemption), and those of the slowest block.
+    std::size_t sleepingBlocks = 0, preemptedBlocks = 0;
+    long worstSleeps = 0, worstPreemptions = 0;
 };
 
 /**
@@ -236,6 +243,7 @@ public:
             figures.p50Us = quantile (times, 0.5);
             figures.p99Us = quantile (times, 0.99);
             figures.p99CpuUs = quantile (cpuTimes, 0.99);
+            figures.worstCpuUs = cpuTimes.empty() ? 0.0 : cpuTimes.back();
             figures.worstUs = times.empty() ? 0.0 : times.back();
         }
         return figures;
@@ -254,12 +262,15 @@ private:
         const auto start = std::chrono::steady_clock::now();
         const auto warmUp = (juce::int64) (rate / 2);
         juce::int64 samples = 0;
+        double slowest = 0.0;
 
         while (! done.load())
         {
             buffer.clear();
             midi.clear();
             std::size_t allocations = 0, locks = 0, waits = 0;
+            rusage usageBefore{}, usageAfter{};
+            getrusage (RUSAGE_THREAD, &usageBefore);
             const auto cpuBefore = threadCpuSeconds();
             const auto before = std::chrono::steady_clock::now();
             {
@@ -272,6 +283,9 @@ private:
             }
             const auto after = std::chrono::steady_clock::now();
             const auto cpuUs = (threadCpuSeconds() - cpuBefore) * 1.0e6;
+            getrusage (RUSAGE_THREAD, &usageAfter);
+            const auto sleeps = usageAfter.ru_nvcsw - usageBefore.ru_nvcsw;
+            const auto preemptions = usageAfter.ru_nivcsw - usageBefore.ru_nivcsw;
 
             if (samples >= warmUp)
             {
@@ -282,9 +296,19 @@ private:
                 for (const auto meta : midi)
                     if (meta.numBytes == 3 && (meta.data[0] & 0xf0) == 0x90 && meta.data[2] > 0)
                         ++figures.noteOns;
+                const auto us = std::chrono::duration<double, std::micro> (after - before).count();
+                figures.sleepingBlocks += sleeps > 0 ? 1 : 0;
+                figures.preemptedBlocks += preemptions > 0 ? 1 : 0;
+                if (us > slowest)
+                {
+                    slowest = us;
+                    figures.worstAtSeconds = std::chrono::duration<double> (before - start).count();
+                    figures.worstSleeps = sleeps;
+                    figures.worstPreemptions = preemptions;
+                }
                 if (times.size() < times.capacity())
                 {
-                    times.push_back (std::chrono::duration<double, std::micro> (after - before).count());
+                    times.push_back (us);
                     cpuTimes.push_back (cpuUs);
                 }
             }

@@ -68,7 +68,9 @@ void printCounts (const char* title, const CountTable& timed, const PaintCounter
 
 // The open editor left alone for 10 s (HARVEX_IDLE_SECONDS) in its window on the display, with a
 // chord set and a progression of four chords, while the host's audio thread runs processBlock in
-// 64-sample blocks at real time with the transport stopped (0) or playing the progression (1). The
+// 64-sample blocks at real time with the transport stopped (playing:0) or playing the progression
+// (playing:1); with the progression following the transport (dawsync:1, its play button pulses)
+// or not (dawsync:0, nothing in the editor moves). The
 // counters: the message thread's processor time over the wall time, and the views' repaint
 // requests and the paint passes that reached them; then, for as long again, how many repaints left
 // their view's picture as it was. The per-view table goes to stderr. It leaves out the host's own
@@ -82,9 +84,10 @@ static void BM_EditorIdleOnDisplayWithoutHostWindow (benchmark::State& state)
     }
 
     const bool playing = state.range (0) != 0;
+    const bool dawSync = state.range (1) != 0;
     const auto duration = fromEnvironment ("HARVEX_IDLE_SECONDS", 10.0);
     const harvex::test::StressSounds sounds;
-    EditorInstance instance;
+    EditorInstance instance (dawSync);
     PaintCounter counter;
     CountTable timed;
     double cpuPercent = 0.0;
@@ -129,7 +132,9 @@ static void BM_EditorIdleOnDisplayWithoutHostWindow (benchmark::State& state)
         counter.setComparingPictures (false);
         audio = thread.stop();
 
-        printCounts (playing ? "Idle editor, transport playing" : "Idle editor, transport stopped", timed, counter);
+        const auto title = juce::String ("Idle editor, transport ") + (playing ? "playing" : "stopped") +
+                           (dawSync ? ", DAW sync on" : ", DAW sync off");
+        printCounts (title.toRawUTF8(), timed, counter);
     }
 
     if (! missing.empty())
@@ -159,9 +164,10 @@ static void BM_EditorIdleOnDisplayWithoutHostWindow (benchmark::State& state)
     state.counters["audio_note_ons"] = (double) audio.noteOns;
 }
 BENCHMARK (BM_EditorIdleOnDisplayWithoutHostWindow)
-    ->ArgName ("playing")
-    ->Arg (0)
-    ->Arg (1)
+    ->ArgNames ({"playing", "dawsync"})
+    ->Args ({0, 1})
+    ->Args ({1, 1})
+    ->Args ({0, 0})
     ->Iterations (1)
     ->UseRealTime()
     ->Unit (benchmark::kMillisecond);
@@ -171,7 +177,7 @@ BENCHMARK (BM_EditorIdleOnDisplayWithoutHostWindow)
 // memory's growth over them as it stands, then over 100 more with the allocator's free pages handed
 // back before and after, and the growth of the heap in use over those (HARVEX_EDITOR_CYCLES cycles
 // in place of 100). It leaves out the host's window. Budget: at most 1 MB (1024 KB).
-static void BM_EditorOpenCloseCyclesOnDisplayResidentGrowth (benchmark::State& state)
+static void BM_EditorOpenCloseCyclesResidentGrowthWithoutHostWindow (benchmark::State& state)
 {
     if (! haveDisplay())
     {
@@ -222,7 +228,7 @@ static void BM_EditorOpenCloseCyclesOnDisplayResidentGrowth (benchmark::State& s
     state.counters["heap_in_use_growth_kb"] = heapGrowth;
     state.counters["budget_kb"] = 1024;
 }
-BENCHMARK (BM_EditorOpenCloseCyclesOnDisplayResidentGrowth)
+BENCHMARK (BM_EditorOpenCloseCyclesResidentGrowthWithoutHostWindow)
     ->Iterations (1)
     ->UseRealTime()
     ->Unit (benchmark::kMillisecond);
@@ -232,7 +238,8 @@ BENCHMARK (BM_EditorOpenCloseCyclesOnDisplayResidentGrowth)
 // thread in 64-sample blocks at real time for 20 s (HARVEX_EDITOR_AUDIO_SECONDS), playing a
 // progression of four chords with the transport, without an editor (0) or with the editor open in
 // its window and repainted whole at 60 Hz on the message thread (1). The counters: the audio
-// thread's heap calls and lock waits after the warm-up, and the blocks' p50, p99 and worst time.
+// thread's heap calls and lock waits after the warm-up, and the blocks' p50, p99 and worst time, in
+// wall time and in the thread's own processor time (the difference is preemption).
 // The figure must not move with the editor, and the editor must make it neither allocate nor wait.
 static void BM_ProcessorPlayingProgressionBesideEditor (benchmark::State& state)
 {
@@ -293,6 +300,12 @@ static void BM_ProcessorPlayingProgressionBesideEditor (benchmark::State& state)
     state.counters["worst_us_64"] = audio.worstUs;
     state.counters["p99_budget_percent"] = 100.0 * audio.p99Us / budgetUs;
     state.counters["p99_cpu_us_64"] = audio.p99CpuUs;
+    state.counters["worst_cpu_us_64"] = audio.worstCpuUs;
+    state.counters["worst_at_s"] = audio.worstAtSeconds;
+    state.counters["sleeping_blocks"] = (double) audio.sleepingBlocks;
+    state.counters["preempted_blocks"] = (double) audio.preemptedBlocks;
+    state.counters["worst_sleeps"] = (double) audio.worstSleeps;
+    state.counters["worst_preemptions"] = (double) audio.worstPreemptions;
     state.counters["editor_frames"] = mainViewPaints;
 }
 BENCHMARK (BM_ProcessorPlayingProgressionBesideEditor)

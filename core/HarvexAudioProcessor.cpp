@@ -90,6 +90,7 @@ HarvexAudioProcessor::HarvexAudioProcessor (harvex::PluginVariant v)
     followSource();
     detectionRunningCallback = manager.getState().addPropertyCallback (analyser.audioAnalyseRunning, followDetection);
     analyserSourceCallback = manager.getState().addPropertyCallback (analyser.analyserSource, followSource);
+    savedStateKeeper.startTimer (1000);
 }
 
 HarvexAudioProcessor::~HarvexAudioProcessor()

@@ -131,6 +131,18 @@ private:
         HarvexAudioProcessor& processor;
     } pendingRestoreUpdater{*this};
 
+    // Edits made since the last save would be missing from a save that meets a held message
+    // thread, so the state it gives is taken again every second.
+    struct SavedStateKeeper : juce::Timer
+    {
+        explicit SavedStateKeeper (HarvexAudioProcessor& p)
+            : processor (p)
+        {
+        }
+        void timerCallback() override { processor.pendingRestoreUpdater.handleAsyncUpdate(); }
+        HarvexAudioProcessor& processor;
+    } savedStateKeeper{*this};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexAudioProcessor)
 };
 

@@ -172,6 +172,11 @@ juce::uint32 HarvexKeyState::takeKeySnapshot (int note) noexcept
     return paintedWords[(size_t) note].exchange (keyWords[(size_t) note].load());
 }
 
+juce::uint32 HarvexKeyState::getPaintedWord (int note) const noexcept
+{
+    return IKeyStateCache::isValidNote (note) ? paintedWords[(size_t) note].load() : 0;
+}
+
 juce::uint32 HarvexKeyState::getKeyWord (int note) const noexcept
 {
     return IKeyStateCache::isValidNote (note) ? keyWords[(size_t) note].load() : 0;

@@ -98,6 +98,9 @@ public:
     /** Marks the note's current word as painted; returns the word painted before. */
     juce::uint32 takeKeySnapshot (int note) noexcept;
 
+    /** The note's word as last marked painted. */
+    juce::uint32 getPaintedWord (int note) const noexcept;
+
     /** All layer bits of one note. */
     juce::uint32 getKeyWord (int note) const noexcept;
 

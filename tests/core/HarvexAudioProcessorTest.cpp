@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using harvex::PluginVariant;
 using Set = juce::AudioChannelSet;
 
@@ -391,6 +393,31 @@ TEST (HarvexAudioProcessor, StateRoundTripsAndRejectsGarbage)
     juce::MemoryBlock again;
     b.getStateInformation (again);
     EXPECT_EQ (again, chunk);
+}
+
+// A host that holds the message thread while it saves on another thread (JUCE's own host does) gets
+// the state as it was a second ago, edits included, not the one of the last save.
+TEST (HarvexAudioProcessor, ASaveThatMeetsAHeldMessageThreadHoldsTheRecentEdits)
+{
+    HarvexAudioProcessor processor (PluginVariant::instrument);
+    juce::MemoryBlock before;
+    processor.getStateInformation (before);
+
+    processor.getManager().getState().arpState.arpPatternId = 9;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+
+    // The message thread waits for the save here, so it cannot serve the save's lock.
+    juce::MemoryBlock heldSave;
+    std::thread host ([&] { processor.getStateInformation (heldSave); });
+    host.join();
+
+    auto document = juce::AudioProcessor::getXmlFromBinary (heldSave.getData(), (int) heldSave.getSize());
+    ASSERT_NE (document, nullptr);
+    auto* state = document->getChildByName ("HarvexState");
+    auto* arp = state != nullptr ? state->getChildByName ("ArpState") : nullptr;
+    ASSERT_NE (arp, nullptr);
+    EXPECT_EQ (arp->getIntAttribute ("arpPatternId"), 9);
+    EXPECT_NE (heldSave, before);
 }
 
 TEST (HarvexAudioProcessor, LegacyRootIsRecognised)

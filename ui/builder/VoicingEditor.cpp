@@ -29,6 +29,12 @@ namespace
         b.overrideOverColour = juce::Colours::white.withAlpha ((juce::uint8) 0xcc);
     }
 
+    bool isSameEdit (const Chord& a, const Chord& b)
+    {
+        return a.getPitches (true) == b.getPitches (true) && a.getVelocities() == b.getVelocities() &&
+               a.getInversion() == b.getInversion() && a.getName (true) == b.getName (true);
+    }
+
     /** The editor's velocities of a chord's notes, in pitch order (0 above 127). */
     std::vector<float> editorVelocitiesOf (const Chord& chord, const HarvexKeyState& keys)
     {
@@ -274,6 +280,11 @@ void VoicingEditor::saveChordToSlot()
 
     if (! ProgressionModel::isValidSlotIdx (slotIdx) || ! progression.validAccessTabIdx (tabIdx) ||
         workingChord == nullptr)
+        return;
+
+    // A key's release refreshes the editor as its press did: the same chord again is no new
+    // edit, and an undo step for it would make the user's undo look as if it did nothing.
+    if (const auto stored = getEditedChord(); stored != nullptr && isSameEdit (*stored, *workingChord))
         return;
 
     auto& undo = progression.getUndoManager();

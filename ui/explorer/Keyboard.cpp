@@ -248,10 +248,18 @@ void Keyboard::drawLockMark (int note, juce::Graphics& g, juce::Rectangle<float>
     }
 }
 
+void Keyboard::noteDrawnFrom (int note, juce::uint32 word)
+{
+    if (manager != nullptr && juce::isPositiveAndBelow (note, 128) &&
+        word != manager->getKeyState().getPaintedWord (note))
+        drawnAhead[(size_t) note] = true;
+}
+
 void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
                               juce::Colour, juce::Colour textColour)
 {
     const auto k = lookOf (note, isDown, isOver);
+    noteDrawnFrom (note, k.word);
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
 
     juce::Path shape;
@@ -326,6 +334,7 @@ void Keyboard::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float
                               juce::Colour)
 {
     const auto k = lookOf (note, isDown, isOver);
+    noteDrawnFrom (note, k.word);
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
 
     juce::Path rim;
@@ -378,7 +387,9 @@ void Keyboard::timerCallback()
 
     for (int note = 0; note < 128; ++note)
     {
-        bool go = full || keys.hasKeyChanged (note);
+        // A key painted from a newer word than the timer took is painted again: it may have gone
+        // back since, and then no change would show it.
+        bool go = full || keys.hasKeyChanged (note) || std::exchange (drawnAhead[(size_t) note], false);
         if (check)
         {
             const bool sounding = (midiInChannelMask & keyboardState.getNoteMask (note)) != 0;

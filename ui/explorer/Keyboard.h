@@ -2,6 +2,7 @@
 
 #include "ui/explorer/MidiKeyboard.h"
 
+#include <array>
 #include <memory>
 
 namespace harvex
@@ -57,6 +58,11 @@ private:
 
     juce::Colour colour (int id) const;
     std::map<int, juce::Colour> colours;
+
+    /** Marks a key painted from a word other than the one its timer last took: the word changed
+        between the timer's look and the paint, and may change back before the next look. */
+    void noteDrawnFrom (int note, juce::uint32 word);
+    std::array<bool, 128> drawnAhead{};
 };
 
 /** The framed holder of the panel's keyboard; keeps it on the selected scale. */

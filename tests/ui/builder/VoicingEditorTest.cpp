@@ -180,6 +180,30 @@ namespace
         EXPECT_EQ (slotChord()->getPitches (true), before);
     }
 
+    TEST_F (VoicingEditorTest, AKeysReleaseThatChangesNothingAddsNoUndoStep)
+    {
+        progression.addSlot (chord ("A min"), 2, 0, false, false);
+        const auto before = slotChord()->getPitches (true);
+        auto editor = openEditor();
+        auto& undo = progression.getUndoManager();
+
+        playKeys (*editor, {60, 64, 67}); // the press
+        refresh (*editor);                // the release: the same keys
+        undo.undo();
+        pump();
+        EXPECT_EQ (slotChord()->getPitches (true), before) << "one undo takes the edit back";
+
+        // New velocities on the same keys are an edit of their own.
+        undo.redo();
+        pump();
+        playKeys (*editor, {60, 64, 67}, {0.3f, 0.5f, 0.9f});
+        expectVelocities (*slotChord(), {0.3f, 0.5f, 0.9f});
+        undo.undo();
+        pump();
+        expectVelocities (*slotChord(), {0.7f, 0.7f, 0.7f});
+        EXPECT_EQ (slotChord()->getPitches (true), (std::vector<int>{60, 64, 67}));
+    }
+
     TEST_F (VoicingEditorTest, InversionStepsMoveEachVelocityWithItsVoiceWithinTheChordsLimit)
     {
         auto editor = openEditor();

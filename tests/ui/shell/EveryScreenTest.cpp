@@ -1,11 +1,13 @@
+#include "EditorFixtures.h"
+
 #include "data/ChordSetTables.h"
-#include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
 #include "ui/builder/MultiSelectToolbar.h"
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/VoicingEditor.h"
 #include "ui/explorer/DestinationScaleScreen.h"
+#include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ScaleExplorer.h"
 #include "ui/shell/AboutPopup.h"
@@ -39,14 +41,12 @@ namespace
         a pattern of four chords), on the headless display, brought through every screen and overlay
         a user meets. Each screen's picture goes to build/test-artifacts/screens/<theme>/.
     */
-    class DisplayEveryScreen : public BrowserViewFixture<DisplayTest>
+    class DisplayEveryScreen : public EditorFixture<DisplayTest>
     {
     protected:
         void SetUp() override
         {
-            BrowserViewFixture<DisplayTest>::SetUp();
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
-            hub.getSchema().guide.setValue (hub, false, false);
+            EditorFixture<DisplayTest>::SetUp();
 
             const auto sets = home.folder.getChildFile ("Sets");
             sets.createDirectory();
@@ -60,26 +60,15 @@ namespace
             hub.getSchema().setsFolderPath.setValue (hub, sets.getFullPathName(), false);
             hub.reloadChordSets();
 
-            installDesktopEditor (processor);
-            editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
-            ASSERT_NE (editor, nullptr);
-            showOnDesktop (*editor, 1000, 700);
+            openEditor (1000, 700);
         }
 
         void TearDown() override
         {
-            if (editor != nullptr)
-            {
-                editor->removeFromDesktop();
-                processor.editorBeingDeleted (editor.get());
-            }
-
-            editor.reset();
-            pump (10);
-            BrowserViewFixture<DisplayTest>::TearDown();
+            closeEditor();
+            EditorFixture<DisplayTest>::TearDown();
         }
 
-        DesktopUI& view() { return *editor->getMainView(); }
         GrandBrowser& browser() { return *dynamic_cast<GrandBrowser*> (view().getBrowser()); }
         ResultList& resultList() { return *dynamic_cast<ResultList*> (view().getResultList()); }
         ProgressionBuilder2& builder() { return *dynamic_cast<ProgressionBuilder2*> (view().getBuilder()); }
@@ -130,7 +119,6 @@ namespace
 
         // The default sound, installed as a user's install command does.
         InstalledSound piano{harvex_settings_data::getDefaultSoundsFolder(), 41};
-        std::unique_ptr<DesktopEditor> editor;
         juce::String theme;
     };
 
@@ -171,6 +159,18 @@ namespace
                      "input meter");
         detect.sourceSelector.display.comboBox.setSelectedId (DetectPanel::midiId, juce::sendNotificationSync);
         pump (20);
+
+        // The keyboard panel with the guitar fretboard in place of the piano.
+        auto& instruments = *dynamic_cast<KeyboardPanel*> (v.getKeyboardPanel());
+        clickWithMouse (instruments.guitarButton);
+        pump (20);
+        shoot ("keyboard-panel-fretboard");
+        EXPECT_EQ (state.displayState.instrumentDisplayName.get(), "fretboard");
+        EXPECT_FALSE (instruments.carbonKeyboard.isVisible());
+        expectOnTop (v, &instruments.fretboard, {500, 115}, "fretboard");
+        clickWithMouse (instruments.pianoButton);
+        pump (20);
+        EXPECT_TRUE (instruments.carbonKeyboard.isVisible());
 
         browserModel.setBrowserTab ("scales");
         pump (50);

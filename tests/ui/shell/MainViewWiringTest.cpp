@@ -7,23 +7,19 @@
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ModulationMenus.h"
 #include "ui/models/MultiSelectModel.h"
-#include "ui/shell/DesktopEditor.h"
+#include "EditorFixtures.h"
 
 namespace harvex::test
 {
 namespace
 {
     /** The instrument with its editor open, as a host shows it; the views are reached through it. */
-    class MainViewWiring : public BrowserViewFixture<::testing::Test>
+    class MainViewWiring : public EditorFixture<::testing::Test>
     {
     protected:
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
-            hub.getSchema().guide.setValue (hub, false, false);
-            installDesktopEditor (processor);
-            editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
-            ASSERT_NE (editor, nullptr);
+            openEditor();
             pump();
         }
 
@@ -31,11 +27,9 @@ namespace
         {
             LassoableSelection::of (hub).deselectAll();
             looseTiles.clear();
-            editor.reset();
-            pump (10);
+            closeEditor();
         }
 
-        DesktopUI& view() { return *editor->getMainView(); }
         ProgressionBuilder2& builder() { return *dynamic_cast<ProgressionBuilder2*> (view().getBuilder()); }
 
         /** A chord-set tile, as the browser's rows make them. */
@@ -46,7 +40,6 @@ namespace
             return *looseTiles.back();
         }
 
-        std::unique_ptr<DesktopEditor> editor;
         std::vector<std::unique_ptr<ChordItem>> looseTiles;
     };
 
@@ -179,23 +172,25 @@ namespace
 
     TEST_F (MainViewWiring, CtrlAndADigitClickTheQuickNavigationButtons)
     {
+        // X gives some digits with Ctrl held as control characters (Ctrl+3 as Escape); the key code stays.
         struct Row
         {
             char digit;
+            juce::juce_wchar text;
             bool matrix, pads, chordEditor, modulation;
         };
 
         const Row rows[] = {
-            {'2', true, false, false, false},  // EDIT
-            {'4', false, true, false, false},  // PAD
-            {'3', false, false, true, false},  // CHORD
-            {'5', false, false, false, true},  // MOD
-            {'1', false, false, false, false}, // MAIN
+            {'2', '2', true, false, false, false},  // EDIT
+            {'4', 0x1c, false, true, false, false}, // PAD
+            {'3', 0x1b, false, false, true, false}, // CHORD
+            {'5', '5', false, false, false, true},  // MOD
+            {'1', '1', false, false, false, false}, // MAIN
         };
 
         for (const auto& row : rows)
         {
-            EXPECT_TRUE (view().keyPressed (juce::KeyPress (row.digit, juce::ModifierKeys::ctrlModifier, row.digit)));
+            EXPECT_TRUE (view().keyPressed (juce::KeyPress (row.digit, juce::ModifierKeys::ctrlModifier, row.text)));
             pump (30);
             EXPECT_EQ (state.progressionState.isMatrixOpen.get(), row.matrix) << row.digit;
             EXPECT_EQ (state.progressionState.isPadOpen.get(), row.pads) << row.digit;

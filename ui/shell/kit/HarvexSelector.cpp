@@ -146,14 +146,15 @@ void HarvexSelector::paintButton (juce::Graphics& g, bool isMouseOver, bool isBu
     if (hideValue)
         colour = colour.withAlpha (0.0f);
 
-    const auto fitted = getFittedFont (font, w - 4, 9.0f, value).withExtraKerningFactor (0.02f);
+    // The fit is for the text as drawn: capitals are wider than the item's own text.
+    const auto shownValue = upperCase ? value.toUpperCase() : value;
+    const auto shownLabel = upperCase ? label.toUpperCase() : label;
+    const auto fitted = getFittedFont (font, w - 4, 9.0f, shownValue).withExtraKerningFactor (0.02f);
     auto valueArea = getLocalBounds();
 
     if ((label == " Scale" || label == " Chord") && juce::approximatelyEqual (fitted.getHeight(), 12.0f))
         valueArea.removeFromBottom (1);
 
-    const auto shownValue = upperCase ? value.toUpperCase() : value;
-    const auto shownLabel = upperCase ? label.toUpperCase() : label;
     const auto drawLabel = [&] (int x)
     {
         g.setColour (findColour (labelId));

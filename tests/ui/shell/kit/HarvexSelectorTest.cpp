@@ -1,5 +1,6 @@
 #include "ui/shell/kit/HarvexSelector.h"
 #include "support/ui/KitFixtures.h"
+#include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
 namespace harvex::test
@@ -184,6 +185,24 @@ namespace
         EXPECT_TRUE (button.nextButton.getBounds().isEmpty());
         EXPECT_EQ (button.display.getBounds(), button.getLocalBounds());
         EXPECT_TRUE (paint (button.display).operations.empty());
+    }
+
+    // A value shown in capitals is fitted as shown, so a long choice gets a smaller font instead of
+    // an ellipsis.
+    TEST_F (HarvexSelectorTest, AValueInCapitalsIsFittedAsDrawn)
+    {
+        HarvexSelector2 s ("");
+        s.display.font = getRegularFont (12.0f);
+        for (const auto* text : {"Classic - Grey", "Abstract - Lava", "Classic - Deepgrey"})
+        {
+            s.display.comboBox.clear (juce::dontSendNotification);
+            s.display.comboBox.addItem (text, 1);
+            s.setSelectedId (1, juce::dontSendNotification);
+            s.setBounds (0, 0, 105, 25);
+            const auto runs = paint (s.display).textRuns();
+            ASSERT_EQ (runs.size(), 1u) << text;
+            EXPECT_EQ (runs[0].text, juce::String (text).toUpperCase());
+        }
     }
 
     TEST_F (HarvexSelectorTest, TheValueColourFollowsChoiceHoverAndEnablement)

@@ -1,0 +1,59 @@
+#include "ui/explorer/Keyboard.h"
+
+#include "ExplorerFixtures.h"
+#include "core/state/HarvexKeyState.h"
+
+namespace harvex::test
+{
+namespace
+{
+    /** The panel's piano, keeping the word each paint of one key's middle drew it from. */
+    class WatchedKeyboard : public Keyboard
+    {
+    public:
+        using Keyboard::Keyboard;
+        int watched = 48;
+        std::vector<juce::uint32> painted;
+
+    protected:
+        void drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float> area, bool isDown, bool isOver,
+                            juce::Colour line, juce::Colour text) override
+        {
+            // Only paints that reach the key's middle count: a neighbour's repaint touches its edge.
+            if (note == watched && g.getClipBounds().toFloat().contains (area.getCentre()))
+                painted.push_back (lookOf (note, isDown, isOver).word);
+            Keyboard::drawWhiteNote (note, g, area, isDown, isOver, line, text);
+        }
+    };
+
+    using DisplayKeyboardTest = BrowserViewFixture<DisplayTest>;
+
+    // A key that lights and goes dark again between two of the timer's looks, while a paint in
+    // between drew it lit: the next look paints it dark again.
+    TEST_F (DisplayKeyboardTest, AKeyLitOnlyBetweenTheTimersLooksEndsDark)
+    {
+        WatchedKeyboard keyboard (processor.getKeyboardState(), 0, &hub);
+        showOnDesktop (keyboard, 816, 102);
+        keyboard.stopTimer(); // the test makes the timer's looks itself
+        auto& keys = hub.getKeyState();
+        constexpr int layer = HarvexKeyState::midiInputLayer;
+        const auto pump = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (60); };
+
+        keyboard.timerCallback();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (400); // the window's first paints
+        const auto dark = keys.getKeyWord (48);
+
+        // The audio thread lights the key after the timer's look, before a paint comes.
+        keys.setKeyFromAudioThread (48, layer, true);
+        keyboard.repaint();
+        pump();
+        ASSERT_FALSE (keyboard.painted.empty());
+        EXPECT_NE (keyboard.painted.back(), dark) << "the paint drew it lit";
+
+        keys.setKeyFromAudioThread (48, layer, false); // and dark again before the next look
+        keyboard.timerCallback();
+        pump();
+        EXPECT_EQ (keyboard.painted.back(), dark) << "the screen shows it dark";
+    }
+} // namespace
+} // namespace harvex::test
