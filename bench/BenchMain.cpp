@@ -13,22 +13,30 @@ namespace
 {
 // Every hub opens the user's settings file, so no benchmark may see the real home folder: the run
 // gets a scratch HOME and config folder of its own, set before anything reads them.
+// A start-up child may be handed the home its parent keeps, as a returning user's.
 class ScratchHome
 {
 public:
-    ScratchHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getChildFile ("harvex-bench-home-" + juce::Uuid().toString()))
+    explicit ScratchHome (const char* given)
+        : folder (given != nullptr ? juce::File (given)
+                                   : juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                         .getChildFile ("harvex-bench-home-" + juce::Uuid().toString()))
+        , owned (given == nullptr)
     {
         folder.getChildFile (".config").createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
         ::setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     }
 
-    ~ScratchHome() { folder.deleteRecursively(); }
+    ~ScratchHome()
+    {
+        if (owned)
+            folder.deleteRecursively();
+    }
 
 private:
     const juce::File folder;
+    const bool owned;
 };
 
 // The editor benchmarks put windows on the display. A headless X server without a window manager
@@ -67,10 +75,11 @@ private:
 
 int main (int argc, char** argv)
 {
-    const ScratchHome home;
+    const auto isStartupChild = argc > 1 && std::strcmp (argv[1], harvex::bench::startupChildFlag) == 0;
+    const ScratchHome home (isStartupChild && argc > 2 ? argv[2] : nullptr);
     const PreparedDisplay display;
     const juce::ScopedJuceInitialiser_GUI juce;
-    if (argc > 1 && std::strcmp (argv[1], harvex::bench::startupChildFlag) == 0)
+    if (isStartupChild)
         return harvex::bench::runStartupChild();
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

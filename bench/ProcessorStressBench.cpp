@@ -6,17 +6,19 @@
 
 // The full chain as a host drives it: the default instrument's processBlock (live analysis on, the
 // installed default sound when HARVEX_RENDERED_SOUNDS names the rendered pack, 32 voices) on its
-// own thread at real time for 30 s (HARVEX_STRESS_SECONDS), while the message thread edits. The
-// counters: heap calls, lock waits and locks taken on the audio thread after the warm-up (the
-// first block of each new sound apart), and the 64-sample blocks' times against their budget.
-static void BM_ProcessorDefaultInstrumentUnderEdits (benchmark::State& state)
+// own thread at real time for 30 s (HARVEX_STRESS_SECONDS), while the message thread edits: an
+// edit every 4 ms (about 240 a second, a panic among them every 50 ms) or every 250 ms (four a
+// second, as a user's hands make them), every kind of edit at both paces. The counters: heap calls,
+// lock waits and locks taken on the audio thread after the warm-up (the first block of each new
+// sound apart), and the 64-sample blocks' times against their budget, every block counted.
+static void runUnderEdits (benchmark::State& state, bool paced)
 {
     const auto* text = std::getenv ("HARVEX_STRESS_SECONDS");
     const auto seconds = text != nullptr && std::atof (text) > 0.0 ? std::atof (text) : 30.0;
     harvex::test::StressFigures figures;
 
     for (auto _ : state)
-        figures = harvex::test::runProcessorStress (seconds, true);
+        figures = harvex::test::runProcessorStress (seconds, paced, (int) state.range (0));
 
     const auto budgetUs = 64.0 / 48000.0 * 1e6;
     state.counters["blocks"] = (double) figures.countedBlocks;
@@ -24,13 +26,38 @@ static void BM_ProcessorDefaultInstrumentUnderEdits (benchmark::State& state)
     state.counters["lock_waits"] = (double) figures.waits;
     state.counters["locks_taken"] = (double) figures.locks;
     state.counters["edits"] = figures.edits;
+    state.counters["edits_per_second"] = figures.editsPerSecond;
     state.counters["sound_changes"] = figures.soundChanges;
     state.counters["rendered_sound"] = figures.renderedSounds ? 1.0 : 0.0;
     state.counters["p50_us_64"] = figures.p50Us64;
     state.counters["p99_us_64"] = figures.p99Us64;
     state.counters["worst_us_64"] = figures.worstUs64;
     state.counters["p99_budget_percent"] = 100.0 * figures.p99Us64 / budgetUs;
+    state.counters["p99_within_2_percent"] = figures.p99Us64 <= 0.02 * budgetUs ? 1.0 : 0.0;
     state.counters["p99_cpu_us_64"] = figures.p99CpuUs64;
     state.counters["p99_cpu_budget_percent"] = 100.0 * figures.p99CpuUs64 / budgetUs;
 }
-BENCHMARK (BM_ProcessorDefaultInstrumentUnderEdits)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+static void BM_ProcessorDefaultInstrumentUnderEdits (benchmark::State& state)
+{
+    runUnderEdits (state, true);
+}
+BENCHMARK (BM_ProcessorDefaultInstrumentUnderEdits)
+    ->ArgName ("edit_every_ms")
+    ->Arg (4)
+    ->Arg (250)
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same, its blocks back to back without the pause of real time, so that the audio thread's
+// caches stay warm (and each edit meets fewer blocks): what the pause itself costs.
+static void BM_ProcessorDefaultInstrumentUnderEditsBackToBack (benchmark::State& state)
+{
+    runUnderEdits (state, false);
+}
+BENCHMARK (BM_ProcessorDefaultInstrumentUnderEditsBackToBack)
+    ->ArgName ("edit_every_ms")
+    ->Arg (4)
+    ->Iterations (1)
+    ->Unit (benchmark::kMillisecond)
+    ->UseRealTime();

@@ -177,34 +177,52 @@ static void BM_StartupEightInstancesInFreshProcesses (benchmark::State& state)
         return;
     }
 
-    std::map<juce::String, std::vector<double>> figures;
-    for (auto _ : state)
+    // A DAW opening a project is a returning user's start: the measured children share one home, in
+    // which a first child has started once already (its settings, its sync secret). That first-ever
+    // start is reported apart, with "first_ever_" before its names.
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("startup-home");
+    const auto runChild = [&home] (juce::String& line, juce::String& error)
     {
         juce::ChildProcess child;
-        const auto exe = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-        const auto start = Clock::now();
         juce::StringArray command;
-        command.add (exe);
+        command.add (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
         command.add (harvex::bench::startupChildFlag);
+        command.add (home.getFullPathName());
         if (! child.start (command))
-        {
-            state.SkipWithError ("cannot start the child process");
-            return;
-        }
+            return error = "cannot start the child process", false;
         const auto output = child.readAllProcessOutput();
-        state.SetIterationTime (msSince (start) / 1000.0);
-        const auto line = juce::StringArray::fromLines (output).joinIntoString (" ").fromFirstOccurrenceOf (
-            "startup: ", false, false);
+        line = juce::StringArray::fromLines (output).joinIntoString (" ").fromFirstOccurrenceOf ("startup: ", false,
+                                                                                                  false);
         if (child.getExitCode() != 0 || line.isEmpty())
-        {
-            state.SkipWithError (("child failed: " + output).toRawUTF8());
-            return;
-        }
+            return error = "child failed: " + output, false;
         std::cerr << "startup: " << line << std::endl;
-        for (const auto& pair : juce::StringArray::fromTokens (line, " ", {}))
-            figures[pair.upToFirstOccurrenceOf ("=", false, false)].push_back (
-                pair.fromFirstOccurrenceOf ("=", false, false).getDoubleValue());
+        return true;
+    };
+    const auto parse = [] (const juce::String& line, const juce::String& prefix,
+                           std::map<juce::String, std::vector<double>>& into)
+    {
+        for (const auto& pair : juce::StringArray::fromTokens (line.trim(), " ", {}))
+            if (pair.contains ("="))
+                into[prefix + pair.upToFirstOccurrenceOf ("=", false, false)].push_back (
+                    pair.fromFirstOccurrenceOf ("=", false, false).getDoubleValue());
+    };
+
+    std::map<juce::String, std::vector<double>> figures;
+    juce::String line, error;
+    home.deleteRecursively();
+    if (! runChild (line, error))
+        return state.SkipWithError (error.toRawUTF8());
+    parse (line, "first_ever_", figures);
+
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        if (! runChild (line, error))
+            return state.SkipWithError (error.toRawUTF8());
+        state.SetIterationTime (msSince (start) / 1000.0);
+        parse (line, {}, figures);
     }
+    home.deleteRecursively();
 
     // The worst of the runs: a target holds only when every run keeps it.
     for (const auto& [name, values] : figures)

@@ -6,6 +6,8 @@
 
 #include "HarvexData.h"
 
+#include <future>
+
 namespace harvex
 {
 
@@ -95,23 +97,47 @@ void buildScales (MusicDatabase& db)
 {
     db.allScales.clear();
 
-    for (const auto& root : allNotes())
+    // Building the scales is most of the cost and each reads only its root and type, so they build
+    // on a few threads at once; the tables then take them one by one in root and type order.
+    const auto& roots = allNotes();
+    const auto perRoot = db.scaleTypes.size();
+    std::vector<ScalePtr> built (roots.size() * perRoot);
+    const auto build = [&] (size_t begin, size_t end)
     {
-        for (const auto& type : db.scaleTypes)
+        for (auto i = begin; i < end; ++i)
+            built[i] = std::make_shared<Scale> (roots[i / perRoot], db.scaleTypes[i % perRoot]);
+    };
+
+    constexpr size_t parts = 3;
+    std::vector<std::future<void>> others;
+
+    for (size_t part = 1; part < parts; ++part)
+        others.push_back (
+            std::async (std::launch::async, build, built.size() * part / parts, built.size() * (part + 1) / parts));
+
+    build (0, built.size() / parts);
+
+    for (auto& other : others)
+        other.get();
+
+    db.allScales.reserve (built.size());
+
+    for (size_t i = 0; i < built.size(); ++i)
+    {
+        const auto& root = roots[i / perRoot];
+        const auto& type = db.scaleTypes[i % perRoot];
+        auto& scale = built[i];
+        const juce::ScopedLock sl (scale->getLock());
+        const auto typeName = " " + type->name;
+
+        db.allScales.push_back (scale);
+        db.scalesById[{root->uuid, type->uuid}] = scale;
+        db.scalesByName[root->name + typeName] = scale;
+
+        if (root->isBlack)
         {
-            auto scale = std::make_shared<Scale> (root, type);
-            const juce::ScopedLock sl (scale->getLock());
-            const auto typeName = " " + type->name;
-
-            db.allScales.push_back (scale);
-            db.scalesById[{root->uuid, type->uuid}] = scale;
-            db.scalesByName[root->name + typeName] = scale;
-
-            if (root->isBlack)
-            {
-                db.scalesByName[root->flatName + typeName] = scale;
-                db.scalesByName[root->sharpName + typeName] = scale;
-            }
+            db.scalesByName[root->flatName + typeName] = scale;
+            db.scalesByName[root->sharpName + typeName] = scale;
         }
     }
 }

@@ -21,11 +21,25 @@ namespace
 Spectrum::Spectrum (int n)
     : size (juce::jmax (2, n))
 {
+}
+
+bool Spectrum::prepare()
+{
+    // Planned on first use, on the thread that analyses: the planner's first run in a process is
+    // far too slow for the thread that creates an instance.
+    if (planned)
+        return plan != nullptr;
+
+    planned = true;
     const std::lock_guard<std::mutex> guard (plannerLock());
     input = fftwf_alloc_real ((size_t) size);
     auto* out = fftwf_alloc_complex ((size_t) size / 2 + 1);
     output = out;
-    plan = fftwf_plan_dft_r2c_1d (size, input, out, FFTW_ESTIMATE);
+
+    if (input != nullptr && out != nullptr)
+        plan = fftwf_plan_dft_r2c_1d (size, input, out, FFTW_ESTIMATE);
+
+    return plan != nullptr;
 }
 
 Spectrum::~Spectrum()
@@ -41,7 +55,7 @@ void Spectrum::process (const std::vector<float>& frame, std::vector<float>& mag
 {
     magnitudes.clear();
 
-    if ((int) frame.size() != size || plan == nullptr)
+    if ((int) frame.size() != size || ! prepare())
         return;
 
     std::copy (frame.begin(), frame.end(), input);

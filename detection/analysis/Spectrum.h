@@ -7,7 +7,8 @@
 namespace harvex
 {
 
-/** The magnitude spectrum of a real frame (FFTW): size / 2 + 1 bins from 0 Hz to half the rate. */
+/** The magnitude spectrum of a real frame (FFTW): size / 2 + 1 bins from 0 Hz to half the rate.
+    One spectrum is used by one thread at a time. */
 class Spectrum
 {
 public:
@@ -20,7 +21,10 @@ public:
     int getSize() const noexcept { return size; }
 
 private:
+    bool prepare();
+
     const int size;
+    bool planned = false;
     float* input = nullptr;
     void* output = nullptr; // fftwf_complex[], kept out of the header
     void* plan = nullptr;

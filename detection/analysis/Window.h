@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace harvex
@@ -17,13 +18,15 @@ public:
     /** Multiplies the frame by the window in place; a frame of another size is left as it is. */
     void apply (std::vector<float>& frame) const;
 
-    const std::vector<float>& getCoefficients() const noexcept { return coefficients; }
+    const std::vector<float>& getCoefficients() const noexcept { return *coefficients; }
 
     /** The unscaled coefficient n of a window of this size. */
     static double rawCoefficient (int n, int size);
 
 private:
-    std::vector<float> coefficients;
+    // Every pipeline of every instance windows frames of the same size, so a table of one size is
+    // made once and shared while any window holds it.
+    std::shared_ptr<const std::vector<float>> coefficients;
 };
 
 } // namespace harvex

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace harvex
@@ -29,12 +30,20 @@ public:
     /** Events a take holds: a few thousand chords. */
     static constexpr int capacity = 32768;
 
-    MidiCapture() { events.resize ((size_t) capacity); }
+    MidiCapture() = default;
 
     //==============================================================================
     /** Message thread: a new, empty take that the engine fills. */
     void start()
     {
+        // The storage is touched here, once, rather than as the capture is made: each instance
+        // holds one and most never record, and the audio thread then writes to memory in place.
+        if (! storageTouched)
+        {
+            std::fill (events.get(), events.get() + capacity, Event{});
+            storageTouched = true;
+        }
+
         const juce::SpinLock::ScopedLockType sl (appendLock);
         count.store (0);
         overflowed.store (false);
@@ -168,11 +177,13 @@ private:
 
     struct Event
     {
-        double tick = 0.0;
-        juce::uint8 bytes[3] = {};
+        double tick;
+        juce::uint8 bytes[3];
     };
 
-    std::vector<Event> events;
+    // Left unset until the first start: only the events up to the count are ever read.
+    std::unique_ptr<Event[]> events{new Event[(size_t) capacity]};
+    bool storageTouched = false;
     std::atomic<int> count{0};
     std::atomic<bool> overflowed{false};
     double shift = 0.0;

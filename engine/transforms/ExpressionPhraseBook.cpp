@@ -162,6 +162,8 @@ ExpressionPhraseBook::ExpressionPhraseBook (const ExpressionTables& tables)
 
     cMajorScale = indexOf (getScaleByName ("C Major scale"));
 
+    phrases.reserve (tables.expressionSetsById.size());
+
     for (const auto& [id, set] : tables.expressionSetsById)
     {
         juce::ignoreUnused (id);
@@ -176,6 +178,7 @@ ExpressionPhraseBook::ExpressionPhraseBook (const ExpressionTables& tables)
         phrase.ticksPerBeat = set->data.ticksPerBeat;
         phrase.lastPosition = set->data.lastPosition;
         phrase.notes.assign (set->data.allNotes.begin(), set->data.allNotes.end());
+        phrase.events.reserve (set->data.events.size());
 
         for (const auto& e : set->data.events)
             phrase.events.push_back ({e.noteIndex, e.velocity, e.position, e.duration});
@@ -215,7 +218,7 @@ const ExpressionPhraseBook::ScaleEntry* ExpressionPhraseBook::getScale (int inde
 }
 
 const std::array<int, ExpressionPhraseBook::candidatesPerRoot>&
-    ExpressionPhraseBook::getModeCandidates (int rootPitchClass) const noexcept
+ExpressionPhraseBook::getModeCandidates (int rootPitchClass) const noexcept
 {
     return modeCandidates[(size_t) (((rootPitchClass % 12) + 12) % 12)];
 }

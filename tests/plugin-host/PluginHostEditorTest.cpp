@@ -211,10 +211,9 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
 {
     auto plugin = loadPrepared (instrumentBundle);
     ASSERT_NE (plugin, nullptr);
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the X server has no XTEST";
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     ASSERT_NE (editor, nullptr);
@@ -253,7 +252,6 @@ TEST (PluginHostEditor, ClicksCloseTheTourAndPlayAKeyOfThePiano)
     EXPECT_FALSE (juce::MidiMessage::isMidiNoteBlack (played[0]));
 
     editor.reset();
-    XCloseDisplay (display);
     plugin->releaseResources();
 }
 
@@ -265,8 +263,9 @@ TEST (PluginHostEditor, AThemeChosenInTheSideMenuRepaintsTheOpenEditor)
 
     auto plugin = loadPrepared (instrumentBundle);
     ASSERT_NE (plugin, nullptr);
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_NE (xServer.get(), nullptr);
+    auto* display = xServer.get();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     ASSERT_NE (editor, nullptr);
@@ -328,7 +327,6 @@ TEST (PluginHostEditor, AThemeChosenInTheSideMenuRepaintsTheOpenEditor)
     EXPECT_NE (after, before) << "the open editor shows the new theme";
 
     editor.reset();
-    XCloseDisplay (display);
     plugin->releaseResources();
 }
 
@@ -338,10 +336,9 @@ TEST (PluginHostEditor, ADetectedChordShowsAsATileThatSoundsWhenPressed)
 {
     auto plugin = loadPrepared (instrumentBundle);
     ASSERT_NE (plugin, nullptr);
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the X server has no XTEST";
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     ASSERT_NE (editor, nullptr);
@@ -392,6 +389,5 @@ TEST (PluginHostEditor, ADetectedChordShowsAsATileThatSoundsWhenPressed)
     EXPECT_EQ (played, (std::set<int> { 2, 5, 9 })) << "D minor, as played";
 
     editor.reset();
-    XCloseDisplay (display);
     plugin->releaseResources();
 }

@@ -108,10 +108,9 @@ TEST (PluginHostEditor, AudioEffectDetectsTheTracksChordAndBuildsWithItAcrossARe
     const QuietSettings quiet;
     auto plugin = loadPrepared (effectBundle, blockSize);
     ASSERT_NE (plugin, nullptr);
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the X server has no XTEST";
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
     ASSERT_NE (editor, nullptr);
@@ -240,5 +239,4 @@ TEST (PluginHostEditor, AudioEffectDetectsTheTracksChordAndBuildsWithItAcrossARe
 
     editor.reset();
     restored->releaseResources();
-    XCloseDisplay (display);
 }

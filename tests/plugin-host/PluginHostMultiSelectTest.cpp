@@ -54,10 +54,9 @@ TEST (PluginHostEditor, AMultiSelectionPreviewsAsOneListInTheOrderItWasMade)
     const QuietSettings quiet;
     auto plugin = loadPrepared (instrumentBundle, 512);
     ASSERT_NE (plugin, nullptr);
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the X server has no XTEST";
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
 
     const std::vector<std::vector<int>> chords{{60, 64, 67}, {62, 65, 69}, {64, 67, 71}, {65, 69, 72}};
     juce::String content (R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)"
@@ -161,7 +160,6 @@ TEST (PluginHostEditor, AMultiSelectionPreviewsAsOneListInTheOrderItWasMade)
     EXPECT_EQ (altClickAndListen (0), chordsOf ({1, 2, 3, 0}));
 
     editor.reset();
-    XCloseDisplay (display);
     plugin->releaseResources();
 }
 
@@ -173,8 +171,9 @@ TEST (PluginHostEditor, AMappedKeySelectsItsPatternsTab)
     const QuietSettings quiet;
     auto plugin = loadPrepared (instrumentBundle, 512);
     ASSERT_NE (plugin, nullptr);
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_NE (xServer.get(), nullptr);
+    auto* display = xServer.get();
 
     juce::String content (R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)"
                           R"(<ProgressionState isPadOpen="1" multiTabs="0-2"/><MappingState isMapped="1" source="4"/>)"
@@ -267,6 +266,5 @@ TEST (PluginHostEditor, AMappedKeySelectsItsPatternsTab)
     EXPECT_TRUE (same (first[2], before[2])) << "the third pattern's tab looks as it did";
 
     editor.reset();
-    XCloseDisplay (display);
     plugin->releaseResources();
 }

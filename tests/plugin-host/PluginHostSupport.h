@@ -186,6 +186,32 @@ inline void fakeClickAt (Display* display, juce::Point<int> origin, int x, int y
     juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
 }
 
+/** A connection to the X server for a test that clicks and reads the screen, closed when the test
+    ends; null without a display. */
+class ClickingDisplay
+{
+public:
+    ClickingDisplay() = default;
+    ~ClickingDisplay()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    Display* get() const { return display; }
+
+    bool hasXTest() const
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return display != nullptr && XTestQueryExtension (display, &event, &error, &major, &minor);
+    }
+
+private:
+    Display* display = XOpenDisplay (nullptr);
+
+    JUCE_DECLARE_NON_COPYABLE (ClickingDisplay)
+};
+
 // A host's transport that plays on from the first beat at 120 beats a minute, 4/4.
 struct PlayingTransport : juce::AudioPlayHead
 {

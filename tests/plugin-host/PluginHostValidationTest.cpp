@@ -441,8 +441,9 @@ double hostColourShare (const juce::Image& picture)
 TEST (PluginHostEditor, AWindowTheHostReusesAcrossReloadsShowsEachFreshEditor)
 {
     const QuietSettings quiet;
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_NE (xServer.get(), nullptr);
+    auto* display = xServer.get();
     unexpectedXErrors = 0;
     previousXErrorHandler = XSetErrorHandler (countXError);
 
@@ -492,5 +493,4 @@ TEST (PluginHostEditor, AWindowTheHostReusesAcrossReloadsShowsEachFreshEditor)
     EXPECT_EQ (unexpectedXErrors, 0);
     XSetErrorHandler (previousXErrorHandler);
     window.removeFromDesktop();
-    XCloseDisplay (display);
 }

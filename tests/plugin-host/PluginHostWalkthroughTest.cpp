@@ -485,10 +485,9 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
 
     auto plugin = loadPrepared (instrumentBundle, Host::blockSize);
     ASSERT_NE (plugin, nullptr);
-    auto* display = XOpenDisplay (nullptr);
-    ASSERT_NE (display, nullptr);
-    int event = 0, error = 0, major = 0, minor = 0;
-    ASSERT_TRUE (XTestQueryExtension (display, &event, &error, &major, &minor)) << "the X server has no XTEST";
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
 
     // The host's transport drives playback.
     const auto chunk =
@@ -760,6 +759,5 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
 
     restoredEditor.reset();
     restored->releaseResources();
-    XCloseDisplay (display);
     plugin->releaseResources();
 }

@@ -13,10 +13,10 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <pthread.h>
-#include <unistd.h>
 #include <memory>
+#include <pthread.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace harvex::test
@@ -31,6 +31,7 @@ struct StressFigures
     // The same blocks in the audio thread's own processor time, without the time it was preempted.
     double p99CpuUs64 = 0.0;
     int edits = 0, soundChanges = 0;
+    double editsPerSecond = 0.0;
     bool renderedSounds = false;
 };
 
@@ -82,10 +83,12 @@ private:
     host drives it: processBlock on its own thread, paced at real time when asked, with mapped
     chords, key switches, sustain, system exclusive and pitch bend at block sizes from 1 to 4096,
     while the calling thread, the message thread, remaps keys, switches the arpeggio, strumming and
-    scale lock, starts previews and list playback, presses panic and changes the sound. Every block
-    after the warm-up counts its heap calls and lock waits, except the first block of a new sound.
+    scale lock, starts previews and list playback, presses panic and changes the sound: an edit and
+    then editEveryMs of the message loop: 4 ms makes about 240 edits a second, 250 ms about four,
+    the pace of a user's hands. The sound changes five times whatever the pace. Every block after the
+    warm-up counts its heap calls and lock waits, except the first block of a new sound.
 */
-inline StressFigures runProcessorStress (double seconds, bool paced)
+inline StressFigures runProcessorStress (double seconds, bool paced, int editEveryMs = 4)
 {
     constexpr double rate = 48000.0;
     constexpr int maxBlock = 4096;
@@ -216,9 +219,10 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
             }
         });
 
-    // The message thread: an edit every few milliseconds, with the message loop running between.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
-    const auto soundEvery = juce::jmax (50, (int) (seconds * 250.0 / 6.0));
+    // The message thread: an edit, then the message loop for the pace's time.
+    const auto begin = std::chrono::steady_clock::now();
+    const auto deadline = begin + std::chrono::duration<double> (seconds);
+    const auto soundEvery = std::chrono::duration<double> (seconds / 6.0);
     PlayableItem preview ({60, 64, 67}, 0.8f);
     PlaybackEngine::ItemList list;
     for (const auto& chord : chordsFrom (55))
@@ -268,20 +272,22 @@ inline StressFigures runProcessorStress (double seconds, bool paced)
         }
         ++figures.edits;
 
-        if (edit % soundEvery == soundEvery - 1)
+        if (std::chrono::steady_clock::now() - begin >= soundEvery * (figures.soundChanges + 1))
         {
             changingSound = true;
-            state.audioState.playbackSoundId = sounds.ids[(size_t) (edit / soundEvery + 1) % sounds.ids.size()];
+            state.audioState.playbackSoundId = sounds.ids[(size_t) (figures.soundChanges + 1) % sounds.ids.size()];
             changingSound = false;
             ++soundGeneration;
             ++figures.soundChanges;
         }
 
-        messageManager->runDispatchLoopUntil (4);
+        messageManager->runDispatchLoopUntil (juce::jmax (1, editEveryMs));
     }
 
     done = true;
     audio.join();
+    figures.editsPerSecond =
+        figures.edits / std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
 
     std::sort (times64.begin(), times64.end());
     std::sort (cpuTimes64.begin(), cpuTimes64.end());

@@ -345,7 +345,7 @@ TEST (MidiKeyboardState, EveryNoteOffOfAllChannelsLeavesEveryKeyUp)
     {
         MidiKeyboardState state;
         juce::MidiBuffer notes;
-        for (const auto [channel, note] : {std::pair{1, 60}, std::pair{3, 64}, std::pair{16, 127}, std::pair{1, 0}})
+        for (const auto& [channel, note] : {std::pair{1, 60}, std::pair{3, 64}, std::pair{16, 127}, std::pair{1, 0}})
             notes.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), 0);
         state.processOutgoingBuffer (notes);
         ASSERT_TRUE (state.isNoteOn (16, 127));

@@ -199,6 +199,32 @@ TEST (WindowTest, BlackmanHarrisCoefficientsScaledToASumOfTwo)
     EXPECT_EQ (other.front(), 1.0f);
 }
 
+TEST (WindowTest, WindowsOfEverySizeKeepTheirOwnCoefficients)
+{
+    // Made one after another, as the instances' pipelines make them, while one of 4096 lives on.
+    const Window first (4096);
+    const std::pair<int, size_t> sizes[] = {{1024, 1024u}, {4096, 4096u}, {7, 7u}, {1, 1u}, {0, 0u}};
+
+    for (const auto& [size, expected] : sizes)
+    {
+        const Window w (size);
+        const auto& c = w.getCoefficients();
+        ASSERT_EQ (c.size(), expected) << size;
+
+        if (size >= 3)
+        {
+            EXPECT_NEAR (std::accumulate (c.begin(), c.end(), 0.0), 2.0, 1e-4) << size;
+            const auto mid = size / 2;
+            const auto quarter = size / 4;
+            EXPECT_NEAR (c[(size_t) quarter] / c[(size_t) mid],
+                         Window::rawCoefficient (quarter, size) / Window::rawCoefficient (mid, size), 1e-5)
+                << size;
+        }
+    }
+
+    EXPECT_EQ (first.getCoefficients(), Window (4096).getCoefficients());
+}
+
 TEST (SpectrumTest, AWindowedSineOnABinPeaksAtItsAmplitude)
 {
     const Window w (4096);

@@ -603,7 +603,7 @@ TEST_F (SoundManagerTest, ThePanicsNoteOffsPlayAsTheyWouldOneByOne)
         {
             juce::MidiBuffer midi;
             if (b == 0)
-                for (const auto [channel, note, time] :
+                for (const auto& [channel, note, time] :
                      {std::tuple{1, 60, 0}, std::tuple{1, 64, 0}, std::tuple{3, 67, 0}, std::tuple{1, 60, 100}})
                     midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), time);
             if (b == panicBlock)

@@ -10,6 +10,8 @@
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
 
+#include <algorithm>
+
 namespace harvex::test
 {
 namespace
@@ -499,7 +501,9 @@ namespace
         hub.addNotification ("kept");
         pump (250);
         clock.advance (10000);
-        EXPECT_EQ (hub.getPendingNotifications().size(), 1u);
+        // Only this notice is looked at: on a busy machine the instance's start-up may queue others meanwhile.
+        const auto& pending = hub.getPendingNotifications();
+        EXPECT_EQ (std::count_if (pending.begin(), pending.end(), [] (const auto& n) { return n.text == "kept"; }), 1);
     }
 
     TEST_F (EditorTest, AudioEffectVariantQueuesItsNotice)

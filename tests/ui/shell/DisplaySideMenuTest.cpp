@@ -3,38 +3,26 @@
 #include "../menus/MenusFixtures.h"
 #include "ui/menus/BackgroundColourSetting.h"
 #include "ui/resources/Assets.h"
-#include "ui/shell/DesktopEditor.h"
+#include "EditorFixtures.h"
 
 namespace harvex::test
 {
 namespace
 {
     /** The editor on the headless display, with its side menu reached as a user reaches it. */
-    class DisplaySideMenu : public BrowserViewFixture<DisplayTest>
+    class DisplaySideMenu : public EditorFixture<DisplayTest>
     {
     protected:
         void SetUp() override
         {
-            BrowserViewFixture<DisplayTest>::SetUp();
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
-            hub.getSchema().guide.setValue (hub, false, false);
-            installDesktopEditor (processor);
-            editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
-            ASSERT_NE (editor, nullptr);
-            showOnDesktop (*editor, 1000, 700);
+            EditorFixture<DisplayTest>::SetUp();
+            openEditor (1000, 700);
         }
 
         void TearDown() override
         {
-            if (editor != nullptr)
-            {
-                editor->removeFromDesktop();
-                processor.editorBeingDeleted (editor.get());
-            }
-
-            editor.reset();
-            pump (10);
-            BrowserViewFixture<DisplayTest>::TearDown();
+            closeEditor();
+            EditorFixture<DisplayTest>::TearDown();
         }
 
         SideMenu& panel() { return editor->getMainView()->getSideMenuPanel(); }
@@ -69,7 +57,6 @@ namespace
             return nullptr;
         }
 
-        std::unique_ptr<DesktopEditor> editor;
     };
 
     TEST_F (DisplaySideMenu, TheCogOpensTheThreeSectionsAndASearch)

@@ -1,5 +1,6 @@
+#include "EditorFixtures.h"
+
 #include "data/ChordSetTables.h"
-#include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
 #include "ui/builder/MultiSelectToolbar.h"
@@ -40,14 +41,12 @@ namespace
         a pattern of four chords), on the headless display, brought through every screen and overlay
         a user meets. Each screen's picture goes to build/test-artifacts/screens/<theme>/.
     */
-    class DisplayEveryScreen : public BrowserViewFixture<DisplayTest>
+    class DisplayEveryScreen : public EditorFixture<DisplayTest>
     {
     protected:
         void SetUp() override
         {
-            BrowserViewFixture<DisplayTest>::SetUp();
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
-            hub.getSchema().guide.setValue (hub, false, false);
+            EditorFixture<DisplayTest>::SetUp();
 
             const auto sets = home.folder.getChildFile ("Sets");
             sets.createDirectory();
@@ -61,26 +60,15 @@ namespace
             hub.getSchema().setsFolderPath.setValue (hub, sets.getFullPathName(), false);
             hub.reloadChordSets();
 
-            installDesktopEditor (processor);
-            editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
-            ASSERT_NE (editor, nullptr);
-            showOnDesktop (*editor, 1000, 700);
+            openEditor (1000, 700);
         }
 
         void TearDown() override
         {
-            if (editor != nullptr)
-            {
-                editor->removeFromDesktop();
-                processor.editorBeingDeleted (editor.get());
-            }
-
-            editor.reset();
-            pump (10);
-            BrowserViewFixture<DisplayTest>::TearDown();
+            closeEditor();
+            EditorFixture<DisplayTest>::TearDown();
         }
 
-        DesktopUI& view() { return *editor->getMainView(); }
         GrandBrowser& browser() { return *dynamic_cast<GrandBrowser*> (view().getBrowser()); }
         ResultList& resultList() { return *dynamic_cast<ResultList*> (view().getResultList()); }
         ProgressionBuilder2& builder() { return *dynamic_cast<ProgressionBuilder2*> (view().getBuilder()); }
@@ -131,7 +119,6 @@ namespace
 
         // The default sound, installed as a user's install command does.
         InstalledSound piano{harvex_settings_data::getDefaultSoundsFolder(), 41};
-        std::unique_ptr<DesktopEditor> editor;
         juce::String theme;
     };
 

@@ -7,23 +7,19 @@
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ModulationMenus.h"
 #include "ui/models/MultiSelectModel.h"
-#include "ui/shell/DesktopEditor.h"
+#include "EditorFixtures.h"
 
 namespace harvex::test
 {
 namespace
 {
     /** The instrument with its editor open, as a host shows it; the views are reached through it. */
-    class MainViewWiring : public BrowserViewFixture<::testing::Test>
+    class MainViewWiring : public EditorFixture<::testing::Test>
     {
     protected:
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
-            hub.getSchema().guide.setValue (hub, false, false);
-            installDesktopEditor (processor);
-            editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
-            ASSERT_NE (editor, nullptr);
+            openEditor();
             pump();
         }
 
@@ -31,11 +27,9 @@ namespace
         {
             LassoableSelection::of (hub).deselectAll();
             looseTiles.clear();
-            editor.reset();
-            pump (10);
+            closeEditor();
         }
 
-        DesktopUI& view() { return *editor->getMainView(); }
         ProgressionBuilder2& builder() { return *dynamic_cast<ProgressionBuilder2*> (view().getBuilder()); }
 
         /** A chord-set tile, as the browser's rows make them. */
@@ -46,7 +40,6 @@ namespace
             return *looseTiles.back();
         }
 
-        std::unique_ptr<DesktopEditor> editor;
         std::vector<std::unique_ptr<ChordItem>> looseTiles;
     };
 

@@ -7,7 +7,7 @@
 #include "ui/menus/SettingsItem.h"
 #include "ui/menus/ViewSizeMenu.h"
 
-#include "ui/shell/DesktopEditor.h"
+#include "EditorFixtures.h"
 #include "ui/shell/SyncPopup.h"
 
 namespace harvex::test
@@ -15,35 +15,23 @@ namespace harvex::test
 namespace
 {
     /** The side menu of an open editor, as the user reaches it. */
-    class SideMenuInEditorTest : public BrowserViewFixture<KitTest>
+    class SideMenuInEditorTest : public EditorFixture<KitTest>
     {
     protected:
         void SetUp() override
         {
-            BrowserViewFixture<KitTest>::SetUp();
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
-            hub.getSchema().guide.setValue (hub, false, false);
-            installDesktopEditor (processor);
-            editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
-            ASSERT_NE (editor, nullptr);
-            ASSERT_NE (editor->getMainView(), nullptr);
+            EditorFixture<KitTest>::SetUp();
+            openEditor();
         }
 
         void TearDown() override
         {
-            if (editor != nullptr)
-                processor.editorBeingDeleted (editor.get());
-
-            editor.reset();
-            pump (10);
-            BrowserViewFixture<KitTest>::TearDown();
+            closeEditor();
+            EditorFixture<KitTest>::TearDown();
         }
 
-        DesktopUI& view() { return *editor->getMainView(); }
         SideMenu& panel() { return view().getSideMenuPanel(); }
         SettingsMenu& menu() { return panel().getSettingsMenu(); }
-
-        std::unique_ptr<DesktopEditor> editor;
     };
 
     TEST_F (SideMenuInEditorTest, HelpOpensTheHelpPageAndASecondHelpClosesIt)

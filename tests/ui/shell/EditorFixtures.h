@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/ui/BrowserViewFixtures.h"
+#include "ui/shell/DesktopEditor.h"
+
+namespace harvex::test
+{
+
+/**
+    The instrument's whole editor, opened as a host opens it (in software, without the quick tour)
+    and closed as a host closes it. With a size it goes on the headless display, which needs a
+    DisplayTest base.
+*/
+template <typename Base>
+class EditorFixture : public BrowserViewFixture<Base>
+{
+protected:
+    void openEditor (int width = 0, int height = 0)
+    {
+        auto& settings = this->hub.getSchema();
+        settings.openGLRendering.setValue (this->hub, false, false);
+        settings.guide.setValue (this->hub, false, false);
+        installDesktopEditor (this->processor);
+        editor.reset (dynamic_cast<DesktopEditor*> (this->processor.createEditorIfNeeded()));
+        ASSERT_NE (editor, nullptr);
+        ASSERT_NE (editor->getMainView(), nullptr);
+
+        if constexpr (std::is_base_of_v<DisplayTest, Base>)
+            if (width > 0)
+                this->showOnDesktop (*editor, width, height);
+    }
+
+    void closeEditor()
+    {
+        if (editor != nullptr)
+        {
+            if (editor->isOnDesktop())
+                editor->removeFromDesktop();
+            this->processor.editorBeingDeleted (editor.get());
+        }
+
+        editor.reset();
+        pump (10);
+    }
+
+    DesktopUI& view() { return *editor->getMainView(); }
+
+    std::unique_ptr<DesktopEditor> editor;
+};
+
+} // namespace harvex::test
