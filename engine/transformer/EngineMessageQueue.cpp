@@ -5,7 +5,9 @@ namespace harvex
 
 namespace
 {
-    constexpr int deliverIntervalMs = 10;
+    // In step with the played-notes mailbox and the key-state relay (30 ms): the views show what
+    // they deliver no sooner, and a faster poll only wakes the idle message thread more often.
+    constexpr int deliverIntervalMs = 30;
 }
 
 EngineMessageQueue::EngineMessageQueue (Delivery deliveryToUse)

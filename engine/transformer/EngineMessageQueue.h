@@ -50,7 +50,8 @@ public:
     ~EngineMessageQueue() override;
 
     static constexpr int capacity = 256;
-    static constexpr int itemCapacity = 4;
+    // Played items between two deliveries (one ring slot stays free): room for a chord every 10 ms.
+    static constexpr int itemCapacity = 10;
 
     //==============================================================================
     // The producer: the audio pass, or whoever holds the engine lock.
