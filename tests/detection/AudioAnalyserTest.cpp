@@ -264,7 +264,9 @@ TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRunsAndStar
     appendTones (audio, triadWithBass (2, true), 2.0, 48000.0);
     appendSilence (audio, 0.5, 48000.0);
 
-    const auto play = [&]
+    // The detection worker takes its time on a busy machine (and plans its spectra at its first
+    // step), so a play waits for the chords it should give, then a little longer for any more.
+    const auto play = [&] (int chordsAfter)
     {
         for (size_t start = 0; start + 256 <= audio.size(); start += 256)
         {
@@ -272,6 +274,8 @@ TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRunsAndStar
             manager.seconds = manager.seconds.load() + 256.0f / 48000.0f;
             juce::Thread::sleep (start % 4096 == 0 ? 1 : 0);
         }
+        for (int i = 0; i < 250 && analyse.getItems().size() < (size_t) chordsAfter; ++i)
+            juce::Thread::sleep (20);
         juce::Thread::sleep (200);
     };
     auto& audioNotes = frontEnd.getAudioNotesLabel();
@@ -281,24 +285,24 @@ TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRunsAndStar
     EXPECT_FALSE (state.analyserState.audioAnalyseRunning.get());
     EXPECT_EQ (audioNotes.getText(), "- OFF -");
     EXPECT_EQ (audioChord.getText(), "- OFF -");
-    play();
+    play (0);
     EXPECT_TRUE (analyse.hasNoItems());
     EXPECT_EQ (audioChord.getText(), "- OFF -");
 
     analyser.toggleAudioAnalysis();
     EXPECT_TRUE (state.analyserState.audioAnalyseRunning.get());
     EXPECT_EQ (audioChord.getText(), "-");
-    play();
+    play (1);
     EXPECT_EQ (itemNames(), juce::StringArray ("D min"));
 
     // Played again, the chord is a repeat of the one recorded last...
-    play();
+    play (1);
     EXPECT_EQ (itemNames(), juce::StringArray ("D min"));
 
     // ...unless audio detection was switched off and on in between, which forgets it.
     analyser.toggleAudioAnalysis();
     analyser.toggleAudioAnalysis();
-    play();
+    play (2);
     EXPECT_EQ (itemNames(), juce::StringArray ("D min", "D min"));
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);

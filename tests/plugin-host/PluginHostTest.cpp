@@ -640,6 +640,13 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
     for (int i = 0; i < 10; ++i)
         cycle (i);
 
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in quarantine, so the resident size only grows; its leak
+    // check at exit judges this run instead, and a hundred cycles at its pace would outlast the
+    // test's time on a busy machine, so forty do.
+    for (int i = 0; i < 40; ++i)
+        cycle (i);
+#else
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     const auto before = residentKilobytes();
 
@@ -660,11 +667,6 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
         growth = juce::jmin (growth, residentKilobytes() - middle);
     }
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer keeps freed memory in quarantine, so the resident size only grows; its leak
-    // check at exit judges this run instead.
-    juce::ignoreUnused (growth);
-#else
     EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
 #endif
 

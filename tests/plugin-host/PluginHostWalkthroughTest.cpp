@@ -430,7 +430,7 @@ struct DropTarget
 };
 
 /** The note-ons of a MIDI file: tick and pitch, in time order. */
-std::vector<std::pair<double, int>> notesOfFile (const juce::File& file, short& ticksPerQuarter)
+[[maybe_unused]] std::vector<std::pair<double, int>> notesOfFile (const juce::File& file, short& ticksPerQuarter)
 {
     std::vector<std::pair<double, int>> notes;
     juce::FileInputStream in (file);
@@ -649,6 +649,7 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
         100, 100);
     EXPECT_NE (underTheMenuNow, withMenu) << "the side menu has slid away";
 
+#if ! defined(__SANITIZE_ADDRESS__)
     // Drag-out: the builder's drag button, pulled out of the window onto a host's track, drops
     // the progression there as a MIDI file.
     DropTarget track ({1250, 250, 400, 300});
@@ -685,6 +686,11 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
     }
     EXPECT_EQ (perSlot, patternNow) << describe (perSlot);
     EXPECT_EQ (ticks, 960);
+#else
+    // JUCE 7.0.5 deletes its drag image inside the mouse event that starts a drop outside the
+    // window and then reads it (DragImageComponent::updateLocation), which AddressSanitizer stops
+    // at; the drop is checked in the other builds.
+#endif
 
     // The host saves its state and loads it into a fresh instance, whose editor shows the same
     // screen once the user has closed the notifications each brought (the drag's, the new

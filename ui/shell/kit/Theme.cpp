@@ -62,7 +62,7 @@ void BgImage::paint (juce::Graphics& g)
     const auto height = juce::roundToInt ((float) getHeight() * scale);
     if (scaledFrom != picture || scaledAt != scale || scaled.getWidth() != width || scaled.getHeight() != height)
     {
-        scaled = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        scaled = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
         juce::Graphics copy (scaled);
         copy.addTransform (juce::AffineTransform::scale (scale));
         copy.drawImage (picture, 0, 0, getWidth(), getHeight(), 0, 0, 2000, 1400);
