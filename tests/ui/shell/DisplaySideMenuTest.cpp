@@ -28,13 +28,6 @@ namespace
         SideMenu& panel() { return editor->getMainView()->getSideMenuPanel(); }
         SettingsMenu& menu() { return panel().getSettingsMenu(); }
 
-        /** Lets the slide end and the views paint. */
-        void settle()
-        {
-            for (int i = 0; i < 100 && juce::Desktop::getInstance().getAnimator().isAnimating(); ++i)
-                pump (10);
-            pump (30);
-        }
 
         juce::Image shot (const juce::String& name)
         {

@@ -45,6 +45,14 @@ protected:
 
     DesktopUI& view() { return *editor->getMainView(); }
 
+    /** Lets fades and slides end and the views repaint. */
+    static void settle()
+    {
+        for (int i = 0; i < 100 && juce::Desktop::getInstance().getAnimator().isAnimating(); ++i)
+            pump (10);
+        pump (30);
+    }
+
     std::unique_ptr<DesktopEditor> editor;
 };
 

@@ -73,13 +73,6 @@ namespace
         ResultList& resultList() { return *dynamic_cast<ResultList*> (view().getResultList()); }
         ProgressionBuilder2& builder() { return *dynamic_cast<ProgressionBuilder2*> (view().getBuilder()); }
 
-        /** Lets fades and slides end and the views repaint. */
-        void settle()
-        {
-            for (int i = 0; i < 100 && juce::Desktop::getInstance().getAnimator().isAnimating(); ++i)
-                pump (10);
-            pump (20);
-        }
 
         juce::Image shoot (const juce::String& name)
         {
