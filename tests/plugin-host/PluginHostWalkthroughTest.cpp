@@ -689,7 +689,9 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
 #else
     // JUCE 7.0.5 deletes its drag image inside the mouse event that starts a drop outside the
     // window and then reads it (DragImageComponent::updateLocation), which AddressSanitizer stops
-    // at; the drop is checked in the other builds.
+    // at; the drop is checked in the other builds. The user's hand takes the drop's time anyway,
+    // in which the side menu's slide and the notices' fades end.
+    host.run (300, {}, 10);
 #endif
 
     // The host saves its state and loads it into a fresh instance, whose editor shows the same
