@@ -726,6 +726,12 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
     Hands restoredHands{display, showUntilMapped (*restoredEditor, display),
                         [&restoredHost] (int ms) { restoredHost.run (juce::jmax (1, ms / 10), {}, 10); }};
     restoredHands.moveTo (restingPlace.x, restingPlace.y);
+#if defined(__SANITIZE_ADDRESS__)
+    // At the sanitizer's pace a key the arpeggio sounded last may still be lit on the piano.
+    const juce::Rectangle<int> ringing (125, 60, 820, 110);
+#else
+    const juce::Rectangle<int> ringing;
+#endif
     // What differs from the saved screen, leaving out the pulsing pixels.
     const auto differing = [&] (bool listThem, juce::RectangleList<int>* where)
     {
@@ -734,7 +740,8 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
             return (int) before.size();
         int count = 0;
         for (size_t i = 0; i < after.size(); ++i)
-            if (! pulsing[i] && ! looksAlike (after[i], before[i]))
+            if (! pulsing[i] && ! ringing.contains ((int) i % 1000, (int) i / 1000)
+                && ! looksAlike (after[i], before[i]))
             {
                 ++count;
                 if (listThem && where != nullptr)
