@@ -172,6 +172,45 @@ BENCHMARK (BM_EditorIdleOnDisplayWithoutHostWindow)
     ->UseRealTime()
     ->Unit (benchmark::kMillisecond);
 
+// What the message thread spends with nothing of ours on the display: a plain opaque window of the
+// editor's size, left alone for as long as the idle editor (HARVEX_IDLE_SECONDS). JUCE's window peer
+// ticks its vblank timer at the display's rate, and at 100 Hz where the display reports none, as
+// Xvfb does; that floor is in every idle figure above and out of the editor's hands.
+static void BM_PlainWindowIdleOnDisplayFloorWithoutEditor (benchmark::State& state)
+{
+    if (! haveDisplay())
+    {
+        state.SkipWithError ("needs an X display: run under xvfb-run");
+        return;
+    }
+
+    struct Plain : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+    };
+
+    const auto duration = fromEnvironment ("HARVEX_IDLE_SECONDS", 10.0);
+    double cpuPercent = 0.0;
+    for (auto _ : state)
+    {
+        Plain window;
+        window.setOpaque (true);
+        window.setSize (1000, 700);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        pump (2000);
+
+        const auto wallStart = std::chrono::steady_clock::now();
+        const auto cpuStart = threadCpuSeconds();
+        runLikeAHost (duration);
+        const auto wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+        cpuPercent = 100.0 * (threadCpuSeconds() - cpuStart) / wall;
+        window.removeFromDesktop();
+    }
+    state.counters["cpu_percent"] = cpuPercent;
+}
+BENCHMARK (BM_PlainWindowIdleOnDisplayFloorWithoutEditor)->Iterations (1)->UseRealTime()->Unit (benchmark::kMillisecond);
+
 // 100 open and close cycles of the editor in its window on the display in one instance with a chord
 // set and a progression, each shown until painted, after 10 cycles of warm-up: the resident
 // memory's growth over them as it stands, then over 100 more with the allocator's free pages handed

@@ -158,14 +158,4 @@ void HarvexSamplerSound::bakeCrossfade (int crossfadeLength, int crossfadeMode)
     }
 }
 
-bool HarvexSamplerSound::appliesToNote (int midiNoteNumber)
-{
-    return numChannels > 0 && midiNotes[midiNoteNumber];
-}
-
-bool HarvexSamplerSound::appliesToChannel (int)
-{
-    return true;
-}
-
 } // namespace harvex

@@ -14,7 +14,7 @@ namespace harvex
     floats otherwise; the voice converts them as it renders. A sound is immutable once made, so
     that the samplers of every instance in the process can share one (SharedSampleCache).
 */
-class HarvexSamplerSound : public juce::SynthesiserSound
+class HarvexSamplerSound final : public juce::SynthesiserSound
 {
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<HarvexSamplerSound>;
@@ -28,8 +28,9 @@ public:
                         int rootNote, double attackSeconds, double releaseSeconds, double maxLengthSeconds, float gain,
                         int loopStart, int loopEnd, int crossfadeLength, int crossfadeMode);
 
-    bool appliesToNote (int midiNoteNumber) override;
-    bool appliesToChannel (int midiChannel) override;
+    bool appliesToNote (int midiNoteNumber) override { return playsNote (midiNoteNumber); }
+    bool appliesToChannel (int) override { return true; }
+    bool playsNote (int midiNoteNumber) const noexcept { return numChannels > 0 && midiNotes[midiNoteNumber]; }
 
     const juce::String& getName() const noexcept { return name; }
     /** False for a sound that could not be read; it answers no note. */

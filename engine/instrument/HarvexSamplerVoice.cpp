@@ -6,18 +6,47 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 
 namespace harvex
 {
 
+namespace
+{
+    // The sound class is final: its exact type is a pointer comparison, where a cast walks the class tree.
+    const HarvexSamplerSound* asSamplerSound (juce::SynthesiserSound* sound) noexcept
+    {
+        return sound != nullptr && typeid (*sound) == typeid (HarvexSamplerSound)
+                   ? static_cast<const HarvexSamplerSound*> (sound)
+                   : nullptr;
+    }
+
+    // 2^(d/12) for the note distances MIDI can reach, from the same std::pow a note computed
+    // before: one line of a table instead of the function's own tables and branches.
+    constexpr int widestDistance = 255;
+    const std::array<double, 2 * widestDistance + 1> semitoneRatios = []
+    {
+        std::array<double, 2 * widestDistance + 1> ratios{};
+        for (int d = -widestDistance; d <= widestDistance; ++d)
+            ratios[(size_t) (d + widestDistance)] = std::pow (2.0, d / 12.0);
+        return ratios;
+    }();
+
+    double semitoneRatio (int distance) noexcept
+    {
+        return std::abs (distance) <= widestDistance ? semitoneRatios[(size_t) (distance + widestDistance)]
+                                                     : std::pow (2.0, distance / 12.0);
+    }
+} // namespace
+
 bool HarvexSamplerVoice::canPlaySound (juce::SynthesiserSound* sound)
 {
-    return dynamic_cast<const HarvexSamplerSound*> (sound) != nullptr;
+    return asSamplerSound (sound) != nullptr;
 }
 
 void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound* s, int)
 {
-    auto* sound = dynamic_cast<const HarvexSamplerSound*> (s);
+    const auto* sound = asSamplerSound (s);
 
     playingSound = nullptr;
 
@@ -27,8 +56,8 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
         return;
     }
 
-    pitchRatio = std::pow (2.0, (midiNoteNumber - sound->getMidiRootNote()) / 12.0) * sound->getSourceSampleRate() /
-                 getSampleRate();
+    pitchRatio =
+        semitoneRatio (midiNoteNumber - sound->getMidiRootNote()) * sound->getSourceSampleRate() / getSampleRate();
     sourceSamplePosition = 0.0;
     lgain = rgain = velocity;
 
@@ -39,6 +68,11 @@ void HarvexSamplerVoice::startNote (int midiNoteNumber, float velocity, juce::Sy
         sound->getNumChannels() > 1 ? playingLeft + (size_t) sound->getNumSamples() * (size_t) bytes : nullptr;
     playingBytesPerSample = bytes;
     playingLength = sound->getNumSamples();
+    playingSampleLength = sound->getLength();
+    playingLoopStart = sound->getLoopStart();
+    playingLoopEnd = sound->getLoopEnd();
+    playingLoopLength = sound->getLoopLength();
+    playingGain = sound->isCompact() ? sound->getGain() * HarvexSamplerSound::compactScale : sound->getGain();
     playingSound = sound;
 
     // The envelope runs at the output rate, so its times hold whatever the sample's own rate.
@@ -64,7 +98,8 @@ void HarvexSamplerVoice::stopNote (float, bool allowTailOff)
 
 void HarvexSamplerVoice::fadeOut (float releaseSeconds)
 {
-    if (auto* sound = dynamic_cast<const HarvexSamplerSound*> (getCurrentlyPlayingSound().get()))
+    // The sound the voice holds while it plays, without taking a reference to it.
+    if (const auto* sound = playingSound)
     {
         auto parameters = sound->getEnvelope();
         parameters.release = releaseSeconds;
@@ -78,6 +113,9 @@ void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
 {
     if (! isVoiceActive() || playingLeft == nullptr)
         return;
+
+    // The envelope's line is wanted by the render that follows.
+    __builtin_prefetch (&envelope);
 
     // Only the first lines: further on, the hardware's own prefetcher has caught up with the
     // voice. A loop wrap reads from the loop start, which earlier blocks have warmed.
@@ -97,53 +135,51 @@ void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
 void HarvexSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
     // Set whenever the voice starts a note, and held by the voice while it is active.
-    const auto* sound = playingSound;
-
-    if (! isVoiceActive() || sound == nullptr || ! sound->hasSamples() || outputBuffer.getNumChannels() == 0)
+    if (! isVoiceActive() || playingSound == nullptr || outputBuffer.getNumChannels() == 0)
         return;
 
     // 16-bit samples are scaled to floats by the sound's gain, which costs nothing per sample.
-    const auto right = sound->getNumChannels() > 1;
     const auto stereoOut = outputBuffer.getNumChannels() > 1;
-    const auto play = [&] (auto* left, auto* rightChannel, float gain)
+    const auto play = [&] (auto* left)
     {
         using Sample = std::remove_const_t<std::remove_pointer_t<decltype (left)>>;
+        const auto* rightChannel = reinterpret_cast<const Sample*> (playingRight);
         if (rightChannel != nullptr)
         {
             if (stereoOut)
-                render<Sample, true, true> (*sound, left, rightChannel, gain, outputBuffer, startSample, numSamples);
+                render<Sample, true, true> (left, rightChannel, outputBuffer, startSample, numSamples);
             else
-                render<Sample, true, false> (*sound, left, rightChannel, gain, outputBuffer, startSample, numSamples);
+                render<Sample, true, false> (left, rightChannel, outputBuffer, startSample, numSamples);
         }
         else
         {
             if (stereoOut)
-                render<Sample, false, true> (*sound, left, left, gain, outputBuffer, startSample, numSamples);
+                render<Sample, false, true> (left, left, outputBuffer, startSample, numSamples);
             else
-                render<Sample, false, false> (*sound, left, left, gain, outputBuffer, startSample, numSamples);
+                render<Sample, false, false> (left, left, outputBuffer, startSample, numSamples);
         }
     };
 
-    if (sound->isCompact())
-        play (sound->getCompactChannel (0), right ? sound->getCompactChannel (1) : nullptr,
-              sound->getGain() * HarvexSamplerSound::compactScale);
+    if (playingBytesPerSample == (int) sizeof (juce::int16))
+        play (reinterpret_cast<const juce::int16*> (playingLeft));
     else
-        play (sound->getFloatChannel (0), right ? sound->getFloatChannel (1) : nullptr, sound->getGain());
+        play (reinterpret_cast<const float*> (playingLeft));
 }
 
 template <typename Sample, bool stereoIn, bool stereoOut>
-void HarvexSamplerVoice::render (const HarvexSamplerSound& sound, const Sample* inL, const Sample* inR, float soundGain,
-                                 juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::AudioBuffer<float>& outputBuffer,
+                                 int startSample, int numSamples)
 {
     auto* outL = outputBuffer.getWritePointer (0, startSample);
     auto* outR = stereoOut ? outputBuffer.getWritePointer (1, startSample) : nullptr;
 
-    const bool looped = sound.isLooped();
-    const auto loopStart = sound.getLoopStart();
-    const auto loopEnd = sound.getLoopEnd();
-    const auto loopLength = sound.getLoopLength();
-    const auto length = sound.getLength();
+    const bool looped = playingLoopStart >= 0;
+    const auto loopStart = playingLoopStart;
+    const auto loopEnd = playingLoopEnd;
+    const auto loopLength = playingLoopLength;
+    const auto length = playingSampleLength;
     const auto ratio = pitchRatio;
+    const auto soundGain = playingGain;
 
     // How many samples from the position read only a sample and the one after it, with neither
     // a loop wrap nor the sample's end among them: those go as a run of separate loops that the

@@ -10,8 +10,12 @@ namespace harvex
 class HarvexSamplerSound;
 
 /** Plays one HarvexSamplerSound: linear interpolation through the sample and its loop, shaped by
-    an envelope that runs at the output rate. */
-class HarvexSamplerVoice : public juce::SynthesiserVoice
+    an envelope that runs at the output rate.
+
+    What a block reads of the voice sits in two cache lines of its own besides the framework's
+    fields, with its sound's figures copied in when the note starts, so that a block after a sleep
+    fetches little beyond the samples themselves. */
+class alignas (64) HarvexSamplerVoice final : public juce::SynthesiserVoice
 {
 public:
     HarvexSamplerVoice() = default;
@@ -32,23 +36,32 @@ public:
         of all voices overlap instead of each voice waiting for its own in turn. */
     void prefetch (int numSamples) const noexcept;
 
+    /** The sound of the note playing, the same as getCurrentlyPlayingSound() without its reference. */
+    const HarvexSamplerSound* getPlayingSound() const noexcept { return playingSound; }
     double getPitchRatio() const noexcept { return pitchRatio; }
     double getSourceSamplePosition() const noexcept { return sourceSamplePosition; }
 
 private:
     template <typename Sample, bool stereoIn, bool stereoOut>
-    void render (const HarvexSamplerSound& sound, const Sample* left, const Sample* right, float soundGain,
-                 juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
+    void render (const Sample* left, const Sample* right, juce::AudioBuffer<float>& outputBuffer, int startSample,
+                 int numSamples);
 
-    VoiceEnvelope envelope;
-    const HarvexSamplerSound* playingSound = nullptr;
-    const char* playingLeft = nullptr;
+    // The first line holds what the prefetch reads and the sample walk's figures; the second the
+    // envelope and the gains.
+    alignas (64) const char* playingLeft = nullptr;
     const char* playingRight = nullptr;
-    int playingBytesPerSample = sizeof (float);
-    int playingLength = 0;
     double pitchRatio = 0.0;
     double sourceSamplePosition = 0.0;
-    float lgain = 0.0f, rgain = 0.0f;
+    int playingBytesPerSample = sizeof (float);
+    /** The samples held, and of them the length that plays. */
+    int playingLength = 0, playingSampleLength = 0;
+    int playingLoopStart = -1, playingLoopEnd = -1, playingLoopLength = 0;
+    /** The sound's gain, with the 16-bit scale for a compact sound. */
+    float playingGain = 1.0f;
+    float lgain = 0.0f;
+    alignas (64) VoiceEnvelope envelope;
+    const HarvexSamplerSound* playingSound = nullptr;
+    float rgain = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexSamplerVoice)
 };
