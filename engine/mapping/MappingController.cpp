@@ -51,8 +51,9 @@ MappingController::MappingController (TransformerHost& hostToUse, MappingHost& m
     , state (hostToUse.getState())
     , engineLock (lockToUse)
     , keyMap (std::make_unique<KeyMap>())
-    , heldChords (std::make_unique<std::array<HeldEntry, (size_t) maxHeldChords>>())
+    , heldChords (std::make_unique<std::array<HeldChord, (size_t) maxHeldChords>>())
 {
+    heldChordKeys.fill (-1);
     keyMap->octave = juce::jlimit (lowestOctave, highestOctave, state.triggerState.mappedOctave.get());
 
     mappingHost.getAnalyse().addActionListener (this);
@@ -951,57 +952,85 @@ int MappingController::getPressedPositions (std::array<int, noteCount>& out) con
 
 bool MappingController::storeHeldEntry (int key, const HeldChord& entry) noexcept
 {
+    return storeHeldEntry (key, entry.item, entry.parameters);
+}
+
+int MappingController::findHeldChord (int key) const noexcept
+{
+    if (key < 0 || numHeldChords == 0)
+        return -1;
+    for (int i = 0; i < maxHeldChords; ++i)
+        if (heldChordKeys[(size_t) i] == key)
+            return i;
+    return -1;
+}
+
+bool MappingController::storeHeldEntry (int key, const EngineItem& item,
+                                        const TransformerParameters& parameters) noexcept
+{
     if (! juce::isPositiveAndBelow (key, noteCount))
         return false;
 
     const juce::ScopedLock sl (engineLock);
-    HeldEntry* place = nullptr;
-    for (auto& held : *heldChords)
+    auto place = findHeldChord (key);
+    if (place < 0)
     {
-        if (held.key == key)
-        {
-            place = &held;
-            break;
-        }
-        if (held.key < 0 && place == nullptr)
-            place = &held;
+        for (int i = 0; i < maxHeldChords && place < 0; ++i)
+            if (heldChordKeys[(size_t) i] < 0)
+                place = i;
+        if (place < 0)
+            return false;
+        heldChordKeys[(size_t) place] = key;
+        ++numHeldChords;
     }
 
-    if (place == nullptr)
-        return false;
-
-    place->key = key;
-    place->chord.item = entry.item;
-    place->chord.parameters = entry.parameters;
+    auto& chord = (*heldChords)[(size_t) place];
+    chord.item = item;
+    chord.parameters = parameters;
     return true;
 }
 
 bool MappingController::hasHeldEntry (int key) const noexcept
 {
     const juce::ScopedLock sl (engineLock);
-    for (const auto& held : *heldChords)
-        if (held.key >= 0 && held.key == key)
-            return true;
-    return false;
+    return findHeldChord (key) >= 0;
 }
 
 bool MappingController::takeHeldEntry (int key, HeldChord& destination) noexcept
 {
     const juce::ScopedLock sl (engineLock);
-    for (auto& held : *heldChords)
+    const auto place = findHeldChord (key);
+    if (place >= 0)
     {
-        if (held.key >= 0 && held.key == key)
-        {
-            destination.item = held.chord.item;
-            destination.parameters = held.chord.parameters;
-            held.key = -1;
-            return true;
-        }
+        const auto& chord = (*heldChords)[(size_t) place];
+        destination.item = chord.item;
+        destination.parameters = chord.parameters;
+        heldChordKeys[(size_t) place] = -1;
+        --numHeldChords;
+        return true;
     }
 
     destination.item.clear();
     destination.parameters = {};
     return false;
+}
+
+const HeldChord* MappingController::findHeldEntry (int key) const noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    const auto place = findHeldChord (key);
+    return place >= 0 ? &(*heldChords)[(size_t) place] : nullptr;
+}
+
+bool MappingController::dropHeldEntry (int key) noexcept
+{
+    const juce::ScopedLock sl (engineLock);
+    const auto place = findHeldChord (key);
+    if (place < 0)
+        return false;
+    heldChordKeys[(size_t) place] = -1;
+    --numHeldChords;
+    return true;
 }
 
 void MappingController::releaseHeldKeys() noexcept
@@ -1010,21 +1039,25 @@ void MappingController::releaseHeldKeys() noexcept
     auto& keys = host.getKeyState();
 
     // In key order: the smallest key still held goes first.
-    for (;;)
+    while (numHeldChords > 0)
     {
-        HeldEntry* next = nullptr;
-        for (auto& held : *heldChords)
-            if (held.key >= 0 && (next == nullptr || held.key < next->key))
-                next = &held;
+        int next = -1;
+        for (int i = 0; i < maxHeldChords; ++i)
+        {
+            const auto key = heldChordKeys[(size_t) i];
+            if (key >= 0 && (next < 0 || key < heldChordKeys[(size_t) next]))
+                next = i;
+        }
 
-        if (next == nullptr)
+        if (next < 0)
             break;
 
         if (heldChordPlayer != nullptr)
-            heldChordPlayer->stopHeldChord (next->chord);
+            heldChordPlayer->stopHeldChord ((*heldChords)[(size_t) next]);
 
-        keys.setKeyFromAudioThread (next->key, HarvexKeyState::midiInputLayer, false);
-        next->key = -1;
+        keys.setKeyFromAudioThread (heldChordKeys[(size_t) next], HarvexKeyState::midiInputLayer, false);
+        heldChordKeys[(size_t) next] = -1;
+        --numHeldChords;
     }
 
     clearHeldKeys();

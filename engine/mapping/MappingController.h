@@ -131,9 +131,14 @@ public:
     int getPressedPositions (std::array<int, noteCount>& out) const noexcept;
     /** False when every held-chord place is taken. */
     bool storeHeldEntry (int key, const HeldChord& entry) noexcept;
+    bool storeHeldEntry (int key, const EngineItem& item, const TransformerParameters& parameters) noexcept;
     bool hasHeldEntry (int key) const noexcept;
     /** Moves the key's entry into destination; false (destination emptied) when there is none. */
     bool takeHeldEntry (int key, HeldChord& destination) noexcept;
+    /** The key's entry in place, or null; it stays until dropHeldEntry. */
+    const HeldChord* findHeldEntry (int key) const noexcept;
+    /** Forgets the key's entry; false when there was none. */
+    bool dropHeldEntry (int key) noexcept;
     void releaseHeldKeys() noexcept;
     void clearHeldKeys() noexcept;
     /** Message thread, with the engine lock: who stops held chords. */
@@ -191,12 +196,6 @@ private:
         KeyMap() noexcept;
     };
 
-    struct HeldEntry
-    {
-        int key = -1;
-        HeldChord chord;
-    };
-
     struct Press
     {
         int key = 0, position = -1, source = 0;
@@ -231,8 +230,13 @@ private:
     // Swapped under the engine lock; the audio thread reads it with the lock held.
     std::unique_ptr<KeyMap> keyMap;
 
-    // Under the engine lock.
-    std::unique_ptr<std::array<HeldEntry, (size_t) maxHeldChords>> heldChords;
+    // Under the engine lock. The keys of the held chords sit apart from the chords themselves
+    // (several pages of notes each), so that looking a key up reads one line.
+    std::unique_ptr<std::array<HeldChord, (size_t) maxHeldChords>> heldChords;
+    std::array<int, (size_t) maxHeldChords> heldChordKeys;
+    int numHeldChords = 0;
+    /** The place of the key's chord, or -1. */
+    int findHeldChord (int key) const noexcept;
     std::array<bool, noteCount> heldKeys{};
     std::array<int, noteCount> pressedPositions{};
     int numPressedPositions = 0;

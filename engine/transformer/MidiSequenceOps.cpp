@@ -96,12 +96,19 @@ void appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBy
     if (numBytes <= 0 || numBytes > 0xffff)
         return;
 
-    // A MidiBuffer event: its time, its size, then its bytes.
-    juce::uint8 header[sizeof (juce::int32) + sizeof (juce::uint16)];
+    // A MidiBuffer event: its time, its size, then its bytes; a short one goes in one copy.
+    constexpr int headerSize = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
+    juce::uint8 event[headerSize + 10];
     const auto size = (juce::uint16) numBytes;
-    std::memcpy (header, &time, sizeof (juce::int32));
-    std::memcpy (header + sizeof (juce::int32), &size, sizeof (juce::uint16));
-    buffer.data.addArray (static_cast<const juce::uint8*> (header), (int) sizeof (header));
+    std::memcpy (event, &time, sizeof (juce::int32));
+    std::memcpy (event + sizeof (juce::int32), &size, sizeof (juce::uint16));
+    if (numBytes <= (int) sizeof (event) - headerSize)
+    {
+        std::memcpy (event + headerSize, data, (size_t) numBytes);
+        buffer.data.addArray (static_cast<const juce::uint8*> (event), headerSize + numBytes);
+        return;
+    }
+    buffer.data.addArray (static_cast<const juce::uint8*> (event), headerSize);
     buffer.data.addArray (data, numBytes);
 }
 

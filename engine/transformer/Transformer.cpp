@@ -568,10 +568,25 @@ bool Transformer::isDue (double tick) const noexcept
     return sampleOffsetOf (tick) < blockSamples;
 }
 
-void Transformer::mergeInto (juce::MidiBuffer& destination, const juce::MidiBuffer& events) noexcept
+void Transformer::mergeInto (juce::MidiBuffer& destination, juce::MidiBuffer& events) noexcept
 {
     if (events.isEmpty())
         return;
+
+    // An empty destination takes the batch whole, and a batch that starts where the destination
+    // ends goes on behind it: the order the merge gives, without copying event by event.
+    if (destination.isEmpty())
+    {
+        destination.swapWith (events);
+        events.clear();
+        return;
+    }
+    if (destination.getLastEventTime() <= events.getFirstEventTime())
+    {
+        destination.data.addArray (events.data.begin(), events.data.size());
+        return;
+    }
+
     mergeInOrder (destination, events, mergeScratch);
     destination.swapWith (mergeScratch);
     mergeScratch.clear();
@@ -602,20 +617,20 @@ void Transformer::moveDueEvents (int channel)
     }
 
     const auto status = (juce::uint8) (0x80 | juce::jlimit (0, 15, channel - 1));
-    if (hasPendingNoteOffs)
+    if ((pendingNoteOffs[0] | pendingNoteOffs[1]) != 0)
     {
         batchEvents.clear();
-        for (int note = 0; note < noteCount; ++note)
+        for (size_t word = 0; word < pendingNoteOffs.size(); ++word)
         {
-            if (pendingNoteOffs[(size_t) note])
+            for (auto bits = pendingNoteOffs[word]; bits != 0; bits &= bits - 1)
             {
+                const auto note = (int) word * 64 + __builtin_ctzll (bits);
                 const juce::uint8 bytes[] = {status, (juce::uint8) note, 0};
                 appendInOrder (batchEvents, bytes, 3, (int) blockStartTick + q);
             }
         }
         mergeInto (futureEvents, batchEvents);
-        pendingNoteOffs.fill (false);
-        hasPendingNoteOffs = false;
+        pendingNoteOffs = {};
     }
 
     const auto sustainTick = (int) (blockStartTick + host.getTicksPerBeat() * 200.0 / (60000.0 / host.getTempo()));
@@ -636,13 +651,16 @@ void Transformer::moveDueEvents (int channel)
 
     // Strummed notes wait in their own buffer until their block comes.
     scheduleChordPlayer (strumPlayer, strumEvents, strumQuantize.load(), channel);
-    scratchEvents.clear();
-    batchEvents.clear();
-    for (const auto meta : strumEvents)
-        appendInOrder (isDue (meta.samplePosition) ? batchEvents : scratchEvents, meta.data, meta.numBytes,
-                       meta.samplePosition);
-    strumEvents.swapWith (scratchEvents);
-    mergeInto (dueEvents, batchEvents);
+    if (! strumEvents.isEmpty())
+    {
+        scratchEvents.clear();
+        batchEvents.clear();
+        for (const auto meta : strumEvents)
+            appendInOrder (isDue (meta.samplePosition) ? batchEvents : scratchEvents, meta.data, meta.numBytes,
+                           meta.samplePosition);
+        strumEvents.swapWith (scratchEvents);
+        mergeInto (dueEvents, batchEvents);
+    }
 
     scheduleChordPlayer (plainPlayer, futureEvents, false, channel);
     takePlaybackEvents();
@@ -653,6 +671,8 @@ void Transformer::moveDueEvents (int channel)
     const auto moveFutureEvents = [this] (bool noteOffsOnly)
     {
         // Both halves keep the buffer's order, so each is appended and the due half merged once.
+        if (futureEvents.isEmpty())
+            return;
         scratchEvents.clear();
         batchEvents.clear();
         for (const auto meta : futureEvents)
@@ -800,10 +820,7 @@ void Transformer::releaseLatch (int latchLayer, int feedLayer)
 void Transformer::addPendingNoteOff (int note) noexcept
 {
     if (juce::isPositiveAndBelow (note, noteCount))
-    {
-        pendingNoteOffs[(size_t) note] = true;
-        hasPendingNoteOffs = true;
-    }
+        pendingNoteOffs[(size_t) note / 64] |= std::uint64_t{1} << (note % 64);
 }
 
 void Transformer::resetPlaying()

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -350,7 +351,6 @@ private:
     // One per key: a mapped key always plays the same chord, so its voicing is resolved (and
     // allocates) only the first time the key plays it.
     std::vector<std::unique_ptr<VoicingTransform::Scratch>> keyVoicings;
-    HeldChord heldEntry;
     ProgressionModel::MultiTabSlotList multiTabSlots;
     std::array<int, 12> heldTabSwitches{}, heldMelodySwitches{};
     int numHeldTabSwitches = 0, numHeldMelodySwitches = 0;
@@ -363,8 +363,7 @@ private:
     int deferredSamples = 0;
     std::atomic<bool> injectSustainOnFlag{false}, injectSustainOffFlag{false};
     bool internalSustainDown = false;
-    std::array<bool, 128> pendingNoteOffs{};
-    bool hasPendingNoteOffs = false;
+    std::array<std::uint64_t, 2> pendingNoteOffs{}; // a bit per note
 
     std::atomic<bool> allNotesOffOutputChannelRequest{false}, allNotesOffAllChannelsRequest{false};
     std::atomic<bool> resyncKeyLayers{false}, resetPlayback{false}, parametersChanged{false};
@@ -384,8 +383,8 @@ private:
     bool isDue (double tick) const noexcept;
     juce::MidiBuffer dueEvents, futureEvents, scratchEvents, inputEvents, viewEvents;
     juce::MidiBuffer batchEvents, mergeScratch; // sorted batches and the merges that take them in
-    /** Takes a sorted batch into a sorted buffer in one linear merge. */
-    void mergeInto (juce::MidiBuffer& destination, const juce::MidiBuffer& events) noexcept;
+    /** Takes a sorted batch into a sorted buffer in one linear merge; the batch is left empty or as it was. */
+    void mergeInto (juce::MidiBuffer& destination, juce::MidiBuffer& events) noexcept;
     bool hostPlaying = false;
     juce::MidiBuffer allNotesOffOutputChannel, allNotesOffAllChannels;
     double sampleRate = 44100.0, ticksThisBlock = 0.0;

@@ -257,9 +257,7 @@ void Transformer::startMappedKey (int key, float velocity, int samplePosition, c
         }
     }
 
-    heldEntry.item = *item;
-    heldEntry.parameters = p;
-    mapping.storeHeldEntry (key, heldEntry);
+    mapping.storeHeldEntry (key, *item, p);
 
     routeStart (*item, p, samplePosition);
 }
@@ -290,8 +288,12 @@ void Transformer::noteOff (int key, int samplePosition, const TransformerParamet
     {
         if (mapping.isKeyHeld (key))
             mapping.releaseKey (key);
-        if (mapping.hasHeldEntry (key) && mapping.takeHeldEntry (key, heldEntry))
-            routeStop (heldEntry.item, heldEntry.parameters, samplePosition);
+        // Routed from its place, without a copy: the stop changes no held chord.
+        if (const auto* chord = mapping.findHeldEntry (key))
+        {
+            routeStop (chord->item, chord->parameters, samplePosition);
+            mapping.dropHeldEntry (key);
+        }
     }
     else if (auto& held = (*heldItems)[(size_t) key]; held.held)
     {

@@ -192,7 +192,7 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
             if (keys.getTriggerCount (note) > 0 && mapping.isKeyHeld (note))
             {
                 mapping.releaseKey (note);
-                mapping.takeHeldEntry (note, heldEntry);
+                mapping.dropHeldEntry (note);
                 return true;
             }
             if (keys.getTriggerCount (note) > 0 && ! firstOnly)
