@@ -7,15 +7,23 @@
 template <typename Reverb>
 static void runReverb (benchmark::State& state)
 {
+    // The noise is made beforehand, so that the loop times the reverb and a copy of its input.
+    constexpr int blocks = 64;
+    juce::AudioBuffer<float> noise (2, 64 * blocks);
+    juce::Random random (7);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int s = 0; s < noise.getNumSamples(); ++s)
+            noise.setSample (ch, s, random.nextFloat() - 0.5f);
+
     Reverb reverb;
     reverb.setSampleRate (48000.0);
     juce::AudioBuffer<float> buffer (2, 64);
-    juce::Random random (7);
+    int block = 0;
     for (auto _ : state)
     {
         for (int ch = 0; ch < 2; ++ch)
-            for (int s = 0; s < 64; ++s)
-                buffer.setSample (ch, s, random.nextFloat() - 0.5f);
+            buffer.copyFrom (ch, 0, noise, ch, 64 * block, 64);
+        block = (block + 1) % blocks;
         reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), 64);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }

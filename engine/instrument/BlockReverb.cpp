@@ -1,5 +1,8 @@
 #include "engine/instrument/BlockReverb.h"
 
+#include <cstring>
+#include <utility>
+
 namespace harvex
 {
 
@@ -8,6 +11,47 @@ namespace
     bool isFrozen (float freezeMode) noexcept
     {
         return freezeMode >= 0.5f;
+    }
+
+    using Lanes = float __attribute__ ((vector_size (16)));
+
+    Lanes load (const float* at) noexcept
+    {
+        Lanes v;
+        std::memcpy (&v, at, sizeof (v));
+        return v;
+    }
+
+    void store (float* at, Lanes v) noexcept
+    {
+        std::memcpy (at, &v, sizeof (v));
+    }
+
+    template <int lane>
+    Lanes splat (Lanes v) noexcept
+    {
+        return __builtin_shufflevector (v, v, lane, lane, lane, lane);
+    }
+
+    /** Rows to columns: four samples of four lines into four lines of each sample, and back. */
+    void transpose (Lanes& r0, Lanes& r1, Lanes& r2, Lanes& r3) noexcept
+    {
+        const Lanes t0 = __builtin_shufflevector (r0, r1, 0, 4, 1, 5);
+        const Lanes t1 = __builtin_shufflevector (r2, r3, 0, 4, 1, 5);
+        const Lanes t2 = __builtin_shufflevector (r0, r1, 2, 6, 3, 7);
+        const Lanes t3 = __builtin_shufflevector (r2, r3, 2, 6, 3, 7);
+        r0 = __builtin_shufflevector (t0, t1, 0, 1, 4, 5);
+        r1 = __builtin_shufflevector (t0, t1, 2, 3, 6, 7);
+        r2 = __builtin_shufflevector (t2, t3, 0, 1, 4, 5);
+        r3 = __builtin_shufflevector (t2, t3, 2, 3, 6, 7);
+    }
+
+    /** Calls f with each index as a constant, in order, so that every group gets its own
+        registers. */
+    template <typename F, size_t... index>
+    void forEach (std::index_sequence<index...>, F&& f)
+    {
+        (f (std::integral_constant<int, (int) index>{}), ...);
     }
 } // namespace
 
@@ -48,17 +92,17 @@ void BlockReverb::setSampleRate (double sampleRate)
     constexpr int stereoSpread = 23;
     const auto rate = (int) sampleRate;
 
-    for (int i = 0; i < numCombs; ++i)
-    {
-        combs[0][(size_t) i].setSize ((rate * combTunings[i]) / 44100);
-        combs[1][(size_t) i].setSize ((rate * (combTunings[i] + stereoSpread)) / 44100);
-    }
+    std::array<int, numCombLines> combSizes;
+    for (int k = 0; k < numCombLines; ++k)
+        combSizes[(size_t) k] = (rate * (combTunings[k % numCombs] + (k < numCombs ? 0 : stereoSpread))) / 44100;
+    combs.setSizes (combSizes);
+    combLast = {};
 
-    for (int i = 0; i < numAllPasses; ++i)
-    {
-        allPasses[0][(size_t) i].setSize ((rate * allPassTunings[i]) / 44100);
-        allPasses[1][(size_t) i].setSize ((rate * (allPassTunings[i] + stereoSpread)) / 44100);
-    }
+    std::array<int, numChannels * numAllPasses> allPassSizes;
+    for (int k = 0; k < numChannels * numAllPasses; ++k)
+        allPassSizes[(size_t) k] =
+            (rate * (allPassTunings[k % numAllPasses] + (k < numAllPasses ? 0 : stereoSpread))) / 44100;
+    allPasses.setSizes (allPassSizes);
 
     constexpr double smoothTime = 0.01;
     damping.reset (sampleRate, smoothTime);
@@ -70,155 +114,252 @@ void BlockReverb::setSampleRate (double sampleRate)
 
 void BlockReverb::reset()
 {
-    for (auto& channel : combs)
-        for (auto& line : channel)
-            line.clear();
-
-    for (auto& channel : allPasses)
-        for (auto& line : channel)
-            line.clear();
+    combs.clear();
+    combLast = {};
+    allPasses.clear();
 }
 
-void BlockReverb::DelayLine::setSize (int size)
+template <size_t numLines>
+void BlockReverb::Lines<numLines>::setSizes (const std::array<int, numLines>& sizes)
 {
-    size = juce::jmax (1, size);
-    if ((int) buffer.size() != size)
+    int total = 0;
+    for (size_t k = 0; k < sizes.size(); ++k)
     {
-        index = 0;
-        buffer.assign ((size_t) size, 0.0f);
+        const auto length = juce::jmax (1, sizes[k]);
+        if (size[k] != length)
+        {
+            size[k] = length;
+            index[k] = 0;
+        }
+        start[k] = total;
+        total += length;
     }
 
+    memory.resize ((size_t) total);
     clear();
 }
 
-void BlockReverb::DelayLine::clear() noexcept
+template <size_t numLines>
+void BlockReverb::Lines<numLines>::clear() noexcept
 {
-    last = 0.0f;
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    std::fill (memory.begin(), memory.end(), 0.0f);
 }
 
-template <size_t channels>
+template <size_t numLines>
+template <size_t used>
+int BlockReverb::Lines<numLines>::locate (std::array<float*, used>& at, int n) noexcept
+{
+    static_assert (used <= numLines);
+    auto* base = memory.data();
+    for (size_t k = 0; k < used; ++k)
+    {
+        n = juce::jmin (n, size[k] - index[k]);
+        at[k] = base + start[k] + index[k];
+    }
+    return n;
+}
+
+template <size_t numLines>
+template <size_t used>
+void BlockReverb::Lines<numLines>::advance (int count) noexcept
+{
+    for (size_t k = 0; k < used; ++k)
+        if ((index[k] += count) == size[k])
+            index[k] = 0;
+}
+
+template <size_t channels, bool varying>
 void BlockReverb::runCombs (const float* input, const float* damp, const float* feedbackLevel,
                             const std::array<float*, channels>& outs, int n) noexcept
 {
     // Each comb's damping is a chain through its last value, four additions and products long per
     // sample: with four combs to a vector and every vector's chain in the same loop, the chains of
-    // all combs overlap, where one comb after another would wait on each step. The same products
-    // and sums as one comb at a time, lane by lane.
-    using Lanes = float __attribute__ ((vector_size (16)));
-    constexpr int lanes = 4, groups = (int) channels * numCombs / lanes;
-    std::array<DelayLine*, (size_t) (groups * lanes)> lines;
-    for (int c = 0; c < (int) channels; ++c)
-        for (int j = 0; j < numCombs; ++j)
-            lines[(size_t) (c * numCombs + j)] = &combs[(size_t) c][(size_t) j];
+    // all combs overlap, where one comb after another would wait on each step. The lines are read
+    // and written four samples at a time and turned into one vector per sample for the chain. The
+    // same products and sums as one comb at a time, lane by lane, and each sample sums its
+    // channel's combs in order, as a filter-per-sample loop would.
+    constexpr int groups = (int) channels * numCombs / lanes, groupsPerChannel = numCombs / lanes;
+    const auto groupSequence = std::make_index_sequence<(size_t) groups>();
 
     std::array<Lanes, (size_t) groups> last;
-    for (int g = 0; g < groups; ++g)
-        for (int k = 0; k < lanes; ++k)
-            last[(size_t) g][k] = lines[(size_t) (g * lanes + k)]->last;
+    for (size_t g = 0; g < last.size(); ++g)
+        last[g] = combLast[g];
 
-    // A line is longer than a part, so between two wraps of any line the samples of every line
-    // lie side by side.
+    const Lanes fixedDamp = Lanes{} + damp[0], fixedFeedback = Lanes{} + feedbackLevel[0];
+
     for (int done = 0; done < n;)
     {
-        auto count = n - done;
         std::array<float*, (size_t) (groups * lanes)> at;
-        for (size_t k = 0; k < lines.size(); ++k)
+        const auto count = combs.locate (at, n - done);
+
+        int s = 0;
+        for (; s + lanes <= count; s += lanes)
         {
-            auto& line = *lines[k];
-            count = juce::jmin (count, (int) line.buffer.size() - line.index);
-            at[k] = line.buffer.data() + line.index;
+            const auto i = done + s;
+            const auto d = varying ? load (damp + i) : fixedDamp;
+            const auto fb = varying ? load (feedbackLevel + i) : fixedFeedback;
+            const auto in = load (input + i);
+            const auto undamped = 1.0f - d;
+            const Lanes dt[] = {splat<0> (d), splat<1> (d), splat<2> (d), splat<3> (d)};
+            std::array<Lanes, channels> out{};
+
+            forEach (groupSequence,
+                     [&] (auto group)
+                     {
+                         constexpr int g = decltype (group)::value;
+                         float* const* line = at.data() + g * lanes;
+                         const Lanes x0 = load (line[0] + s), x1 = load (line[1] + s), x2 = load (line[2] + s),
+                                     x3 = load (line[3] + s);
+                         auto& sum = out[(size_t) (g / groupsPerChannel)];
+                         sum = (((sum + x0) + x1) + x2) + x3;
+
+                         Lanes p[] = {x0 * undamped, x1 * undamped, x2 * undamped, x3 * undamped};
+                         transpose (p[0], p[1], p[2], p[3]);
+                         auto& l = last[(size_t) g];
+                         for (int t = 0; t < lanes; ++t)
+                         {
+                             l = p[t] + (l * dt[t]);
+                             l += 0.1f; // the framework's guard against denormals
+                             l -= 0.1f;
+                             p[t] = l;
+                         }
+                         transpose (p[0], p[1], p[2], p[3]);
+
+                         for (int k = 0; k < lanes; ++k)
+                         {
+                             auto temp = in + (p[k] * fb);
+                             temp += 0.1f;
+                             temp -= 0.1f;
+                             store (line[k] + s, temp);
+                         }
+                     });
+
+            for (size_t c = 0; c < channels; ++c)
+                store (outs[c] + i, out[c]);
         }
 
-        for (int s = 0; s < count; ++s)
+        // The samples up to the next wrap, one at a time.
+        for (; s < count; ++s)
         {
-            const auto d = damp[done + s];
+            const auto i = done + s;
+            const auto d = varying ? damp[i] : damp[0];
             const auto undamped = 1.0f - d;
-            const auto in = input[done + s];
-            const auto fb = feedbackLevel[done + s];
+            const auto in = input[i];
+            const auto fb = varying ? feedbackLevel[i] : feedbackLevel[0];
+            std::array<float, channels> out{};
 
             for (int g = 0; g < groups; ++g)
             {
-                const auto a = at[(size_t) (g * lanes)][s], b = at[(size_t) (g * lanes + 1)][s],
-                           c = at[(size_t) (g * lanes + 2)][s], e = at[(size_t) (g * lanes + 3)][s];
+                float* const* line = at.data() + g * lanes;
+                const auto a = line[0][s], b = line[1][s], c = line[2][s], e = line[3][s];
                 const Lanes output = {a, b, c, e};
                 auto& l = last[(size_t) g];
                 l = (output * undamped) + (l * d);
-                l += 0.1f; // the framework's guard against denormals
+                l += 0.1f;
                 l -= 0.1f;
                 auto temp = in + (l * fb);
                 temp += 0.1f;
                 temp -= 0.1f;
-                at[(size_t) (g * lanes)][s] = temp[0];
-                at[(size_t) (g * lanes + 1)][s] = temp[1];
-                at[(size_t) (g * lanes + 2)][s] = temp[2];
-                at[(size_t) (g * lanes + 3)][s] = temp[3];
+                for (int k = 0; k < lanes; ++k)
+                    line[k][s] = temp[k];
 
-                // Each sample sums its channel's combs in order, as a filter-per-sample loop would.
-                auto& out = outs[(size_t) (g * lanes / numCombs)][done + s];
-                out = (((out + a) + b) + c) + e;
+                auto& sum = out[(size_t) (g / groupsPerChannel)];
+                sum = (((sum + a) + b) + c) + e;
             }
+
+            for (size_t c = 0; c < channels; ++c)
+                outs[c][i] = out[c];
         }
 
-        for (auto* line : lines)
-            if ((line->index += count) == (int) line->buffer.size())
-                line->index = 0;
+        combs.advance<(size_t) (groups * lanes)> (count);
         done += count;
     }
 
-    for (int g = 0; g < groups; ++g)
-        for (int k = 0; k < lanes; ++k)
-            lines[(size_t) (g * lanes + k)]->last = last[(size_t) g][k];
+    for (size_t g = 0; g < last.size(); ++g)
+        combLast[g] = last[g];
 }
 
-void BlockReverb::DelayLine::allPass (float* samples, int n) noexcept
+template <size_t channels>
+void BlockReverb::runAllPasses (const std::array<float*, channels>& samples, int n) noexcept
 {
-    // Over runs of the line between its wraps, so that the loop vectorises; a line shorter than
-    // the part (at low rates) wraps more than once in it.
-    auto* line = buffer.data();
-    const auto size = (int) buffer.size();
+    // A sample goes through its channel's lines one after another within the same step; a line
+    // shorter than the part (at low rates) wraps more than once in it.
+    constexpr int used = (int) channels * numAllPasses;
 
     for (int done = 0; done < n;)
     {
-        const auto count = juce::jmin (n - done, size - index);
-        auto* x = samples + done;
-        auto* y = line + index;
-        for (int s = 0; s < count; ++s)
+        std::array<float*, (size_t) used> at;
+        const auto count = allPasses.locate (at, n - done);
+
+        int s = 0;
+        for (; s + lanes <= count; s += lanes)
         {
-            const auto input = x[s];
-            const auto buffered = y[s];
-            auto temp = input + (buffered * 0.5f);
-            JUCE_UNDENORMALISE (temp);
-            y[s] = temp;
-            x[s] = buffered - input;
+            for (size_t c = 0; c < channels; ++c)
+            {
+                auto* x = samples[c] + done + s;
+                auto input = load (x);
+                for (int j = 0; j < numAllPasses; ++j)
+                {
+                    auto* y = at[c * numAllPasses + (size_t) j] + s;
+                    const auto buffered = load (y);
+                    auto temp = input + (buffered * 0.5f);
+                    JUCE_UNDENORMALISE (temp);
+                    store (y, temp);
+                    input = buffered - input;
+                }
+                store (x, input);
+            }
         }
 
-        index += count;
-        if (index == size)
-            index = 0;
+        for (; s < count; ++s)
+        {
+            for (size_t c = 0; c < channels; ++c)
+            {
+                auto& x = samples[c][done + s];
+                auto input = x;
+                for (int j = 0; j < numAllPasses; ++j)
+                {
+                    auto& y = at[c * numAllPasses + (size_t) j][s];
+                    const auto buffered = y;
+                    auto temp = input + (buffered * 0.5f);
+                    JUCE_UNDENORMALISE (temp);
+                    y = temp;
+                    input = buffered - input;
+                }
+                x = input;
+            }
+        }
+
+        allPasses.advance<(size_t) used> (count);
         done += count;
     }
 }
 
-void BlockReverb::smoothDamping (Part& damp, Part& feedbackLevel, int n) noexcept
+template <size_t channels>
+void BlockReverb::runCombsAndAllPasses (const float* input, const std::array<float*, channels>& outs, int n) noexcept
 {
     if (! damping.isSmoothing() && ! feedback.isSmoothing())
     {
-        std::fill (damp.begin(), damp.begin() + n, damping.getTargetValue());
-        std::fill (feedbackLevel.begin(), feedbackLevel.begin() + n, feedback.getTargetValue());
-        return;
+        const auto d = damping.getTargetValue(), fb = feedback.getTargetValue();
+        runCombs<channels, false> (input, &d, &fb, outs, n);
+    }
+    else
+    {
+        Part damp, feedbackLevel;
+        for (int s = 0; s < n; ++s)
+        {
+            damp[(size_t) s] = damping.getNextValue();
+            feedbackLevel[(size_t) s] = feedback.getNextValue();
+        }
+        runCombs<channels, true> (input, damp.data(), feedbackLevel.data(), outs, n);
     }
 
-    for (int s = 0; s < n; ++s)
-    {
-        damp[(size_t) s] = damping.getNextValue();
-        feedbackLevel[(size_t) s] = feedback.getNextValue();
-    }
+    runAllPasses (outs, n);
 }
 
 void BlockReverb::processStereo (float* left, float* right, int numSamples) noexcept
 {
-    Part input, damp, feedbackLevel, outL, outR;
+    Part input, outL, outR;
 
     for (int start = 0; start < numSamples; start += partLength)
     {
@@ -226,27 +367,27 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
         auto* l = left + start;
         auto* r = right + start;
 
-        for (int s = 0; s < n; ++s)
+        int s = 0;
+        for (; s + lanes <= n; s += lanes)
+            store (input.data() + s, (load (l + s) + load (r + s)) * gain);
+        for (; s < n; ++s)
             input[(size_t) s] = (l[s] + r[s]) * gain;
 
-        smoothDamping (damp, feedbackLevel, n);
-        std::fill (outL.begin(), outL.begin() + n, 0.0f);
-        std::fill (outR.begin(), outR.begin() + n, 0.0f);
-
-        runCombs<2> (input.data(), damp.data(), feedbackLevel.data(), {outL.data(), outR.data()}, n);
-
-        for (int j = 0; j < numAllPasses; ++j)
-        {
-            allPasses[0][(size_t) j].allPass (outL.data(), n);
-            allPasses[1][(size_t) j].allPass (outR.data(), n);
-        }
+        runCombsAndAllPasses<2> (input.data(), {outL.data(), outR.data()}, n);
 
         if (! dryGain.isSmoothing() && ! wetGain1.isSmoothing() && ! wetGain2.isSmoothing())
         {
             const auto dry = dryGain.getTargetValue();
             const auto wet1 = wetGain1.getTargetValue();
             const auto wet2 = wetGain2.getTargetValue();
-            for (int s = 0; s < n; ++s)
+            for (s = 0; s + lanes <= n; s += lanes)
+            {
+                const auto wl = load (outL.data() + s), wr = load (outR.data() + s);
+                const auto dl = load (l + s), dr = load (r + s);
+                store (l + s, wl * wet1 + wr * wet2 + dl * dry);
+                store (r + s, wr * wet1 + wl * wet2 + dr * dry);
+            }
+            for (; s < n; ++s)
             {
                 const auto wl = outL[(size_t) s], wr = outR[(size_t) s];
                 l[s] = wl * wet1 + wr * wet2 + l[s] * dry;
@@ -255,7 +396,7 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
             continue;
         }
 
-        for (int s = 0; s < n; ++s)
+        for (s = 0; s < n; ++s)
         {
             const auto dry = dryGain.getNextValue();
             const auto wet1 = wetGain1.getNextValue();
@@ -269,7 +410,7 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
 
 void BlockReverb::processMono (float* samples, int numSamples) noexcept
 {
-    Part input, damp, feedbackLevel, out;
+    Part input, out;
 
     for (int start = 0; start < numSamples; start += partLength)
     {
@@ -279,13 +420,7 @@ void BlockReverb::processMono (float* samples, int numSamples) noexcept
         for (int s = 0; s < n; ++s)
             input[(size_t) s] = x[s] * gain;
 
-        smoothDamping (damp, feedbackLevel, n);
-        std::fill (out.begin(), out.begin() + n, 0.0f);
-
-        runCombs<1> (input.data(), damp.data(), feedbackLevel.data(), {out.data()}, n);
-
-        for (auto& line : allPasses[0])
-            line.allPass (out.data(), n);
+        runCombsAndAllPasses<1> (input.data(), {out.data()}, n);
 
         for (int s = 0; s < n; ++s)
         {

@@ -89,6 +89,18 @@ TEST (BlockReverbTest, MatchesTheFrameworkReverbSampleForSample)
             expected.processMono (a.data(), 512);
             actual.processMono (b.data(), 512);
             EXPECT_TRUE (sameBits (a, b));
+
+            // A new rate resizes every line and both go on alike.
+            expected.setSampleRate (rate * 1.5);
+            actual.setSampleRate (rate * 1.5);
+            auto l = testSignal (9000, 3), r = testSignal (9000, 4);
+            auto l2 = l, r2 = r;
+            for (int start = 0; start < 9000; start += 100)
+            {
+                expected.processStereo (l.data() + start, r.data() + start, 100);
+                actual.processStereo (l2.data() + start, r2.data() + start, 100);
+            }
+            EXPECT_TRUE (sameBits (l, l2) && sameBits (r, r2)) << "rate " << rate * 1.5;
         }
     }
 }
