@@ -2,16 +2,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 // The MIDI engine's pass alone (no sampler, no analysis, not the processor's callback, no edits
 // meanwhile) at 48 kHz and 64 samples, on the stress benchmark's mapped chords: every ninth block
 // lets go of the held key and presses the next (a mapped 4-note chord, or an unmapped black key),
-// the blocks between carry no events. The time is the chord-change block's; "plain_us" is that of
-// the first block after it. The cold form writes over 16 MB before each timed block, as the other
-// work between two paced blocks would, so that the block meets cold caches; callgrind counts the
-// two kinds of block apart in chordChangePass and plainPass.
+// the blocks between carry no events; the passes run on a thread of their own, as a host's. The
+// time is the chord-change block's; "plain_us" is that of the first block after it. The cold form
+// writes over 16 MB before each timed block, as the other work between two paced blocks would, so
+// that the block meets cold caches; callgrind counts the two kinds of block apart in
+// chordChangePass and plainPass.
 namespace
 {
 enum class Performance
@@ -41,6 +45,52 @@ constexpr int blockSize = 64;
         junk[i] = (char) (round + (int) i);
     benchmark::DoNotOptimize (junk.data());
 }
+
+/** The host's audio thread: each pass of the benchmark runs on this thread of its own, not on the
+    message thread, so that the engine takes the paths it takes under a host. */
+class AudioThread
+{
+public:
+    explicit AudioThread (std::function<void()> jobToRun)
+        : job (std::move (jobToRun))
+    {
+    }
+
+    ~AudioThread()
+    {
+        quit = true;
+        worker.join();
+    }
+
+    /** Runs the job once on the thread and returns when it is done. */
+    void run()
+    {
+        pending.store (true, std::memory_order_release);
+        while (pending.load (std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+
+private:
+    void loop()
+    {
+        while (! quit.load())
+        {
+            if (pending.load (std::memory_order_acquire))
+            {
+                job();
+                pending.store (false, std::memory_order_release);
+            }
+            else
+            {
+                std::this_thread::yield();
+            }
+        }
+    }
+
+    std::function<void()> job;
+    std::atomic<bool> pending{false}, quit{false};
+    std::thread worker{[this] { loop(); }};
+};
 
 void runChordChanges (benchmark::State& state, bool cold)
 {
@@ -93,34 +143,38 @@ void runChordChanges (benchmark::State& state, bool cold)
         midi.addEvent (juce::MidiMessage::noteOn (1, heldKey, (juce::uint8) 100), blockSize / 2);
     };
 
-    for (int warmUp = 0; warmUp < 4 * 9; ++warmUp)
-    {
-        if (warmUp % 9 == 0)
+    // One chord change and the eight plain blocks after it.
+    double chordSeconds = 0.0;
+    AudioThread audio (
+        [&]
+        {
             changeChord();
-        else
-            midi.clear();
-        engine.processBlock (midi, blockSize);
-    }
+            if (cold)
+                evictCaches (junk, ++round);
+            auto start = std::chrono::steady_clock::now();
+            chordChangePass (engine, midi);
+            chordSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+            for (int block = 1; block < 9; ++block)
+            {
+                midi.clear();
+                if (cold && block == 1)
+                    evictCaches (junk, ++round);
+                start = std::chrono::steady_clock::now();
+                plainPass (engine, midi);
+                if (block == 1)
+                    plainSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            }
+        });
+
+    for (int warmUp = 0; warmUp < 4; ++warmUp)
+        audio.run();
+    plainSeconds = 0.0;
 
     for (auto _ : state)
     {
-        changeChord();
-        if (cold)
-            evictCaches (junk, ++round);
-        auto start = std::chrono::steady_clock::now();
-        chordChangePass (engine, midi);
-        state.SetIterationTime (std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count());
-
-        for (int block = 1; block < 9; ++block)
-        {
-            midi.clear();
-            if (cold && block == 1)
-                evictCaches (junk, ++round);
-            start = std::chrono::steady_clock::now();
-            plainPass (engine, midi);
-            if (block == 1)
-                plainSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        }
+        audio.run();
+        state.SetIterationTime (chordSeconds);
     }
 
     state.counters["plain_us"] = state.iterations() > 0 ? 1.0e6 * plainSeconds / (double) state.iterations() : 0.0;

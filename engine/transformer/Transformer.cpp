@@ -674,18 +674,57 @@ void Transformer::moveDueEvents (int channel)
     // must not end a new pattern's note of the same key that starts on that point.
     const auto moveFutureEvents = [this] (bool noteOffsOnly)
     {
-        // Both halves keep the buffer's order, so each is appended and the due half merged once.
         if (futureEvents.isEmpty())
             return;
-        scratchEvents.clear();
-        batchEvents.clear();
-        for (const auto meta : futureEvents)
+
+        const auto moves = [this, noteOffsOnly] (const juce::MidiMessageMetadata& meta)
         {
             const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80 ||
                                                         ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
-            const bool due = isDue (meta.samplePosition) && (noteOff || ! noteOffsOnly);
-            appendInOrder (due ? batchEvents : scratchEvents, meta.data, meta.numBytes, meta.samplePosition);
+            return isDue (meta.samplePosition) && (noteOff || ! noteOffsOnly);
+        };
+
+        // The buffer is in time order, so what moves is most often its first events: then the two
+        // halves leave in one copy each (or the whole buffer moves), not event by event.
+        const auto* start = futureEvents.data.begin();
+        int movingBytes = 0;
+        bool stays = false, split = true;
+        for (const auto meta : futureEvents)
+        {
+            if (! moves (meta))
+                stays = true;
+            else if (stays)
+                split = false;
+            else
+                movingBytes = (int) (meta.data + meta.numBytes - start);
+            if (! split)
+                break;
         }
+
+        if (split)
+        {
+            if (movingBytes == 0)
+                return;
+            if (movingBytes == futureEvents.data.size())
+            {
+                mergeInto (dueEvents, futureEvents);
+                futureEvents.clear();
+                return;
+            }
+            batchEvents.clear();
+            scratchEvents.clear();
+            batchEvents.data.addArray (start, movingBytes);
+            scratchEvents.data.addArray (start + movingBytes, futureEvents.data.size() - movingBytes);
+            futureEvents.swapWith (scratchEvents);
+            mergeInto (dueEvents, batchEvents);
+            return;
+        }
+
+        // Both halves keep the buffer's order, so each is appended and the due half merged once.
+        scratchEvents.clear();
+        batchEvents.clear();
+        for (const auto meta : futureEvents)
+            appendInOrder (moves (meta) ? batchEvents : scratchEvents, meta.data, meta.numBytes, meta.samplePosition);
         futureEvents.swapWith (scratchEvents);
         mergeInto (dueEvents, batchEvents);
     };
@@ -810,6 +849,7 @@ void Transformer::releaseLatch (int latchLayer, int feedLayer)
 {
     const juce::ScopedLock sl (lock);
     auto& keys = host.getKeyState();
+    const bool messageThread = juce::MessageManager::existsAndIsCurrentThread();
     bool latched = false;
     for (int note = 0; note < noteCount; ++note)
     {
@@ -817,11 +857,14 @@ void Transformer::releaseLatch (int latchLayer, int feedLayer)
         {
             keys.setKeyFromAudioThread (note, feedLayer, false);
             addPendingNoteOff (note);
+            if (! messageThread)
+                keys.setKeyFromAudioThread (note, latchLayer, false);
             latched = true;
         }
     }
-    // An empty latch has nothing to clear: its layer's 128 atomic writes are skipped.
-    if (latched)
+    // An empty latch has nothing to clear. The audio thread has cleared the latched notes' bits
+    // one by one, not all 128 of the layer; the message thread clears it and tells the listeners.
+    if (latched && messageThread)
         keys.setAllKeys (latchLayer, false, true);
 }
 

@@ -1,10 +1,12 @@
 #include "core/HarvexAudioProcessor.h"
+#include "core/state/HarvexKeyState.h"
 #include "data/ExpressionTables.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 using harvex::PluginVariant;
@@ -329,6 +331,55 @@ TEST (TransformerPlayers, LatchedChordPressedAgainWithOneKeyStops)
     EXPECT_FALSE (ons (rig.runUntil (7000)).empty());
 }
 
+TEST (TransformerPlayers, ALatchReplacedOnTheAudioThreadEndsAsOnTheMessageThread)
+{
+    // The audio thread clears a replaced latch note by note, the message thread the whole layer:
+    // the same events leave and the layer keeps only the new chord either way.
+    struct Outcome
+    {
+        std::vector<Note> out;
+        std::vector<int> latched;
+    };
+    const auto play = [] (bool onAudioThread)
+    {
+        Outcome outcome;
+        PlayerRig rig;
+        rig.arpeggio (true, false);
+        const auto scenario = [&]
+        {
+            rig.press ({60, 64, 67});
+            rig.run();
+            rig.release ({60, 64, 67});
+            rig.runUntil (2000);
+            rig.press ({62, 65, 69});
+            rig.run();
+            rig.release ({62, 65, 69});
+            outcome.out = rig.runUntil (4000);
+        };
+        if (onAudioThread)
+            std::thread (scenario).join();
+        else
+            scenario();
+
+        auto& keys = rig.processor.getManager().getKeyState();
+        for (int note = 0; note < 128; ++note)
+            if (keys.isKeyOn (note, harvex::HarvexKeyState::arpeggioLatchLayer))
+                outcome.latched.push_back (note);
+        return outcome;
+    };
+
+    const auto message = play (false), audio = play (true);
+    EXPECT_EQ (audio.latched, (std::vector<int>{62, 65, 69}));
+    EXPECT_EQ (message.latched, audio.latched);
+    EXPECT_EQ (pitches (audio.out), pitches (message.out));
+    EXPECT_EQ (ticks (audio.out), ticks (message.out));
+
+    auto sounded = pitches (ons (audio.out));
+    std::sort (sounded.begin(), sounded.end());
+    sounded.erase (std::unique (sounded.begin(), sounded.end()), sounded.end());
+    EXPECT_EQ (sounded, (std::vector<int>{62, 65, 69}));
+}
+
 TEST (TransformerPlayers, QuantizedStrumStartsOnTheQuantizePoint)
 {
     PlayerRig rig;
@@ -366,8 +417,8 @@ TEST (TransformerPlayers, StrummedKeyReleasedBeforeItsNoteSoundsNeverHangs)
     // Every note that started also ended, after its start.
     for (const auto& on : ons (out))
     {
-        const auto off = std::find_if (out.begin(), out.end(),
-                                       [&on] (const Note& e) { return ! e.on && e.note == on.note && e.tick >= on.tick; });
+        const auto off = std::find_if (
+            out.begin(), out.end(), [&on] (const Note& e) { return ! e.on && e.note == on.note && e.tick >= on.tick; });
         EXPECT_NE (off, out.end()) << on.note;
     }
     EXPECT_TRUE (std::none_of (out.begin(), out.end(), [] (const Note& e) { return e.note == 64; }));
