@@ -110,9 +110,6 @@ juce::SynthesiserVoice* HarvexSynthesiser::takeVoice (juce::SynthesiserSound* so
     int numCandidates = 0, numReleased = 0;
     bool sameNote = false;
     juce::SynthesiserVoice* freeVoice = nullptr;
-    // The lowest and highest notes still held are protected; a single held note protects only the lowest.
-    const Candidate* low = nullptr;
-    const Candidate* top = nullptr;
 
     const bool samplerSound = sound != nullptr && isSamplerSound (*sound);
 
@@ -121,7 +118,7 @@ juce::SynthesiserVoice* HarvexSynthesiser::takeVoice (juce::SynthesiserSound* so
     for (auto* voice : voices)
     {
         const auto note = voice->getCurrentlyPlayingNote();
-        bool usable = false, active = false, released = false;
+        bool released = false;
 
         if (isSamplerVoice (*voice))
         {
@@ -129,27 +126,32 @@ juce::SynthesiserVoice* HarvexSynthesiser::takeVoice (juce::SynthesiserSound* so
             if (note == midiNoteNumber && samplerVoice->isPlayingChannel (midiChannel))
                 samplerVoice->fadeOut (retriggerFadeSeconds);
 
-            usable = samplerSound;
-            active = note >= 0;
-            released = active && ! (voice->isKeyDown() || voice->isSostenutoPedalDown() || voice->isSustainPedalDown());
+            if (freeVoice != nullptr || ! samplerSound)
+                continue;
+
+            if (note < 0)
+            {
+                freeVoice = voice;
+                continue;
+            }
+
+            released = ! (voice->isKeyDown() || voice->isSostenutoPedalDown() || voice->isSustainPedalDown());
         }
         else
         {
             if (note == midiNoteNumber && voice->isPlayingChannel (midiChannel))
                 stopVoice (voice, 1.0f, true);
 
-            active = voice->isVoiceActive();
-            usable = voice->canPlaySound (sound);
+            if (freeVoice != nullptr || ! voice->canPlaySound (sound))
+                continue;
+
+            if (! voice->isVoiceActive())
+            {
+                freeVoice = voice;
+                continue;
+            }
+
             released = voice->isPlayingButReleased();
-        }
-
-        if (! usable || freeVoice != nullptr)
-            continue;
-
-        if (! active)
-        {
-            freeVoice = voice;
-            continue;
         }
 
         if (numCandidates == maxCandidates)
@@ -159,14 +161,6 @@ juce::SynthesiserVoice* HarvexSynthesiser::takeVoice (juce::SynthesiserSound* so
         candidate = {voice, voice->getCurrentlyPlayingNote(), released, voice->isKeyDown()};
         sameNote = sameNote || candidate.note == midiNoteNumber;
         numReleased += released ? 1 : 0;
-
-        if (! released)
-        {
-            if (low == nullptr || candidate.note < low->note)
-                low = &candidate;
-            if (top == nullptr || candidate.note > top->note)
-                top = &candidate;
-        }
     }
 
     if (freeVoice != nullptr)
@@ -178,9 +172,6 @@ juce::SynthesiserVoice* HarvexSynthesiser::takeVoice (juce::SynthesiserSound* so
     // More voices than the walk keeps: the scanning search over all of them.
     if (numCandidates == maxCandidates)
         return findVoiceToSteal (sound, midiChannel, midiNoteNumber);
-
-    if (top == low)
-        top = nullptr;
 
     const auto oldest = [&] (auto&& accepts) -> juce::SynthesiserVoice*
     {
@@ -194,14 +185,29 @@ juce::SynthesiserVoice* HarvexSynthesiser::takeVoice (juce::SynthesiserSound* so
         return found;
     };
 
-    const auto unprotected = [&] (const Candidate& c) { return &c != low && &c != top; };
-
     if (sameNote)
         return oldest ([&] (const Candidate& c) { return c.note == midiNoteNumber; });
 
-    // A released voice is never protected.
+    // A released voice is never protected, so the protected ones matter only when none is released.
     if (numReleased > 0)
         return oldest ([] (const Candidate& c) { return c.released; });
+
+    // The lowest and highest notes held are protected; a single held note protects only the lowest.
+    const Candidate* low = nullptr;
+    const Candidate* top = nullptr;
+    for (int i = 0; i < numCandidates; ++i)
+    {
+        const auto& candidate = candidates[(size_t) i];
+        if (low == nullptr || candidate.note < low->note)
+            low = &candidate;
+        if (top == nullptr || candidate.note > top->note)
+            top = &candidate;
+    }
+
+    if (top == low)
+        top = nullptr;
+
+    const auto unprotected = [&] (const Candidate& c) { return &c != low && &c != top; };
 
     if (auto* v = oldest ([&] (const Candidate& c) { return unprotected (c) && ! c.keyDown; }))
         return v;

@@ -35,15 +35,40 @@ namespace
         juce::uint8 bytes[3];
     };
 
+    // An event at the buffer's end, in the buffer's own layout (time, size, bytes), in one copy.
+    void appendEvent (juce::MidiBuffer& buffer, const juce::uint8 (&bytes)[3], int tick) noexcept
+    {
+        constexpr auto size = (juce::uint16) 3;
+        juce::uint8 event[sizeof (juce::int32) + sizeof (juce::uint16) + size];
+        std::memcpy (event, &tick, sizeof (juce::int32));
+        std::memcpy (event + sizeof (juce::int32), &size, sizeof (juce::uint16));
+        std::memcpy (event + sizeof (juce::int32) + sizeof (juce::uint16), bytes, size);
+        buffer.data.addArray (static_cast<const juce::uint8*> (event), (int) sizeof (event));
+    }
+
+    // Whether events from the tick on go behind everything in the buffer, as addEvent would put them.
+    bool endsBy (const juce::MidiBuffer& buffer, int tick) noexcept
+    {
+        return buffer.isEmpty() || buffer.getLastEventTime() <= tick;
+    }
+
     // MidiBuffer::addEvent walks the buffer from its start to find the place of every event, so a
     // pattern built in time order costs the square of its length. Added latest first, each event
-    // finds its place at once; events of one tick keep the order they were made in.
+    // finds its place at once; events of one tick keep the order they were made in. Behind the
+    // buffer's last event they are simply appended in that order.
     template <size_t N>
     void addInTimeOrder (juce::MidiBuffer& buffer, std::array<PendingEvent, N>& events, int count) noexcept
     {
         std::sort (events.begin(), events.begin() + count,
                    [] (const PendingEvent& a, const PendingEvent& b)
                    { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+
+        if (count > 0 && endsBy (buffer, events[0].tick))
+        {
+            for (int i = 0; i < count; ++i)
+                appendEvent (buffer, events[(size_t) i].bytes, events[(size_t) i].tick);
+            return;
+        }
 
         for (int groupEnd = count; groupEnd > 0;)
         {
@@ -267,10 +292,15 @@ void EngineItem::addNoteOnsTo (juce::MidiBuffer& buffer, int channel, float time
 void EngineItem::addNoteOffsAt (juce::MidiBuffer& buffer, int channel, double tick) const noexcept
 {
     const auto status = statusFor (0x80, channel);
+    const auto at = tickOf (tick);
+    const bool append = endsBy (buffer, at);
     for (int i = 0; i < count; ++i)
     {
         const juce::uint8 bytes[] = {status, (juce::uint8) noteAt (i).pitch, 0};
-        buffer.addEvent (bytes, 3, tickOf (tick));
+        if (append)
+            appendEvent (buffer, bytes, at);
+        else
+            buffer.addEvent (bytes, 3, at);
     }
 }
 

@@ -458,17 +458,21 @@ void Transformer::runPass (juce::MidiBuffer& midiMessages, int numSamples)
     if (resyncKeyLayers.exchange (false))
         host.getMappingController().requestRefreshKeyLayers();
 
-    uiParameters = currentParameters;
-    if (editingChord.load())
-        uiParameters.isMapped = false;
-
     if (auto* keyboard = host.getKeyboardState())
         keyboard->takePendingEvents (viewEvents);
     else
         viewEvents.clear();
 
-    for (const auto meta : viewEvents)
-        handleInputEvent (meta.data, meta.numBytes, 0, uiParameters);
+    // The views' parameters are copied only for a block that has view events.
+    if (! viewEvents.isEmpty())
+    {
+        uiParameters = currentParameters;
+        if (editingChord.load())
+            uiParameters.isMapped = false;
+
+        for (const auto meta : viewEvents)
+            handleInputEvent (meta.data, meta.numBytes, 0, uiParameters);
+    }
 
     // Keys held down while a new mapping bound them: their chords start now. The key went down
     // (and was counted) before, so it is not counted again.
@@ -770,7 +774,7 @@ void Transformer::releaseSustainForPanic()
     internalSustainDown = false;
     auto& keys = host.getKeyState();
     for (int note = 0; note < noteCount; ++note)
-        if (keys.isKeyOn (note, HarvexKeyState::sustainLayer))
+        if (isOnIn (keys.getKeyWord (note), HarvexKeyState::sustainLayer))
             keys.setKeyFromAudioThread (note, HarvexKeyState::sustainLayer, false);
 }
 
@@ -792,7 +796,7 @@ void Transformer::releaseSustain()
                                                              : -1;
     for (int note = 0; note < noteCount; ++note)
     {
-        if (keys.isKeyOn (note, HarvexKeyState::sustainLayer))
+        if (isOnIn (keys.getKeyWord (note), HarvexKeyState::sustainLayer))
         {
             if (feedLayer >= 0)
                 keys.setKeyFromAudioThread (note, feedLayer, false);
@@ -806,15 +810,19 @@ void Transformer::releaseLatch (int latchLayer, int feedLayer)
 {
     const juce::ScopedLock sl (lock);
     auto& keys = host.getKeyState();
+    bool latched = false;
     for (int note = 0; note < noteCount; ++note)
     {
-        if (keys.isKeyOn (note, latchLayer))
+        if (isOnIn (keys.getKeyWord (note), latchLayer))
         {
             keys.setKeyFromAudioThread (note, feedLayer, false);
             addPendingNoteOff (note);
+            latched = true;
         }
     }
-    keys.setAllKeys (latchLayer, false, true);
+    // An empty latch has nothing to clear: its layer's 128 atomic writes are skipped.
+    if (latched)
+        keys.setAllKeys (latchLayer, false, true);
 }
 
 void Transformer::addPendingNoteOff (int note) noexcept
@@ -849,12 +857,13 @@ void Transformer::resetPlaying()
             addNotesOf (*item);
 
     auto& keys = host.getKeyState();
+    juce::uint32 resetMask = 0;
+    for (auto layer : resetLayers)
+        resetMask |= juce::uint32 (1) << layer;
     for (int note = 0; note < noteCount; ++note)
     {
-        bool off = keys.getSoundingCount (note) > 0 || keys.getTriggerCount (note) > 0;
-        for (auto layer : resetLayers)
-            off = off || keys.isKeyOn (note, layer);
-        if (off)
+        if (keys.getSoundingCount (note) > 0 || keys.getTriggerCount (note) > 0 ||
+            (keys.getKeyWord (note) & resetMask) != 0)
             addPendingNoteOff (note);
     }
 

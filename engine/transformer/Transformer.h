@@ -329,6 +329,9 @@ private:
     void addPendingNoteOff (int note) noexcept;
     double samplesToTicks (double samples) const noexcept;
     int outputChannelStatus (juce::uint8 base) const noexcept;
+    /** Whether a key word (all layers of one note, in one read) has the layer's bit: the walks
+        over all 128 notes read the words, not each layer through its cache. */
+    static bool isOnIn (juce::uint32 keyWord, int layer) noexcept { return (keyWord >> layer & 1u) != 0; }
 
     TransformerHost& host;
     // The transforms, in the order of the chain.

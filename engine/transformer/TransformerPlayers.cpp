@@ -175,7 +175,7 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
         for (int i = 0; i < item.getNoteCount (true); ++i)
             pitches[(size_t) juce::jlimit (0, noteCount - 1, item[i].pitch)] = true;
         for (int note = 0; note < noteCount && same; ++note)
-            same = pitches[(size_t) note] == keys.isKeyOn (note, latchLayer);
+            same = pitches[(size_t) note] == isOnIn (keys.getKeyWord (note), latchLayer);
     }
 
     int heldKeys = 0;

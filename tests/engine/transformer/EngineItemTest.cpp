@@ -116,7 +116,37 @@ TEST (EngineItem, KeepsTheBuffersOrderForEventsOfOneTick)
 
     buffer.clear();
     item.addNoteOnsTo (buffer, 1, 2.0f, 10.0);
-    EXPECT_EQ (eventsOf (buffer), (std::vector<Event>{{0x90, 60, 127, 10}, {0x90, 62, 127, 970}, {0x90, 64, 127, 970}}));
+    EXPECT_EQ (eventsOf (buffer),
+               (std::vector<Event>{{0x90, 60, 127, 10}, {0x90, 62, 127, 970}, {0x90, 64, 127, 970}}));
+}
+
+TEST (EngineItem, PlacesEventsAfterWhatTheBufferHoldsUpToTheirTick)
+{
+    // A buffer that ends exactly at the first new tick, and one with an event past it: the new
+    // events go after the earlier ones of their tick and before the later ones either way.
+    EngineItem item;
+    item.addNote (60, 1.0f, 0.0, 10.0);
+    item.addNote (64, 1.0f, 0.0, 10.0);
+    const juce::uint8 controller[] = {0xb1, 1, 5};
+
+    for (const int controllerTick : {20, 21})
+    {
+        SCOPED_TRACE (controllerTick);
+        juce::MidiBuffer ons, offs;
+        ons.addEvent (controller, 3, controllerTick);
+        offs.addEvent (controller, 3, controllerTick);
+        item.addNoteOnsTo (ons, 2, 1.0f, 20.0);
+        item.addNoteOffsAt (offs, 2, 20.0);
+
+        const bool before = controllerTick == 20;
+        const Event control{0xb1, 1, 5, controllerTick};
+        std::vector<Event> expectedOns{{0x91, 60, 127, 20}, {0x91, 64, 127, 20}};
+        std::vector<Event> expectedOffs{{0x81, 60, 0, 20}, {0x81, 64, 0, 20}};
+        for (auto* expected : {&expectedOns, &expectedOffs})
+            expected->insert (before ? expected->begin() : expected->end(), control);
+        EXPECT_EQ (eventsOf (ons), expectedOns);
+        EXPECT_EQ (eventsOf (offs), expectedOffs);
+    }
 }
 
 TEST (EngineItem, CutsAChordNameAtACharacterBoundary)
