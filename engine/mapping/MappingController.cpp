@@ -1060,7 +1060,9 @@ void MappingController::releaseHeldKeys() noexcept
         --numHeldChords;
     }
 
-    clearHeldKeys();
+    // clearHeldKeys, under the lock already held.
+    heldKeys.fill (false);
+    numPressedPositions = 0;
 }
 
 void MappingController::clearHeldKeys() noexcept

@@ -286,8 +286,7 @@ void Transformer::noteOff (int key, int samplePosition, const TransformerParamet
     }
     else if (parameters.isMapped && mapping.isKeyMapped (key))
     {
-        if (mapping.isKeyHeld (key))
-            mapping.releaseKey (key);
+        mapping.releaseKey (key); // a key not held is left alone
         // Routed from its place, without a copy: the stop changes no held chord.
         if (const auto* chord = mapping.findHeldEntry (key))
         {
