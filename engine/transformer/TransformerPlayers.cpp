@@ -168,8 +168,13 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
 {
     auto& keys = host.getKeyState();
 
-    // The same notes as the latch holds: the latched chord pressed again.
+    // The same notes as the latch holds: the latched chord pressed again. A chord with a note the
+    // latch does not hold is another chord at once; only one whose notes all are latched needs the
+    // walk over every key for a latched note it lacks.
     bool same = true;
+    for (int i = 0; i < item.getNoteCount (true) && same; ++i)
+        same = isOnIn (keys.getKeyWord (juce::jlimit (0, noteCount - 1, item[i].pitch)), latchLayer);
+    if (same)
     {
         std::array<bool, noteCount> pitches{};
         for (int i = 0; i < item.getNoteCount (true); ++i)
@@ -178,8 +183,9 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
             same = pitches[(size_t) note] == isOnIn (keys.getKeyWord (note), latchLayer);
     }
 
+    // None, one, or more than one: counting stops at two.
     int heldKeys = 0;
-    for (int note = 0; note < noteCount; ++note)
+    for (int note = 0; note < noteCount && heldKeys < 2; ++note)
         if (keys.getTriggerCount (note) > 0)
             ++heldKeys;
 
