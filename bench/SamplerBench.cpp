@@ -7,6 +7,29 @@
 #include <array>
 #include <vector>
 
+namespace
+{
+/** One block as the audio callback renders it, its heap calls added to allocations. */
+void renderCounted (harvex::SoundManager& sounds, juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                    size_t& allocations)
+{
+    buffer.clear();
+    harvex::test::ScopedAllocationCounter counter;
+    sounds.renderNextBlock (buffer, midi);
+    allocations += counter.getCount();
+    benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    benchmark::ClobberMemory();
+}
+
+int activeVoices (juce::Synthesiser& synth)
+{
+    int active = 0;
+    for (int v = 0; v < synth.getNumVoices(); ++v)
+        active += synth.getVoice (v)->isVoiceActive() ? 1 : 0;
+    return active;
+}
+} // namespace
+
 // The preview instrument at full polyphony: 32 held notes of a looped stereo sound with reverb,
 // rendered block by block as the audio callback does.
 static void BM_SamplerAloneRender (benchmark::State& state)
@@ -36,19 +59,9 @@ static void BM_SamplerAloneRender (benchmark::State& state)
 
     size_t allocations = 0;
     for (auto _ : state)
-    {
-        buffer.clear();
-        harvex::test::ScopedAllocationCounter counter;
-        sounds.renderNextBlock (buffer, midi);
-        allocations += counter.getCount();
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
-    }
+        renderCounted (sounds, buffer, midi, allocations);
 
-    int active = 0;
-    for (int v = 0; v < sounds.getSynthesiser().getNumVoices(); ++v)
-        active += sounds.getSynthesiser().getVoice (v)->isVoiceActive() ? 1 : 0;
-    state.counters["voices"] = active;
+    state.counters["voices"] = activeVoices (sounds.getSynthesiser());
     state.counters["allocations"] = (double) allocations;
     state.counters["budget_us"] = blockSize / rate * 1e6;
     state.SetItemsProcessed ((int64_t) state.iterations() * blockSize);
@@ -123,18 +136,10 @@ static void BM_SamplerAloneChordChangeAllVoicesBusy (benchmark::State& state)
             benchmark::ClobberMemory();
             state.ResumeTiming();
         }
-        buffer.clear();
-        harvex::test::ScopedAllocationCounter counter;
-        sounds.renderNextBlock (buffer, midi);
-        allocations += counter.getCount();
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        benchmark::ClobberMemory();
+        renderCounted (sounds, buffer, midi, allocations);
     }
 
-    int active = 0;
-    for (int v = 0; v < synth.getNumVoices(); ++v)
-        active += synth.getVoice (v)->isVoiceActive() ? 1 : 0;
-    state.counters["voices"] = active;
+    state.counters["voices"] = activeVoices (synth);
     state.counters["zones"] = synth.getNumSounds();
     state.counters["rendered_sound"] = rendered.isDirectory() ? 1.0 : 0.0;
     state.counters["allocations"] = (double) allocations;
