@@ -3,6 +3,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "data/ChordSetTables.h"
 #include "support/AllocationCounter.h"
+#include "support/HostTransport.h"
 #include "support/LockWaitCounter.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/models/BrowserViewModels.h"
@@ -68,18 +69,6 @@ inline double threadCpuSeconds()
     timespec t{};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
-}
-
-inline long residentKilobytes()
-{
-    long pages = 0, resident = 0;
-    if (auto* f = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (f);
-    }
-    return resident * (sysconf (_SC_PAGESIZE) / 1024);
 }
 
 /** Windows need an X display; the editor benchmarks that show one skip without it. */
@@ -168,26 +157,6 @@ struct EditorInstance
 
     HarvexAudioProcessor processor{PluginVariant::instrument};
     juce::Uuid chordSet;
-};
-
-/** The host's transport, playing at 120 bpm in 4/4 from the start; the audio thread moves it. */
-struct RunningTransport : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        const auto at = samples.load();
-        info.setIsPlaying (playing.load());
-        info.setBpm (120.0);
-        info.setTimeSignature (TimeSignature{4, 4});
-        info.setTimeInSamples (at);
-        info.setPpqPosition ((double) at / 24000.0);
-        info.setPpqPositionOfLastBarStart (std::floor ((double) at / 96000.0) * 4.0);
-        return info;
-    }
-
-    std::atomic<juce::int64> samples{0};
-    std::atomic<bool> playing{true};
 };
 
 /** What a paced audio thread measured of the processor's 64-sample blocks after its warm-up. */
@@ -322,7 +291,7 @@ private:
     }
 
     HarvexAudioProcessor& processor;
-    RunningTransport transport;
+    test::HostTransport transport;
     std::atomic<bool> done{false};
     std::vector<double> times, cpuTimes;
     AudioFigures figures;

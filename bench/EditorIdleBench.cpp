@@ -241,21 +241,21 @@ static void BM_EditorOpenCloseCyclesResidentGrowthWithoutHostWindow (benchmark::
         pump (200);
 
         // As a host's process sees it: the allocator keeps what it freed.
-        before = residentKilobytes();
+        before = harvex::test::residentKilobytes();
         for (int i = 0; i < cycles; ++i)
             cycle();
         pump (200);
-        growth = residentKilobytes() - before;
+        growth = harvex::test::residentKilobytes() - before;
 
         // What stays apart from the allocator's free pages: trimmed at both ends.
         malloc_trim (0);
-        const auto trimmedBefore = residentKilobytes();
+        const auto trimmedBefore = harvex::test::residentKilobytes();
         const auto heapBefore = (double) mallinfo2().uordblks;
         for (int i = 0; i < cycles; ++i)
             cycle();
         pump (200);
         malloc_trim (0);
-        trimmedGrowth = residentKilobytes() - trimmedBefore;
+        trimmedGrowth = harvex::test::residentKilobytes() - trimmedBefore;
         heapGrowth = ((double) mallinfo2().uordblks - heapBefore) / 1024.0;
     }
 

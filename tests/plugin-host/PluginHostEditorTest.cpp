@@ -85,7 +85,7 @@ TEST (PluginHostEditor, AChordEditedOnThePianoIsSavedInItsSlotAndPlaysFromIt)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
-    PlayingTransport transport;
+    harvex::test::HostTransport transport{true, harvex::test::HostTransport::Bars::stayAtZero};
     plugin->setPlayHead (&transport);
     std::set<int> played;
     for (int block = 0; block < 400 && played.size() < 3; ++block)
@@ -175,7 +175,7 @@ TEST (PluginHostEditor, ADurationChangedInTheTunerLengthensThePlayedChord)
     }
     EXPECT_NEAR (factor, 1.25, 1.0e-6);
 
-    PlayingTransport transport;
+    harvex::test::HostTransport transport{true, harvex::test::HostTransport::Bars::stayAtZero};
     plugin->setPlayHead (&transport);
     juce::AudioBuffer<float> buffer (2, 512);
     // The sample of the first note-on of each chord's lowest key.

@@ -4,6 +4,7 @@
 // and clicks, and a playing transport.
 
 #include "PointerClicks.h"
+#include "support/HostTransport.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -142,18 +143,6 @@ inline std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& ho
         << rest << " bytes after the chunk";
     return juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) length));
 }
-inline long residentKilobytes()
-{
-    long pages = 0, resident = 0;
-    if (auto* f = std::fopen ("/proc/self/statm", "r"))
-    {
-        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose (f);
-    }
-    return resident * (sysconf (_SC_PAGESIZE) / 1024);
-}
-
 // Puts the host's window at the screen's top left and waits until the X server has mapped it, since
 // clicks before that go nowhere; returns the view's origin on the screen.
 inline juce::Point<int> showUntilMapped (juce::AudioProcessorEditor& editor, Display* display)
@@ -211,25 +200,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ClickingDisplay)
 };
-
-// A host's transport that plays on from the first beat at 120 beats a minute, 4/4.
-struct PlayingTransport : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setTimeSignature (TimeSignature { 4, 4 });
-        info.setTimeInSamples (samples);
-        info.setPpqPosition ((double) samples / 24000.0);
-        info.setPpqPositionOfLastBarStart (0.0);
-        return info;
-    }
-
-    juce::int64 samples = 0;
-};
-
 
 inline const Variant instrumentBundle { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" };
 inline const Variant effectBundle { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" };

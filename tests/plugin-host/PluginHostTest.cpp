@@ -648,24 +648,24 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
         cycle (i);
 #else
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    const auto before = residentKilobytes();
+    const auto before = harvex::test::residentKilobytes();
 
     for (int i = 0; i < 100; ++i)
         cycle (i);
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-    auto growth = residentKilobytes() - before;
+    auto growth = harvex::test::residentKilobytes() - before;
 
     // A leak grows with every hundred cycles; what a busy machine leaves waiting in the message
     // loop or the allocator's caches does not, so a second hundred tells them apart.
     if (growth >= 2048)
     {
-        const auto middle = residentKilobytes();
+        const auto middle = harvex::test::residentKilobytes();
         for (int i = 0; i < 100; ++i)
             cycle (i);
 
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
-        growth = juce::jmin (growth, residentKilobytes() - middle);
+        growth = juce::jmin (growth, harvex::test::residentKilobytes() - middle);
     }
     EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
 #endif

@@ -22,26 +22,6 @@ void pumpMessages (int ms)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
 }
 
-/** A host's transport that stands still until the test starts it, then plays from the first beat at
-    120 beats a minute, 4/4. */
-struct ScriptedTransport : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        info.setBpm (120.0);
-        info.setTimeSignature (TimeSignature{4, 4});
-        info.setTimeInSamples (samples);
-        info.setPpqPosition ((double) samples / 24000.0);
-        info.setPpqPositionOfLastBarStart (std::floor ((double) samples / 96000.0) * 4.0);
-        return info;
-    }
-
-    bool playing = false;
-    juce::int64 samples = 0;
-};
-
 struct NoteEvent
 {
     juce::int64 time;
@@ -118,7 +98,8 @@ struct Host
 
     static constexpr int blockSize = 512;
     juce::AudioPluginInstance& plugin;
-    ScriptedTransport transport;
+    // Stands still until the test starts it.
+    harvex::test::HostTransport transport{false};
     juce::AudioBuffer<float> buffer{2, blockSize};
     std::vector<NoteEvent> output;
     juce::int64 clock = 0;
