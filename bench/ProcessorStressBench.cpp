@@ -10,7 +10,11 @@
 // edit every 4 ms (about 240 a second, a panic among them every 50 ms) or every 250 ms (four a
 // second, as a user's hands make them), every kind of edit at both paces. The counters: heap calls,
 // lock waits and locks taken on the audio thread after the warm-up (the first block of each new
-// sound apart), and the 64-sample blocks' times against their budget, every block counted.
+// sound apart), and the 64-sample blocks' times against their budget, every block counted. With
+// processors_awake:1 the run keeps the machine's processors out of their sleep states, as a
+// machine set up for low-latency audio does (where it may: awake_held says whether it did); with
+// 0 the pause between blocks lets the audio thread's core sleep, and the time it takes to wake
+// and refill its caches lands in the next block.
 static void runUnderEdits (benchmark::State& state, bool paced)
 {
     const auto* text = std::getenv ("HARVEX_STRESS_SECONDS");
@@ -18,7 +22,7 @@ static void runUnderEdits (benchmark::State& state, bool paced)
     harvex::test::StressFigures figures;
 
     for (auto _ : state)
-        figures = harvex::test::runProcessorStress (seconds, paced, (int) state.range (0));
+        figures = harvex::test::runProcessorStress (seconds, paced, (int) state.range (0), state.range (1) != 0);
 
     const auto budgetUs = 64.0 / 48000.0 * 1e6;
     state.counters["blocks"] = (double) figures.countedBlocks;
@@ -36,15 +40,15 @@ static void runUnderEdits (benchmark::State& state, bool paced)
     state.counters["p99_within_2_percent"] = figures.p99Us64 <= 0.02 * budgetUs ? 1.0 : 0.0;
     state.counters["p99_cpu_us_64"] = figures.p99CpuUs64;
     state.counters["p99_cpu_budget_percent"] = 100.0 * figures.p99CpuUs64 / budgetUs;
+    state.counters["awake_held"] = figures.wakeLatencyHeld ? 1.0 : 0.0;
 }
 static void BM_ProcessorDefaultInstrumentUnderEdits (benchmark::State& state)
 {
     runUnderEdits (state, true);
 }
 BENCHMARK (BM_ProcessorDefaultInstrumentUnderEdits)
-    ->ArgName ("edit_every_ms")
-    ->Arg (4)
-    ->Arg (250)
+    ->ArgNames ({"edit_every_ms", "processors_awake"})
+    ->ArgsProduct ({{4, 250}, {0, 1}})
     ->Iterations (1)
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime();
@@ -56,8 +60,8 @@ static void BM_ProcessorDefaultInstrumentUnderEditsBackToBack (benchmark::State&
     runUnderEdits (state, false);
 }
 BENCHMARK (BM_ProcessorDefaultInstrumentUnderEditsBackToBack)
-    ->ArgName ("edit_every_ms")
-    ->Arg (4)
+    ->ArgNames ({"edit_every_ms", "processors_awake"})
+    ->Args ({4, 0})
     ->Iterations (1)
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime();

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
+#include <fcntl.h>
 #include <memory>
 #include <pthread.h>
 #include <thread>
@@ -33,6 +35,42 @@ struct StressFigures
     int edits = 0, soundChanges = 0;
     double editsPerSecond = 0.0;
     bool renderedSounds = false;
+    // Whether the run held a CpuWakeLatencyRequest.
+    bool wakeLatencyHeld = false;
+};
+
+/** While it lives, asks the kernel to keep every processor out of its sleep states, as a machine
+    set up for low-latency audio does (the PM QoS request of /dev/cpu_dma_latency, at 0 µs). The
+    audio thread's pause between blocks then leaves its core awake: when a core sleeps, the next
+    block finds its caches cold and, in a virtual machine, may run on another physical core. The
+    request ends when the file closes. Without write access to the file nothing is held, and
+    isHeld() says so. */
+class CpuWakeLatencyRequest
+{
+public:
+    CpuWakeLatencyRequest()
+    {
+        fd = ::open ("/dev/cpu_dma_latency", O_WRONLY | O_CLOEXEC);
+        const std::int32_t microseconds = 0;
+        if (fd >= 0 && ::write (fd, &microseconds, sizeof (microseconds)) != (ssize_t) sizeof (microseconds))
+        {
+            ::close (fd);
+            fd = -1;
+        }
+    }
+
+    ~CpuWakeLatencyRequest()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+
+    bool isHeld() const noexcept { return fd >= 0; }
+
+private:
+    int fd = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (CpuWakeLatencyRequest)
 };
 
 /** The sounds folder the default instrument plays: the rendered pack HARVEX_RENDERED_SOUNDS names,
@@ -86,15 +124,20 @@ private:
     scale lock, starts previews and list playback, presses panic and changes the sound: an edit and
     then editEveryMs of the message loop: 4 ms makes about 240 edits a second, 250 ms about four,
     the pace of a user's hands. The sound changes five times whatever the pace. Every block after the
-    warm-up counts its heap calls and lock waits, except the first block of a new sound.
+    warm-up counts its heap calls and lock waits, except the first block of a new sound. With
+    keepProcessorsAwake the run holds a CpuWakeLatencyRequest, where the machine grants it.
 */
-inline StressFigures runProcessorStress (double seconds, bool paced, int editEveryMs = 4)
+inline StressFigures runProcessorStress (double seconds, bool paced, int editEveryMs = 4, bool keepProcessorsAwake = false)
 {
     constexpr double rate = 48000.0;
     constexpr int maxBlock = 4096;
     StressFigures figures;
     StressSounds sounds;
     figures.renderedSounds = sounds.isRendered();
+    std::unique_ptr<CpuWakeLatencyRequest> awake;
+    if (keepProcessorsAwake)
+        awake = std::make_unique<CpuWakeLatencyRequest>();
+    figures.wakeLatencyHeld = awake != nullptr && awake->isHeld();
 
     HarvexAudioProcessor processor (PluginVariant::instrument);
     processor.setRateAndBufferSizeDetails (rate, maxBlock);
