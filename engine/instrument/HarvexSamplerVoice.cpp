@@ -109,18 +109,16 @@ void HarvexSamplerVoice::fadeOut (float releaseSeconds)
     stopNote (0.0f, true);
 }
 
-void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
+void HarvexSamplerVoice::prefetchSamples (int numSamples) const noexcept
 {
-    if (! isVoiceActive() || playingLeft == nullptr)
-        return;
-
     // The envelope's line is wanted by the render that follows.
     __builtin_prefetch (&envelope);
 
     // Only the first lines: further on, the hardware's own prefetcher has caught up with the
     // voice. A loop wrap reads from the loop start, which earlier blocks have warmed.
     constexpr int bytesPerLine = 64, maxLines = 8;
-    const auto samplesPerLine = bytesPerLine / playingBytesPerSample;
+    const auto samplesPerLine =
+        playingBytesPerSample == (int) sizeof (juce::int16) ? bytesPerLine / 2 : bytesPerLine / 4;
     const auto first = juce::jlimit (0, playingLength - 1, (int) sourceSamplePosition);
     const auto ahead = juce::jmin ((double) (samplesPerLine * maxLines), numSamples * pitchRatio + 1.0);
     const auto last = juce::jlimit (0, playingLength - 1, (int) (sourceSamplePosition + ahead));
@@ -132,12 +130,8 @@ void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
     }
 }
 
-void HarvexSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+void HarvexSamplerVoice::renderNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    // Set whenever the voice starts a note, and held by the voice while it is active.
-    if (! isVoiceActive() || playingSound == nullptr || outputBuffer.getNumChannels() == 0)
-        return;
-
     // 16-bit samples are scaled to floats by the sound's gain, which costs nothing per sample.
     const auto stereoOut = outputBuffer.getNumChannels() > 1;
     const auto play = [&] (auto* left)
