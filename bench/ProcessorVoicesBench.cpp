@@ -5,13 +5,16 @@
 // The default instrument's 64-sample block (live analysis on, the installed default sound when
 // HARVEX_RENDERED_SOUNDS names the rendered pack) with all 32 voices sounding, without a message
 // thread at work and without pacing. With the argument 1 a panic of all channels (2,048 note-offs)
-// goes out every 50 blocks and the voices start again after it. Fixed iterations, so that a run
-// under callgrind counts the same blocks every time.
+// goes out every 50 blocks and the voices start again after it; with 2 a sweep through 32 MB
+// between the blocks (not timed) leaves the caches cold, as a long pause between real-time blocks
+// does. Fixed iterations, so that a run under callgrind counts the same blocks every time.
 static void BM_ProcessorDefaultInstrument32VoicesNoEdits (benchmark::State& state)
 {
     constexpr double rate = 48000.0;
     constexpr int blockSize = 64;
-    const bool panics = state.range (0) != 0;
+    const bool panics = state.range (0) == 1;
+    const bool cold = state.range (0) == 2;
+    std::vector<char> sweep (cold ? 32u << 20 : 0u);
     harvex::test::StressSounds sounds;
 
     HarvexAudioProcessor processor (harvex::PluginVariant::instrument);
@@ -47,6 +50,15 @@ static void BM_ProcessorDefaultInstrument32VoicesNoEdits (benchmark::State& stat
         if (panics && block % 50 == 25)
             engine.requestAllNotesOffAllChannels();
 
+        if (cold)
+        {
+            state.PauseTiming();
+            for (size_t i = 0; i < sweep.size(); i += 64)
+                sweep[i] = (char) (sweep[i] + 1);
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
+
         {
             harvex::test::ScopedAllocationCounter counter;
             processor.processBlock (buffer, midi);
@@ -71,5 +83,6 @@ static void BM_ProcessorDefaultInstrument32VoicesNoEdits (benchmark::State& stat
 BENCHMARK (BM_ProcessorDefaultInstrument32VoicesNoEdits)
     ->Arg (0)
     ->Arg (1)
+    ->Arg (2)
     ->Iterations (2000)
     ->Unit (benchmark::kMicrosecond);

@@ -67,12 +67,6 @@ IKeyStateCache* HarvexKeyState::getLayer (int layer) const noexcept
     return juce::isPositiveAndBelow (layer, numLayers) ? layers[(size_t) layer].get() : nullptr;
 }
 
-bool HarvexKeyState::isKeyOn (int note, int layer) const
-{
-    auto* cache = getLayer (layer);
-    return cache != nullptr && cache->isOn (note);
-}
-
 std::vector<int> HarvexKeyState::getLayerNotes (int layer, bool on) const
 {
     if (auto* cache = getLayer (layer))
@@ -177,11 +171,6 @@ juce::uint32 HarvexKeyState::getPaintedWord (int note) const noexcept
     return IKeyStateCache::isValidNote (note) ? paintedWords[(size_t) note].load() : 0;
 }
 
-juce::uint32 HarvexKeyState::getKeyWord (int note) const noexcept
-{
-    return IKeyStateCache::isValidNote (note) ? keyWords[(size_t) note].load() : 0;
-}
-
 //==============================================================================
 void HarvexKeyState::clearCounters (Counters& counters) noexcept
 {
@@ -221,11 +210,6 @@ void HarvexKeyState::collectNotes (const Counters& counters, std::vector<int>& d
             destination.push_back (note);
 }
 
-int HarvexKeyState::getSoundingCount (int note) const noexcept
-{
-    return IKeyStateCache::isValidNote (note) ? soundingCounts[(size_t) note].load (std::memory_order_relaxed) : 0;
-}
-
 void HarvexKeyState::incrementSoundingCount (int note) noexcept
 {
     increment (soundingCounts, note);
@@ -248,11 +232,6 @@ std::vector<int> HarvexKeyState::getSoundingNotes() const
     std::vector<int> notes;
     collectNotes (soundingCounts, notes);
     return notes;
-}
-
-int HarvexKeyState::getTriggerCount (int note) const noexcept
-{
-    return IKeyStateCache::isValidNote (note) ? triggerCounts[(size_t) note].load (std::memory_order_relaxed) : 0;
 }
 
 void HarvexKeyState::incrementTriggerCount (int note) noexcept

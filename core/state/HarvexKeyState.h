@@ -65,7 +65,12 @@ public:
     /** The layer, or nullptr for a number outside 0..17. */
     IKeyStateCache* getLayer (int layer) const noexcept;
 
-    bool isKeyOn (int note, int layer) const;
+    /** Reads the note's word: the same bit the layer's cache tests, without the calls. */
+    bool isKeyOn (int note, int layer) const noexcept
+    {
+        return juce::isPositiveAndBelow (layer, numLayers) && IKeyStateCache::isValidNote (note) &&
+               (keyWords[(size_t) note].load() >> layer & 1u) != 0;
+    }
     std::vector<int> getLayerNotes (int layer, bool on) const;
 
     void setKey (int note, int layer, bool on);
@@ -102,7 +107,10 @@ public:
     juce::uint32 getPaintedWord (int note) const noexcept;
 
     /** All layer bits of one note. */
-    juce::uint32 getKeyWord (int note) const noexcept;
+    juce::uint32 getKeyWord (int note) const noexcept
+    {
+        return IKeyStateCache::isValidNote (note) ? keyWords[(size_t) note].load() : 0;
+    }
 
     bool needsRepaint() const noexcept { return repaintPending.load(); }
     void setNeedsRepaint (bool shouldRepaint) noexcept { repaintPending = shouldRepaint; }
@@ -111,7 +119,10 @@ public:
     void setVelocityEditing (bool isEditing) noexcept { velocityEditing = isEditing; }
 
     //==============================================================================
-    int getSoundingCount (int note) const noexcept;
+    int getSoundingCount (int note) const noexcept
+    {
+        return IKeyStateCache::isValidNote (note) ? soundingCounts[(size_t) note].load (std::memory_order_relaxed) : 0;
+    }
     void incrementSoundingCount (int note) noexcept;
     /** Lowers the count unless it is already 0; returns the new count. */
     int decrementSoundingCount (int note) noexcept;
@@ -120,7 +131,10 @@ public:
     void getSoundingNotes (std::vector<int>& destination) const;
     void clearSoundingCounts() noexcept;
 
-    int getTriggerCount (int note) const noexcept;
+    int getTriggerCount (int note) const noexcept
+    {
+        return IKeyStateCache::isValidNote (note) ? triggerCounts[(size_t) note].load (std::memory_order_relaxed) : 0;
+    }
     void incrementTriggerCount (int note) noexcept;
     int decrementTriggerCount (int note) noexcept;
     std::vector<int> getTriggeredNotes() const;

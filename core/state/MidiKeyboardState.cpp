@@ -122,6 +122,7 @@ void MidiKeyboardState::queueEvent (juce::uint8 status, juce::uint8 note, juce::
 
     pendingAt (numPending++) = {{status, note, velocity}, stamp (now)};
     pruneOldEvents (now);
+    hasPending.store (numPending > 0, std::memory_order_release);
 }
 
 void MidiKeyboardState::noteOn (int midiChannel, int midiNoteNumber, float velocity)
@@ -165,6 +166,10 @@ void MidiKeyboardState::processNextMidiEvent (const juce::uint8* data, int numBy
 
 void MidiKeyboardState::processOutgoingBuffer (const juce::MidiBuffer& buffer) noexcept
 {
+    // Most blocks send nothing: they need not try the lock.
+    if (buffer.isEmpty())
+        return;
+
     const juce::ScopedTryLock sl (lock);
     if (sl.isLocked() && ! listeners.isEmpty())
     {
@@ -240,8 +245,12 @@ void MidiKeyboardState::processNextMidiBuffer (const juce::MidiBuffer& buffer)
 
 void MidiKeyboardState::takePendingEvents (juce::MidiBuffer& destination)
 {
-    const juce::ScopedTryLock sl (lock);
     destination.clear();
+    // An event queued after this read waits for the next call, as it would behind the held lock.
+    if (! hasPending.load (std::memory_order_acquire))
+        return;
+
+    const juce::ScopedTryLock sl (lock);
     if (! sl.isLocked())
         return;
 
@@ -252,6 +261,7 @@ void MidiKeyboardState::takePendingEvents (juce::MidiBuffer& destination)
     }
     numPending = 0;
     firstPending = 0;
+    hasPending.store (false, std::memory_order_release);
 }
 
 bool MidiKeyboardState::isNoteOn (int midiChannel, int midiNoteNumber) const noexcept

@@ -97,6 +97,9 @@ private:
     void callNoteOff (int channel, int note, float velocity);
     PendingEvent& pendingAt (int index) noexcept;
 
+    // Whether the ring holds events, written under the lock: a block without events from the
+    // views (most of them) reads this one flag and neither tries the lock nor reads the ring.
+    std::atomic<bool> hasPending{false};
     juce::CriticalSection lock;
     std::array<std::atomic<juce::uint16>, 128> noteStates;
     juce::Array<MidiKeyboardStateListener*> listeners;

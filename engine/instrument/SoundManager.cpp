@@ -20,6 +20,24 @@ namespace
     constexpr size_t midiCapacityBytes = 65536;
     constexpr int pedalPassThrough = 2;
 
+    // The sampler's voices ignore the pitch wheel, pressure, program changes and all controllers
+    // but the pedals and the all-off ones. Passed on, such a message would only split the voices'
+    // render at its sample, and pull a note-on that follows within the synthesiser's 32-sample
+    // sub-block forward to that sample.
+    bool changesTheSampler (const juce::uint8* data, int numBytes) noexcept
+    {
+        switch (data[0] & 0xf0)
+        {
+            case 0x80:
+            case 0x90:
+                return true;
+            case 0xb0:
+                return numBytes > 1 && (data[1] == 64 || data[1] == 66 || data[1] == 120 || data[1] == 123);
+            default:
+                return false;
+        }
+    }
+
     struct OctaveRange
     {
         int lowest = 0, highest = -1;
@@ -496,6 +514,9 @@ void SoundManager::renderChunk (juce::AudioBuffer<float>& buffer, const juce::Mi
                               return;
 
                           if (dropPedal && (data[0] & 0xf0) == 0xb0 && numBytes > 1 && data[1] == 64)
+                              return;
+
+                          if (! changesTheSampler (data, numBytes))
                               return;
 
                           if (filterNoteOffs && numBytes == 3)

@@ -874,10 +874,15 @@ void MappingController::refreshKeyLayers()
 //==============================================================================
 void MappingController::pressKey (int key) noexcept
 {
+    const juce::ScopedLock sl (engineLock);
+    pressKey (key, lockHeld);
+}
+
+void MappingController::pressKey (int key, LockHeld) noexcept
+{
     if (! juce::isPositiveAndBelow (key, noteCount))
         return;
 
-    const juce::ScopedLock sl (engineLock);
     const auto position = getKeyPosition (key);
     if (numPressedPositions < noteCount)
         pressedPositions[(size_t) numPressedPositions++] = position;
@@ -915,6 +920,11 @@ void MappingController::applyPress (const Press& press)
 void MappingController::releaseKey (int key) noexcept
 {
     const juce::ScopedLock sl (engineLock);
+    releaseKey (key, lockHeld);
+}
+
+void MappingController::releaseKey (int key, LockHeld) noexcept
+{
     if (! juce::isPositiveAndBelow (key, noteCount) || ! heldKeys[(size_t) key])
         return;
 
@@ -930,6 +940,11 @@ void MappingController::releaseKey (int key) noexcept
 bool MappingController::isKeyHeld (int key) const noexcept
 {
     const juce::ScopedLock sl (engineLock);
+    return isKeyHeld (key, lockHeld);
+}
+
+bool MappingController::isKeyHeld (int key, LockHeld) const noexcept
+{
     return juce::isPositiveAndBelow (key, noteCount) && heldKeys[(size_t) key];
 }
 
@@ -968,10 +983,16 @@ int MappingController::findHeldChord (int key) const noexcept
 bool MappingController::storeHeldEntry (int key, const EngineItem& item,
                                         const TransformerParameters& parameters) noexcept
 {
+    const juce::ScopedLock sl (engineLock);
+    return storeHeldEntry (key, item, parameters, lockHeld);
+}
+
+bool MappingController::storeHeldEntry (int key, const EngineItem& item, const TransformerParameters& parameters,
+                                        LockHeld) noexcept
+{
     if (! juce::isPositiveAndBelow (key, noteCount))
         return false;
 
-    const juce::ScopedLock sl (engineLock);
     auto place = findHeldChord (key);
     if (place < 0)
     {
@@ -1018,6 +1039,11 @@ bool MappingController::takeHeldEntry (int key, HeldChord& destination) noexcept
 const HeldChord* MappingController::findHeldEntry (int key) const noexcept
 {
     const juce::ScopedLock sl (engineLock);
+    return findHeldEntry (key, lockHeld);
+}
+
+const HeldChord* MappingController::findHeldEntry (int key, LockHeld) const noexcept
+{
     const auto place = findHeldChord (key);
     return place >= 0 ? &(*heldChords)[(size_t) place] : nullptr;
 }
@@ -1025,6 +1051,11 @@ const HeldChord* MappingController::findHeldEntry (int key) const noexcept
 bool MappingController::dropHeldEntry (int key) noexcept
 {
     const juce::ScopedLock sl (engineLock);
+    return dropHeldEntry (key, lockHeld);
+}
+
+bool MappingController::dropHeldEntry (int key, LockHeld) noexcept
+{
     const auto place = findHeldChord (key);
     if (place < 0)
         return false;
@@ -1036,6 +1067,11 @@ bool MappingController::dropHeldEntry (int key) noexcept
 void MappingController::releaseHeldKeys() noexcept
 {
     const juce::ScopedLock sl (engineLock);
+    releaseHeldKeys (lockHeld);
+}
+
+void MappingController::releaseHeldKeys (LockHeld) noexcept
+{
     auto& keys = host.getKeyState();
 
     // In key order: the smallest key still held goes first.

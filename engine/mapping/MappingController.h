@@ -123,23 +123,37 @@ public:
 
     //==============================================================================
     // Held keys: the audio thread with the engine lock held; the message thread takes the lock.
+    /** Says the caller holds the engine lock already (the audio pass holds it throughout): the
+        call skips taking it again, which even re-entered costs a full system mutex call. */
+    struct LockHeld
+    {
+    };
+    static constexpr LockHeld lockHeld{};
+
     void pressKey (int key) noexcept;
+    void pressKey (int key, LockHeld) noexcept;
     void releaseKey (int key) noexcept;
+    void releaseKey (int key, LockHeld) noexcept;
     bool isKeyHeld (int key) const noexcept;
+    bool isKeyHeld (int key, LockHeld) const noexcept;
     /** Writes the held keys ascending into out; returns how many. */
     int getHeldKeys (std::array<int, noteCount>& out) const noexcept;
     int getPressedPositions (std::array<int, noteCount>& out) const noexcept;
     /** False when every held-chord place is taken. */
     bool storeHeldEntry (int key, const HeldChord& entry) noexcept;
     bool storeHeldEntry (int key, const EngineItem& item, const TransformerParameters& parameters) noexcept;
+    bool storeHeldEntry (int key, const EngineItem& item, const TransformerParameters& parameters, LockHeld) noexcept;
     bool hasHeldEntry (int key) const noexcept;
     /** Moves the key's entry into destination; false (destination emptied) when there is none. */
     bool takeHeldEntry (int key, HeldChord& destination) noexcept;
     /** The key's entry in place, or null; it stays until dropHeldEntry. */
     const HeldChord* findHeldEntry (int key) const noexcept;
+    const HeldChord* findHeldEntry (int key, LockHeld) const noexcept;
     /** Forgets the key's entry; false when there was none. */
     bool dropHeldEntry (int key) noexcept;
+    bool dropHeldEntry (int key, LockHeld) noexcept;
     void releaseHeldKeys() noexcept;
+    void releaseHeldKeys (LockHeld) noexcept;
     void clearHeldKeys() noexcept;
     /** Message thread, with the engine lock: who stops held chords. */
     void setHeldChordPlayer (HeldChordPlayer* player);

@@ -912,7 +912,7 @@ void Transformer::resetPlaying()
 
     clearPlayers();
     numPreviewSlots = 0;
-    host.getMappingController().releaseHeldKeys();
+    host.getMappingController().releaseHeldKeys (MappingController::lockHeld);
     numHeldTabSwitches = numHeldMelodySwitches = 0;
     keys.resetTransientLayersFromAudioThread();
     keys.clearSoundingCounts();

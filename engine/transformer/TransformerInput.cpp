@@ -200,8 +200,8 @@ void Transformer::startMappedKey (int key, float velocity, int samplePosition, c
     auto& mapping = host.getMappingController();
 
     // One mapped chord sounds at a time.
-    mapping.releaseHeldKeys();
-    mapping.pressKey (key);
+    mapping.releaseHeldKeys (MappingController::lockHeld);
+    mapping.pressKey (key, MappingController::lockHeld);
     keys.setKeyFromAudioThread (key, HarvexKeyState::midiInputLayer, true);
 
     keyItem.clear();
@@ -257,7 +257,7 @@ void Transformer::startMappedKey (int key, float velocity, int samplePosition, c
         }
     }
 
-    mapping.storeHeldEntry (key, *item, p);
+    mapping.storeHeldEntry (key, *item, p, MappingController::lockHeld);
 
     routeStart (*item, p, samplePosition);
 }
@@ -286,12 +286,12 @@ void Transformer::noteOff (int key, int samplePosition, const TransformerParamet
     }
     else if (parameters.isMapped && mapping.isKeyMapped (key))
     {
-        mapping.releaseKey (key); // a key not held is left alone
+        mapping.releaseKey (key, MappingController::lockHeld); // a key not held is left alone
         // Routed from its place, without a copy: the stop changes no held chord.
-        if (const auto* chord = mapping.findHeldEntry (key))
+        if (const auto* chord = mapping.findHeldEntry (key, MappingController::lockHeld))
         {
             routeStop (chord->item, chord->parameters, samplePosition);
-            mapping.dropHeldEntry (key);
+            mapping.dropHeldEntry (key, MappingController::lockHeld);
         }
     }
     else if (auto& held = (*heldItems)[(size_t) key]; held.held)

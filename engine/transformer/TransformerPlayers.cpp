@@ -195,10 +195,10 @@ void Transformer::startLatch (PatternPlayer& player, const EngineItem& item, int
     {
         for (int note = 0; note < noteCount; ++note)
         {
-            if (keys.getTriggerCount (note) > 0 && mapping.isKeyHeld (note))
+            if (keys.getTriggerCount (note) > 0 && mapping.isKeyHeld (note, MappingController::lockHeld))
             {
-                mapping.releaseKey (note);
-                mapping.dropHeldEntry (note);
+                mapping.releaseKey (note, MappingController::lockHeld);
+                mapping.dropHeldEntry (note, MappingController::lockHeld);
                 return true;
             }
             if (keys.getTriggerCount (note) > 0 && ! firstOnly)

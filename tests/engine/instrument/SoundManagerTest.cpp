@@ -636,3 +636,65 @@ TEST_F (SoundManagerTest, ThePanicsNoteOffsPlayAsTheyWouldOneByOne)
             << "channel " << channel;
     EXPECT_GT (outs[0].getMagnitude (0, 0, block * panicBlock), 0.01f);
 }
+
+// A message the voices ignore changes nothing, not even where a note near it starts; the pedals and
+// the all-off messages still act.
+TEST_F (SoundManagerTest, OnlyTheMessagesThatPlayTheSamplerReachItsVoices)
+{
+    installFixture();
+    constexpr int block = 512;
+
+    const auto render = [this] (std::initializer_list<std::pair<juce::MidiMessage, int>> events)
+    {
+        auto m = makeManager();
+        state.audioState.playbackSoundId = 12;
+        EXPECT_EQ (m->loadCurrentSound().filesLoaded, 1);
+        juce::AudioBuffer<float> out (2, 4 * block);
+        out.clear();
+        for (int b = 0; b < 4; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                for (const auto& [message, time] : events)
+                    midi.addEvent (message, time);
+            juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), 2, b * block, block);
+            m->renderNextBlock (view, midi);
+        }
+        return out;
+    };
+    const auto same = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel),
+                             sizeof (float) * (size_t) a.getNumSamples()) != 0)
+                return false;
+        return true;
+    };
+
+    const auto noteOn = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100);
+    const auto alone = render ({{noteOn, 20}});
+    ASSERT_GT (alone.getMagnitude (0, 20, 200), 0.01f);
+    EXPECT_EQ (alone.getMagnitude (0, 0, 20), 0.0f) << "the note starts at its own sample";
+
+    const juce::MidiMessage ignored[] = {
+        juce::MidiMessage::pitchWheel (1, 12000),
+        juce::MidiMessage::controllerEvent (1, 1, 90),
+        juce::MidiMessage::controllerEvent (1, 67, 127),
+        juce::MidiMessage::aftertouchChange (1, 60, 50),
+        juce::MidiMessage::channelPressureChange (1, 70),
+        juce::MidiMessage::programChange (1, 5),
+    };
+    for (const auto& message : ignored)
+        EXPECT_TRUE (same (render ({{message, 10}, {noteOn, 20}, {message, 300}}), alone))
+            << message.getDescription();
+
+    // Held by the pedal, the note outlasts its note-off; all notes off and all sound off end it.
+    const auto noteOff = juce::MidiMessage::noteOff (1, 60);
+    const auto released = render ({{noteOn, 20}, {noteOff, 100}});
+    EXPECT_FALSE (same (render ({{juce::MidiMessage::controllerEvent (1, 64, 127), 0}, {noteOn, 20}, {noteOff, 100}}),
+                        released));
+    EXPECT_FALSE (same (render ({{juce::MidiMessage::controllerEvent (1, 66, 127), 40}, {noteOn, 20}, {noteOff, 100}}),
+                        released));
+    EXPECT_TRUE (same (render ({{noteOn, 20}, {juce::MidiMessage::allNotesOff (1), 100}}), released));
+    EXPECT_FALSE (same (render ({{noteOn, 20}, {juce::MidiMessage::allSoundOff (1), 100}}), alone));
+}
