@@ -109,18 +109,16 @@ void HarvexSamplerVoice::fadeOut (float releaseSeconds)
     stopNote (0.0f, true);
 }
 
-void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
+void HarvexSamplerVoice::prefetchSamples (int numSamples) const noexcept
 {
-    if (! isVoiceActive() || playingLeft == nullptr)
-        return;
-
     // The envelope's line is wanted by the render that follows.
     __builtin_prefetch (&envelope);
 
     // Only the first lines: further on, the hardware's own prefetcher has caught up with the
     // voice. A loop wrap reads from the loop start, which earlier blocks have warmed.
     constexpr int bytesPerLine = 64, maxLines = 8;
-    const auto samplesPerLine = bytesPerLine / playingBytesPerSample;
+    const auto samplesPerLine =
+        playingBytesPerSample == (int) sizeof (juce::int16) ? bytesPerLine / 2 : bytesPerLine / 4;
     const auto first = juce::jlimit (0, playingLength - 1, (int) sourceSamplePosition);
     const auto ahead = juce::jmin ((double) (samplesPerLine * maxLines), numSamples * pitchRatio + 1.0);
     const auto last = juce::jlimit (0, playingLength - 1, (int) (sourceSamplePosition + ahead));
@@ -132,12 +130,8 @@ void HarvexSamplerVoice::prefetch (int numSamples) const noexcept
     }
 }
 
-void HarvexSamplerVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+void HarvexSamplerVoice::renderNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    // Set whenever the voice starts a note, and held by the voice while it is active.
-    if (! isVoiceActive() || playingSound == nullptr || outputBuffer.getNumChannels() == 0)
-        return;
-
     // 16-bit samples are scaled to floats by the sound's gain, which costs nothing per sample.
     const auto stereoOut = outputBuffer.getNumChannels() > 1;
     const auto play = [&] (auto* left)
@@ -202,28 +196,27 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
     };
 
     // The position lives in a local while the loop runs: as a member it would be stored back after
-    // every sample, since the output could alias the voice.
+    // every sample, since the output could alias the voice. What the parts keep on the stack is
+    // what a block after a sleep must fetch first, so the gains are worked out where they are used
+    // and 16-bit pairs are split there too, without arrays of their own.
     auto position = sourceSamplePosition;
     constexpr int partLength = 64;
     using Buffer = std::array<float, partLength>;
-    alignas (16) Buffer gainsL, gainsR, alphas, l0, l1, r0, r1;
+    alignas (16) Buffer levels, alphas;
     alignas (16) std::array<int, partLength> indices;
-    alignas (16) std::array<juce::int32, partLength> pairsL, pairsR;
+    constexpr bool compact = std::is_same_v<Sample, juce::int16>;
+    using Read = std::conditional_t<compact, juce::int32, float>;
+    // 16-bit samples keep each pair as one word in l0 and r0; floats also need l1 and r1.
+    alignas (16) std::array<Read, partLength> l0, l1, r0, r1;
+    const auto leftGain = lgain, rightGain = rgain;
 
     for (int done = 0; done < numSamples;)
     {
         // The envelope's levels come first, a part at a time; the part ends at the sample the
         // envelope finishes on.
         const auto count = juce::jmin (partLength, numSamples - done);
-        const auto m = envelope.render (gainsL.data(), count);
+        const auto m = envelope.render (levels.data(), count);
         const bool envelopeEnds = ! envelope.isActive();
-
-        for (int n = 0; n < m; ++n)
-        {
-            const auto e = gainsL[(size_t) n];
-            gainsR[(size_t) n] = e * rgain * soundGain;
-            gainsL[(size_t) n] = e * lgain * soundGain;
-        }
 
         for (int n = 0; n < m;)
         {
@@ -242,62 +235,64 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
                     alphas[(size_t) k] = (float) (p - (double) i);
                 }
 
-                if constexpr (std::is_same_v<Sample, juce::int16>)
+                // A 16-bit sample and the next are read as one 32-bit word, split where they
+                // are weighed; floats are read one by one.
+                for (int k = 0; k < run; ++k)
                 {
-                    // A 16-bit sample and the next are read as one 32-bit word, and split and
-                    // converted four at a time after.
-                    for (int k = 0; k < run; ++k)
+                    const auto i = indices[(size_t) k];
+                    if constexpr (compact)
                     {
-                        const auto i = indices[(size_t) k];
-                        std::memcpy (&pairsL[(size_t) k], inL + i, sizeof (juce::int32));
+                        std::memcpy (&l0[(size_t) k], inL + i, sizeof (juce::int32));
                         if constexpr (stereoIn)
-                            std::memcpy (&pairsR[(size_t) k], inR + i, sizeof (juce::int32));
+                            std::memcpy (&r0[(size_t) k], inR + i, sizeof (juce::int32));
                     }
-
-                    const auto split =
-                        [run] (const std::array<juce::int32, partLength>& pairs, Buffer& first, Buffer& second)
+                    else
                     {
-                        for (int k = 0; k < run; ++k)
-                        {
-                            const auto pair = pairs[(size_t) k];
-                            const auto low = (juce::int32) ((juce::uint32) pair << 16) >> 16;
-                            first[(size_t) k] = (float) (juce::ByteOrder::isBigEndian() ? pair >> 16 : low);
-                            second[(size_t) k] = (float) (juce::ByteOrder::isBigEndian() ? low : pair >> 16);
-                        }
-                    };
-                    split (pairsL, l0, l1);
-                    if constexpr (stereoIn)
-                        split (pairsR, r0, r1);
-                }
-                else
-                {
-                    for (int k = 0; k < run; ++k)
-                    {
-                        const auto i = indices[(size_t) k];
-                        l0[(size_t) k] = (float) inL[i];
-                        l1[(size_t) k] = (float) inL[i + 1];
+                        l0[(size_t) k] = inL[i];
+                        l1[(size_t) k] = inL[i + 1];
                         if constexpr (stereoIn)
                         {
-                            r0[(size_t) k] = (float) inR[i];
-                            r1[(size_t) k] = (float) inR[i + 1];
+                            r0[(size_t) k] = inR[i];
+                            r1[(size_t) k] = inR[i + 1];
                         }
                     }
                 }
 
-                auto* gl = gainsL.data() + n;
-                auto* gr = gainsR.data() + n;
+                const auto read = [] (const std::array<Read, partLength>& first,
+                                      const std::array<Read, partLength>& second, int k, float& a, float& b)
+                {
+                    if constexpr (compact)
+                    {
+                        const auto pair = first[(size_t) k];
+                        const auto low = (juce::int32) ((juce::uint32) pair << 16) >> 16;
+                        a = (float) (juce::ByteOrder::isBigEndian() ? pair >> 16 : low);
+                        b = (float) (juce::ByteOrder::isBigEndian() ? low : pair >> 16);
+                    }
+                    else
+                    {
+                        a = first[(size_t) k];
+                        b = second[(size_t) k];
+                    }
+                };
+
+                const auto* lv = levels.data() + n;
                 auto* ol = outL + done + n;
                 auto* orr = stereoOut ? outR + done + n : nullptr;
                 for (int k = 0; k < run; ++k)
                 {
                     const auto alpha = alphas[(size_t) k];
-                    auto l = (1.0f - alpha) * l0[(size_t) k] + alpha * l1[(size_t) k];
+                    float a, b;
+                    read (l0, l1, k, a, b);
+                    auto l = (1.0f - alpha) * a + alpha * b;
                     auto r = l;
                     if constexpr (stereoIn)
-                        r = (1.0f - alpha) * r0[(size_t) k] + alpha * r1[(size_t) k];
+                    {
+                        read (r0, r1, k, a, b);
+                        r = (1.0f - alpha) * a + alpha * b;
+                    }
 
-                    l *= gl[k];
-                    r *= gr[k];
+                    l *= lv[k] * leftGain * soundGain;
+                    r *= lv[k] * rightGain * soundGain;
 
                     if constexpr (stereoOut)
                     {
@@ -325,8 +320,8 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
             if constexpr (stereoIn)
                 r = (1.0f - alpha) * (float) inR[i] + alpha * (float) inR[j];
 
-            l *= gainsL[(size_t) n];
-            r *= gainsR[(size_t) n];
+            l *= levels[(size_t) n] * leftGain * soundGain;
+            r *= levels[(size_t) n] * rightGain * soundGain;
 
             if constexpr (stereoOut)
             {

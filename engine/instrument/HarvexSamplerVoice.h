@@ -25,7 +25,13 @@ public:
     void stopNote (float velocity, bool allowTailOff) override;
     void pitchWheelMoved (int) override {}
     void controllerMoved (int, int) override {}
-    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
+    /** Here, so that the synthesiser's walk over its voices passes a silent voice without a call. */
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override
+    {
+        // Set whenever the voice starts a note, and held by the voice while it is active.
+        if (getCurrentlyPlayingNote() >= 0 && playingSound != nullptr && outputBuffer.getNumChannels() > 0)
+            renderNote (outputBuffer, startSample, numSamples);
+    }
     using juce::SynthesiserVoice::renderNextBlock;
 
     /** Releases the note within the given time, whatever the sound's own release; a retriggered
@@ -34,7 +40,11 @@ public:
 
     /** Asks the memory system for the samples the next numSamples will read, so that the misses
         of all voices overlap instead of each voice waiting for its own in turn. */
-    void prefetch (int numSamples) const noexcept;
+    void prefetch (int numSamples) const noexcept
+    {
+        if (getCurrentlyPlayingNote() >= 0 && playingLeft != nullptr)
+            prefetchSamples (numSamples);
+    }
 
     /** The sound of the note playing, the same as getCurrentlyPlayingSound() without its reference. */
     const HarvexSamplerSound* getPlayingSound() const noexcept { return playingSound; }
@@ -42,6 +52,9 @@ public:
     double getSourceSamplePosition() const noexcept { return sourceSamplePosition; }
 
 private:
+    void renderNote (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples);
+    void prefetchSamples (int numSamples) const noexcept;
+
     template <typename Sample, bool stereoIn, bool stereoOut>
     void render (const Sample* left, const Sample* right, juce::AudioBuffer<float>& outputBuffer, int startSample,
                  int numSamples);

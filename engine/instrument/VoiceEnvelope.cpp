@@ -5,6 +5,35 @@
 namespace harvex
 {
 
+namespace
+{
+    // A stage moves its level one way only, so when the fourth step from here is still short of
+    // the stage's end, so are the three before it: those four are written after one test. Returns
+    // how many levels it wrote; the stage's own loop takes the rest a step at a time.
+    template <bool rising, typename Reaches>
+    int stepsShortOfTheEnd (float& value, float rate, float* levels, int numSamples, Reaches reaches) noexcept
+    {
+        int n = 0;
+        if (! (rate > 0.0f))
+            return n;
+
+        const auto step = [rate] (float v) { return rising ? v + rate : v - rate; };
+        for (; n + 4 <= numSamples; n += 4)
+        {
+            const auto a = step (value), b = step (a), c = step (b), d = step (c);
+            if (reaches (d))
+                break;
+
+            levels[n] = a;
+            levels[n + 1] = b;
+            levels[n + 2] = c;
+            levels[n + 3] = d;
+            value = d;
+        }
+        return n;
+    }
+} // namespace
+
 void VoiceEnvelope::setParameters (const Parameters& newParameters) noexcept
 {
     parameters = newParameters;
@@ -98,6 +127,8 @@ int VoiceEnvelope::render (float* levels, int numSamples) noexcept
                 return n + 1;
 
             case State::attack:
+                n += stepsShortOfTheEnd<true> (value, attackRate, levels + n, numSamples - n,
+                                               [] (float v) { return v >= 1.0f; });
                 while (n < numSamples)
                 {
                     value += attackRate;
@@ -113,6 +144,8 @@ int VoiceEnvelope::render (float* levels, int numSamples) noexcept
                 break;
 
             case State::decay:
+                n += stepsShortOfTheEnd<false> (value, decayRate, levels + n, numSamples - n,
+                                                [sustain = parameters.sustain] (float v) { return v <= sustain; });
                 while (n < numSamples)
                 {
                     value -= decayRate;
@@ -134,6 +167,8 @@ int VoiceEnvelope::render (float* levels, int numSamples) noexcept
                 break;
 
             case State::release:
+                n += stepsShortOfTheEnd<false> (value, releaseRate, levels + n, numSamples - n,
+                                                [] (float v) { return v <= 0.0f; });
                 while (n < numSamples)
                 {
                     value -= releaseRate;
