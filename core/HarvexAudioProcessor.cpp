@@ -192,19 +192,25 @@ void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 void HarvexAudioProcessor::mixInputForAnalysis (const juce::AudioBuffer<float>& buffer, int start, int numSamples)
 {
     analysisBuffer.setSize (1, numSamples, false, false, true);
-    analysisBuffer.clear();
+    auto* mix = analysisBuffer.getWritePointer (0);
 
-    // Anything but mono or stereo leaves the analysis input silent.
+    // Anything but mono or stereo leaves the analysis input silent. Stereo is mixed in one pass,
+    // the same sum and halving as adding the channels and then taking the gain.
     const auto numChannels = juce::jmin (buffer.getNumChannels(), getTotalNumInputChannels());
     if (numChannels == 1)
     {
-        analysisBuffer.copyFrom (0, 0, buffer, 0, start, numSamples);
+        juce::FloatVectorOperations::copy (mix, buffer.getReadPointer (0, start), numSamples);
     }
     else if (numChannels == 2)
     {
-        analysisBuffer.copyFrom (0, 0, buffer, 0, start, numSamples);
-        analysisBuffer.addFrom (0, 0, buffer, 1, start, numSamples, 1.0f);
-        analysisBuffer.applyGain (0.5f);
+        const auto* left = buffer.getReadPointer (0, start);
+        const auto* right = buffer.getReadPointer (1, start);
+        for (int i = 0; i < numSamples; ++i)
+            mix[i] = (left[i] + right[i]) * 0.5f;
+    }
+    else
+    {
+        juce::FloatVectorOperations::clear (mix, numSamples);
     }
 
     if (meterFollowsAudio.load (std::memory_order_relaxed))

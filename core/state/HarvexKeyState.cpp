@@ -25,7 +25,7 @@ HarvexKeyState::ChangeRelay::~ChangeRelay()
 
 void HarvexKeyState::ChangeRelay::timerCallback()
 {
-    if (pending.exchange (false))
+    if (keyState.relayPending.exchange (false))
         keyState.sendChangeMessage();
 }
 
@@ -43,7 +43,10 @@ HarvexKeyState::HarvexKeyState (HarvexManager* ownerToUse)
     }
 
     for (int layer = 0; layer < numLayers; ++layer)
-        layers[(size_t) layer] = std::make_unique<KeyStateCache> (layer, keyWords.data());
+    {
+        staleLayers[(size_t) layer] = true;
+        layers[(size_t) layer] = std::make_unique<KeyStateCache> (layer, keyWords.data(), staleLayers[(size_t) layer]);
+    }
 
     for (auto layer : transientLayers)
         layers[(size_t) layer]->reset();
@@ -58,7 +61,7 @@ void HarvexKeyState::notifyChange()
     if (juce::MessageManager::existsAndIsCurrentThread())
         sendChangeMessage();
     else
-        changeRelay.pending = true;
+        relayPending = true;
 }
 
 //==============================================================================
@@ -86,11 +89,18 @@ void HarvexKeyState::setKey (int note, int layer, bool on)
 
 void HarvexKeyState::setKeyFromAudioThread (int note, int layer, bool on) noexcept
 {
-    if (auto* cache = getLayer (layer); cache != nullptr && note >= 0 && note < numNotes)
-    {
-        cache->setNote (note, on);
-        changeRelay.pending = true;
-    }
+    if (! juce::isPositiveAndBelow (layer, numLayers) || ! IKeyStateCache::isValidNote (note))
+        return;
+
+    // The layer's setNote, written here: it reads the note's word and the flags, and no line of
+    // the layer object.
+    const auto mask = juce::uint32 (1) << layer;
+    if (on)
+        keyWords[(size_t) note].fetch_or (mask);
+    else
+        keyWords[(size_t) note].fetch_and (~mask);
+    staleLayers[(size_t) layer] = true;
+    relayPending = true;
 }
 
 void HarvexKeyState::setKeys (const std::vector<int>& notes, int layer, bool on)
@@ -129,10 +139,19 @@ void HarvexKeyState::resetTransientLayers()
 
 void HarvexKeyState::resetTransientLayersFromAudioThread() noexcept
 {
+    // The layers' resets in one pass over the words: a word writes only when it has a bit to lose.
+    juce::uint32 mask = 0;
     for (auto layer : transientLayers)
-        layers[(size_t) layer]->reset();
+        mask |= juce::uint32 (1) << layer;
 
-    changeRelay.pending = true;
+    for (auto& word : keyWords)
+        if ((word.load (std::memory_order_relaxed) & mask) != 0)
+            word.fetch_and (~mask);
+
+    for (auto layer : transientLayers)
+        staleLayers[(size_t) layer] = true;
+
+    relayPending = true;
 }
 
 //==============================================================================

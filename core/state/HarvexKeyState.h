@@ -160,7 +160,6 @@ private:
         void timerCallback() override;
 
         HarvexKeyState& keyState;
-        std::atomic<bool> pending{false};
     };
 
     void notifyChange();
@@ -173,6 +172,10 @@ private:
     HarvexManager* owner;
     std::atomic<bool> velocityEditing{false};
     std::atomic<bool> repaintPending{false};
+    // Written with every key: the relay's flag and the layers' stale flags sit together, ahead of
+    // the words, rather than one in each of 18 layer objects.
+    std::atomic<bool> relayPending{false};
+    std::array<std::atomic<bool>, numLayers> staleLayers{};
     std::array<std::atomic<juce::uint32>, numNotes> keyWords{};
     std::array<std::atomic<juce::uint32>, numNotes> paintedWords{};
     Counters soundingCounts{};

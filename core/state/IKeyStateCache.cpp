@@ -3,7 +3,16 @@
 namespace harvex
 {
 
-IKeyStateCache::IKeyStateCache() = default;
+IKeyStateCache::IKeyStateCache()
+    : dirty (ownDirty)
+{
+}
+
+IKeyStateCache::IKeyStateCache (std::atomic<bool>& staleFlag)
+    : dirty (staleFlag)
+{
+}
+
 IKeyStateCache::~IKeyStateCache() = default;
 
 void IKeyStateCache::reset()

@@ -21,6 +21,9 @@ class IKeyStateCache
 {
 public:
     IKeyStateCache();
+    /** Marks its sets stale in staleFlag, kept by its owner beside the other layers' flags so
+        that a write reads no line of the layer object; the flag must start raised. */
+    explicit IKeyStateCache (std::atomic<bool>& staleFlag);
     virtual ~IKeyStateCache();
 
     //==============================================================================
@@ -49,10 +52,13 @@ public:
     static constexpr int numNotes = 128;
     static bool isValidNote (int note) noexcept { return note >= 0 && note < numNotes; }
 
+private:
+    // Starts raised so that the first reader builds the sets from the (all-zero) bits.
+    std::atomic<bool> ownDirty{true};
+
 protected:
     std::set<int> onNotes, offNotes;
-    // Starts raised so that the first reader builds the sets from the (all-zero) bits.
-    std::atomic<bool> dirty{true};
+    std::atomic<bool>& dirty;
     juce::ReadWriteLock lock;
 
 private:

@@ -4,7 +4,17 @@ namespace harvex
 {
 
 KeyStateCache::KeyStateCache (int layerBit, std::atomic<juce::uint32>* sharedWords)
-    : bit (layerBit), words (sharedWords)
+    : bit (layerBit)
+    , words (sharedWords)
+{
+    jassert (bit >= 0 && bit < 32);
+    jassert (words != nullptr);
+}
+
+KeyStateCache::KeyStateCache (int layerBit, std::atomic<juce::uint32>* sharedWords, std::atomic<bool>& staleFlag)
+    : IKeyStateCache (staleFlag)
+    , bit (layerBit)
+    , words (sharedWords)
 {
     jassert (bit >= 0 && bit < 32);
     jassert (words != nullptr);

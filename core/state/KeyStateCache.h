@@ -11,6 +11,8 @@ class KeyStateCache : public IKeyStateCache
 public:
     /** `words` is the shared table of 128 words, not owned; `bit` is the layer's number, 0..31. */
     KeyStateCache (int bit, std::atomic<juce::uint32>* words);
+    /** The same, with its stale flag kept by the owner (see IKeyStateCache). */
+    KeyStateCache (int bit, std::atomic<juce::uint32>* words, std::atomic<bool>& staleFlag);
 
     //==============================================================================
     void reset() override;

@@ -1,5 +1,7 @@
 #include "detection/analysis/SampleRing.h"
 
+#include <algorithm>
+
 namespace harvex
 {
 
@@ -26,9 +28,15 @@ void SampleRing::write (const float* samples, int count) noexcept
         count = capacity;
     }
 
-    for (int i = 0; i < count; ++i)
-        data[(size_t) ((position + (std::uint64_t) i) % (std::uint64_t) capacity)].store (samples[i],
-                                                                                       std::memory_order_relaxed);
+    // Up to the ring's end, then on from its start: one division per write, not one per sample.
+    auto index = (int) (position % (std::uint64_t) capacity);
+    for (int done = 0; done < count; index = 0)
+    {
+        const auto run = std::min (count - done, capacity - index);
+        for (int i = 0; i < run; ++i)
+            data[(size_t) (index + i)].store (samples[done + i], std::memory_order_relaxed);
+        done += run;
+    }
 
     writePosition.store (position + (std::uint64_t) count, std::memory_order_release);
 }

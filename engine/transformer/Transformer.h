@@ -251,9 +251,10 @@ private:
         chord has no length of its own and sounds until its stop. */
     struct ChordPlayer
     {
+        // Every pass reads the flag and the first item's count: they share a line.
+        bool pending = false;
         EngineItem noteOnItem, noteOffItem, rendered;
         TransformerParameters parameters;
-        bool pending = false;
 
         void clear() noexcept;
     };
@@ -262,13 +263,15 @@ private:
         latched; the pattern it replaced plays out (or is cut) beside it. Positions in ticks. */
     struct PatternPlayer
     {
-        EngineItem input, expanded, rendered, scratch;
-        EngineItem chord; // the chord a phrase plays beside it through the plain player
-        juce::MidiBuffer pattern, previous, window, previousWindow;
-        TransformerParameters parameters;
+        // What every pass reads comes first, in few lines: the flags, the positions, the buffers'
+        // headers, the parameters, and the count of the item the loop length is taken from.
         bool pending = false, waiting = false, started = false, stopped = false, newPattern = false;
         double loopPosition = 0.0, loopLength = 0.0, anchor = 0.0;
         double previousLoopPosition = 0.0, previousLoopLength = 0.0, previousAnchor = 0.0;
+        juce::MidiBuffer pattern, previous, window, previousWindow;
+        TransformerParameters parameters;
+        EngineItem expanded, rendered, input, scratch;
+        EngineItem chord; // the chord a phrase plays beside it through the plain player
 
         bool isLatchedAndQuantized (bool arpeggio) const noexcept;
         void clear() noexcept;
@@ -373,6 +376,9 @@ private:
     bool cancelFutureEventsFlag = false;             // audio thread only
     std::array<const juce::MidiBuffer*, 2> panics{}; // the prepared buffers to send in this pass
     int numPanics = 0;
+    // Read by every pass, so kept here beside the rest of what it reads rather than by their queues.
+    int numQueuedPreviews = 0, numQueuedKeys = 0;
+    juce::AbstractFifo scheduledFifo{scheduledCapacity};
 
     double nextQuantizeTick = -1.0, ticksToQuantize = 0.0, clockOffset = -1.0, position = -1.0;
     double blockStartTick = 0.0, blockEndTick = 0.0;
@@ -414,7 +420,6 @@ private:
         std::array<juce::uint8, 3> bytes{};
     };
     static constexpr int scheduledCapacity = 4096;
-    juce::AbstractFifo scheduledFifo{scheduledCapacity};
     std::unique_ptr<std::array<ScheduledEvent, (size_t) scheduledCapacity>> scheduled{
         std::make_unique<std::array<ScheduledEvent, (size_t) scheduledCapacity>>()};
     void takeScheduledEvents() noexcept;
@@ -434,7 +439,6 @@ private:
     // Default-initialised (no "()"): value-initialising would zero every item's note slots first.
     std::unique_ptr<std::array<PreviewEntry, (size_t) previewQueueCapacity>> startStopQueue{
         new std::array<PreviewEntry, (size_t) previewQueueCapacity>};
-    int numQueuedPreviews = 0;
     // Previews of mapped multi-tab slots play the key the slot is bound to.
     struct PreviewKey
     {
@@ -443,7 +447,6 @@ private:
         bool on = true;
     };
     std::array<PreviewKey, (size_t) previewQueueCapacity> injectedKeyQueue{};
-    int numQueuedKeys = 0;
     // The (source, index) of every preview that started and has not stopped yet.
     static constexpr int previewSlotCapacity = 64;
     std::array<std::pair<int, int>, (size_t) previewSlotCapacity> previewSlots{};

@@ -36,18 +36,22 @@ std::vector<float> ramp (int count, int from = 0)
 
 TEST (SampleRingTest, KeepsOrderAcrossTheWrap)
 {
-    SampleRing ring (8);
-    std::vector<float> out (8);
-
-    for (int round = 0; round < 5; ++round)
+    // Writes that wrap inside, end exactly at the ring's end, fill it whole, or are single samples.
+    for (const int size : {5, 4, 8, 1, 3})
     {
-        const auto in = ramp (5, round * 5);
-        ring.write (in.data(), 5);
-        ASSERT_EQ (ring.read (out.data(), 8), 5);
-        EXPECT_EQ (std::vector<float> (out.begin(), out.begin() + 5), in);
-    }
+        SampleRing ring (8);
+        std::vector<float> out (8);
 
-    EXPECT_EQ (ring.getNumDropped(), 0u);
+        for (int round = 0; round < 11; ++round)
+        {
+            const auto in = ramp (size, round * size);
+            ring.write (in.data(), size);
+            ASSERT_EQ (ring.read (out.data(), 8), size);
+            EXPECT_EQ (std::vector<float> (out.begin(), out.begin() + size), in) << size << " at round " << round;
+        }
+
+        EXPECT_EQ (ring.getNumDropped(), 0u);
+    }
 }
 
 TEST (SampleRingTest, AFullRingDropsTheOldestAndNeverBlocks)
