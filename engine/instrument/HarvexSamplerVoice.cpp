@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 namespace harvex
 {
@@ -197,8 +198,8 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
 
     // The position lives in a local while the loop runs: as a member it would be stored back after
     // every sample, since the output could alias the voice. What the parts keep on the stack is
-    // what a block after a sleep must fetch first, so the gains are worked out where they are used
-    // and 16-bit pairs are split there too, without arrays of their own.
+    // what a block after a sleep must fetch first, so the gains are worked out where they are used,
+    // 16-bit pairs are split there too, and they are read into the indices they were read from.
     auto position = sourceSamplePosition;
     constexpr int partLength = 64;
     using Buffer = std::array<float, partLength>;
@@ -207,16 +208,27 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
     constexpr bool compact = std::is_same_v<Sample, juce::int16>;
     using Read = std::conditional_t<compact, juce::int32, float>;
     // 16-bit samples keep each pair as one word in l0 and r0; floats also need l1 and r1.
-    alignas (16) std::array<Read, partLength> l0, l1, r0, r1;
+    alignas (16) std::array<Read, partLength> floatsL0, l1, r0, r1;
+    auto& l0 = [&]() -> std::array<Read, partLength>&
+    {
+        if constexpr (compact)
+            return indices;
+        else
+            return floatsL0;
+    }();
     const auto leftGain = lgain, rightGain = rgain;
 
     for (int done = 0; done < numSamples;)
     {
         // The envelope's levels come first, a part at a time; the part ends at the sample the
-        // envelope finishes on.
+        // envelope finishes on. A held sustain gives the whole part one level, so its gains are
+        // worked out once.
         const auto count = juce::jmin (partLength, numSamples - done);
-        const auto m = envelope.render (levels.data(), count);
+        const auto held = envelope.holdsSustain();
+        const auto heldLevel = held ? envelope.holdSustain() : 0.0f;
+        const auto m = held ? count : envelope.render (levels.data(), count);
         const bool envelopeEnds = ! envelope.isActive();
+        const auto heldLeft = heldLevel * leftGain * soundGain, heldRight = heldLevel * rightGain * soundGain;
 
         for (int n = 0; n < m;)
         {
@@ -275,34 +287,48 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
                     }
                 };
 
-                const auto* lv = levels.data() + n;
                 auto* ol = outL + done + n;
                 auto* orr = stereoOut ? outR + done + n : nullptr;
-                for (int k = 0; k < run; ++k)
+                const auto addRun = [&] (auto gains)
                 {
-                    const auto alpha = alphas[(size_t) k];
-                    float a, b;
-                    read (l0, l1, k, a, b);
-                    auto l = (1.0f - alpha) * a + alpha * b;
-                    auto r = l;
-                    if constexpr (stereoIn)
+                    for (int k = 0; k < run; ++k)
                     {
-                        read (r0, r1, k, a, b);
-                        r = (1.0f - alpha) * a + alpha * b;
-                    }
+                        const auto alpha = alphas[(size_t) k];
+                        float a, b;
+                        read (l0, l1, k, a, b);
+                        auto l = (1.0f - alpha) * a + alpha * b;
+                        auto r = l;
+                        if constexpr (stereoIn)
+                        {
+                            read (r0, r1, k, a, b);
+                            r = (1.0f - alpha) * a + alpha * b;
+                        }
 
-                    l *= lv[k] * leftGain * soundGain;
-                    r *= lv[k] * rightGain * soundGain;
+                        const auto [gainL, gainR] = gains (k);
+                        l *= gainL;
+                        r *= gainR;
 
-                    if constexpr (stereoOut)
-                    {
-                        ol[k] += l;
-                        orr[k] += r;
+                        if constexpr (stereoOut)
+                        {
+                            ol[k] += l;
+                            orr[k] += r;
+                        }
+                        else
+                        {
+                            ol[k] += (l + r) * 0.5f;
+                        }
                     }
-                    else
-                    {
-                        ol[k] += (l + r) * 0.5f;
-                    }
+                };
+
+                if (held)
+                {
+                    addRun ([heldLeft, heldRight] (int) { return std::pair (heldLeft, heldRight); });
+                }
+                else
+                {
+                    const auto* lv = levels.data() + n;
+                    addRun ([=] (int k)
+                            { return std::pair (lv[k] * leftGain * soundGain, lv[k] * rightGain * soundGain); });
                 }
 
                 position += (double) run * ratio;
@@ -320,8 +346,8 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
             if constexpr (stereoIn)
                 r = (1.0f - alpha) * (float) inR[i] + alpha * (float) inR[j];
 
-            l *= levels[(size_t) n] * leftGain * soundGain;
-            r *= levels[(size_t) n] * rightGain * soundGain;
+            l *= held ? heldLeft : levels[(size_t) n] * leftGain * soundGain;
+            r *= held ? heldRight : levels[(size_t) n] * rightGain * soundGain;
 
             if constexpr (stereoOut)
             {

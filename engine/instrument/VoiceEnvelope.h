@@ -27,6 +27,17 @@ public:
     /** The next level, one sample on. */
     float getNextSample() noexcept;
 
+    /** True while the level holds at the sustain: a part's levels are then all the same. */
+    bool holdsSustain() const noexcept { return state == State::sustain; }
+
+    /** The sustain level that render() would write while holdsSustain(), leaving the envelope
+        as the render would. */
+    float holdSustain() noexcept
+    {
+        level = parameters.sustain;
+        return level;
+    }
+
     /** Writes up to numSamples levels and returns how many it wrote: fewer only when the envelope
         ends, and then the last one written is its final zero. */
     int render (float* levels, int numSamples) noexcept;
