@@ -1116,6 +1116,10 @@ void MappingController::setHeldChordPlayer (HeldChordPlayer* player)
 
 bool MappingController::takeInjectedKey (int& key) noexcept
 {
+    // Most passes find none, and then leave the hand-over's line unwritten.
+    if (injectedFifo.getNumReady() <= 0)
+        return false;
+
     const auto scope = injectedFifo.read (1);
     if (scope.blockSize1 <= 0)
         return false;

@@ -16,6 +16,12 @@ namespace harvex
     doubles are truncated toward zero.
 */
 
+/** MidiBuffer::isEmpty, inline: the audio pass asks it of a dozen buffers in every block. */
+inline bool hasNoEvents (const juce::MidiBuffer& buffer) noexcept
+{
+    return buffer.data.isEmpty();
+}
+
 /** Appends an event at the buffer's end without searching it, where addEvent walks the whole
     buffer for every event: the caller adds in time order. */
 void appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBytes, int time) noexcept;

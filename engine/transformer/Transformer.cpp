@@ -412,7 +412,7 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
         return;
     }
 
-    if (deferredSamples > 0 || ! deferredInput.isEmpty())
+    if (deferredSamples > 0 || ! hasNoEvents (deferredInput))
     {
         runPass (deferredInput, deferredSamples);
         deferredSamples = 0;
@@ -446,16 +446,16 @@ void Transformer::deferPass (juce::MidiBuffer& midiMessages, int numSamples) noe
 
 void Transformer::runPass (juce::MidiBuffer& midiMessages, int numSamples)
 {
-    if (parametersChanged.exchange (false) && publishedParameters.takeLatest (currentParameters))
+    if (takeFlag (parametersChanged) && publishedParameters.takeLatest (currentParameters))
     {
         unmappedParameters = currentParameters;
         unmappedParameters.isMapped = false;
     }
 
-    if (resetPlayback.exchange (false))
+    if (takeFlag (resetPlayback))
         resetPlaying();
 
-    if (resyncKeyLayers.exchange (false))
+    if (takeFlag (resyncKeyLayers))
         host.getMappingController().requestRefreshKeyLayers();
 
     if (auto* keyboard = host.getKeyboardState())
@@ -464,7 +464,7 @@ void Transformer::runPass (juce::MidiBuffer& midiMessages, int numSamples)
         viewEvents.clear();
 
     // The views' parameters are copied only for a block that has view events.
-    if (! viewEvents.isEmpty())
+    if (! hasNoEvents (viewEvents))
     {
         uiParameters = currentParameters;
         if (editingChord.load())
@@ -483,7 +483,7 @@ void Transformer::runPass (juce::MidiBuffer& midiMessages, int numSamples)
     // actual length already, so the bytes are what adding the events one by one would give.
     // Events before the block's start are dropped, as addEvents drops them.
     inputEvents.clear();
-    if (! midiMessages.isEmpty())
+    if (! hasNoEvents (midiMessages))
     {
         if (midiMessages.getFirstEventTime() >= 0)
             inputEvents.data.addArray (midiMessages.data.begin(), midiMessages.data.size());
@@ -509,10 +509,10 @@ void Transformer::runPass (juce::MidiBuffer& midiMessages, int numSamples)
     const auto channel = outputChannel.load();
     moveDueEvents (channel);
 
-    if (allNotesOffOutputChannelRequest.exchange (false))
+    if (takeFlag (allNotesOffOutputChannelRequest))
         sendPanic (allNotesOffOutputChannel);
 
-    if (allNotesOffAllChannelsRequest.exchange (false))
+    if (takeFlag (allNotesOffAllChannelsRequest))
         sendPanic (allNotesOffAllChannels);
 
     writeOutput (midiMessages, numSamples);
@@ -583,12 +583,12 @@ bool Transformer::isDue (double tick) const noexcept
 
 void Transformer::mergeInto (juce::MidiBuffer& destination, juce::MidiBuffer& events) noexcept
 {
-    if (events.isEmpty())
+    if (hasNoEvents (events))
         return;
 
     // An empty destination takes the batch whole, and a batch that starts where the destination
     // ends goes on behind it: the order the merge gives, without copying event by event.
-    if (destination.isEmpty())
+    if (hasNoEvents (destination))
     {
         destination.swapWith (events);
         events.clear();
@@ -648,12 +648,12 @@ void Transformer::moveDueEvents (int channel)
 
     const auto sustainTick = (int) (blockStartTick + host.getTicksPerBeat() * 200.0 / (60000.0 / host.getTempo()));
     const auto controller = (juce::uint8) (0xb0 | (status & 0x0f));
-    if (injectSustainOnFlag.exchange (false))
+    if (takeFlag (injectSustainOnFlag))
     {
         const juce::uint8 bytes[] = {controller, 64, 127};
         futureEvents.addEvent (bytes, 3, sustainTick);
     }
-    if (injectSustainOffFlag.exchange (false))
+    if (takeFlag (injectSustainOffFlag))
     {
         const juce::uint8 bytes[] = {controller, 64, 0};
         futureEvents.addEvent (bytes, 3, sustainTick);
@@ -664,7 +664,7 @@ void Transformer::moveDueEvents (int channel)
 
     // Strummed notes wait in their own buffer until their block comes.
     scheduleChordPlayer (strumPlayer, strumEvents, strumQuantize.load(), channel);
-    if (! strumEvents.isEmpty())
+    if (! hasNoEvents (strumEvents))
     {
         scratchEvents.clear();
         batchEvents.clear();
@@ -683,14 +683,14 @@ void Transformer::moveDueEvents (int channel)
     // must not end a new pattern's note of the same key that starts on that point.
     const auto moveFutureEvents = [this] (bool noteOffsOnly)
     {
-        if (futureEvents.isEmpty())
+        if (hasNoEvents (futureEvents))
             return;
 
         const auto moves = [this, noteOffsOnly] (const juce::MidiMessageMetadata& meta)
         {
             const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80 ||
                                                         ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
-            return isDue (meta.samplePosition) && (noteOff || ! noteOffsOnly);
+            return (noteOff || ! noteOffsOnly) && isDue (meta.samplePosition);
         };
 
         // The buffer is in time order, so what moves is most often its first events: then the two

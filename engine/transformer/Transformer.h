@@ -335,6 +335,12 @@ private:
     /** Whether a key word (all layers of one note, in one read) has the layer's bit: the walks
         over all 128 notes read the words, not each layer through its cache. */
     static bool isOnIn (juce::uint32 keyWord, int layer) noexcept { return (keyWord >> layer & 1u) != 0; }
+    /** A request flag's exchange, made only when the flag is up: a pass that finds it down
+        leaves its line unwritten. */
+    static bool takeFlag (std::atomic<bool>& flag) noexcept
+    {
+        return flag.load (std::memory_order_acquire) && flag.exchange (false);
+    }
 
     TransformerHost& host;
     // The transforms, in the order of the chain.

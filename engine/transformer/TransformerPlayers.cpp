@@ -363,7 +363,7 @@ void Transformer::renderPatterns() noexcept
 
 void Transformer::keepAsPrevious (PatternPlayer& player, bool arpeggio) noexcept
 {
-    if (player.pattern.isEmpty() || ! player.previous.isEmpty())
+    if (hasNoEvents (player.pattern) || ! hasNoEvents (player.previous))
         return;
 
     player.previousLoopPosition = player.loopPosition;
@@ -445,8 +445,11 @@ double Transformer::getLoopLength (const PatternPlayer& player, bool arpeggio) c
     if (arpeggio)
         return arpeggioLength (player);
 
-    return expressionTransform.getPhraseLength (player.rendered.getNoteCount (false),
-                                                player.parameters.expressionSetUuid,
+    // Without notes a phrase has no length: the set is not looked up.
+    const auto noteCount = player.rendered.getNoteCount (false);
+    if (noteCount <= 0)
+        return 0.0;
+    return expressionTransform.getPhraseLength (noteCount, player.parameters.expressionSetUuid,
                                                 player.parameters.expressionResolutionId);
 }
 
@@ -535,7 +538,7 @@ void Transformer::switchPattern (PatternPlayer& player, bool quantizeOn, bool la
 {
     const auto reached = ticksToQuantize < ticksThisBlock;
 
-    if (! player.previous.isEmpty())
+    if (! hasNoEvents (player.previous))
     {
         if (! (quantizeOn && latchOn))
         {
@@ -557,7 +560,7 @@ void Transformer::switchPattern (PatternPlayer& player, bool quantizeOn, bool la
         }
     }
 
-    if (player.pattern.isEmpty())
+    if (hasNoEvents (player.pattern))
         return;
 
     if (quantizeOn)
@@ -593,8 +596,11 @@ void Transformer::movePatternWindows (PatternPlayer& player) noexcept
     // The previous pattern's window first: its note-offs come before the new pattern's note-ons.
     for (auto* window : {&player.previousWindow, &player.window})
     {
-        mergeInto (dueEvents, *window);
-        window->clear();
+        if (! hasNoEvents (*window))
+        {
+            mergeInto (dueEvents, *window);
+            window->clear();
+        }
     }
 
     // Where the next block's window starts: the tick this one's ended at.

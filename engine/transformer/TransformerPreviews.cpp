@@ -427,9 +427,14 @@ void Transformer::scheduleMidi (juce::MidiBuffer& buffer)
 
 void Transformer::takeScheduledEvents() noexcept
 {
+    // Most passes find nothing waiting, and then leave the hand-over's line unwritten.
+    const auto ready = scheduledFifo.getNumReady();
+    if (ready <= 0)
+        return;
+
     // The batch starts on the first whole tick of this pass.
     const auto start = (int) std::ceil (blockStartTick);
-    const auto scope = scheduledFifo.read (scheduledFifo.getNumReady());
+    const auto scope = scheduledFifo.read (ready);
     scope.forEach (
         [this, start] (int index)
         {
