@@ -479,8 +479,17 @@ void Transformer::runPass (juce::MidiBuffer& midiMessages, int numSamples)
     for (int key = 0; host.getMappingController().takeInjectedKey (key);)
         startNote (key, 0.7f, 0, currentParameters, false);
 
+    // The host's events move in one copy: its buffer is in time order and holds each event's
+    // actual length already, so the bytes are what adding the events one by one would give.
+    // Events before the block's start are dropped, as addEvents drops them.
     inputEvents.clear();
-    inputEvents.addEvents (midiMessages, 0, -1, 0);
+    if (! midiMessages.isEmpty())
+    {
+        if (midiMessages.getFirstEventTime() >= 0)
+            inputEvents.data.addArray (midiMessages.data.begin(), midiMessages.data.size());
+        else
+            inputEvents.addEvents (midiMessages, 0, -1, 0);
+    }
     midiMessages.clear();
 
     for (const auto meta : inputEvents)

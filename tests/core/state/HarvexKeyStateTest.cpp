@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 using harvex::HarvexKeyState;
@@ -111,6 +112,64 @@ TEST (HarvexKeyState, TransientResetLeavesTheLastingLayersAlone)
         const bool kept = std::find (lasting.begin(), lasting.end(), layer) != lasting.end();
         const auto expected = kept ? std::vector<int> { 21, 60, 108 } : std::vector<int>();
         EXPECT_EQ (keys.getLayerNotes (layer, true), expected) << "layer " << layer;
+    }
+}
+
+TEST (HarvexKeyState, TheAudioThreadsWritesAndResetReadBackAsTheMessageThreads)
+{
+    // The audio thread's forms write the words themselves and only flag the layers' note sets as
+    // stale; the sets are built once first, so that a write that left a flag down shows old sets.
+    for (const bool fromAudioThread : {false, true})
+    {
+        SCOPED_TRACE (fromAudioThread ? "audio thread" : "message thread");
+        HarvexKeyState keys (nullptr);
+        CountingListener listener;
+        keys.addChangeListener (&listener);
+        for (int layer = 0; layer < numLayers; ++layer)
+            ASSERT_TRUE (keys.getLayerNotes (layer, true).empty());
+
+        const auto run = [fromAudioThread] (const std::function<void()>& job)
+        {
+            if (fromAudioThread)
+                std::thread (job).join();
+            else
+                job();
+        };
+        run (
+            [&]
+            {
+                for (int layer = 0; layer < numLayers; ++layer)
+                    for (auto note : {21, 60, 108})
+                        fromAudioThread ? keys.setKeyFromAudioThread (note, layer, true)
+                                        : keys.setKey (note, layer, true);
+                fromAudioThread ? keys.setKeyFromAudioThread (60, 2, false) : keys.setKey (60, 2, false);
+            });
+
+        for (int layer = 0; layer < numLayers; ++layer)
+        {
+            const auto expected = layer == 2 ? std::vector<int>{21, 108} : std::vector<int>{21, 60, 108};
+            EXPECT_EQ (keys.getLayerNotes (layer, true), expected) << "layer " << layer;
+            EXPECT_EQ (keys.getLayerNotes (layer, false).size(), 128u - expected.size()) << "layer " << layer;
+        }
+
+        run ([&] { fromAudioThread ? keys.resetTransientLayersFromAudioThread() : keys.resetTransientLayers(); });
+
+        const std::vector<int> lasting{0, 3, 4, 5, 7, 11, 12};
+        juce::uint32 lastingBits = 0;
+        for (auto layer : lasting)
+            lastingBits |= juce::uint32 (1) << layer;
+        for (int layer = 0; layer < numLayers; ++layer)
+        {
+            const bool kept = std::find (lasting.begin(), lasting.end(), layer) != lasting.end();
+            const auto expected = kept ? std::vector<int>{21, 60, 108} : std::vector<int>();
+            EXPECT_EQ (keys.getLayerNotes (layer, true), expected) << "layer " << layer;
+        }
+        for (int note = 0; note < 128; ++note)
+            EXPECT_EQ (keys.getKeyWord (note), note == 21 || note == 60 || note == 108 ? lastingBits : 0u) << note;
+
+        pumpMessages (100);
+        EXPECT_GE (listener.calls, 1);
+        keys.removeChangeListener (&listener);
     }
 }
 
