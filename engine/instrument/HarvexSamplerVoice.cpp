@@ -187,6 +187,11 @@ void HarvexSamplerVoice::render (const Sample* inL, const Sample* inR, juce::Aud
             return looped ? run == 0 || position + (double) (run - 1) * ratio < (double) loopEnd
                           : position + (double) run * ratio <= (double) length;
         };
+        // The test holds for every shorter run once it holds for a run, so a run to the part's
+        // end, the common case, needs no search.
+        if (ratio > 0.0 && fits (available))
+            return available;
+
         const auto room = looped ? ((double) loopEnd - position) / ratio + 1.0 : ((double) length - position) / ratio;
         auto run = room > 0.0 ? (int) juce::jmin ((double) available, room) : 0;
         while (run > 0 && ! fits (run))
