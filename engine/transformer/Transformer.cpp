@@ -668,9 +668,8 @@ void Transformer::moveDueEvents (int channel)
     {
         scratchEvents.clear();
         batchEvents.clear();
-        for (const auto meta : strumEvents)
-            appendInOrder (isDue (meta.samplePosition) ? batchEvents : scratchEvents, meta.data, meta.numBytes,
-                           meta.samplePosition);
+        forEachMidiEvent (strumEvents, [this] (const juce::uint8* data, int numBytes, int time)
+                          { appendInOrder (isDue (time) ? batchEvents : scratchEvents, data, numBytes, time); });
         strumEvents.swapWith (scratchEvents);
         mergeInto (dueEvents, batchEvents);
     }
@@ -686,29 +685,31 @@ void Transformer::moveDueEvents (int channel)
         if (hasNoEvents (futureEvents))
             return;
 
-        const auto moves = [this, noteOffsOnly] (const juce::MidiMessageMetadata& meta)
+        const auto moves = [this, noteOffsOnly] (const juce::uint8* data, int numBytes, int time)
         {
-            const bool noteOff = meta.numBytes >= 3 && ((meta.data[0] & 0xf0) == 0x80 ||
-                                                        ((meta.data[0] & 0xf0) == 0x90 && meta.data[2] == 0));
-            return (noteOff || ! noteOffsOnly) && isDue (meta.samplePosition);
+            const bool noteOff =
+                numBytes >= 3 && ((data[0] & 0xf0) == 0x80 || ((data[0] & 0xf0) == 0x90 && data[2] == 0));
+            return (noteOff || ! noteOffsOnly) && isDue (time);
         };
 
         // The buffer is in time order, so what moves is most often its first events: then the two
-        // halves leave in one copy each (or the whole buffer moves), not event by event.
+        // halves leave in one copy each (or the whole buffer moves), not event by event. The walks
+        // read the buffer in place, without the iterator's calls.
         const auto* start = futureEvents.data.begin();
         int movingBytes = 0;
         bool stays = false, split = true;
-        for (const auto meta : futureEvents)
-        {
-            if (! moves (meta))
-                stays = true;
-            else if (stays)
-                split = false;
-            else
-                movingBytes = (int) (meta.data + meta.numBytes - start);
-            if (! split)
-                break;
-        }
+        forEachMidiEvent (futureEvents,
+                          [&] (const juce::uint8* data, int numBytes, int time)
+                          {
+                              if (! split)
+                                  return;
+                              if (! moves (data, numBytes, time))
+                                  stays = true;
+                              else if (stays)
+                                  split = false;
+                              else
+                                  movingBytes = (int) (data + numBytes - start);
+                          });
 
         if (split)
         {
@@ -732,8 +733,9 @@ void Transformer::moveDueEvents (int channel)
         // Both halves keep the buffer's order, so each is appended and the due half merged once.
         scratchEvents.clear();
         batchEvents.clear();
-        for (const auto meta : futureEvents)
-            appendInOrder (moves (meta) ? batchEvents : scratchEvents, meta.data, meta.numBytes, meta.samplePosition);
+        forEachMidiEvent (
+            futureEvents, [&] (const juce::uint8* data, int numBytes, int time)
+            { appendInOrder (moves (data, numBytes, time) ? batchEvents : scratchEvents, data, numBytes, time); });
         futureEvents.swapWith (scratchEvents);
         mergeInto (dueEvents, batchEvents);
     };
@@ -946,78 +948,79 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
     }
     numPanics = 0;
 
-    for (const auto meta : dueEvents)
-    {
-        const auto offset = juce::jlimit (0, numSamples - 1, sampleOffsetOf (meta.samplePosition));
-        const auto* data = meta.data;
-        const auto status = data[0];
-        const auto type = status & 0xf0;
-
-        if (isNoteMessage (status))
+    forEachMidiEvent (
+        dueEvents,
+        [&] (const juce::uint8* data, int numBytes, int time)
         {
-            if (meta.numBytes < 3 || data[1] >= noteCount)
-                continue;
+            const auto offset = juce::jlimit (0, numSamples - 1, sampleOffsetOf (time));
+            const auto status = data[0];
+            const auto type = status & 0xf0;
 
-            // Every note that gets this far joins the take, whether the sustain holds it back or not.
-            capture.add (meta.samplePosition, data, meta.numBytes);
-
-            const int key = data[1];
-            if (type == 0x90 && data[2] > 0)
+            if (isNoteMessage (status))
             {
-                if (keys.getSoundingCount (key) > 0)
+                if (numBytes < 3 || data[1] >= noteCount)
+                    return;
+
+                // Every note that gets this far joins the take, whether the sustain holds it back or not.
+                capture.add (time, data, numBytes);
+
+                const int key = data[1];
+                if (type == 0x90 && data[2] > 0)
                 {
-                    const juce::uint8 retrigger[] = {(juce::uint8) outputChannelStatus (0x80), data[1], 0};
-                    appendInOrder (output, retrigger, 3, offset);
+                    if (keys.getSoundingCount (key) > 0)
+                    {
+                        const juce::uint8 retrigger[] = {(juce::uint8) outputChannelStatus (0x80), data[1], 0};
+                        appendInOrder (output, retrigger, 3, offset);
+                    }
+                    appendInOrder (output, data, numBytes, offset);
+                    keys.incrementSoundingCount (key);
                 }
-                appendInOrder (output, data, meta.numBytes, offset);
-                keys.incrementSoundingCount (key);
-            }
-            else if (internalSustainDown)
-            {
-                if (! keys.isKeyOn (key, HarvexKeyState::sustainLayer))
-                    keys.setKeyFromAudioThread (key, HarvexKeyState::sustainLayer, true);
+                else if (internalSustainDown)
+                {
+                    if (! keys.isKeyOn (key, HarvexKeyState::sustainLayer))
+                        keys.setKeyFromAudioThread (key, HarvexKeyState::sustainLayer, true);
+                    else
+                        keys.decrementSoundingCount (key);
+                }
                 else
+                {
+                    if (keys.getSoundingCount (key) <= 1)
+                        appendInOrder (output, data, numBytes, offset);
                     keys.decrementSoundingCount (key);
+                }
+                return;
             }
-            else
+
+            if (type == 0xb0 && numBytes >= 3 && data[1] == 123)
             {
-                if (keys.getSoundingCount (key) <= 1)
-                    appendInOrder (output, data, meta.numBytes, offset);
-                keys.decrementSoundingCount (key);
+                appendInOrder (output, data, numBytes, offset);
+                keys.clearSoundingCounts();
+                return;
             }
-            continue;
-        }
 
-        if (type == 0xb0 && meta.numBytes >= 3 && data[1] == 123)
-        {
-            appendInOrder (output, data, meta.numBytes, offset);
-            keys.clearSoundingCounts();
-            continue;
-        }
-
-        if (type == 0xb0 && meta.numBytes >= 3 && data[1] == 64)
-        {
-            if (data[2] >= 64)
+            if (type == 0xb0 && numBytes >= 3 && data[1] == 64)
             {
-                if (behaviour == 1)
-                    internalSustainDown = true;
+                if (data[2] >= 64)
+                {
+                    if (behaviour == 1)
+                        internalSustainDown = true;
+                    else if (behaviour == 2)
+                        appendInOrder (output, data, numBytes, offset);
+                }
+                else if (behaviour == 1)
+                {
+                    internalSustainDown = false;
+                    releaseSustain();
+                }
                 else if (behaviour == 2)
-                    appendInOrder (output, data, meta.numBytes, offset);
+                {
+                    appendInOrder (output, data, numBytes, offset);
+                }
+                return;
             }
-            else if (behaviour == 1)
-            {
-                internalSustainDown = false;
-                releaseSustain();
-            }
-            else if (behaviour == 2)
-            {
-                appendInOrder (output, data, meta.numBytes, offset);
-            }
-            continue;
-        }
 
-        appendInOrder (output, data, meta.numBytes, offset);
-    }
+            appendInOrder (output, data, numBytes, offset);
+        });
 }
 
 } // namespace harvex
