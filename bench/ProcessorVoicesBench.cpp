@@ -1,3 +1,4 @@
+#include "CacheSweep.h"
 #include "support/ProcessorStress.h"
 
 #include <benchmark/benchmark.h>
@@ -13,8 +14,7 @@ static void BM_ProcessorDefaultInstrument32VoicesNoEdits (benchmark::State& stat
     constexpr double rate = 48000.0;
     constexpr int blockSize = 64;
     const bool panics = state.range (0) == 1;
-    const bool cold = state.range (0) == 2;
-    std::vector<char> sweep (cold ? 32u << 20 : 0u);
+    harvex::bench::CacheSweep sweep (state.range (0) == 2 ? harvex::bench::CacheSweep::pastTheCaches : 0);
     harvex::test::StressSounds sounds;
 
     HarvexAudioProcessor processor (harvex::PluginVariant::instrument);
@@ -50,14 +50,7 @@ static void BM_ProcessorDefaultInstrument32VoicesNoEdits (benchmark::State& stat
         if (panics && block % 50 == 25)
             engine.requestAllNotesOffAllChannels();
 
-        if (cold)
-        {
-            state.PauseTiming();
-            for (size_t i = 0; i < sweep.size(); i += 64)
-                sweep[i] = (char) (sweep[i] + 1);
-            benchmark::ClobberMemory();
-            state.ResumeTiming();
-        }
+        sweep.run (state);
 
         {
             harvex::test::ScopedAllocationCounter counter;

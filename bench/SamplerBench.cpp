@@ -1,4 +1,5 @@
 #include "BenchSounds.h"
+#include "CacheSweep.h"
 #include "engine/instrument/SoundManager.h"
 #include "support/AllocationCounter.h"
 
@@ -101,7 +102,7 @@ static void BM_SamplerAloneChordChangeAllVoicesBusy (benchmark::State& state)
         midi.addEvent (juce::MidiMessage::noteOn (1, 28 + n, (juce::uint8) 100), 0);
     sounds.renderNextBlock (buffer, midi);
 
-    std::vector<char> sweep (cold ? (size_t) 32 << 20 : 0);
+    harvex::bench::CacheSweep sweep (cold ? harvex::bench::CacheSweep::pastTheCaches : 0);
     int change = 0;
     const auto chordChange = [&]
     {
@@ -128,14 +129,7 @@ static void BM_SamplerAloneChordChangeAllVoicesBusy (benchmark::State& state)
     for (auto _ : state)
     {
         chordChange();
-        if (cold)
-        {
-            state.PauseTiming();
-            for (size_t i = 0; i < sweep.size(); i += 64)
-                sweep[i] = (char) (sweep[i] + 1);
-            benchmark::ClobberMemory();
-            state.ResumeTiming();
-        }
+        sweep.run (state);
         renderCounted (sounds, buffer, midi, allocations);
     }
 
