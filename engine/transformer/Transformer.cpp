@@ -646,17 +646,19 @@ void Transformer::moveDueEvents (int channel)
         pendingNoteOffs = {};
     }
 
-    const auto sustainTick = (int) (blockStartTick + host.getTicksPerBeat() * 200.0 / (60000.0 / host.getTempo()));
+    // The pedal's tick only for a block that injects it.
+    const auto sustainTick = [this]
+    { return (int) (blockStartTick + host.getTicksPerBeat() * 200.0 / (60000.0 / host.getTempo())); };
     const auto controller = (juce::uint8) (0xb0 | (status & 0x0f));
     if (takeFlag (injectSustainOnFlag))
     {
         const juce::uint8 bytes[] = {controller, 64, 127};
-        futureEvents.addEvent (bytes, 3, sustainTick);
+        futureEvents.addEvent (bytes, 3, sustainTick());
     }
     if (takeFlag (injectSustainOffFlag))
     {
         const juce::uint8 bytes[] = {controller, 64, 0};
-        futureEvents.addEvent (bytes, 3, sustainTick);
+        futureEvents.addEvent (bytes, 3, sustainTick());
     }
 
     switchPattern (arpPlayer, arpQuantize.load(), arpLatch.load());
@@ -934,6 +936,10 @@ void Transformer::resetPlaying()
 
 void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
 {
+    // Most blocks have nothing to send.
+    if (numPanics == 0 && hasNoEvents (dueEvents))
+        return;
+
     auto& keys = host.getKeyState();
     auto& capture = host.getMidiCapture();
     const auto behaviour = sustainPedalBehaviour.load();
