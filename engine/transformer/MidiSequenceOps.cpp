@@ -124,6 +124,13 @@ void appendInOrder (juce::MidiBuffer& buffer, const juce::uint8* data, int numBy
     const auto size = (juce::uint16) numBytes;
     std::memcpy (event, &time, sizeof (juce::int32));
     std::memcpy (event + sizeof (juce::int32), &size, sizeof (juce::uint16));
+    if (numBytes == 3)
+    {
+        // The common channel message: a copy of a size known here is a few moves, not a call.
+        std::memcpy (event + headerSize, data, 3);
+        buffer.data.addArray (static_cast<const juce::uint8*> (event), headerSize + 3);
+        return;
+    }
     if (numBytes <= (int) sizeof (event) - headerSize)
     {
         std::memcpy (event + headerSize, data, (size_t) numBytes);
