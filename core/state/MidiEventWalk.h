@@ -11,8 +11,9 @@ namespace harvex
 
 namespace detail
 {
+    /** The walk, for as long as visit returns true. */
     template <typename Visit>
-    inline void walkMidiBytes (const juce::uint8* p, const juce::uint8* end, Visit&& visit) noexcept
+    inline void walkMidiBytesWhile (const juce::uint8* p, const juce::uint8* end, Visit&& visit) noexcept
     {
         constexpr auto headerSize = sizeof (juce::int32) + sizeof (juce::uint16);
 
@@ -23,12 +24,22 @@ namespace detail
             std::memcpy (&time, p, sizeof (time));
             std::memcpy (&size, p + sizeof (time), sizeof (size));
             const auto* data = p + headerSize;
-            if ((size_t) (end - data) < size)
+            if ((size_t) (end - data) < size || ! visit (data, (int) size, (int) time))
                 return;
 
-            visit (data, (int) size, (int) time);
             p = data + size;
         }
+    }
+
+    template <typename Visit>
+    inline void walkMidiBytes (const juce::uint8* p, const juce::uint8* end, Visit&& visit) noexcept
+    {
+        walkMidiBytesWhile (p, end,
+                            [&visit] (const juce::uint8* data, int numBytes, int samplePosition)
+                            {
+                                visit (data, numBytes, samplePosition);
+                                return true;
+                            });
     }
 } // namespace detail
 
@@ -39,6 +50,13 @@ template <typename Visit>
 inline void forEachMidiEvent (const juce::MidiBuffer& buffer, Visit&& visit) noexcept
 {
     detail::walkMidiBytes (buffer.data.begin(), buffer.data.end(), visit);
+}
+
+/** The same walk, stopped at the first event for which visit returns false. */
+template <typename Visit>
+inline void forEachMidiEventWhile (const juce::MidiBuffer& buffer, Visit&& visit) noexcept
+{
+    detail::walkMidiBytesWhile (buffer.data.begin(), buffer.data.end(), visit);
 }
 
 namespace detail

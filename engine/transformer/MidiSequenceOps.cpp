@@ -1,5 +1,7 @@
 #include "engine/transformer/MidiSequenceOps.h"
 
+#include "core/state/MidiEventWalk.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -30,27 +32,6 @@ namespace
     {
         // Truncated toward zero and kept inside what a buffer position can hold.
         return (int) juce::jlimit (-2147483648.0, 2147483647.0, std::trunc (t));
-    }
-
-    /** Visits the buffer's events in order, reading its bytes in place, while visit returns true. */
-    template <typename Visit>
-    void walkWhile (const juce::MidiBuffer& buffer, Visit&& visit) noexcept
-    {
-        constexpr auto headerSize = sizeof (juce::int32) + sizeof (juce::uint16);
-        const auto* p = buffer.data.begin();
-        const auto* end = buffer.data.end();
-
-        while (p != nullptr && (size_t) (end - p) >= headerSize)
-        {
-            juce::int32 time = 0;
-            juce::uint16 size = 0;
-            std::memcpy (&time, p, sizeof (time));
-            std::memcpy (&size, p + sizeof (time), sizeof (size));
-            const auto* data = p + headerSize;
-            if ((size_t) (end - data) < size || ! visit (data, (int) size, (int) time))
-                return;
-            p = data + size;
-        }
     }
 
     void addNoteOff (juce::MidiBuffer& buffer, const juce::MidiMessageMetadata& m, int tick) noexcept
@@ -247,18 +228,18 @@ void loopWindowBetween (const juce::MidiBuffer& sequence, double from, double to
     for (int copy = loops >= 1.0 ? -1 : 0; copy <= lastCopy; ++copy)
     {
         const auto shift = copy * loopLength;
-        walkWhile (sequence,
-                   [&] (const juce::uint8* data, int numBytes, int time)
-                   {
-                       // Without carrying in, what lies before the window's start plays no part.
-                       const auto t = time + shift;
-                       // Unless the window closes, what lies at or past its end plays no part
-                       // either; the sequence is in time order, so neither does anything after it.
-                       const bool beforeEnd = closeAtEnd || toTick (t) < end;
-                       if (t >= rest && beforeEnd)
-                           scratch.addEvent (data, numBytes, toTick (t));
-                       return beforeEnd;
-                   });
+        forEachMidiEventWhile (sequence,
+                               [&] (const juce::uint8* data, int numBytes, int time)
+                               {
+                                   // Without carrying in, what lies before the window's start plays no part.
+                                   const auto t = time + shift;
+                                   // Unless the window closes, what lies at or past its end plays no part
+                                   // either; the sequence is in time order, so neither does anything after it.
+                                   const bool beforeEnd = closeAtEnd || toTick (t) < end;
+                                   if (t >= rest && beforeEnd)
+                                       scratch.addEvent (data, numBytes, toTick (t));
+                                   return beforeEnd;
+                               });
     }
 
     // Without closing, the event exactly at the window's end belongs to the next window, so
