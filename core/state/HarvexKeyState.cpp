@@ -92,13 +92,8 @@ void HarvexKeyState::setKeyFromAudioThread (int note, int layer, bool on) noexce
     if (! juce::isPositiveAndBelow (layer, numLayers) || ! IKeyStateCache::isValidNote (note))
         return;
 
-    // The layer's setNote, written here: it reads the note's word and the flags, and no line of
-    // the layer object.
-    const auto mask = juce::uint32 (1) << layer;
-    if (on)
-        keyWords[(size_t) note].fetch_or (mask);
-    else
-        keyWords[(size_t) note].fetch_and (~mask);
+    // The layer's setNote without the layer object: only the note's word and the flags are read.
+    KeyStateCache::writeLayerBit (keyWords[(size_t) note], layer, on);
     staleLayers[(size_t) layer] = true;
     relayPending = true;
 }

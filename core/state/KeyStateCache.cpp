@@ -33,16 +33,10 @@ bool KeyStateCache::testBit (int note)
     return isValidNote (note) && (words[note].load() & mask()) != 0;
 }
 
-// Atomic read-modify-write on the one word: other layers' bits of the same note are never lost.
 void KeyStateCache::writeBit (int note, bool on)
 {
-    if (! isValidNote (note))
-        return;
-
-    if (on)
-        words[note].fetch_or (mask());
-    else
-        words[note].fetch_and (~mask());
+    if (isValidNote (note))
+        writeLayerBit (words[note], bit, on);
 }
 
 void KeyStateCache::flipBit (int note)

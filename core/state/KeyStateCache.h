@@ -23,6 +23,17 @@ public:
 
     int getBit() const noexcept { return bit; }
 
+    /** Sets or clears one layer's bit of a note's word with one atomic read-modify-write, so that
+        the other layers' bits of the same note are never lost. */
+    static void writeLayerBit (std::atomic<juce::uint32>& word, int layerBit, bool on) noexcept
+    {
+        const auto layerMask = juce::uint32 (1) << layerBit;
+        if (on)
+            word.fetch_or (layerMask);
+        else
+            word.fetch_and (~layerMask);
+    }
+
 private:
     juce::uint32 mask() const noexcept { return juce::uint32 (1) << bit; }
 

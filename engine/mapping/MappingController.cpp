@@ -1096,14 +1096,17 @@ void MappingController::releaseHeldKeys (LockHeld) noexcept
         --numHeldChords;
     }
 
-    // clearHeldKeys, under the lock already held.
-    heldKeys.fill (false);
-    numPressedPositions = 0;
+    clearHeldKeys (lockHeld);
 }
 
 void MappingController::clearHeldKeys() noexcept
 {
     const juce::ScopedLock sl (engineLock);
+    clearHeldKeys (lockHeld);
+}
+
+void MappingController::clearHeldKeys (LockHeld) noexcept
+{
     heldKeys.fill (false);
     numPressedPositions = 0;
 }

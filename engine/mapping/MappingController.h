@@ -155,6 +155,7 @@ public:
     void releaseHeldKeys() noexcept;
     void releaseHeldKeys (LockHeld) noexcept;
     void clearHeldKeys() noexcept;
+    void clearHeldKeys (LockHeld) noexcept;
     /** Message thread, with the engine lock: who stops held chords. */
     void setHeldChordPlayer (HeldChordPlayer* player);
 
