@@ -10,7 +10,8 @@
 // edit every 4 ms (about 240 a second, a panic among them every 50 ms) or every 250 ms (four a
 // second, as a user's hands make them), every kind of edit at both paces. The counters: heap calls,
 // lock waits and locks taken on the audio thread after the warm-up (the first block of each new
-// sound apart), and the 64-sample blocks' times against their budget, every block counted. With
+// sound apart), and the 64-sample blocks' times against their budget, every block counted, with
+// the p99 of each kind of block and how the slowest 1 % bunch in time. With
 // processors_awake:1 the run keeps the machine's processors out of their sleep states, as a
 // machine set up for low-latency audio does (where it may: awake_held says whether it did); with
 // 0 the pause between blocks lets the audio thread's core sleep, and the time it takes to wake
@@ -39,6 +40,10 @@ static void runUnderEdits (benchmark::State& state, bool paced)
     state.counters["p99_budget_percent"] = 100.0 * figures.p99Us64 / budgetUs;
     state.counters["p99_within_2_percent"] = figures.p99Us64 <= 0.02 * budgetUs ? 1.0 : 0.0;
     state.counters["p99_cpu_us_64"] = figures.p99CpuUs64;
+    state.counters["p99_us_64_chord_change"] = figures.p99Us64ChordChange;
+    state.counters["p99_us_64_after_long_block"] = figures.p99Us64AfterLongBlock;
+    state.counters["p99_us_64_plain"] = figures.p99Us64Plain;
+    state.counters["slowest_in_busiest_second_percent"] = figures.slowestInBusiestSecondPercent;
     state.counters["p99_cpu_budget_percent"] = 100.0 * figures.p99CpuUs64 / budgetUs;
     state.counters["awake_held"] = figures.wakeLatencyHeld ? 1.0 : 0.0;
 }

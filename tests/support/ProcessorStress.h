@@ -32,6 +32,13 @@ struct StressFigures
     double p50Us64 = 0.0, p99Us64 = 0.0, worstUs64 = 0.0;
     // The same blocks in the audio thread's own processor time, without the time it was preempted.
     double p99CpuUs64 = 0.0;
+    // The p99 of each kind of 64-sample block: one that changes the mapped chord, one that follows
+    // a longer block (and so its longer pause), and the rest.
+    double p99Us64ChordChange = 0.0, p99Us64AfterLongBlock = 0.0, p99Us64Plain = 0.0;
+    // How many of the slowest 1 % of the 64-sample blocks fell in the one second of the run that
+    // holds the most of them, in percent: spread evenly over 30 s they would make about 3 %; a
+    // machine that slows down for a few seconds at a time makes far more.
+    double slowestInBusiestSecondPercent = 0.0;
     int edits = 0, soundChanges = 0;
     double editsPerSecond = 0.0;
     bool renderedSounds = false;
@@ -160,9 +167,14 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
 
     std::atomic<bool> done{false}, changingSound{false};
     std::atomic<int> soundGeneration{0};
-    std::vector<double> times64, cpuTimes64;
-    times64.reserve (1 << 20);
-    cpuTimes64.reserve (1 << 20);
+    enum class BlockKind { plain, chordChange, afterLongBlock };
+    struct Block64
+    {
+        double us, cpuUs, atSeconds;
+        BlockKind kind;
+    };
+    std::vector<Block64> blocks64;
+    blocks64.reserve (1 << 20);
     const auto threadCpuUs = []
     {
         timespec t{};
@@ -248,10 +260,14 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
                     figures.waits += waits;
                     figures.allocatingBlocks += allocations > 0 ? 1 : 0;
                     figures.waitingBlocks += waits > 0 ? 1 : 0;
-                    if (n == 64 && times64.size() < times64.capacity())
+                    if (n == 64 && blocks64.size() < blocks64.capacity())
                     {
-                        times64.push_back (std::chrono::duration<double, std::micro> (end - start).count());
-                        cpuTimes64.push_back (cpuUs);
+                        const auto kind = block % 9 == 0 ? BlockKind::chordChange
+                                          : sizes[(size_t) (block + (int) sizes.size() - 1) % sizes.size()] != 64
+                                              ? BlockKind::afterLongBlock
+                                              : BlockKind::plain;
+                        blocks64.push_back ({std::chrono::duration<double, std::micro> (end - start).count(), cpuUs,
+                                             std::chrono::duration<double> (start - clockStart).count(), kind});
                     }
                 }
 
@@ -332,16 +348,51 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
     figures.editsPerSecond =
         figures.edits / std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
 
-    std::sort (times64.begin(), times64.end());
-    std::sort (cpuTimes64.begin(), cpuTimes64.end());
-    const auto quantile = [] (const std::vector<double>& times, double q)
-    { return times.empty() ? 0.0 : times[(size_t) juce::jmin ((double) times.size() - 1, q * (double) times.size())]; };
-    const auto at = [&] (double q) { return quantile (times64, q); };
-    figures.p99CpuUs64 = quantile (cpuTimes64, 0.99);
-    figures.blocks64 = times64.size();
-    figures.p50Us64 = at (0.5);
-    figures.p99Us64 = at (0.99);
-    figures.worstUs64 = times64.empty() ? 0.0 : times64.back();
+    const auto quantile = [] (std::vector<double> times, double q)
+    {
+        if (times.empty())
+            return 0.0;
+        const auto index = (size_t) juce::jmin ((double) times.size() - 1, q * (double) times.size());
+        std::nth_element (times.begin(), times.begin() + (std::ptrdiff_t) index, times.end());
+        return times[index];
+    };
+    const auto timesOf = [&] (auto&& wanted, auto&& value)
+    {
+        std::vector<double> times;
+        for (const auto& b : blocks64)
+            if (wanted (b))
+                times.push_back (value (b));
+        return times;
+    };
+    const auto any = [] (const Block64&) { return true; };
+    const auto wall = [] (const Block64& b) { return b.us; };
+    const auto ofKind = [&] (BlockKind kind)
+    { return quantile (timesOf ([kind] (const Block64& b) { return b.kind == kind; }, wall), 0.99); };
+
+    const auto times = timesOf (any, wall);
+    figures.blocks64 = times.size();
+    figures.p50Us64 = quantile (times, 0.5);
+    figures.p99Us64 = quantile (times, 0.99);
+    figures.worstUs64 = times.empty() ? 0.0 : *std::max_element (times.begin(), times.end());
+    figures.p99CpuUs64 = quantile (timesOf (any, [] (const Block64& b) { return b.cpuUs; }), 0.99);
+    figures.p99Us64ChordChange = ofKind (BlockKind::chordChange);
+    figures.p99Us64AfterLongBlock = ofKind (BlockKind::afterLongBlock);
+    figures.p99Us64Plain = ofKind (BlockKind::plain);
+
+    // The slowest 1 %: those above the p99, counted per second of the run.
+    std::vector<int> slowPerSecond ((size_t) std::ceil (seconds) + 2, 0);
+    int slow = 0;
+    for (const auto& b : blocks64)
+    {
+        if (b.us > figures.p99Us64)
+        {
+            ++slow;
+            ++slowPerSecond[juce::jmin (slowPerSecond.size() - 1, (size_t) b.atSeconds)];
+        }
+    }
+    if (slow > 0)
+        figures.slowestInBusiestSecondPercent =
+            100.0 * *std::max_element (slowPerSecond.begin(), slowPerSecond.end()) / slow;
     return figures;
 }
 
