@@ -215,7 +215,8 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
                 }
 
                 midi.clear();
-                if (block % 9 == 0)
+                const bool changesChord = block % 9 == 0;
+                if (changesChord)
                 {
                     if (heldKey >= 0)
                         midi.addEvent (juce::MidiMessage::noteOff (1, heldKey), 0);
@@ -262,7 +263,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
                     figures.waitingBlocks += waits > 0 ? 1 : 0;
                     if (n == 64 && blocks64.size() < blocks64.capacity())
                     {
-                        const auto kind = block % 9 == 0 ? BlockKind::chordChange
+                        const auto kind = changesChord ? BlockKind::chordChange
                                           : sizes[(size_t) (block + (int) sizes.size() - 1) % sizes.size()] != 64
                                               ? BlockKind::afterLongBlock
                                               : BlockKind::plain;
@@ -356,28 +357,23 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
         std::nth_element (times.begin(), times.begin() + (std::ptrdiff_t) index, times.end());
         return times[index];
     };
-    const auto timesOf = [&] (auto&& wanted, auto&& value)
+    std::vector<double> times, cpuTimes;
+    std::array<std::vector<double>, 3> timesOfKind;
+    for (const auto& b : blocks64)
     {
-        std::vector<double> times;
-        for (const auto& b : blocks64)
-            if (wanted (b))
-                times.push_back (value (b));
-        return times;
-    };
-    const auto any = [] (const Block64&) { return true; };
-    const auto wall = [] (const Block64& b) { return b.us; };
-    const auto ofKind = [&] (BlockKind kind)
-    { return quantile (timesOf ([kind] (const Block64& b) { return b.kind == kind; }, wall), 0.99); };
+        times.push_back (b.us);
+        cpuTimes.push_back (b.cpuUs);
+        timesOfKind[(size_t) b.kind].push_back (b.us);
+    }
 
-    const auto times = timesOf (any, wall);
     figures.blocks64 = times.size();
     figures.p50Us64 = quantile (times, 0.5);
     figures.p99Us64 = quantile (times, 0.99);
     figures.worstUs64 = times.empty() ? 0.0 : *std::max_element (times.begin(), times.end());
-    figures.p99CpuUs64 = quantile (timesOf (any, [] (const Block64& b) { return b.cpuUs; }), 0.99);
-    figures.p99Us64ChordChange = ofKind (BlockKind::chordChange);
-    figures.p99Us64AfterLongBlock = ofKind (BlockKind::afterLongBlock);
-    figures.p99Us64Plain = ofKind (BlockKind::plain);
+    figures.p99CpuUs64 = quantile (cpuTimes, 0.99);
+    figures.p99Us64ChordChange = quantile (timesOfKind[(size_t) BlockKind::chordChange], 0.99);
+    figures.p99Us64AfterLongBlock = quantile (timesOfKind[(size_t) BlockKind::afterLongBlock], 0.99);
+    figures.p99Us64Plain = quantile (timesOfKind[(size_t) BlockKind::plain], 0.99);
 
     // The slowest 1 %: those above the p99, counted per second of the run.
     std::vector<int> slowPerSecond ((size_t) std::ceil (seconds) + 2, 0);
