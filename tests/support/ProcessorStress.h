@@ -123,6 +123,46 @@ private:
     std::vector<std::unique_ptr<InstalledSound>> fixtures;
 };
 
+/** The block sizes of a stress run, block after block: mostly 64 samples, and every size from 1
+    to 4096 now and then. */
+inline std::array<int, 256> stressBlockSizes()
+{
+    std::array<int, 256> sizes{};
+    sizes.fill (64);
+    const int others[] = {1, 7, 128, 333, 512, 1024, 2048, 4096};
+    for (size_t k = 0; k < std::size (others); ++k)
+        sizes[k * 31 + 3] = others[k];
+    return sizes;
+}
+
+/** The q quantile of the times, or 0 without any. */
+inline double stressQuantile (std::vector<double> times, double q)
+{
+    if (times.empty())
+        return 0.0;
+    const auto index = (size_t) juce::jmin ((double) times.size() - 1, q * (double) times.size());
+    std::nth_element (times.begin(), times.begin() + (std::ptrdiff_t) index, times.end());
+    return times[index];
+}
+
+/** Of the times above the threshold, the share in percent that fell in the one second of the run
+    holding the most of them. */
+inline double shareInBusiestSecond (const std::vector<std::pair<double, double>>& secondsAndTimes, double threshold,
+                                    double seconds)
+{
+    std::vector<int> perSecond ((size_t) std::ceil (seconds) + 2, 0);
+    int above = 0;
+    for (const auto& [atSeconds, us] : secondsAndTimes)
+    {
+        if (us > threshold)
+        {
+            ++above;
+            ++perSecond[juce::jmin (perSecond.size() - 1, (size_t) juce::jmax (0.0, atSeconds))];
+        }
+    }
+    return above > 0 ? 100.0 * *std::max_element (perSecond.begin(), perSecond.end()) / above : 0.0;
+}
+
 /**
     The default instrument (live analysis on, the installed default sound, 32 voices) driven as a
     host drives it: processBlock on its own thread, paced at real time when asked, with mapped
@@ -185,12 +225,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
     std::thread audio (
         [&]
         {
-            // Mostly 64 samples, and every size from 1 to 4096 now and then.
-            std::array<int, 256> sizes{};
-            sizes.fill (64);
-            const int others[] = {1, 7, 128, 333, 512, 1024, 2048, 4096};
-            for (size_t k = 0; k < std::size (others); ++k)
-                sizes[k * 31 + 3] = others[k];
+            const auto sizes = stressBlockSizes();
             juce::AudioBuffer<float> buffer (2, maxBlock);
             juce::MidiBuffer midi;
             midi.ensureSize (1 << 17);
@@ -349,46 +384,28 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
     figures.editsPerSecond =
         figures.edits / std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
 
-    const auto quantile = [] (std::vector<double> times, double q)
-    {
-        if (times.empty())
-            return 0.0;
-        const auto index = (size_t) juce::jmin ((double) times.size() - 1, q * (double) times.size());
-        std::nth_element (times.begin(), times.begin() + (std::ptrdiff_t) index, times.end());
-        return times[index];
-    };
     std::vector<double> times, cpuTimes;
     std::array<std::vector<double>, 3> timesOfKind;
+    std::vector<std::pair<double, double>> secondsAndTimes;
     for (const auto& b : blocks64)
     {
         times.push_back (b.us);
         cpuTimes.push_back (b.cpuUs);
         timesOfKind[(size_t) b.kind].push_back (b.us);
+        secondsAndTimes.emplace_back (b.atSeconds, b.us);
     }
 
     figures.blocks64 = times.size();
-    figures.p50Us64 = quantile (times, 0.5);
-    figures.p99Us64 = quantile (times, 0.99);
+    figures.p50Us64 = stressQuantile (times, 0.5);
+    figures.p99Us64 = stressQuantile (times, 0.99);
     figures.worstUs64 = times.empty() ? 0.0 : *std::max_element (times.begin(), times.end());
-    figures.p99CpuUs64 = quantile (cpuTimes, 0.99);
-    figures.p99Us64ChordChange = quantile (timesOfKind[(size_t) BlockKind::chordChange], 0.99);
-    figures.p99Us64AfterLongBlock = quantile (timesOfKind[(size_t) BlockKind::afterLongBlock], 0.99);
-    figures.p99Us64Plain = quantile (timesOfKind[(size_t) BlockKind::plain], 0.99);
+    figures.p99CpuUs64 = stressQuantile (cpuTimes, 0.99);
+    figures.p99Us64ChordChange = stressQuantile (timesOfKind[(size_t) BlockKind::chordChange], 0.99);
+    figures.p99Us64AfterLongBlock = stressQuantile (timesOfKind[(size_t) BlockKind::afterLongBlock], 0.99);
+    figures.p99Us64Plain = stressQuantile (timesOfKind[(size_t) BlockKind::plain], 0.99);
 
     // The slowest 1 %: those above the p99, counted per second of the run.
-    std::vector<int> slowPerSecond ((size_t) std::ceil (seconds) + 2, 0);
-    int slow = 0;
-    for (const auto& b : blocks64)
-    {
-        if (b.us > figures.p99Us64)
-        {
-            ++slow;
-            ++slowPerSecond[juce::jmin (slowPerSecond.size() - 1, (size_t) b.atSeconds)];
-        }
-    }
-    if (slow > 0)
-        figures.slowestInBusiestSecondPercent =
-            100.0 * *std::max_element (slowPerSecond.begin(), slowPerSecond.end()) / slow;
+    figures.slowestInBusiestSecondPercent = shareInBusiestSecond (secondsAndTimes, figures.p99Us64, seconds);
     return figures;
 }
 
