@@ -25,7 +25,6 @@ static void BM_PacedFixedWorkWithoutThePlugin (benchmark::State& state)
     times.reserve ((std::size_t) (seconds * rate / 64.0) + 16);
     secondsAndTimes.reserve (times.capacity());
     bool awakeHeld = false;
-    double sum = 0.0;
 
     for (auto _ : state)
     {
@@ -59,13 +58,11 @@ static void BM_PacedFixedWorkWithoutThePlugin (benchmark::State& state)
                 times.push_back (us);
                 secondsAndTimes.emplace_back (std::chrono::duration<double> (start - clockStart).count(), us);
             }
-            sum += acc;
             samples += n;
             std::this_thread::sleep_until (
                 clockStart + std::chrono::microseconds ((juce::int64) ((double) samples / rate * 1.0e6)));
         }
     }
-    benchmark::DoNotOptimize (sum);
 
     const auto budgetUs = 64.0 / rate * 1e6;
     const auto p99 = harvex::test::stressQuantile (times, 0.99);

@@ -299,7 +299,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
                     if (n == 64 && blocks64.size() < blocks64.capacity())
                     {
                         const auto kind = changesChord ? BlockKind::chordChange
-                                          : sizes[(size_t) (block + (int) sizes.size() - 1) % sizes.size()] != 64
+                                          : sizes[(size_t) (block + (int) sizes.size() - 1) % sizes.size()] > 64
                                               ? BlockKind::afterLongBlock
                                               : BlockKind::plain;
                         blocks64.push_back ({std::chrono::duration<double, std::micro> (end - start).count(), cpuUs,
