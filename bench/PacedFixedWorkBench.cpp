@@ -2,8 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 // The machine's own tail at the stress run's pace, without the plug-in: the same block sizes and
 // the same pauses of real time (HARVEX_STRESS_SECONDS, 30 s by default), each block a fixed piece
 // of work in proportion to its length, strided reads over 256 KB (4,096 cache lines in a 64-sample
@@ -14,8 +12,7 @@
 // BM_ProcessorDefaultInstrumentUnderEdits' figures read against these from the same minutes.
 static void BM_PacedFixedWorkWithoutThePlugin (benchmark::State& state)
 {
-    const auto* text = std::getenv ("HARVEX_STRESS_SECONDS");
-    const auto seconds = text != nullptr && std::atof (text) > 0.0 ? std::atof (text) : 30.0;
+    const auto seconds = harvex::test::stressSeconds();
     constexpr double rate = 48000.0;
     constexpr std::size_t stride = 16; // floats: one cache line a read
     std::vector<float> data ((std::size_t) 256 * 1024 / sizeof (float), 1.0f);

@@ -2,8 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 // The full chain as a host drives it: the default instrument's processBlock (live analysis on, the
 // installed default sound when HARVEX_RENDERED_SOUNDS names the rendered pack, 32 voices) on its
 // own thread at real time for 30 s (HARVEX_STRESS_SECONDS), while the message thread edits: an
@@ -18,8 +16,7 @@
 // and refill its caches lands in the next block.
 static void runUnderEdits (benchmark::State& state, bool paced)
 {
-    const auto* text = std::getenv ("HARVEX_STRESS_SECONDS");
-    const auto seconds = text != nullptr && std::atof (text) > 0.0 ? std::atof (text) : 30.0;
+    const auto seconds = harvex::test::stressSeconds();
     harvex::test::StressFigures figures;
 
     for (auto _ : state)

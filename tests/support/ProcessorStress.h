@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
@@ -133,6 +134,13 @@ inline std::array<int, 256> stressBlockSizes()
     for (size_t k = 0; k < std::size (others); ++k)
         sizes[k * 31 + 3] = others[k];
     return sizes;
+}
+
+/** How long a stress run lasts: HARVEX_STRESS_SECONDS, or 30 s without a usable one. */
+inline double stressSeconds()
+{
+    const auto* text = std::getenv ("HARVEX_STRESS_SECONDS");
+    return text != nullptr && std::atof (text) > 0.0 ? std::atof (text) : 30.0;
 }
 
 /** The q quantile of the times, or 0 without any. */
