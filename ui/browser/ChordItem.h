@@ -134,6 +134,9 @@ public:
     /** The chord and its transpositions by 0 to 23 semitones, each named afresh, as new patterns
         from the first slot on; what the confirmation's YES runs. */
     void generateParallelHarmony();
+    /** Asks whether the parallel harmony may replace the progression, over the main view that
+        holds the tile; nothing outside one. */
+    void askForParallelHarmony();
     /** Marks this slot as the one the chord editor edits, and asks the editor to open. */
     void openChordEditor();
     /** The nearest holder among the tile's parents, or null. */

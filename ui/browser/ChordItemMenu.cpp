@@ -281,39 +281,60 @@ void ChordItem::addHarmonySection (ChordItemMenu& result)
     menu.addSeparator();
 }
 
-void ChordItem::generateParallelHarmony()
+namespace
 {
-    if (manager == nullptr || chord == nullptr || isRest())
-        return;
-
-    auto& progression = manager->getProgressionModel();
-    progression.getUndoManager().beginNewTransaction();
-
-    auto pitches = chord->getPitches (false);
-    std::sort (pitches.begin(), pitches.end());
-    pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
-
-    std::vector<ChordPtr> kept;
-    for (int offset = 0; offset < 24; ++offset)
+    // The chord and its transpositions by 0 to 23 semitones, named afresh, replace the progression.
+    void fillWithParallelHarmony (HarvexManager& manager, const Chord& chord)
     {
-        std::vector<int> raised;
-        for (auto p : pitches)
-            raised.push_back (p + offset);
+        auto& progression = manager.getProgressionModel();
+        progression.getUndoManager().beginNewTransaction();
 
-        auto named = analyseChordFromPitches (raised);
-        if (named == nullptr)
+        auto pitches = chord.getPitches (false);
+        std::sort (pitches.begin(), pitches.end());
+        pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
+
+        std::vector<ChordPtr> kept;
+        for (int offset = 0; offset < 24; ++offset)
         {
-            juce::Logger::writeToLog ("Warning (popupMenuIds::parallelHarmony) here we have a nullptr chord, we should "
-                                      "maybe deal with it carefully");
-            continue;
+            std::vector<int> raised;
+            for (auto p : pitches)
+                raised.push_back (p + offset);
+
+            auto named = analyseChordFromPitches (raised);
+            if (named == nullptr)
+            {
+                juce::Logger::writeToLog ("Warning (popupMenuIds::parallelHarmony) here we have a nullptr chord, we "
+                                          "should maybe deal with it carefully");
+                continue;
+            }
+
+            named->replaceNotes (raised, 0.7f);
+            if (named->getOctave() < 8)
+                kept.push_back (std::move (named));
         }
 
-        named->replaceNotes (raised, 0.7f);
-        if (named->getOctave() < 8)
-            kept.push_back (std::move (named));
+        progression.addParallelHarmonyToNewTabs (kept, false);
     }
+} // namespace
 
-    progression.addParallelHarmonyToNewTabs (kept, false);
+void ChordItem::generateParallelHarmony()
+{
+    if (manager != nullptr && chord != nullptr && ! isRest())
+        fillWithParallelHarmony (*manager, *chord);
+}
+
+void ChordItem::askForParallelHarmony()
+{
+    // Only a tile inside the main view asks; the question outlives the tile, so it keeps a copy.
+    if (manager == nullptr || chord == nullptr || isRest() || findParentComponentOfClass<PopupHost>() == nullptr)
+        return;
+
+    auto* hub = manager;
+    auto copy = copyOf (chord);
+    manager->showPopup (std::make_unique<ConfirmPopup> (
+                            "This will clear your current progression. Continue ?",
+                            [hub, copy] { fillWithParallelHarmony (*hub, *copy); }, std::function<void()>()),
+                        "popup");
 }
 
 void ChordItem::showContextMenu()
@@ -525,6 +546,9 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
                 playback.setPlaybackChordItem (selection.getNumSelected() > 0 ? nullptr : this);
                 break;
             }
+            case 5000:
+                askForParallelHarmony();
+                break;
             case 6000:
                 addToPattern (progression.selectedTabNum.load(), true);
                 break;
