@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -71,6 +72,115 @@ void rightClickAt (Display* display, juce::Point<int> origin, int x, int y)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
 }
 
+// Drops a file on the window at a point of the screen as a file manager does, through the XDND
+// protocol: the window asks this source for the file's address and gets it as text/uri-list.
+void dropFileOn (Display* display, ::Window target, juce::Point<int> at, const juce::File& file)
+{
+    const auto atom = [display] (const char* name) { return XInternAtom (display, name, False); };
+    const auto source = XCreateSimpleWindow (display, DefaultRootWindow (display), -10, -10, 1, 1, 0, 0, 0);
+    const auto uriList = atom ("text/uri-list");
+    XSetSelectionOwner (display, atom ("XdndSelection"), source, CurrentTime);
+    const auto uri = juce::URL (file).toString (false) + "\r\n";
+
+    const auto send = [&] (const char* type, long l1, long l2, long l3, long l4)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.display = display;
+        e.xclient.window = target;
+        e.xclient.message_type = atom (type);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = (long) source;
+        e.xclient.data.l[1] = l1;
+        e.xclient.data.l[2] = l2;
+        e.xclient.data.l[3] = l3;
+        e.xclient.data.l[4] = l4;
+        XSendEvent (display, target, False, NoEventMask, &e);
+        XFlush (display);
+    };
+    // Runs the plug-in's loop and answers its requests for the dragged data.
+    const auto serve = [&] (int milliseconds)
+    {
+        for (int i = 0; i < milliseconds / 10; ++i)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            while (XPending (display) > 0)
+            {
+                XEvent e;
+                XNextEvent (display, &e);
+                if (e.type != SelectionRequest)
+                    continue;
+                const auto& request = e.xselectionrequest;
+                XChangeProperty (display, request.requestor, request.property, request.target, 8, PropModeReplace,
+                                 (const unsigned char*) uri.toRawUTF8(), (int) uri.getNumBytesAsUTF8());
+                XEvent reply{};
+                reply.xselection.type = SelectionNotify;
+                reply.xselection.display = display;
+                reply.xselection.requestor = request.requestor;
+                reply.xselection.selection = request.selection;
+                reply.xselection.target = request.target;
+                reply.xselection.property = request.property;
+                reply.xselection.time = request.time;
+                XSendEvent (display, request.requestor, False, NoEventMask, &reply);
+                XFlush (display);
+            }
+        }
+    };
+
+    send ("XdndEnter", 3L << 24, (long) uriList, None, None);
+    send ("XdndPosition", 0, ((long) at.x << 16) | (long) at.y, CurrentTime, (long) atom ("XdndActionCopy"));
+    serve (500);
+    send ("XdndDrop", 0, CurrentTime, 0, 0);
+    serve (800);
+    XDestroyWindow (display, source);
+    XSync (display, False);
+}
+
+// The plug-in's own window inside the host's: the deepest one that takes drops (XdndAware), as a
+// file manager finds it under the pointer.
+::Window dropTargetIn (Display* display, ::Window window)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    ::Window found = 0;
+    if (XQueryTree (display, window, &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = dropTargetIn (display, children[i]);
+        if (children != nullptr)
+            XFree (children);
+    }
+    if (found != 0)
+        return found;
+
+    int numProperties = 0;
+    auto* properties = XListProperties (display, window, &numProperties);
+    const auto aware = XInternAtom (display, "XdndAware", False);
+    for (int i = 0; i < numProperties && found == 0; ++i)
+        if (properties[i] == aware)
+            found = window;
+    if (properties != nullptr)
+        XFree (properties);
+    return found;
+}
+
+// The saved detection results: each item's MIDI notes.
+std::vector<std::vector<int>> detectedItems (juce::AudioPluginInstance& plugin)
+{
+    std::vector<std::vector<int>> out;
+    if (const auto document = documentOf (saveState (plugin)))
+        if (auto* state = document->getChildByName ("HarvexState"))
+            if (auto* analyse = state->getChildByName ("AnalyseContent"))
+                for (auto* item : analyse->getChildIterator())
+                {
+                    out.emplace_back();
+                    for (auto* note : item->getChildWithTagNameIterator ("MidiNote"))
+                        out.back().push_back (note->getIntAttribute ("number"));
+                    std::sort (out.back().begin(), out.back().end());
+                }
+    return out;
+}
+
 // The compact bar's slot tiles, 92 px apart.
 int tileX (int slot)
 {
@@ -112,4 +222,53 @@ TEST (PluginHostEditor, GenerateParallelHarmonyFromATilesMenuReplacesTheProgress
 
     editor.reset();
     plugin->releaseResources();
+}
+
+// A MIDI file of chords dropped on the editor from outside and YES in the confirmation: the
+// detection results are the chords as the file holds them, each the notes sounding together.
+TEST (PluginHostEditor, AMidiFileOfChordsDroppedOnTheEditorBecomesItsChords)
+{
+    const QuietSettings quiet;
+    auto plugin = loadPrepared (instrumentBundle, 512);
+    ASSERT_NE (plugin, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
+
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("Dropped chords.mid");
+    const std::vector<std::vector<int>> chords{{60, 64, 67}, {62, 66, 69}, {45, 60, 64}};
+    {
+        juce::MidiMessageSequence notes;
+        for (size_t c = 0; c < chords.size(); ++c)
+            for (auto pitch : chords[c])
+            {
+                notes.addEvent (juce::MidiMessage::noteOn (1, pitch, 0.8f), 960.0 * (double) c);
+                notes.addEvent (juce::MidiMessage::noteOff (1, pitch), 960.0 * (double) (c + 1));
+            }
+        notes.updateMatchedPairs();
+        juce::MidiFile midi;
+        midi.setTicksPerQuarterNote (960);
+        midi.addTrack (notes);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (midi.writeTo (out));
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1000);
+    const auto origin = showUntilMapped (*editor, display);
+
+    const auto hostWindow = (::Window) (juce::pointer_sized_int) editor->getWindowHandle();
+    const auto target = dropTargetIn (display, hostWindow);
+    ASSERT_NE (target, 0u);
+    ASSERT_NE (target, hostWindow) << "the plug-in's window takes the drop, not the host's";
+    dropFileOn (display, target, origin + juce::Point<int> (500, 400), file);
+    EXPECT_TRUE (detectedItems (*plugin).empty()) << "nothing changes before the answer";
+    fakeClickAt (display, origin, 694, 322, true); // YES
+    EXPECT_EQ (detectedItems (*plugin), chords);
+
+    editor.reset();
+    plugin->releaseResources();
+    file.deleteFile();
 }

@@ -3,7 +3,7 @@
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
 #include "core/StateFiles.h"
-#include "theory/Note.h"
+#include "theory/ChordIdentification.h"
 #include "theory/RecordedItem.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -13,7 +13,6 @@ namespace harvex
 
 namespace
 {
-    constexpr double chordGapTicks = 80.0;
     constexpr juce::int64 maxMidiFileBytes = 16 * 1024 * 1024;
 } // namespace
 
@@ -94,34 +93,8 @@ bool importMidiFile (HarvexManager& manager, const juce::File& file)
         return false;
     }
 
-    std::vector<RecordedItemPtr> items;
-    std::vector<NotePtr> group;
-    double lastTime = -1.0e9;
-    const auto& notes = allNotes();
-
-    const auto flush = [&]
-    {
-        if (! group.empty())
-            items.push_back (std::make_shared<RecordedItem> (group));
-
-        group.clear();
-    };
-
-    for (const auto* holder : *busiest)
-    {
-        const auto& message = holder->message;
-
-        if (! message.isNoteOn())
-            continue;
-
-        if (message.getTimeStamp() - lastTime > chordGapTicks)
-            flush();
-
-        lastTime = message.getTimeStamp();
-        group.push_back (notes[(size_t) (message.getNoteNumber() % 12)]);
-    }
-
-    flush();
+    // The notes that sound together make one item: a named chord, or a note played alone.
+    auto items = recordedItemsFromMidiEvents (*busiest);
 
     auto& analyse = manager.getAnalyse();
     const juce::ScopedLock sl (analyse.getLock());

@@ -31,8 +31,9 @@ FileDropPlan planFileDrop (const juce::StringArray& files, const juce::StringArr
 
 juce::String fileDropUnsupportedMessage();
 
-/** Makes the busiest track's notes the detection results, grouped into chords wherever more than
-    80 ticks pass between notes; the record keeps its 500-item limit. False for a file that cannot
+/** Makes the busiest track's notes the detection results: the notes sounding together, closed
+    wherever more than 80 ticks pass between events, each named as a chord (a note alone stays a
+    note); the record keeps its 500-item limit. False for a file that cannot
     be read or holds no notes (logged). */
 bool importMidiFile (HarvexManager& manager, const juce::File& file);
 

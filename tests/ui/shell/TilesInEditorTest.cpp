@@ -1,6 +1,8 @@
 #include "EditorFixtures.h"
 #include "support/ui/BrowserViewFixtures.h"
+#include "ui/browser/ChordItemRows.h"
 #include "ui/browser/ChordTiles.h"
+#include "ui/browser/GrandBrowser.h"
 #include "ui/builder/ChordHolder2.h"
 #include "ui/builder/ProgressionBuilder2.h"
 
@@ -40,6 +42,16 @@ namespace
                 if (it.getItem().itemID != 0)
                     items[it.getItem().itemID] = it.getItem().text;
             return items;
+        }
+
+        /** The tiles of the browser's page on show. */
+        ChordItemsContainer& shownRow()
+        {
+            auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
+            EXPECT_NE (browser, nullptr);
+            auto* row = browser->getCurrentTileRow();
+            EXPECT_NE (row, nullptr);
+            return row->getContainer();
         }
 
         int numChords()
@@ -103,6 +115,54 @@ namespace
         pump();
         EXPECT_EQ (view().getPopup(), nullptr);
         EXPECT_EQ (numChords(), 2);
+    }
+
+    // A MIDI file of chords dropped on the editor, after YES: each chord held in the file becomes a
+    // named chord tile on the detect page, a note played alone a note tile, whatever order the
+    // file gives a chord's notes in and whether the next chord starts as the last one ends.
+    TEST_F (TilesInEditor, ADroppedMidiFileOfChordsBecomesNamedChordTiles)
+    {
+        const auto file = home.folder.getChildFile ("Chords.mid");
+        {
+            juce::MidiMessageSequence tempo, notes;
+            tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+            const auto hold = [&notes] (std::vector<int> pitches, double from, double to)
+            {
+                for (auto pitch : pitches)
+                {
+                    notes.addEvent (juce::MidiMessage::noteOn (1, pitch, 0.8f), from);
+                    notes.addEvent (juce::MidiMessage::noteOff (1, pitch), to);
+                }
+            };
+            hold ({60, 64, 67}, 0, 900);     // C major, with a gap after it
+            hold ({69, 62, 66}, 960, 1920);  // D major, its notes given top first
+            hold ({64, 68, 71}, 1920, 2880); // E major, starting as D major ends
+            hold ({45, 60, 64}, 2880, 3840); // A minor, spread wide
+            hold ({72}, 3840, 4800);         // one note alone
+            notes.updateMatchedPairs();
+            juce::MidiFile midi;
+            midi.setTicksPerQuarterNote (960);
+            midi.addTrack (tempo);
+            midi.addTrack (notes);
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (midi.writeTo (out));
+        }
+
+        editor->filesDropped ({file.getFullPathName()}, 10, 10);
+        pump();
+        auto* question = dynamic_cast<ConfirmPopup*> (view().getPopup());
+        ASSERT_NE (question, nullptr);
+        EXPECT_EQ (question->message, "This will replace your current detection. Continue?");
+        clickWithMouse (question->yesButton);
+        settle();
+
+        auto& row = shownRow();
+        std::vector<juce::String> names;
+        for (const auto& tile : row.getChordItems())
+            names.push_back (tile->getChord()->getName (false));
+        EXPECT_EQ (names, (std::vector<juce::String>{"C maj", "D maj", "E maj", "A min"}));
+        ASSERT_EQ (row.getNoteItems().size(), 1u);
+        EXPECT_EQ (row.getNoteItems()[0]->getNote()->pitchClass, 0);
     }
 } // namespace
 } // namespace harvex::test
