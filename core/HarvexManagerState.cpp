@@ -234,7 +234,8 @@ ProgressionSetWriter::Result HarvexManager::saveProgressionAsChordSet (const juc
     if (contentLibrary->getChordSets().userSetsByUuid.count (uuid) != 0)
         state.browserState.chordSetUUID = uuid;
 
-    state.browserState.selectedBrowserTab = juce::String ("user");
+    // Announced, so that the browser shows the new set and its menu lists it.
+    setBrowserTab ("user");
     return result;
 }
 

@@ -181,6 +181,59 @@ std::vector<std::vector<int>> detectedItems (juce::AudioPluginInstance& plugin)
     return out;
 }
 
+// What the screen shows in an area of the view.
+juce::Image screenArea (Display* display, juce::Point<int> origin, juce::Rectangle<int> area)
+{
+    juce::Image out (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    if (auto* image = XGetImage (display, DefaultRootWindow (display), origin.x + area.getX(), origin.y + area.getY(),
+                                 (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto p = XGetPixel (image, x, y);
+                out.setPixelAt (x, y, juce::Colour ((juce::uint8) (p >> 16), (juce::uint8) (p >> 8), (juce::uint8) p));
+            }
+        XDestroyImage (image);
+    }
+    return out;
+}
+
+// How many pixels differ between two pictures of one area by more than the screen's own noise.
+int changedPixels (const juce::Image& a, const juce::Image& b)
+{
+    int changed = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) + std::abs (p.getGreen() - q.getGreen()) +
+                    std::abs (p.getBlue() - q.getBlue()) >
+                48)
+                ++changed;
+        }
+    return changed;
+}
+
+void typeText (Display* display, const char* text)
+{
+    for (auto* c = text; *c != 0; ++c)
+    {
+        const auto upper = *c >= 'A' && *c <= 'Z';
+        const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+        if (upper)
+            XTestFakeKeyEvent (display, shift, True, 0);
+        const char lower[] = {(char) (upper ? *c - 'A' + 'a' : *c), 0};
+        const auto code = XKeysymToKeycode (display, XStringToKeysym (lower));
+        XTestFakeKeyEvent (display, code, True, 0);
+        XTestFakeKeyEvent (display, code, False, 0);
+        if (upper)
+            XTestFakeKeyEvent (display, shift, False, 0);
+        XSync (display, False);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+    }
+}
+
 // The compact bar's slot tiles, 92 px apart.
 int tileX (int slot)
 {
@@ -271,4 +324,50 @@ TEST (PluginHostEditor, AMidiFileOfChordsDroppedOnTheEditorBecomesItsChords)
     editor.reset();
     plugin->releaseResources();
     file.deleteFile();
+}
+
+// SAVE clicked, a name typed and Return: the browser turns from the detect page to the user sets,
+// showing the new set's tiles, and the USER selector names it.
+TEST (PluginHostEditor, ASavedChordSetIsShownInTheBrowserAtOnce)
+{
+    const QuietSettings quiet;
+    auto plugin = loadPrepared (instrumentBundle, 512);
+    ASSERT_NE (plugin, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
+
+    const auto sets = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                          .getChildFile ("Quindle Works/Harvex2/Sets/Evening");
+    sets.deleteRecursively();
+    const auto chunk = stateWith ({{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}}});
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1000);
+    const auto origin = showUntilMapped (*editor, display);
+
+    const juce::Rectangle<int> userSelector (770, 182, 170, 22), page (120, 215, 860, 60);
+    const auto selectorBefore = screenArea (display, origin, userSelector);
+    const auto pageBefore = screenArea (display, origin, page);
+
+    fakeClickAt (display, origin, 880, 668, true); // SAVE
+    fakeClickAt (display, origin, 480, 405, true); // into the name field
+    typeText (display, "Evening");
+    pressKey (display, XK_Return);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
+
+    EXPECT_TRUE (sets.isDirectory()) << "the set is written";
+    if (const auto document = documentOf (saveState (*plugin)))
+        if (auto* state = document->getChildByName ("HarvexState"))
+            if (auto* browser = state->getChildByName ("BrowserState"))
+                EXPECT_EQ (browser->getStringAttribute ("selectedBrowserTab"), "user");
+    EXPECT_GT (changedPixels (selectorBefore, screenArea (display, origin, userSelector)), 40)
+        << "the USER selector names the new set";
+    EXPECT_GT (changedPixels (pageBefore, screenArea (display, origin, page)), 400)
+        << "the page shows the new set's tiles";
+
+    editor.reset();
+    plugin->releaseResources();
+    sets.deleteRecursively();
 }

@@ -198,8 +198,15 @@ UserSetSelector::UserSetSelector (HarvexManager* managerToUse)
 
 UserSetSelector::~UserSetSelector() = default;
 
+void UserSetSelector::rebuildMenuIfStale()
+{
+    if (builtFrom != ChordSetTables::get().userSetsByUuid)
+        rebuildMenu();
+}
+
 void UserSetSelector::rebuildMenu()
 {
+    builtFrom = ChordSetTables::get().userSetsByUuid;
     const auto kept = getSelectedId();
     auto& root = *display.comboBox.getRootMenu();
     root.clear();
@@ -585,6 +592,7 @@ void BrowserNavBar::comboBoxChanged (juce::ComboBox* box)
 void BrowserNavBar::refresh()
 {
     auto* browser = findBrowserModel (manager);
+    userSetSelector.rebuildMenuIfStale();
     detectButton.setToggleState (false, juce::dontSendNotification);
 
     for (auto* s : std::initializer_list<ChordSetSelector*>{&songSetSelector, &artistSetSelector, &userSetSelector})

@@ -3,6 +3,7 @@
 #include "ui/shell/kit/HarvexSelector.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace harvex
@@ -70,6 +71,9 @@ public:
     ~UserSetSelector() override;
 
     void rebuildMenu();
+    /** Rebuilds the menu when the user sets were reloaded since it was built: a reload may number
+        them afresh. */
+    void rebuildMenuIfStale();
     void handleCommand (int id);
 
     /** The import chooser's result; an empty array means cancelled. */
@@ -94,6 +98,8 @@ private:
 
     HarvexManager* manager;
     std::unique_ptr<juce::FileChooser> chooser;
+    /** The user sets the menu was built from. */
+    std::map<juce::Uuid, int> builtFrom;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UserSetSelector)
 };

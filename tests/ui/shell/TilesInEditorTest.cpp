@@ -1,10 +1,13 @@
 #include "EditorFixtures.h"
+#include "data/ChordSetTables.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/ChordItemRows.h"
 #include "ui/browser/ChordTiles.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/builder/ChordHolder2.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/shell/kit/ProgressionButtons.h"
+#include "ui/shell/kit/ProgressionNamePopup.h"
 
 namespace harvex::test
 {
@@ -163,6 +166,64 @@ namespace
         EXPECT_EQ (names, (std::vector<juce::String>{"C maj", "D maj", "E maj", "A min"}));
         ASSERT_EQ (row.getNoteItems().size(), 1u);
         EXPECT_EQ (row.getNoteItems()[0]->getNote()->pitchClass, 0);
+    }
+
+    /** A component of the type that is visible in the view, as far as the view shows it. */
+    template <typename Type>
+    Type* findShowing (juce::Component& parent, std::function<bool (Type&)> matches = nullptr)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+            if (auto* found = dynamic_cast<Type*> (child); found != nullptr && (matches == nullptr || matches (*found)))
+                return found;
+            if (auto* deeper = findShowing<Type> (*child, matches))
+                return deeper;
+        }
+        return nullptr;
+    }
+
+    // SAVE, a name and OK while the browser shows a song set: the browser turns to the user sets
+    // with the new set shown and selected, its menu listing it.
+    TEST_F (TilesInEditor, ASavedChordSetIsShownAndListedAtOnce)
+    {
+        auto& browserModel = models.getBrowserModel();
+        browserModel.setChordSetUuid (ChordSetTables::get().songSets.begin()->second->uuid);
+        browserModel.setBrowserTab ("song");
+        hub.getProgressionModel().insertChordsAt ({chord ("C maj"), chord ("A min"), chord ("F maj")}, 0, true);
+        pump();
+        auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
+        ASSERT_NE (browser, nullptr);
+        ASSERT_TRUE (browser->songPanel.isVisible());
+
+        auto* save = findShowing<ProgressionSaveButton> (view(), [] (auto& b) { return b.getButtonText() == "SAVE"; });
+        ASSERT_NE (save, nullptr);
+        save->triggerClick();
+        pump();
+        auto* popup = dynamic_cast<ProgressionNamePopup*> (view().getPopup());
+        ASSERT_NE (popup, nullptr);
+        popup->nameField.setText ("Evening", true);
+        pump();
+        clickWithMouse (popup->okButton);
+        settle();
+
+        EXPECT_EQ (view().getPopup(), nullptr) << "the popup closes";
+        EXPECT_EQ (browserModel.getBrowserTab(), "user");
+        EXPECT_TRUE (browser->userPanel.isVisible());
+        EXPECT_FALSE (browser->songPanel.isVisible());
+        const auto set = browserModel.getCurrentChordSet();
+        ASSERT_NE (set, nullptr);
+        EXPECT_EQ (set->name, "Evening-1-Pattern 1");
+
+        std::vector<juce::String> shown;
+        for (const auto& c : browser->userPanel.row.getChords())
+            shown.push_back (c->getName (false));
+        EXPECT_EQ (shown, (std::vector<juce::String>{"C maj", "A min", "F maj"}));
+
+        auto& selector = browser->navBar.userSetSelector;
+        EXPECT_EQ (selector.getSelectedId(), set->index);
+        EXPECT_GE (selector.display.comboBox.indexOfItemId (set->index), 0) << "the menu lists the new set";
     }
 } // namespace
 } // namespace harvex::test
