@@ -134,7 +134,7 @@ ChordItem::~ChordItem()
         manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, scaleCallback);
 
         if (hoverLit)
-            manager->getKeyState().setKeys (getHoverPitches(), 2, false);
+            manager->getKeyState().setKeys (hoverPitches, 2, false);
     }
 }
 
@@ -230,6 +230,15 @@ bool ChordItem::isSinglePreview() const
            (! manager->getState().multiSelectModelState.isMultiPreview.get() && ! deferredPreview);
 }
 
+int ChordItem::getPreviewTab() const
+{
+    // With several patterns listed a slot's tile plays its own pattern's performance.
+    if (manager != nullptr && manager->getProgressionModel().isMultiTabMode())
+        if (auto* holder = findHolder())
+            return holder->getHolderTab();
+    return -1;
+}
+
 PlayableItem ChordItem::makePreviewItem() const
 {
     if (locationType == ChordItemLocation::detected && sourceItem != nullptr && ! sourceItem->getNotes().empty())
@@ -239,13 +248,22 @@ PlayableItem ChordItem::makePreviewItem() const
 
 std::vector<int> ChordItem::getHoverPitches() const
 {
-    return chord != nullptr ? chord->getPitches (false) : std::vector<int>{};
+    if (manager == nullptr || chord == nullptr || isRest())
+        return {};
+
+    // The notes as the preview voices them, which is what the tile sounds.
+    auto& transformer = manager->getTransformer();
+    auto scratch = std::make_unique<Transformer::ChainScratch>();
+    EngineItem rendered;
+    transformer.applyTransformsToItem (EngineItem::fromPlayableItem (makePreviewItem()),
+                                       transformer.getPreviewParameters(), rendered, *scratch);
+    return rendered.toPlayableItem().getPitches (false);
 }
 
-std::vector<int> ChordItem::getPitchClassNotes() const
+std::vector<int> ChordItem::getPitchClassNotes (const std::vector<int>& pitches)
 {
     bool classes[12] = {};
-    for (auto p : getHoverPitches())
+    for (auto p : pitches)
         classes[((p % 12) + 12) % 12] = true;
     std::vector<int> notes;
     for (int n = 0; n < 128; ++n)
@@ -265,11 +283,15 @@ void ChordItem::startPreview()
 
     manager->getAnalyser().stopDetection();
 
+    // A mapped chord still held would sound on under the preview.
+    if (manager->getState().mappingState.isMapped.get())
+        manager->getMappingController().releaseHeldKeys();
+
     auto& selection = LassoableSelection::of (*manager);
 
     if (isSinglePreview())
     {
-        manager->getTransformer().startPreview (makePreviewItem(), locationType, index, -1);
+        manager->getTransformer().startPreview (makePreviewItem(), locationType, index, getPreviewTab());
         return;
     }
 
@@ -297,7 +319,7 @@ void ChordItem::stopPreview()
         return;
 
     if (isSinglePreview())
-        manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, -1);
+        manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, getPreviewTab());
 
     // The preview voices a copy of the chord, so nothing is restored here: the chord is shared
     // with its owner (a slot, a chord set) and is never written by the tile.
@@ -308,20 +330,48 @@ void ChordItem::updateLit()
     if (manager == nullptr || ! isVisibleOnDesktop (*this))
         return;
 
+    using namespace ChordItemLocation;
     bool now = false;
-    const int slotPlaying = manager->getProgressionModel().playingSlotIdx.load();
-    auto& mapping = manager->getState().mappingState;
+    auto& state = manager->getState();
+    auto& mapping = state.mappingState;
+    auto& progression = manager->getProgressionModel();
+    const bool multiTabs = progression.isMultiTabMode();
+    auto* holder = findHolder();
+    const int holderTab = holder != nullptr ? holder->getHolderTab() : -1;
 
-    // A tile bound to the keys lights while its key is held.
-    if (mapping.isMapped.get() && mapping.source.get() == locationType)
+    const auto keyHeldAt = [this] (int position)
     {
-        const int key = manager->getMappingController().getKeyForDegree (index);
-        now = key >= 0 && key < 128 && manager->getKeyState().isKeyOn (key, 0);
+        const int key = manager->getMappingController().getKeyForDegree (position);
+        return key >= 0 && key < 128 && manager->getKeyState().isKeyOn (key, 0);
+    };
+
+    if (mapping.isMapped.get())
+    {
+        const int source = mapping.source.get();
+
+        // A bound tile lights while its key is held; listed patterns bind their slots in one row.
+        if (source == locationType)
+            now = keyHeldAt (multiTabs && holder != nullptr
+                                 ? progression.getBindingIndexOfSlot (holder->getHolderSlot(), holderTab)
+                                 : index);
+        // The progression tool's first row and the builder's slots light for each other's keys.
+        else if (state.modulationState.isModulationOpen.get() && state.modulationState.selectedToolId.get() == 4)
+        {
+            if (source == firstModulation && locationType == slot)
+                now = keyHeldAt (index);
+            else if (source == slot && locationType == firstModulation)
+                now = keyHeldAt (progression.getBindingIndexOfSlot (index, -1));
+        }
     }
 
-    if (slotPlaying >= 0 && slotPlaying == index + 1 && ChordItemLocation::isSlot (locationType))
+    const int slotPlaying = progression.playingSlotIdx.load();
+
+    if (slotPlaying >= 0 && slotPlaying == index + 1 && isSlot (locationType))
     {
-        now = true;
+        // Pads show every pattern: only the playing pattern's column lights.
+        const bool selectedTabOnly = locationType != slot || (state.progressionState.isPadOpen.get() && multiTabs);
+        if (! selectedTabOnly || (holder != nullptr && holderTab == progression.selectedTabNum.load()))
+            now = true;
     }
     else
     {
@@ -331,15 +381,15 @@ void ChordItem::updateLit()
 
         if (playing == index + 1 && source != PlaybackSource::multi)
         {
-            now = (source == PlaybackSource::browser &&
-                   (locationType == ChordItemLocation::detected || locationType == ChordItemLocation::chordSet)) ||
-                  (source == PlaybackSource::scaleExplorer && locationType == ChordItemLocation::scaleExplorer);
+            now = now ||
+                  (source == PlaybackSource::browser && (locationType == detected || locationType == chordSet)) ||
+                  (source == PlaybackSource::scaleExplorer && locationType == scaleExplorer);
         }
         else if (source == PlaybackSource::multi && selectionNumber >= 0 && playing == selectionNumber + 1)
         {
             const auto tiles = LassoableSelection::of (*manager).getSelectedChordItems();
-            now = selectionNumber < (int) tiles.size() &&
-                  tiles[(size_t) selectionNumber]->getLocationType() == locationType;
+            now = now || (selectionNumber < (int) tiles.size() &&
+                          tiles[(size_t) selectionNumber]->getLocationType() == locationType);
         }
 
         auto& selection = LassoableSelection::of (*manager);
@@ -363,12 +413,14 @@ void ChordItem::mouseEnter (const juce::MouseEvent&)
 
     auto& keys = manager->getKeyState();
     keys.setAllKeys (2, false, false);
-    keys.setKeys (getHoverPitches(), 2, true);
+    // Kept, so that leaving switches off what entering switched on.
+    hoverPitches = getHoverPitches();
+    keys.setKeys (hoverPitches, 2, true);
     hoverLit = true;
 
     if (manager->getState().displayState.instrumentDisplayName.get() == "fretboard")
     {
-        keys.setKeys (getPitchClassNotes(), 6, true);
+        keys.setKeys (getPitchClassNotes (hoverPitches), 6, true);
     }
 }
 
@@ -378,12 +430,12 @@ void ChordItem::mouseExit (const juce::MouseEvent&)
         return;
 
     auto& keys = manager->getKeyState();
-    keys.setKeys (getHoverPitches(), 2, false);
+    keys.setKeys (hoverPitches, 2, false);
     hoverLit = false;
 
     if (manager->getState().displayState.instrumentDisplayName.get() == "fretboard")
     {
-        keys.setKeys (getPitchClassNotes(), 6, false);
+        keys.setKeys (getPitchClassNotes (hoverPitches), 6, false);
     }
 }
 
@@ -400,7 +452,10 @@ void ChordItem::mouseDown (const juce::MouseEvent& e)
     if (e.mods.isCtrlDown())
         selectedOnMouseDown = selection.addToSelectionOnMouseDown (this, e.mods);
     else if (e.mods.isShiftDown())
-        return; // the chord editor opens from slot tiles, which the builder owns
+    {
+        if (ChordItemLocation::isSlot (locationType))
+            openChordEditor();
+    }
     else if (e.mods.isPopupMenu())
         showContextMenu();
     else if (e.mods.isAltDown())

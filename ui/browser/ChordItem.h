@@ -166,9 +166,11 @@ private:
     bool isMultiMode() const;
     bool isSinglePreview() const;
     PlayableItem makePreviewItem() const;
+    /** The tab a slot tile's preview names: its holder's while patterns are listed, else -1. */
+    int getPreviewTab() const;
     std::vector<int> getHoverPitches() const;
-    /** Every MIDI note of the chord's pitch classes, for the fretboard. */
-    std::vector<int> getPitchClassNotes() const;
+    /** Every MIDI note of the pitches' pitch classes, for the fretboard. */
+    static std::vector<int> getPitchClassNotes (const std::vector<int>& pitches);
     juce::Colour colourOf (int id) const;
     void updateTextLayout();
     void addHarmonySection (ChordItemMenu&);
@@ -181,6 +183,7 @@ private:
     juce::String subText;
     bool lit = false, deferredPreview = false, selectedOnMouseDown = false, draggedSinceMouseDown = false;
     bool hoverLit = false;
+    std::vector<int> hoverPitches;
     int dragOverState = 0;
     juce::Font regularFont, lightFont, suffixFont, nameFont;
     int numeralLineWidth = 0;

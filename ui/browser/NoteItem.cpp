@@ -153,6 +153,14 @@ void NoteItem::updateLit()
 
     bool now = manager->getPlaybackSource() == PlaybackSource::browser && manager->getPlaybackItemIdx() == index + 1;
 
+    // Bound to the keys, the tile lights while its item's key is held.
+    auto& mapping = manager->getState().mappingState;
+    if (! now && mapping.isMapped.get() && mapping.source.get() == ChordItemLocation::detected)
+    {
+        const int key = manager->getMappingController().getKeyForDegree (index);
+        now = key >= 0 && key < 128 && manager->getKeyState().isKeyOn (key, 0);
+    }
+
     if (now != lit)
     {
         lit = now;

@@ -657,6 +657,10 @@ void DesktopUI::setChordEditorOpen (bool open)
         manager->restoreScaleLock();
     }
 
+    // The slots' "Edit" corners follow the editor.
+    if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
+        b->getMatrixList().refreshTab (manager->getProgressionModel().selectedTabNum.load());
+
     resized();
 }
 

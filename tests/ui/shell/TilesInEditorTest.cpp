@@ -5,7 +5,9 @@
 #include "ui/browser/ChordTiles.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/builder/ChordHolder2.h"
+#include "ui/builder/ChordHolderPad.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/builder/VoicingEditor.h"
 #include "ui/shell/kit/ProgressionButtons.h"
 #include "ui/shell/kit/ProgressionNamePopup.h"
 
@@ -224,6 +226,168 @@ namespace
         auto& selector = browser->navBar.userSetSelector;
         EXPECT_EQ (selector.getSelectedId(), set->index);
         EXPECT_GE (selector.display.comboBox.indexOfItemId (set->index), 0) << "the menu lists the new set";
+    }
+
+    /** The editor on the headless display at 1000 x 700, where tiles light. */
+    class DisplayTilesInEditor : public EditorFixture<DisplayTest>
+    {
+    protected:
+        void SetUp() override
+        {
+            DisplayTest::SetUp();
+            openEditor (1000, 700);
+            settle();
+        }
+
+        void TearDown() override
+        {
+            LassoableSelection::of (hub).deselectAll();
+            closeEditor();
+            DisplayTest::TearDown();
+        }
+
+        ProgressionBuilder2& builder() { return *dynamic_cast<ProgressionBuilder2*> (view().getBuilder()); }
+
+        ChordItem* pad (int tab, int slot)
+        {
+            auto* holder = builder().padPanel.grid.getHolder (tab, slot);
+            return holder != nullptr ? holder->getTile() : nullptr;
+        }
+
+        ChordItem* slotTile (int slot)
+        {
+            auto* holder = builder().getMatrixList().getHolder (hub.getProgressionModel().selectedTabNum.load(), slot);
+            return holder != nullptr ? holder->getTile() : nullptr;
+        }
+
+        /** The lit state of each tile after one tick of the instance's light poll. */
+        std::vector<bool> litAfterPoll (std::initializer_list<ChordItem*> tiles)
+        {
+            TileLightPoll::of (hub).poll();
+            std::vector<bool> lit;
+            for (auto* tile : tiles)
+                lit.push_back (tile != nullptr && tile->isLit());
+            return lit;
+        }
+
+        void holdKeyOfPosition (int position, bool down)
+        {
+            const int key = hub.getMappingController().getKeyForDegree (position);
+            ASSERT_GE (key, 0);
+            hub.getKeyState().setKey (key, 0, down);
+        }
+
+        void fillTwoPatterns()
+        {
+            auto& progression = hub.getProgressionModel();
+            progression.insertChordsAt ({chord ("C maj"), chord ("A min"), chord ("F maj")}, 0, true);
+            progression.addNewTab (true);
+            progression.addSlotsFromMultiSelect ({chord ("G maj"), chord ("E min")}, 1, true);
+            pump();
+        }
+    };
+
+    // The pads show every pattern: the playing slot lights in the selected pattern's row alone, and
+    // with both patterns listed a bound pad lights for the key of its place in the list.
+    TEST_F (DisplayTilesInEditor, PadsLightForTheSelectedPatternAndTheirPlaceInTheList)
+    {
+        fillTwoPatterns();
+        auto& progression = hub.getProgressionModel();
+        hub.toggleChordPads();
+        settle();
+        ASSERT_TRUE (state.progressionState.isPadOpen.get());
+        ASSERT_NE (pad (1, 0), nullptr);
+
+        progression.playingSlotIdx = 1;
+        EXPECT_EQ (litAfterPoll ({pad (0, 0), pad (1, 0), pad (0, 1)}), (std::vector<bool>{true, false, false}));
+        progression.selectTab (1);
+        pump();
+        EXPECT_EQ (litAfterPoll ({pad (0, 0), pad (1, 0)}), (std::vector<bool>{false, true}));
+        progression.playingSlotIdx = -1;
+
+        // The pads open on both patterns listed.
+        hub.toggleChordPads();
+        settle();
+        state.triggerState.multiTabsShrinkBindings = true;
+        progression.addTabToMulti (0);
+        progression.addTabToMulti (1);
+        hub.toggleChordPads();
+        settle();
+        ASSERT_TRUE (state.progressionState.isPadOpen.get());
+        progression.selectTab (1);
+        pump();
+        hub.getMappingController().mapBuilderSelection();
+        pump();
+        ASSERT_TRUE (state.mappingState.isMapped.get());
+        ASSERT_EQ (state.mappingState.source.get(), ChordItemLocation::slot);
+        ASSERT_EQ (pad (1, 0)->getLocationType(), ChordItemLocation::slot);
+
+        // The second pattern's first chord is the fourth in the list.
+        holdKeyOfPosition (3, true);
+        EXPECT_EQ (litAfterPoll ({pad (0, 0), pad (1, 0), pad (0, 2)}), (std::vector<bool>{false, true, false}));
+        holdKeyOfPosition (3, false);
+        holdKeyOfPosition (0, true);
+        EXPECT_EQ (litAfterPoll ({pad (0, 0), pad (1, 0)}), (std::vector<bool>{true, false}));
+        holdKeyOfPosition (0, false);
+
+        progression.playingSlotIdx = 1;
+        EXPECT_EQ (litAfterPoll ({pad (0, 0), pad (1, 0)}), (std::vector<bool>{false, true}))
+            << "listed patterns light the selected pattern's column alone too";
+        progression.playingSlotIdx = -1;
+    }
+
+    // Shift-click on a slot tile or a pad opens the chord editor on its slot; the other slots'
+    // "Edit" corners show while it is open, and none once it closes.
+    TEST_F (DisplayTilesInEditor, ShiftClickOpensTheChordEditorAndTheEditCornersFollowIt)
+    {
+        fillTwoPatterns();
+        auto& progression = hub.getProgressionModel();
+        const auto shiftClick = [] (ChordItem& tile)
+        {
+            const juce::MouseEvent e (
+                juce::Desktop::getInstance().getMainMouseSource(), {},
+                juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier), 1.0f,
+                0.0f, 0.0f, 0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false);
+            tile.mouseDown (e);
+            tile.mouseUp (e);
+        };
+        const auto corners = [this]
+        {
+            std::vector<bool> shown;
+            for (int slot = 0; slot < 3; ++slot)
+                shown.push_back (slotTile (slot) != nullptr && slotTile (slot)->getEditButton().isVisible());
+            return shown;
+        };
+
+        ASSERT_NE (slotTile (1), nullptr);
+        EXPECT_EQ (corners(), (std::vector<bool>{false, false, false}));
+        shiftClick (*slotTile (1));
+        settle();
+        ASSERT_TRUE (state.displayState.isEditingChord.get());
+        EXPECT_EQ (progression.isEditingIndex.load(), 1);
+        EXPECT_EQ (corners(), (std::vector<bool>{true, false, true})) << "every slot but the edited one";
+
+        hub.setChordEditorOpen (false);
+        settle();
+        EXPECT_EQ (corners(), (std::vector<bool>{false, false, false}));
+
+        // A pad of the second pattern: the editor takes that pattern's slot.
+        hub.toggleChordPads();
+        settle();
+        ASSERT_NE (pad (1, 1), nullptr);
+        shiftClick (*pad (1, 1));
+        settle();
+        EXPECT_TRUE (state.displayState.isEditingChord.get());
+        EXPECT_EQ (progression.isEditingTabNum.load(), 1);
+        EXPECT_EQ (progression.isEditingIndex.load(), 1);
+        hub.setChordEditorOpen (false);
+        settle();
+
+        // A browser tile opens nothing.
+        ChordItem loose (&hub, chord ("D min"), 0, ChordItemLocation::chordSet, nullptr);
+        shiftClick (loose);
+        settle();
+        EXPECT_FALSE (state.displayState.isEditingChord.get());
     }
 } // namespace
 } // namespace harvex::test
