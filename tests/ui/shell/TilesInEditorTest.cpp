@@ -1,8 +1,10 @@
 #include "EditorFixtures.h"
 #include "data/ChordSetTables.h"
 #include "support/ui/BrowserViewFixtures.h"
+#include "support/ui/GoldenImage.h"
 #include "ui/browser/ChordItemRows.h"
 #include "ui/browser/ChordTiles.h"
+#include "ui/browser/DetectPanel.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/builder/ChordHolder2.h"
 #include "ui/builder/ChordHolderPad.h"
@@ -388,6 +390,35 @@ namespace
         shiftClick (loose);
         settle();
         EXPECT_FALSE (state.displayState.isEditingChord.get());
+    }
+
+    // A click on the detect page's record button starts recording, and the button turns red until
+    // a second click stops it.
+    TEST_F (DisplayTilesInEditor, TheRecordButtonIsRedWhileRecording)
+    {
+        auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
+        ASSERT_NE (browser, nullptr);
+        auto& record = browser->detectPanel.startButton;
+        ASSERT_TRUE (record.isShowing());
+        const auto body = [&]
+        {
+            const auto picture = record.createComponentSnapshot (record.getLocalBounds(), true, 1.0f);
+            return picture.getPixelAt (6, picture.getHeight() / 2);
+        };
+        const auto isRed = [] (juce::Colour c) { return c.getRed() > 120 && c.getRed() > 2 * c.getGreen() + 20; };
+
+        EXPECT_FALSE (isRed (body())) << body().toDisplayString (true);
+        clickWithMouse (record);
+        settle();
+        ASSERT_TRUE (state.analyserState.isRecording.get());
+        EXPECT_TRUE (isRed (body())) << body().toDisplayString (true);
+        writeScreenshot (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f),
+                         "detect-page-recording");
+
+        clickWithMouse (record);
+        settle();
+        EXPECT_FALSE (state.analyserState.isRecording.get());
+        EXPECT_FALSE (isRed (body())) << body().toDisplayString (true);
     }
 } // namespace
 } // namespace harvex::test

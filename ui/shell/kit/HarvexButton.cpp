@@ -168,8 +168,12 @@ void HarvexButton::paintBackground (juce::Graphics& g, bool isMouseOver, bool is
         }
         else
         {
-            from = top;
-            to = bottom;
+            // Its body colours are the button's own where it sets them (the record button's red).
+            from = isColourSpecified (juce::TextButton::buttonOnColourId)
+                       ? findColour (juce::TextButton::buttonOnColourId)
+                       : top;
+            to = isColourSpecified (juce::TextButton::buttonColourId) ? findColour (juce::TextButton::buttonColourId)
+                                                                       : bottom;
         }
 
         const auto body = inset (w, h, 2);
