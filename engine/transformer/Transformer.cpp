@@ -2,6 +2,7 @@
 
 #include "core/state/HarvexKeyState.h"
 #include "core/state/MidiEventWalk.h"
+#include "core/state/ThreadRole.h"
 #include "core/state/MidiKeyboardState.h"
 #include "engine/mapping/MappingController.h"
 #include "engine/transformer/MidiSequenceOps.h"
@@ -173,7 +174,7 @@ TransformerParameters Transformer::getPreviewParameters() const
 TransformerParameters Transformer::getParametersForSlot (std::shared_ptr<PSlot> slot) const
 {
     // The audio thread's snapshot is not for other threads; the message thread reads the state.
-    auto p = juce::MessageManager::existsAndIsCurrentThread() ? readParametersFromState() : unmappedParameters;
+    auto p = isMessageThread() ? readParametersFromState() : unmappedParameters;
     p.isMapped = false;
 
     if (slot == nullptr)
@@ -862,7 +863,7 @@ void Transformer::releaseLatch (int latchLayer, int feedLayer)
 {
     const juce::ScopedLock sl (lock);
     auto& keys = host.getKeyState();
-    const bool messageThread = juce::MessageManager::existsAndIsCurrentThread();
+    const bool messageThread = isMessageThread();
     bool latched = false;
     for (int note = 0; note < noteCount; ++note)
     {
