@@ -1,4 +1,5 @@
 #include "core/HarvexAudioProcessor.h"
+#include "engine/playback/PlaybackEngine.h"
 #include "support/AllocationCounter.h"
 #include "core/settings/SettingsTestSupport.h"
 #include "engine/instrument/SamplerFixtures.h"
@@ -312,6 +313,30 @@ TEST (HarvexAudioProcessor, AudioCallbackAllocatesNothing)
             EXPECT_EQ (counter.getCount(), 0u) << "prepared " << c.prepared << ", block " << c.block;
         }
     }
+}
+
+// What the first playback of the builder builds once for the process (the rest's chord type among
+// it) is built before the first block, not by the audio callback.
+TEST (HarvexAudioProcessor, TheProcessFirstBuilderPlaybackAllocatesNothingInTheCallback)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    prepare (p, 48000.0, 64);
+    auto& model = p.getManager().getProgressionModel();
+    model.getSlot (0, 0)->setChord (harvex::analyseChordFromPitches ({60, 64, 67}));
+    model.getSlot (1, 0)->setChord (harvex::analyseChordFromPitches ({62, 65, 69}));
+    p.getManager().getPlaybackEngine().play ("builder", {});
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    harvex::test::ScopedAllocationCounter counter;
+    for (int i = 0; i < 400; ++i)
+    {
+        midi.clear();
+        p.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_GE (model.playingSlotIdx.load(), 0);
 }
 
 // The buffer is analysed in parts: a peak in the last part still reaches the meter.
