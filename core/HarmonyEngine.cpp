@@ -1,6 +1,7 @@
 #include "core/HarmonyEngine.h"
 
 #include "core/state/HarvexState.h"
+#include "core/state/ThreadRole.h"
 #include "theory/ChordIdentification.h"
 #include "theory/MovePitchesToScale.h"
 #include "theory/MusicDatabase.h"
@@ -34,7 +35,7 @@ namespace
 
     bool onMessageThread()
     {
-        return juce::MessageManager::existsAndIsCurrentThread();
+        return isMessageThread();
     }
 
     int rootPitchClassOf (const ConstChordPtr& chord)
@@ -335,7 +336,7 @@ juce::String HarmonyEngine::makePathKey (const Scale& from, const Scale& to, int
 // the change is dispatched hears it before this engine's own callbacks have copied it.
 bool HarmonyEngine::readsStateDirectly() noexcept
 {
-    return juce::MessageManager::existsAndIsCurrentThread();
+    return isMessageThread();
 }
 
 int HarmonyEngine::currentPlaybackOctave() const

@@ -3,6 +3,7 @@
 #include "core/StateFiles.h"
 #include "core/StateVersionConversions.h"
 #include "core/state/SharedTexts.h"
+#include "core/state/ThreadRole.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -152,6 +153,8 @@ void HarvexAudioProcessor::releaseResources() {}
 
 void HarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
+    // What the callback asks about its thread is answered without JUCE's message-thread mutex.
+    const harvex::AudioCallbackThread audioThread;
     const auto numSamples = buffer.getNumSamples();
     manager.getPlaybackEngine().syncWithHost (getPlayHead());
 

@@ -6,6 +6,7 @@
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
 #include "core/state/SharedTexts.h"
+#include "core/state/ThreadRole.h"
 #include "data/ChordSetLoader.h"
 #include "theory/ScaleLookups.h"
 
@@ -155,7 +156,7 @@ HarvexManager::~HarvexManager()
 // copies that followDetectionQueries keeps.
 bool HarvexManager::isEditingChord()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         return state.displayState.isEditingChord.get();
 
     return editingChordCopy.load();
@@ -163,7 +164,7 @@ bool HarvexManager::isEditingChord()
 
 bool HarvexManager::isBassNotationShown()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         return state.displayState.bassNotation.get();
 
     return bassNotationCopy.load();
@@ -171,7 +172,7 @@ bool HarvexManager::isBassNotationShown()
 
 bool HarvexManager::isMapped()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         return state.mappingState.isMapped.get();
 
     return mappedCopy.load();
@@ -192,7 +193,7 @@ float HarvexManager::getElapsedSeconds()
 std::shared_ptr<Scale> HarvexManager::getSelectedScale()
 {
     // Detection threads must not read the tree, which only the message thread writes.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         return getScaleById (state.displayState.selectedScale.get());
 
     const auto* slot = selectedScaleSlot.load();

@@ -1,4 +1,5 @@
 #include "core/state/SharedTexts.h"
+#include "core/state/ThreadRole.h"
 #include "progression/ProgressionModel.h"
 
 namespace harvex
@@ -275,7 +276,7 @@ int ProgressionModel::getNextMultiTab()
 void ProgressionModel::selectTab (int tabIdx)
 {
     // The audio thread builds no log lines: off the message thread an index is checked quietly.
-    const auto valid = juce::MessageManager::existsAndIsCurrentThread()
+    const auto valid = isMessageThread()
                            ? validAccessTabIdx (tabIdx)
                            : tabIdx >= 0 && tabIdx < maxTabs && tabIdx < getNumTabs();
 
@@ -337,7 +338,7 @@ void ProgressionModel::publishMultiTabs()
 void ProgressionModel::announceSelectedTab()
 {
     // Posting an action message allocates, so the audio thread leaves it to the message thread.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         sendActionMessage (texts::selectedTabNum());
     else
         selectionAnnouncer.triggerAsyncUpdate();

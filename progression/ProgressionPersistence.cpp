@@ -5,6 +5,7 @@
 #include "progression/ProgressionSlotSettings.h"
 
 #include "core/state/SharedTexts.h"
+#include "theory/ChordAnalysis.h"
 #include "theory/ChordFromXml.h"
 #include "theory/ChordIdentification.h"
 
@@ -96,6 +97,18 @@ namespace
 
         if (! anyNote)
             return getRestChord();
+
+        // A slot may hold a single note, which chord identification leaves out.
+        if (notes.getNoteCount (false) == 1)
+        {
+            const auto pitches = notes.getPitches (true);
+            auto chord = analyseChordFromPitches (pitches);
+
+            if (chord != nullptr)
+                chord->setNotesWithVelocities (pitches, notes.getVelocities());
+
+            return chord;
+        }
 
         return identifyChordFromNotes (notes);
     }

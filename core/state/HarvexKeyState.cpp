@@ -1,6 +1,7 @@
 #include "core/state/HarvexKeyState.h"
 
 #include "core/state/KeyStateCache.h"
+#include "core/state/ThreadRole.h"
 
 namespace harvex
 {
@@ -58,7 +59,7 @@ HarvexKeyState::~HarvexKeyState() = default;
 
 void HarvexKeyState::notifyChange()
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         sendChangeMessage();
     else
         relayPending = true;

@@ -114,6 +114,8 @@ PlaybackEngine::PlaybackEngine (TransformerHost& hostToUse, Transformer& transfo
     , progressionFollower (std::make_unique<ProgressionFollower> (*this))
 {
     pending.ensureSize ((size_t) pendingEventCapacity * bytesPerEvent);
+    // The audio thread asks every slot whether it is a rest; the rest's type is built once here.
+    [[maybe_unused]] const auto& rest = getRestChord();
     auto& state = host.getState();
     state.addStateListener (this, state.triggerState);
     refreshFromState();

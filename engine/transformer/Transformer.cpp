@@ -2,6 +2,7 @@
 
 #include "core/state/HarvexKeyState.h"
 #include "core/state/MidiEventWalk.h"
+#include "core/state/ThreadRole.h"
 #include "core/state/MidiKeyboardState.h"
 #include "engine/mapping/MappingController.h"
 #include "engine/transformer/MidiSequenceOps.h"
@@ -46,6 +47,20 @@ namespace
         }
     }
 
+    /** Appends a short channel message at time 0 in the buffer's own layout (time, size, bytes). */
+    void appendAtZero (juce::MidiBuffer& buffer, juce::uint8 status, juce::uint8 data1, juce::uint8 data2) noexcept
+    {
+        constexpr juce::int32 time = 0;
+        constexpr juce::uint16 size = 3;
+        juce::uint8 event[sizeof (time) + sizeof (size) + size] = {};
+        std::memcpy (event, &time, sizeof (time));
+        std::memcpy (event + sizeof (time), &size, sizeof (size));
+        event[sizeof (time) + sizeof (size)] = status;
+        event[sizeof (time) + sizeof (size) + 1] = data1;
+        event[sizeof (time) + sizeof (size) + 2] = data2;
+        buffer.data.addArray (static_cast<const juce::uint8*> (event), (int) sizeof (event));
+    }
+
     // The layers whose notes the reset turns off, besides the counted notes.
     constexpr int resetLayers[] = {HarvexKeyState::midiInputLayer,         HarvexKeyState::fretboardLayer,
                                    HarvexKeyState::hoveredChordLayer,      HarvexKeyState::arpeggioLayer,
@@ -73,8 +88,15 @@ Transformer::Transformer (TransformerHost& hostToUse)
 
     auto& state = host.getState();
     rebuildOutputChannelBuffer (state.triggerState.outputMIDIChannel.get());
-    // The consumers of the output know these bytes and take them in one go.
-    allNotesOffAllChannels.data.addArray (AllNotesOff::bytes.data(), AllNotesOff::numBytes);
+    // The panic of every channel: all notes off and all sound off on each, 288 bytes. A note-off for
+    // every note of every channel would be 18 KB, which a host's buffer (JUCE's VST3 wrapper reserves
+    // 2 KB) grows to hold on the audio thread; the notes known to sound get their own note-offs.
+    allNotesOffAllChannels.data.ensureStorageAllocated (16 * 2 * 9);
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        appendAtZero (allNotesOffAllChannels, (juce::uint8) (0xb0 | channel), 123, 0);
+        appendAtZero (allNotesOffAllChannels, (juce::uint8) (0xb0 | channel), 120, 0);
+    }
 
     state.addStateListener (this, state.arpState);
     state.addStateListener (this, state.strumState);
@@ -173,7 +195,7 @@ TransformerParameters Transformer::getPreviewParameters() const
 TransformerParameters Transformer::getParametersForSlot (std::shared_ptr<PSlot> slot) const
 {
     // The audio thread's snapshot is not for other threads; the message thread reads the state.
-    auto p = juce::MessageManager::existsAndIsCurrentThread() ? readParametersFromState() : unmappedParameters;
+    auto p = isMessageThread() ? readParametersFromState() : unmappedParameters;
     p.isMapped = false;
 
     if (slot == nullptr)
@@ -833,8 +855,17 @@ void Transformer::releaseSustainForPanic()
 void Transformer::sendPanic (const juce::MidiBuffer& prepared)
 {
     releaseSustainForPanic();
+    auto& keys = host.getKeyState();
+
+    // The notes that sound on the output channel get a note-off of their own before the controllers,
+    // for receivers that ignore those.
+    if (&prepared == &allNotesOffAllChannels)
+        for (int note = 0; note < noteCount; ++note)
+            if (keys.getSoundingCount (note) > 0)
+                panicNoteOffs[(size_t) (note / 64)] |= std::uint64_t (1) << (note % 64);
+
     // Every note-off of the panic leaves, however many note-ons a key had.
-    host.getKeyState().clearSoundingCounts();
+    keys.clearSoundingCounts();
     futureEvents.clear();
     panics[(size_t) numPanics++] = &prepared;
 }
@@ -862,7 +893,7 @@ void Transformer::releaseLatch (int latchLayer, int feedLayer)
 {
     const juce::ScopedLock sl (lock);
     auto& keys = host.getKeyState();
-    const bool messageThread = juce::MessageManager::existsAndIsCurrentThread();
+    const bool messageThread = isMessageThread();
     bool latched = false;
     for (int note = 0; note < noteCount; ++note)
     {
@@ -945,10 +976,19 @@ void Transformer::writeOutput (juce::MidiBuffer& output, int numSamples)
     const auto behaviour = sustainPedalBehaviour.load();
 
     // A panic leaves at the block's first sample, ahead of everything else. The prepared buffers
-    // all sit at time 0, so their bytes are appended whole, in one copy: adding 2048 events one by
+    // all sit at time 0, so their bytes are appended whole, in one copy: adding 128 events one by
     // one would search the buffer for each of them, and adding the array would copy byte by byte.
     for (int i = 0; i < numPanics; ++i)
     {
+        if (panics[(size_t) i] == &allNotesOffAllChannels)
+        {
+            const auto status = (juce::uint8) outputChannelStatus (0x80);
+            for (int note = 0; note < noteCount; ++note)
+                if ((panicNoteOffs[(size_t) (note / 64)] >> (note % 64)) & 1)
+                    appendAtZero (output, status, (juce::uint8) note, 0);
+            panicNoteOffs = {};
+        }
+
         const auto& bytes = panics[(size_t) i]->data;
         output.data.addArray (bytes.begin(), bytes.size());
     }

@@ -382,6 +382,7 @@ private:
     bool cancelFutureEventsFlag = false;             // audio thread only
     std::array<const juce::MidiBuffer*, 2> panics{}; // the prepared buffers to send in this pass
     int numPanics = 0;
+    std::array<std::uint64_t, 2> panicNoteOffs{}; // the notes the all-channels panic turns off, a bit each
     // Read by every pass, so kept here beside the rest of what it reads rather than by their queues.
     int numQueuedPreviews = 0, numQueuedKeys = 0;
     juce::AbstractFifo scheduledFifo{scheduledCapacity};

@@ -20,6 +20,8 @@ TEST (HarvexAudioProcessorRealTime, TheCallbackNeitherAllocatesNorWaitsWhileTheM
     {
         EXPECT_EQ (figures.waits, 0u) << figures.waitingBlocks << " of " << figures.countedBlocks
                                       << " blocks waited for a lock";
+        // Not even uncontended: the message thread takes it all the time.
+        EXPECT_EQ (figures.messageThreadMutexLocks, 0u) << "the audio thread asked JUCE which thread it is";
     }
 
     // Every kind of 64-sample block is met, and the p99 of them all lies among the kinds' own.

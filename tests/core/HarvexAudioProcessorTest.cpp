@@ -1,7 +1,10 @@
 #include "core/HarvexAudioProcessor.h"
+#include "engine/playback/PlaybackEngine.h"
 #include "support/AllocationCounter.h"
 #include "core/settings/SettingsTestSupport.h"
 #include "engine/instrument/SamplerFixtures.h"
+#include "progression/ProgressionModel.h"
+#include "theory/ChordAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +315,30 @@ TEST (HarvexAudioProcessor, AudioCallbackAllocatesNothing)
     }
 }
 
+// What the first playback of the builder builds once for the process (the rest's chord type among
+// it) is built before the first block, not by the audio callback.
+TEST (HarvexAudioProcessor, TheProcessFirstBuilderPlaybackAllocatesNothingInTheCallback)
+{
+    HarvexAudioProcessor p (PluginVariant::instrument);
+    prepare (p, 48000.0, 64);
+    auto& model = p.getManager().getProgressionModel();
+    model.getSlot (0, 0)->setChord (harvex::analyseChordFromPitches ({60, 64, 67}));
+    model.getSlot (1, 0)->setChord (harvex::analyseChordFromPitches ({62, 65, 69}));
+    p.getManager().getPlaybackEngine().play ("builder", {});
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    harvex::test::ScopedAllocationCounter counter;
+    for (int i = 0; i < 400; ++i)
+    {
+        midi.clear();
+        p.processBlock (buffer, midi);
+    }
+    EXPECT_EQ (counter.getCount(), 0u);
+    EXPECT_GE (model.playingSlotIdx.load(), 0);
+}
+
 // The buffer is analysed in parts: a peak in the last part still reaches the meter.
 TEST (HarvexAudioProcessor, BlockLargerThanPreparedIsAnalysedWhole)
 {
@@ -389,6 +416,72 @@ TEST (HarvexAudioProcessor, StateRoundTripsAndRejectsGarbage)
     b.setStateInformation (chunk.getData(), (int) chunk.getSize() - 1);
     EXPECT_EQ (restored.arpState.arpPatternId.get(), 7);
     EXPECT_EQ (restored.displayState.font.get(), "Serif");
+
+    juce::MemoryBlock again;
+    b.getStateInformation (again);
+    EXPECT_EQ (again, chunk);
+}
+
+// A project with slots of every size from one note to eight, on more than one pattern, with the
+// builder's editing flags: a fresh instance restores every slot and saves the very same bytes.
+TEST (HarvexAudioProcessor, BuilderSlotsOfOneToEightNotesSurviveARestore)
+{
+    using Model = harvex::ProgressionModel;
+    HarvexAudioProcessor a (PluginVariant::instrument);
+    auto& model = a.getManager().getProgressionModel();
+    ASSERT_TRUE (model.addNewTab (1, "Verse"));
+    ASSERT_TRUE (model.addNewTab (2, "Bridge"));
+
+    const auto chordOf = [] (int numNotes, int bass)
+    {
+        std::vector<int> pitches;
+        for (int i = 0; i < numNotes; ++i)
+            pitches.push_back (bass + i * 5 + (i % 2));
+        return harvex::analyseChordFromPitches (pitches);
+    };
+
+    for (int notes = 1; notes <= 8; ++notes)
+        model.getUndoManager().perform (new Model::AddSlotAt (model, notes - 1, 0, chordOf (notes, 40 + notes)));
+    for (int notes = 1; notes <= 3; ++notes)
+        model.getUndoManager().perform (new Model::AddSlotAt (model, notes, 1, chordOf (notes, 60)));
+    model.getUndoManager().perform (new Model::AddSlotAt (model, 0, 2, chordOf (1, 72)));
+
+    model.selectedTabNum = 1;
+    model.isEditingTabNum = 1;
+    model.isEditingIndex = 2;
+    model.isLooping = true;
+
+    juce::MemoryBlock chunk;
+    a.getStateInformation (chunk);
+
+    HarvexAudioProcessor b (PluginVariant::instrument);
+    b.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    auto& restored = b.getManager().getProgressionModel();
+
+    ASSERT_EQ (restored.getNumTabs(), 3);
+    for (int tab = 0; tab < 3; ++tab)
+    {
+        for (int index = 0; index < 8; ++index)
+        {
+            const auto saved = model.getSlot (index, tab);
+            const auto read = restored.getSlot (index, tab);
+            ASSERT_NE (read, nullptr);
+            const auto savedChord = saved->getChord();
+            const auto readChord = read->getChord();
+            ASSERT_EQ (readChord == nullptr, savedChord == nullptr) << "pattern " << tab << ", slot " << index;
+            if (savedChord == nullptr)
+                continue;
+            EXPECT_EQ (readChord->getPitches (true), savedChord->getPitches (true)) << tab << "/" << index;
+            EXPECT_EQ (readChord->getChordName(), savedChord->getChordName()) << tab << "/" << index;
+            EXPECT_EQ (read->isRest(), saved->isRest()) << tab << "/" << index;
+        }
+    }
+    ASSERT_NE (restored.getSlot (0, 0)->getChord(), nullptr);
+    EXPECT_EQ (restored.getSlot (0, 0)->getChord()->getPitches (true), std::vector<int> ({41}));
+    EXPECT_EQ (restored.selectedTabNum.load(), 1);
+    EXPECT_EQ (restored.isEditingTabNum.load(), 1);
+    EXPECT_EQ (restored.isEditingIndex.load(), 2);
+    EXPECT_TRUE (restored.isLooping.load());
 
     juce::MemoryBlock again;
     b.getStateInformation (again);

@@ -215,9 +215,14 @@ TEST_F (ProgressionTest, SlotTimingAndChordsReadFromOutsideValues)
         EXPECT_EQ (s.repeat, row.repeat) << row.attributes;
     }
 
-    // One pitch, however often, names no chord; no note at all is a rest; the last item decides.
-    EXPECT_TRUE (Model::slotFromXml (*xml (slotXml (0, "60")))->isEmpty());
-    EXPECT_TRUE (Model::slotFromXml (*xml (slotXml (0, "60 60 60")))->isEmpty());
+    // One pitch, however often, is that note; no note at all is a rest; the last item decides.
+    for (const auto* notes : {"60", "60 60 60"})
+    {
+        const auto single = Model::slotFromXml (*xml (slotXml (0, notes)));
+        ASSERT_FALSE (single->isEmpty()) << notes;
+        EXPECT_FALSE (single->isRest()) << notes;
+        EXPECT_EQ (single->getChord()->getPitchesOnePerPitchClass(), std::vector<int> ({60})) << notes;
+    }
     EXPECT_TRUE (Model::slotFromXml (*xml (slotXml (0, "rest")))->isRest());
     EXPECT_TRUE (Model::slotFromXml (*xml (slotXml (0, "999 -4")))->isEmpty());
     EXPECT_TRUE (

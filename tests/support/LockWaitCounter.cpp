@@ -1,9 +1,12 @@
 #include "support/LockWaitCounter.h"
 
+#include <juce_events/juce_events.h>
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
 
+#include <atomic>
 #include <cerrno>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -17,7 +20,9 @@
 namespace
 {
 thread_local bool counting = false;
-thread_local std::size_t locks = 0, waits = 0;
+thread_local std::size_t locks = 0, waits = 0, watchedLocks = 0;
+thread_local const void* lastLocked = nullptr;
+std::atomic<const void*> watched{nullptr};
 } // namespace
 
 #if ! HARVEX_NO_LOCK_HOOK
@@ -53,6 +58,9 @@ extern "C"
         if (counting)
         {
             ++locks;
+            lastLocked = mutex;
+            if (mutex == watched.load (std::memory_order_relaxed))
+                ++watchedLocks;
             if (pthread_mutex_trylock (mutex) == 0)
                 return 0;
             ++waits;
@@ -108,8 +116,10 @@ namespace harvex::test
 ScopedLockWaitCounter::ScopedLockWaitCounter()
     : startLocks (locks)
     , startWaits (waits)
+    , startWatched (watchedLocks)
     , wasCounting (counting)
 {
+    lastLocked = nullptr;
     counting = true;
 }
 
@@ -126,6 +136,29 @@ std::size_t ScopedLockWaitCounter::getLocks() const noexcept
 std::size_t ScopedLockWaitCounter::getWaits() const noexcept
 {
     return waits - startWaits;
+}
+
+const void* ScopedLockWaitCounter::getLastLocked() const noexcept
+{
+    return lastLocked;
+}
+
+void ScopedLockWaitCounter::watch (const void* mutex) noexcept
+{
+    watched.store (mutex);
+}
+
+std::size_t ScopedLockWaitCounter::getWatchedLocks() const noexcept
+{
+    return watchedLocks - startWatched;
+}
+
+const void* ScopedLockWaitCounter::findMessageThreadIdMutex()
+{
+    auto* messageManager = juce::MessageManager::getInstance();
+    ScopedLockWaitCounter counter;
+    [[maybe_unused]] const auto answer = messageManager->isThisTheMessageThread();
+    return isAvailable() && counter.getLocks() == 1 ? counter.getLastLocked() : nullptr;
 }
 
 bool ScopedLockWaitCounter::isAvailable() noexcept

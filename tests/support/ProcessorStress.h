@@ -30,6 +30,8 @@ struct StressFigures
 {
     std::size_t blocks = 0, countedBlocks = 0, allocations = 0, locks = 0, waits = 0;
     std::size_t allocatingBlocks = 0, waitingBlocks = 0, blocks64 = 0;
+    // Locks of the mutex behind JUCE's message-thread test, which the message thread shares.
+    std::size_t messageThreadMutexLocks = 0;
     double p50Us64 = 0.0, p99Us64 = 0.0, worstUs64 = 0.0;
     // The same blocks in the audio thread's own processor time, without the time it was preempted.
     double p99CpuUs64 = 0.0;
@@ -230,6 +232,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
         return (double) t.tv_sec * 1.0e6 + (double) t.tv_nsec * 1.0e-3;
     };
 
+    ScopedLockWaitCounter::watch (ScopedLockWaitCounter::findMessageThreadIdMutex());
     std::thread audio (
         [&]
         {
@@ -278,7 +281,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
                     midi.addEvent (juce::MidiMessage::pitchWheel (1, 8192 + (block % 50) * 40), n - 1);
 
                 const bool soundBefore = changingSound.load();
-                std::size_t allocations = 0, locks = 0, waits = 0;
+                std::size_t allocations = 0, locks = 0, waits = 0, messageThreadLocks = 0;
                 const auto cpuStart = threadCpuUs();
                 const auto start = std::chrono::steady_clock::now();
                 {
@@ -288,6 +291,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
                     allocations = allocationCounter.getCount();
                     locks = lockCounter.getLocks();
                     waits = lockCounter.getWaits();
+                    messageThreadLocks = lockCounter.getWatchedLocks();
                 }
                 const auto end = std::chrono::steady_clock::now();
                 const auto cpuUs = threadCpuUs() - cpuStart;
@@ -302,6 +306,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
                     figures.allocations += allocations;
                     figures.locks += locks;
                     figures.waits += waits;
+                    figures.messageThreadMutexLocks += messageThreadLocks;
                     figures.allocatingBlocks += allocations > 0 ? 1 : 0;
                     figures.waitingBlocks += waits > 0 ? 1 : 0;
                     if (n == 64 && blocks64.size() < blocks64.capacity())
@@ -389,6 +394,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
 
     done = true;
     audio.join();
+    ScopedLockWaitCounter::watch (nullptr);
     figures.editsPerSecond =
         figures.edits / std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
 

@@ -135,9 +135,10 @@ INSTANTIATE_TEST_SUITE_P (Tempi, TransformerArpeggioRelease,
                                              ArpReleaseCase{44100.0, 133.0}, ArpReleaseCase{96000.0, 97.5}));
 
 //==============================================================================
-// The panic of all channels is 2,048 note-offs in one block: every one reaches the host, and the
+// The panic of all channels is all notes off and all sound off on every channel, with a note-off
+// for each note known to sound, in one block: within the 2,048 bytes a host's buffer holds, and the
 // preview instrument lets go of notes on the last channel too.
-TEST (TransformerPanic, EveryNoteOffOfTheAllChannelsPanicArrives)
+TEST (TransformerPanic, TheAllChannelsPanicSilencesEveryChannelWithinAHostsBuffer)
 {
     harvex::test::InstalledSound sound;
     ClockRig rig (48000.0, 512, 120.0);
@@ -160,12 +161,40 @@ TEST (TransformerPanic, EveryNoteOffOfTheAllChannelsPanicArrives)
     ASSERT_EQ (keysDown(), 3);
 
     rig.engine().requestAllNotesOffAllChannels();
-    const auto out = rig.run();
-    int total = 0;
-    for (const auto& e : out)
-        total += e.status == 0x80 ? 1 : 0;
-    EXPECT_EQ (total, 2048);
+    juce::AudioBuffer<float> buffer (2, 512);
+    rig.processor.processBlock (buffer, rig.midi);
+    EXPECT_LE (rig.midi.data.size(), 2048);
+
+    std::vector<int> noteOffs;
+    std::array<int, 16> allNotesOff{}, allSoundOff{};
+    for (const auto meta : rig.midi)
+    {
+        const auto m = meta.getMessage();
+        EXPECT_EQ (meta.samplePosition, 0);
+        if (m.isNoteOff())
+        {
+            EXPECT_EQ (m.getChannel(), 16);
+            noteOffs.push_back (m.getNoteNumber());
+        }
+        else if (m.isAllNotesOff())
+            ++allNotesOff[(size_t) m.getChannel() - 1];
+        else if (m.isAllSoundOff())
+            ++allSoundOff[(size_t) m.getChannel() - 1];
+        else
+            ADD_FAILURE() << m.getDescription();
+    }
+    rig.midi.clear();
+    EXPECT_EQ (noteOffs, std::vector<int> ({96, 100, 103}));
+    for (int channel = 0; channel < 16; ++channel)
+    {
+        EXPECT_EQ (allNotesOff[(size_t) channel], 1) << channel + 1;
+        EXPECT_EQ (allSoundOff[(size_t) channel], 1) << channel + 1;
+    }
     EXPECT_EQ (keysDown(), 0);
+
+    // The notes it turned off are not turned off again by the next panic.
+    rig.engine().requestAllNotesOffAllChannels();
+    EXPECT_TRUE (rig.run().empty());
 }
 
 //==============================================================================

@@ -283,7 +283,7 @@ TEST (Transformer, OutputChannelPanicFollowsTheChannel)
         EXPECT_EQ (out[(size_t) note].data1, note);
         EXPECT_EQ (out[(size_t) note].offset, 0);
     }
-    EXPECT_EQ (rig.engine().getAllNotesOffAllChannels().getNumEvents(), 2048);
+    EXPECT_EQ (rig.engine().getAllNotesOffAllChannels().getNumEvents(), 32);
 }
 
 TEST (Transformer, AllChannelsPanicDropsFutureEventsUnderAHeldPedal)
@@ -301,12 +301,17 @@ TEST (Transformer, AllChannelsPanicDropsFutureEventsUnderAHeldPedal)
 
     rig.engine().requestAllNotesOffAllChannels();
     const auto out = rig.run();
-    ASSERT_EQ (out.size(), 2048u);
-    for (const auto& e : out)
+    // The held note's own note-off, then all notes off and all sound off on every channel.
+    ASSERT_EQ (out.size(), 33u);
+    EXPECT_EQ (out[0].status, 0x80);
+    EXPECT_EQ (out[0].data1, 60);
+    for (size_t i = 1; i < out.size(); ++i)
     {
-        EXPECT_EQ (e.status & 0xf0, 0x80);
-        EXPECT_EQ (e.offset, 0);
+        EXPECT_EQ (out[i].status, 0xb0 | (int) ((i - 1) / 2));
+        EXPECT_EQ (out[i].data1, i % 2 == 1 ? 123 : 120);
     }
+    for (const auto& e : out)
+        EXPECT_EQ (e.offset, 0);
     EXPECT_FALSE (rig.engine().isInternalSustainDown());
     EXPECT_FALSE (rig.keys().isKeyOn (60, HarvexKeyState::sustainLayer));
     EXPECT_EQ (rig.keys().getSoundingCount (60), 0);
@@ -438,6 +443,34 @@ TEST (Transformer, ChordsAndPanicsAllocateNothing)
             rig.midi.clear();
         }
         EXPECT_EQ (counter.getCount(), 0u) << blockSize;
+    }
+}
+
+// JUCE's VST3 wrapper hands the plug-in a buffer of 2,048 bytes: a panic with every note of a
+// chord of ten sounding fits it, so the host's buffer does not grow on the audio thread.
+TEST (Transformer, APanicFitsTheBufferAHostReserves)
+{
+    for (const bool allChannels : {true, false})
+    {
+        Rig rig;
+        for (int n = 0; n < 10; ++n)
+            rig.noteOn (50 + n);
+        rig.run();
+
+        juce::MidiBuffer hostBuffer;
+        hostBuffer.ensureSize (2048);
+        const auto* storage = hostBuffer.data.begin();
+        juce::AudioBuffer<float> buffer (2, rig.block);
+        if (allChannels)
+            rig.engine().requestAllNotesOffAllChannels();
+        else
+            rig.engine().requestAllNotesOffOutputChannel();
+
+        harvex::test::ScopedAllocationCounter counter;
+        rig.processor.processBlock (buffer, hostBuffer);
+        EXPECT_EQ (counter.getCount(), 0u) << allChannels;
+        EXPECT_EQ (hostBuffer.data.begin(), storage) << allChannels;
+        EXPECT_GE (hostBuffer.getNumEvents(), 10) << allChannels;
     }
 }
 

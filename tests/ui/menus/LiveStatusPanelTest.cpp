@@ -41,14 +41,17 @@ namespace
 
         midi.clear();
         processor.processBlock (buffer, midi);
-        std::set<std::pair<int, int>> released; // (channel, key)
+        std::set<int> allNotesOff, allSoundOff; // channels
         for (const auto meta : midi)
         {
             const auto m = meta.getMessage();
-            if (m.isNoteOff())
-                released.insert ({m.getChannel(), m.getNoteNumber()});
+            if (m.isAllNotesOff())
+                allNotesOff.insert (m.getChannel());
+            else if (m.isAllSoundOff())
+                allSoundOff.insert (m.getChannel());
         }
-        EXPECT_EQ (released.size(), 16u * 128u) << "every key of every channel is released";
+        EXPECT_EQ (allNotesOff.size(), 16u) << "every channel's notes are turned off";
+        EXPECT_EQ (allSoundOff.size(), 16u) << "every channel's sound is turned off";
     }
 
     TEST_F (LiveStatusPanelTest, TheAudioSwitchTellsTheUserAndTheAudioReadoutsFollowWithinAPoll)
