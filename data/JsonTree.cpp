@@ -34,8 +34,14 @@ namespace
 
     constexpr ByteClasses byteClasses = makeByteClasses();
 
-    bool isWhitespace (char c) noexcept { return byteClasses.whitespace[(unsigned char) c]; }
-    bool isPlain (char c) noexcept { return byteClasses.plain[(unsigned char) c]; }
+    bool isWhitespace (char c) noexcept
+    {
+        return byteClasses.whitespace[(unsigned char) c];
+    }
+    bool isPlain (char c) noexcept
+    {
+        return byteClasses.plain[(unsigned char) c];
+    }
 
     int hexValue (char c) noexcept
     {
@@ -434,7 +440,8 @@ bool JsonTree::parseNumber (Node& node)
     const auto* digitsStart = pos;
 
     // Eighteen digits cannot overflow, so those need no check.
-    for (const auto* safeEnd = pos + juce::jmin ((ptrdiff_t) 18, end - pos); pos < safeEnd && *pos >= '0' && *pos <= '9';)
+    for (const auto* safeEnd = pos + juce::jmin ((ptrdiff_t) 18, end - pos);
+         pos < safeEnd && *pos >= '0' && *pos <= '9';)
         value = value * 10 - (*pos++ - '0');
 
     while (isDigit())
@@ -592,8 +599,13 @@ juce::var JsonTree::toVar (int node) const
             for (auto child = firstChild (node); child >= 0; child = nextSibling (child))
             {
                 const auto name = key (child);
-                object->setProperty (juce::Identifier (juce::String::fromUTF8 (name.data(), (int) name.size())),
-                                     toVar (child));
+                const juce::Identifier id (juce::String::fromUTF8 (name.data(), (int) name.size()));
+
+                // A repeated name replaces the earlier value without comparing the two: juce's
+                // comparison of a number with a string reads the string with its own double
+                // reader, which overflows on a long exponent.
+                object->getProperties().remove (id);
+                object->setProperty (id, toVar (child));
             }
 
             return object.release();

@@ -44,6 +44,24 @@ namespace
         }
     }
 
+    int integerBitsOf (int format)
+    {
+        switch (format & SF_FORMAT_SUBMASK)
+        {
+            case SF_FORMAT_PCM_S8:
+            case SF_FORMAT_PCM_U8:
+                return 8;
+            case SF_FORMAT_PCM_16:
+                return 16;
+            case SF_FORMAT_PCM_24:
+                return 24;
+            case SF_FORMAT_PCM_32:
+                return 32;
+            default:
+                return 0;
+        }
+    }
+
     /** A descriptor of the file, only when it is a regular file: a pipe or a device would block. */
     int openRegularFile (const juce::File& file, juce::String& error)
     {
@@ -113,8 +131,10 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
         return nullptr;
     }
 
-    return std::unique_ptr<AudioFileReader> (
+    std::unique_ptr<AudioFileReader> reader (
         new AudioFileReader (std::move (handle), (double) info.samplerate, info.channels, (juce::int64) info.frames));
+    reader->integerBits = integerBitsOf (info.format);
+    return reader;
 }
 
 int AudioFileReader::read (juce::AudioBuffer<float>& dest, int numFrames)

@@ -27,6 +27,8 @@ public:
     int getNumChannels() const noexcept { return numChannels; }
     /** The length the file announces; reading may end earlier. */
     juce::int64 getLengthInFrames() const noexcept { return lengthInFrames; }
+    /** The bits of each sample of integer PCM (FLAC included); 0 for floating-point or lossy data. */
+    int getIntegerBits() const noexcept { return integerBits; }
 
     /**
         Reads the next numFrames frames into the first channels of dest (which has at least
@@ -44,6 +46,7 @@ private:
     double sampleRate = 0.0;
     int numChannels = 0;
     juce::int64 lengthInFrames = 0;
+    int integerBits = 0;
     std::vector<float> interleaved;
 };
 

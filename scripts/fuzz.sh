@@ -76,9 +76,9 @@ seed() {
             cp tests/fixtures/sync/*.sync "$corpus/"
             printf '50123' >"$corpus/port"; printf -- '-1' >"$corpus/negative" ;;
         SampleFile)
-            cp "$work/audio/tone.flac" "$corpus/" ;;
+            cp "$work/audio/"* tests/fixtures/audio/hostile-samples/* "$corpus/" ;;
         AudioFile)
-            cp "$work/audio/"* tests/fixtures/audio/hostile/* "$corpus/" ;;
+            cp "$work/audio/"* tests/fixtures/audio/hostile/* tests/fixtures/audio/hostile-samples/* "$corpus/" ;;
         *)
             cp tests/fixtures/xml/*/*.xml "$corpus/" ;;
     esac

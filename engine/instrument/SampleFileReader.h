@@ -8,33 +8,21 @@ namespace harvex
 {
 
 /**
-    A reader for a sample file of the sounds folder, whose end is fixed when it is opened. JUCE's
-    file stream asks the file system for the size of the path on every end-of-file check, so a file
-    replaced or cut while it is read (a user copying sounds in during the scan) reads as never
-    ending, and the FLAC decoder then waits for bytes forever. Null when the file is not audio.
+    A reader for a sample file of the sounds folder. Such a file can be damaged or come from
+    anywhere, so it is read through the same libsndfile reader as the audio files the analysis
+    opens (AudioFileReader), not through JUCE's readers, which trust the sizes and counts a header
+    gives. The reader reads from the start on, in order, as the sampler decodes.
+
+    Null, with the reason in error, for a file that is not WAV, AIFF, FLAC or Ogg audio, or that
+    has more than maxChannels channels or a rate outside minRate to maxRate. The length is what the
+    file announces, but never more frames than its bytes could hold.
 */
-std::unique_ptr<juce::AudioFormatReader> createSampleFileReader (juce::AudioFormatManager& formats,
-                                                                 const juce::File& file);
+std::unique_ptr<juce::AudioFormatReader> createSampleFileReader (const juce::File& file, juce::String& error);
 
-/** The stream under that reader: it ends at the size the file had when it was opened, or earlier
-    when the file is cut shorter meanwhile. */
-class FixedLengthFileInputStream : public juce::InputStream
+namespace sampleFileLimits
 {
-public:
-    explicit FixedLengthFileInputStream (const juce::File& file);
-
-    bool openedOk() const noexcept { return stream.openedOk(); }
-
-    juce::int64 getTotalLength() override { return length; }
-    bool isExhausted() override { return ended || stream.getPosition() >= length; }
-    int read (void* destBuffer, int maxBytesToRead) override;
-    juce::int64 getPosition() override { return stream.getPosition(); }
-    bool setPosition (juce::int64 position) override;
-
-private:
-    juce::FileInputStream stream;
-    const juce::int64 length;
-    bool ended = false;
-};
+    constexpr int maxChannels = 8;
+    constexpr double minRate = 8000.0, maxRate = 192000.0;
+} // namespace sampleFileLimits
 
 } // namespace harvex

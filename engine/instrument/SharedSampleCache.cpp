@@ -32,7 +32,6 @@ namespace
 SharedSampleCache::SharedSampleCache()
     : juce::Thread ("Harvex sound loader")
 {
-    formatManager.registerBasicFormats();
     startThread();
 }
 
@@ -107,10 +106,11 @@ HarvexSamplerSound::Ptr SharedSampleCache::find (const FileRequest& request, juc
 
     // Decoded outside the entries' lock: the loader's batch decodes each file once, and releasing
     // need not wait.
-    auto reader = createSampleFileReader (formatManager, file);
+    juce::String error;
+    auto reader = createSampleFileReader (file, error);
     if (reader == nullptr)
     {
-        skipReason = "cannot read " + file.getFullPathName() + "; its keys stay silent";
+        skipReason = "cannot read " + file.getFullPathName() + ": " + error + "; its keys stay silent";
         return nullptr;
     }
 
@@ -152,7 +152,7 @@ void SharedSampleCache::run()
         {
             const juce::ScopedLock busy (busyLock);
             if (! load->cancelled)
-                load->task (formatManager);
+                load->task();
         }
 
         // A few files at a time, side by side: decoding is most of a load. The busy lock is held

@@ -48,7 +48,7 @@ public:
     public:
         std::vector<FileRequest> files;
         /** Run on the loader thread in place of the files, when set. */
-        std::function<void (juce::AudioFormatManager&)> task;
+        std::function<void()> task;
         /** Called on the loader thread when the load is done, unless it was cancelled. */
         std::function<void()> onFinished;
 
@@ -93,7 +93,6 @@ private:
     void run() override;
     HarvexSamplerSound::Ptr find (const FileRequest& request, juce::String& skipReason);
 
-    juce::AudioFormatManager formatManager;
     juce::CriticalSection queueLock, busyLock;
     mutable juce::CriticalSection entriesLock;
     std::deque<std::shared_ptr<Load>> queue;

@@ -82,7 +82,6 @@ SoundManager::SoundManager (HarvexState& s, harvex_settings_data::ISettingsManag
     , settings (settingsManager)
     , notify (std::move (notifier))
 {
-    formatManager.registerBasicFormats();
     soundList = soundListJson.isEmpty() ? harvex_settings_data::getSoundCatalogue() : juce::JSON::parse (soundListJson);
     if (! soundList.isArray())
         log ("the sound list is not a list; the instrument stays silent");
@@ -331,7 +330,7 @@ SoundManager::LoadResult SoundManager::install()
 }
 
 SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const juce::File& folder,
-                                             juce::AudioFormatManager& formats, const std::atomic<bool>* stop)
+                                             const std::atomic<bool>* stop)
 {
     const auto stopped = [stop] { return stop != nullptr && stop->load (std::memory_order_relaxed); };
 
@@ -370,7 +369,8 @@ SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const j
                     if (! file.isAChildOf (folder) || ! file.existsAsFile())
                         continue;
 
-                    if (createSampleFileReader (formats, file) == nullptr)
+                    juce::String error;
+                    if (createSampleFileReader (file, error) == nullptr)
                     {
                         result.unreadableFiles.add (file.getFullPathName());
                         continue;
@@ -405,7 +405,7 @@ void SoundManager::report (const ScanResult& result, bool showResult)
 
 SoundManager::ScanResult SoundManager::scanSounds (bool showResult)
 {
-    const auto result = scan (soundList, getSoundsFolder(), formatManager);
+    const auto result = scan (soundList, getSoundsFolder());
     report (result, showResult);
     return result;
 }
@@ -421,8 +421,7 @@ void SoundManager::scanSoundsInBackground()
     // A hub that goes while the scan runs cancels it: the scan stops at the next file rather than
     // holding the closing instance until it has read every installed sound.
     pendingScan.load->task = [result = pendingScan.result, list = soundList, folder = getSoundsFolder(),
-                              stop = &pendingScan.load->cancelFlag()] (juce::AudioFormatManager& formats)
-    { *result = scan (list, folder, formats, stop); };
+                              stop = &pendingScan.load->cancelFlag()] { *result = scan (list, folder, stop); };
     pendingScan.load->onFinished = [this] { triggerAsyncUpdate(); };
     cache->start (pendingScan.load);
 }

@@ -77,7 +77,7 @@ public:
 
     /** Reads the header of every sample file of the list's sounds in the folder. With a stop flag,
         it stops at the next file once the flag is set (what it found so far is then incomplete). */
-    static ScanResult scan (const juce::var& soundList, const juce::File& folder, juce::AudioFormatManager& formats,
+    static ScanResult scan (const juce::var& soundList, const juce::File& folder,
                             const std::atomic<bool>* stop = nullptr);
 
     /** The start-up scan: runs on the loader thread, after the loads asked for before it, and
@@ -125,7 +125,6 @@ private:
     Notifier notify;
     HarvexSynthesiser synth;
     BlockReverb reverb;
-    juce::AudioFormatManager formatManager;
     juce::var soundList;
     SharedSampleCacheHolder cache;
     PendingSound pending;

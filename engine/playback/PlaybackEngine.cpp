@@ -343,6 +343,41 @@ void PlaybackEngine::stop (PlaybackStopRequest request, bool noCut)
 }
 
 //==============================================================================
+juce::AudioPlayHead::PositionInfo
+PlaybackEngine::checkHostPosition (const juce::AudioPlayHead::PositionInfo& raw) noexcept
+{
+    // Beyond this many quarter notes (years of music at any tempo) a position is no position.
+    constexpr double furthestPpq = 1.0e9;
+    constexpr int largestSignaturePart = 256;
+    const auto within = [] (double v, double low, double high) { return std::isfinite (v) && v >= low && v <= high; };
+
+    juce::AudioPlayHead::PositionInfo checked;
+    checked.setIsPlaying (raw.getIsPlaying());
+    checked.setIsRecording (raw.getIsRecording());
+
+    if (const auto bpm = raw.getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0 && *bpm < 320.0)
+        checked.setBpm (*bpm);
+
+    if (const auto signature = raw.getTimeSignature();
+        signature.hasValue() && signature->numerator > 0 && signature->numerator <= largestSignaturePart &&
+        signature->denominator > 0 && signature->denominator <= largestSignaturePart)
+        checked.setTimeSignature (*signature);
+
+    if (const auto ppq = raw.getPpqPosition(); ppq.hasValue() && within (*ppq, -furthestPpq, furthestPpq))
+        checked.setPpqPosition (*ppq);
+
+    if (const auto bar = raw.getPpqPositionOfLastBarStart(); bar.hasValue() && within (*bar, -furthestPpq, furthestPpq))
+        checked.setPpqPositionOfLastBarStart (*bar);
+
+    if (const auto samples = raw.getTimeInSamples(); samples.hasValue())
+        checked.setTimeInSamples (*samples);
+
+    if (const auto seconds = raw.getTimeInSeconds(); seconds.hasValue() && std::isfinite (*seconds))
+        checked.setTimeInSeconds (*seconds);
+
+    return checked;
+}
+
 void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
 {
     if (playHead == nullptr)
@@ -352,13 +387,17 @@ void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
     if (! position.hasValue())
         return;
 
-    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0 && *bpm < 320.0)
+    // Whatever the host reports is checked before it is converted or stored: a NaN or a huge
+    // position would make the beat arithmetic below undefined.
+    const auto checked = checkHostPosition (*position);
+
+    if (const auto bpm = checked.getBpm(); bpm.hasValue())
         host.setTempo (*bpm);
 
-    if (const auto signature = position->getTimeSignature(); signature.hasValue() && signature->numerator > 0)
+    if (const auto signature = checked.getTimeSignature(); signature.hasValue())
         host.setTimeSignature (signature->numerator, signature->denominator);
 
-    const bool hostIsPlaying = position->getIsPlaying();
+    const bool hostIsPlaying = checked.getIsPlaying();
     host.setHostPlaying (hostIsPlaying);
 
     // Its messages join the queue that play and stop fill from the message thread, so it holds
@@ -367,8 +406,12 @@ void PlaybackEngine::syncWithHost (juce::AudioPlayHead* playHead) noexcept
     const juce::ScopedTryLock sl (transformer.getLock());
     if (! sl.isLocked())
         return;
-    hostPosition = *position;
-    const auto ppq = position->getPpqPosition().orFallback (0.0);
+    hostPosition = checked;
+    const auto ppq = checked.getPpqPosition().orFallback (0.0);
+
+    // A position that cannot be used leaves the transport where it was until a usable one comes.
+    if (hostIsPlaying && position->getPpqPosition().hasValue() && ! checked.getPpqPosition().hasValue())
+        return;
 
     if (hostIsPlaying && ! waitingForBeat && ! dawPlaying)
     {

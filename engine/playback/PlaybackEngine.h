@@ -100,6 +100,11 @@ public:
     /** Audio thread, first step of the callback; a null play head changes nothing. */
     void syncWithHost (juce::AudioPlayHead* playHead) noexcept;
 
+    /** The parts of a host's position that are usable: a tempo within 0 to 320 bpm, a time
+        signature of positive parts, finite positions within a billion quarter notes; the rest is
+        left out. */
+    static juce::AudioPlayHead::PositionInfo checkHostPosition (const juce::AudioPlayHead::PositionInfo& raw) noexcept;
+
     /** Audio thread, inside the Transformer's pass: ticks is the length of the current block. */
     void advance (double ticks) noexcept;
 

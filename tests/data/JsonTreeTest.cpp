@@ -54,6 +54,17 @@ TEST (JsonTree, DecodesEscapesAndKeepsTheLastOfARepeatedName)
     EXPECT_EQ (tree.text (tree.member (tree.root(), "s")),
                juce::String::fromUTF8 ("a\"b\\c/d\n\xc3\xa9\xf0\x9f\x8e\xb5"));
     EXPECT_EQ (tree.integer (tree.member (tree.root(), "k")), 2);
+
+    // Found in a host's state: the earlier value compared with the later one read the string's
+    // exponent with juce's overflowing reader (a fault under UBSan).
+    for (const auto* text :
+         {R"({"k": [7E3120434721], "k": ["7E3120434721"]})", R"({"k": [1], "k": ["1E999999999999"]})"})
+    {
+        ASSERT_TRUE (parses (tree, text)) << text;
+        const auto object = tree.toVar (tree.root());
+        EXPECT_EQ (object.getDynamicObject()->getProperties().size(), 1) << text;
+        EXPECT_TRUE (object["k"][0].isString()) << text;
+    }
 }
 
 TEST (JsonTree, IntegersAreThoseWithoutFractionThatFitSixtyFourBits)
@@ -102,10 +113,11 @@ TEST (JsonTree, GivesTheVarsJuceJsonGives)
     EXPECT_TRUE (tree.toVar (-1).isVoid());
 
     // Exponents past any double, found by fuzzing: juce's own double reader overflows an int on them.
-    for (const auto& [numberText, expected] : {std::pair<const char*, double> {"6e72968000000000000000000000000001", HUGE_VAL},
-                                         {"-1e99999999999999999999", -HUGE_VAL},
-                                         {"1e-99999999999999999999", 0.0},
-                                         {"2.5e1", 25.0}})
+    for (const auto& [numberText, expected] :
+         {std::pair<const char*, double>{"6e72968000000000000000000000000001", HUGE_VAL},
+          {"-1e99999999999999999999", -HUGE_VAL},
+          {"1e-99999999999999999999", 0.0},
+          {"2.5e1", 25.0}})
     {
         ASSERT_TRUE (parses (tree, numberText)) << numberText;
         EXPECT_EQ (tree.number (tree.root()), expected) << numberText;

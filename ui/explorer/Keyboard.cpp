@@ -125,10 +125,15 @@ Keyboard::Keyboard (MidiKeyboardState& state, int keyboardOrientation, HarvexMan
         setColour (id, black);
     setLowestVisibleKey (36);
 
+    // Only the colours the look-and-feel has: the range has gaps (0x1c), and asking for one it
+    // lacks is a JUCE assertion on every editor open. colour() gives black for those.
+    auto& lf = getLookAndFeel();
     for (int nn = 0; nn <= 0x28; ++nn)
-        colours[kb (nn)] = getLookAndFeel().findColour (kb (nn));
-    colours[110] = getLookAndFeel().findColour (110);
-    colours[120] = getLookAndFeel().findColour (120);
+        if (lf.isColourSpecified (kb (nn)))
+            colours[kb (nn)] = lf.findColour (kb (nn));
+    for (const auto id : {110, 120})
+        if (lf.isColourSpecified (id))
+            colours[id] = lf.findColour (id);
 }
 
 juce::Colour Keyboard::colour (int id) const

@@ -26,7 +26,9 @@ struct FileDropPlan
     juce::String question;
 };
 
-/** One file only, chosen by its extension (any letter case) among the accepted types. */
+/** One file only, chosen by its extension (any letter case) among the accepted types. A path
+    that is not UTF-8 (a Latin-1 name) is read as UTF-8 where it is and Latin-1 elsewhere, and the
+    plan's path is then a link of that name, in a temporary folder, to the file. */
 FileDropPlan planFileDrop (const juce::StringArray& files, const juce::StringArray& acceptedTypes);
 
 juce::String fileDropUnsupportedMessage();

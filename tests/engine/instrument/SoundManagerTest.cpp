@@ -232,14 +232,11 @@ TEST_F (SoundManagerTest, AScanAskedToStopReadsNoFurtherFile)
 {
     installFixture();
     const auto list = juce::JSON::parse (fixtureList);
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-
-    const auto whole = SoundManager::scan (list, folder, formats);
+    const auto whole = SoundManager::scan (list, folder);
     EXPECT_EQ (whole.essentialFound + whole.extraFound, 2);
 
     std::atomic<bool> stop{true};
-    const auto stopped = SoundManager::scan (list, folder, formats, &stop);
+    const auto stopped = SoundManager::scan (list, folder, &stop);
     EXPECT_EQ (stopped.essentialFound + stopped.extraFound, 0);
     EXPECT_EQ (stopped.essentialTotal, 0) << "not one sound was looked at";
 }

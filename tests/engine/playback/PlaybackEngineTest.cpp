@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using harvex::PlaybackEngine;
@@ -342,6 +343,65 @@ TEST (PlaybackEngine, TempoAndTimeSignatureFollowThePlayHeadWithinTheirLimits)
     rig.head.bpm = 100.0;
     rig.run();
     EXPECT_DOUBLE_EQ (manager.getTempo(), 133.0);
+}
+
+TEST (PlaybackEngine, AHostsTempoAndSignatureOutsideTheirRangesLeaveTheLastGoodOnes)
+{
+    struct Case
+    {
+        double bpm;
+        int numerator, denominator;
+    };
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    const auto inf = std::numeric_limits<double>::infinity();
+
+    for (const auto c : {Case{nan, 7, 0}, Case{inf, 7, -8}, Case{-inf, 1000, 4}, Case{-120.0, 4, 1 << 30},
+                         Case{0.0, std::numeric_limits<int>::max(), 8}})
+    {
+        Rig rig;
+        auto& manager = rig.processor.getManager();
+        rig.head.bpm = 133.0;
+        rig.head.numerator = 5;
+        rig.head.denominator = 8;
+        rig.run();
+
+        rig.head.bpm = c.bpm;
+        rig.head.numerator = c.numerator;
+        rig.head.denominator = c.denominator;
+        rig.run();
+        EXPECT_DOUBLE_EQ (manager.getTempo(), 133.0) << c.bpm;
+        EXPECT_EQ (manager.getTimeSignatureNumerator(), 5) << c.numerator << "/" << c.denominator;
+        EXPECT_EQ (manager.getTimeSignatureDenominator(), 8) << c.numerator << "/" << c.denominator;
+    }
+}
+
+// A position that no beat can be made of is not waited on: sync starts from the next usable one.
+TEST (PlaybackEngine, DawSyncWaitsOutAHostPositionOutOfRange)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+
+    for (const auto bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1.0e300, -1.0e300, 3.0e9})
+    {
+        Rig rig;
+        rig.putChord (0, {60});
+        rig.state().triggerState.externalPlayback = true;
+        rig.head.playing = true;
+        rig.head.ppq = bad;
+        for (int b = 0; b < 3; ++b)
+        {
+            rig.head.ppq = bad;
+            rig.run();
+        }
+        EXPECT_FALSE (rig.playback().isPlaying()) << bad;
+        EXPECT_FALSE (rig.playback().isWaitingForBeat()) << bad;
+
+        // From 3.25, beat 4 comes in block 37, as for a host that was never out of range.
+        rig.head.ppq = 3.25;
+        rig.run (36);
+        EXPECT_FALSE (rig.playback().isPlaying()) << bad;
+        rig.run();
+        EXPECT_TRUE (rig.playback().isDawPlaying()) << bad;
+    }
 }
 
 TEST (PlaybackEngine, DawSyncStartsOnTheNextWholeBeat)

@@ -11,6 +11,8 @@
 #include "ui/shell/MidiDragOut.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace harvex::test
 {
@@ -587,6 +589,97 @@ namespace
         EXPECT_EQ (planFileDrop ({"/x/a.mid", "/x/b.mid"}, types).kind, FileDropKind::several);
     }
 
+    /** Three chords of three notes, 960 ticks apart, after a tempo track. */
+    const juce::MemoryBlock& threeChordMidi()
+    {
+        static const auto bytes = []
+        {
+            juce::MidiMessageSequence tempo, notes;
+            tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+            for (int c = 0; c < 3; ++c)
+                for (int pitch : {60, 64, 67})
+                {
+                    notes.addEvent (juce::MidiMessage::noteOn (1, pitch + c * 2, 0.8f), c * 960.0);
+                    notes.addEvent (juce::MidiMessage::noteOff (1, pitch + c * 2), c * 960.0 + 900.0);
+                }
+            juce::MidiFile file;
+            file.setTicksPerQuarterNote (960);
+            file.addTrack (tempo);
+            file.addTrack (notes);
+            juce::MemoryOutputStream out;
+            file.writeTo (out);
+            return out.getMemoryBlock();
+        }();
+        return bytes;
+    }
+
+    /** A file whose name is these bytes, as a Linux file system keeps them. */
+    bool writeByName (const std::string& path, const juce::MemoryBlock& data)
+    {
+        auto* f = std::fopen (path.c_str(), "wb");
+        if (f == nullptr)
+            return false;
+        const auto written = std::fwrite (data.getData(), 1, data.getSize(), f);
+        return std::fclose (f) == 0 && written == data.getSize();
+    }
+
+    /** The path as JUCE's X11 drop hands it on: the bytes copied in unchecked. */
+    juce::String asDropped (const std::string& path)
+    {
+        return juce::String::fromUTF8 (path.data(), (int) path.size());
+    }
+
+    // Latin-1 names, common on Linux file systems, that JUCE's drop passes on as broken UTF-8:
+    // reading them as UTF-8 once ran past the string's buffer.
+    TEST_F (EditorTest, DroppedNamesThatAreNotUtf8AreReadAndTheirFilesLoad)
+    {
+        const auto folder = home.folder.getFullPathName().toStdString();
+        const auto latin1Midi = folder + "/Chanson d'\xe9t\xe9.mid";
+        ASSERT_TRUE (writeByName (latin1Midi, threeChordMidi()));
+
+        const juce::StringArray types{"mid", "wav", "xml"};
+        const auto plan = planFileDrop ({asDropped (latin1Midi)}, types);
+        ASSERT_EQ (plan.kind, FileDropKind::midi);
+        EXPECT_TRUE (
+            juce::CharPointer_UTF8::isValidString (plan.path.toRawUTF8(), (int) plan.path.getNumBytesAsUTF8()));
+        EXPECT_EQ (juce::File (plan.path).getFileName(),
+                   juce::String (juce::CharPointer_UTF8 ("Chanson d'\xc3\xa9t\xc3\xa9.mid")));
+        juce::MemoryBlock read;
+        EXPECT_TRUE (juce::File (plan.path).loadFileAsData (read));
+        EXPECT_EQ (read, threeChordMidi());
+
+        struct Row
+        {
+            std::string name;
+            FileDropKind kind;
+        };
+        for (const auto& row :
+             {Row{"/x/Chanson d'\xe9t\xe9", FileDropKind::unsupported},
+              Row{"/x/Demo v1.0 \xe0 la claire fontaine", FileDropKind::unsupported},
+              Row{"/x/\xe9t\xe9.\xe0ac", FileDropKind::unsupported}, Row{"/x/\xc3.wav\xff", FileDropKind::unsupported},
+              Row{"/x.\xff/a", FileDropKind::unsupported}, Row{"/x/caf\xc3\xa9.WAV", FileDropKind::audio}})
+        {
+            const auto planned = planFileDrop ({asDropped (row.name)}, types);
+            EXPECT_EQ (planned.kind, row.kind) << row.name;
+            EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (planned.path.toRawUTF8(),
+                                                                (int) planned.path.getNumBytesAsUTF8()))
+                << row.name;
+        }
+
+        // Dropped on the editor, the file loads after YES as any other.
+        auto& e = open();
+        e.filesDropped ({asDropped (latin1Midi)}, 0, 0);
+        ASSERT_EQ (drops.questions.size(), 1);
+        drops.yes[0]();
+        EXPECT_EQ (hub.getAnalyse().getItems().size(), 3u);
+
+        e.filesDropped ({asDropped (folder + "/Demo v1.0 \xe0 la claire fontaine")}, 0, 0);
+        pump (250);
+        EXPECT_EQ (drops.questions.size(), 1);
+        ASSERT_FALSE (hub.getPendingNotifications().empty());
+        EXPECT_EQ (hub.getPendingNotifications().back().text, fileDropUnsupportedMessage());
+    }
+
     TEST_F (EditorTest, DropsAskAndThenLoad)
     {
         auto& e = open();
@@ -604,22 +697,7 @@ namespace
         // A MIDI drop shows the detection page at once and loads only after YES.
         state.browserState.selectedBrowserTab = juce::String ("scales");
         const auto midiFile = home.folder.getChildFile ("Chords.MID");
-        {
-            juce::MidiMessageSequence tempo, notes;
-            tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
-            for (int c = 0; c < 3; ++c)
-                for (int pitch : {60, 64, 67})
-                {
-                    notes.addEvent (juce::MidiMessage::noteOn (1, pitch + c * 2, 0.8f), c * 960.0);
-                    notes.addEvent (juce::MidiMessage::noteOff (1, pitch + c * 2), c * 960.0 + 900.0);
-                }
-            juce::MidiFile file;
-            file.setTicksPerQuarterNote (960);
-            file.addTrack (tempo);
-            file.addTrack (notes);
-            juce::FileOutputStream out (midiFile);
-            ASSERT_TRUE (file.writeTo (out));
-        }
+        ASSERT_TRUE (midiFile.replaceWithData (threeChordMidi().getData(), threeChordMidi().getSize()));
         e.filesDropped ({midiFile.getFullPathName()}, 0, 0);
         ASSERT_EQ (drops.questions.size(), 2);
         EXPECT_EQ (drops.questions[1], "This will replace your current detection. Continue?");
