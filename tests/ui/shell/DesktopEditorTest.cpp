@@ -39,13 +39,12 @@ namespace
         Log& log;
     };
 
-    /** An instance with OpenGL off, as every test and CI runs. */
+    /** An instance with the settings at their defaults, the quick tour aside. */
     class EditorTest : public BrowserViewFixture<testing::Test>
     {
     protected:
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             // The tour would cover the editor and hold the toasts back; GuideTest covers it.
             hub.getSchema().guide.setValue (hub, false, false);
             installDesktopEditor (processor);
@@ -117,7 +116,6 @@ namespace
         auto& e = open();
 
         EXPECT_TRUE (e.isInitialised());
-        EXPECT_FALSE (e.isRenderingWithOpenGL());
         EXPECT_EQ (e.getWidth(), 1000);
         EXPECT_EQ (e.getHeight(), 700);
         EXPECT_EQ (state.displayState.uiWidth.get(), 1000);
@@ -126,25 +124,49 @@ namespace
         EXPECT_TRUE (processor.hasEditor());
     }
 
-    TEST_F (EditorTest, AProbeThatNeverAnswersFallsBackToSoftware)
+    TEST_F (EditorTest, AProbeThatNeverAnswersLeavesEveryEditorInSoftware)
     {
-        hub.getSchema().openGLRendering.setValue (hub, true, false);
-        auto& e = open(); // never on a screen, so the probe never paints
+        OpenGLProbe::getInstance().setReportForTesting (std::nullopt);
+        auto& e = open();
 
-        EXPECT_FALSE (e.isInitialised());
-        EXPECT_EQ (e.getMainView(), nullptr);
-        clock.advance (DesktopEditor::openGLProbeTimeoutMs - 1);
-        EXPECT_FALSE (e.isInitialised());
-        clock.advance (1);
-        EXPECT_TRUE (e.isInitialised());
-        EXPECT_FALSE (e.isRenderingWithOpenGL());
+        // The view is there at once, in software, while the probe runs.
         ASSERT_NE (e.getMainView(), nullptr);
+        EXPECT_TRUE (e.getRenderingReason().isEmpty());
+        clock.advance (DesktopEditor::openGLProbeTimeoutMs - 1);
+        EXPECT_TRUE (e.getRenderingReason().isEmpty());
+        clock.advance (20);
+        EXPECT_TRUE (e.getRenderingReason().contains ("no answer in time")) << e.getRenderingReason();
+        EXPECT_FALSE (e.hasChosenOpenGL());
 
-        // A late answer changes nothing.
-        auto* view = e.getMainView();
-        e.actionListenerCallback ("OpenGLSupported");
-        EXPECT_EQ (e.getMainView(), view);
-        EXPECT_FALSE (e.isRenderingWithOpenGL());
+        // The next editor does not wait again.
+        editor.reset();
+        auto& next = open();
+        EXPECT_TRUE (next.getRenderingReason().contains ("no answer in time")) << next.getRenderingReason();
+        EXPECT_FALSE (next.hasChosenOpenGL());
+    }
+
+    TEST_F (EditorTest, AGPUsRendererIsChosenASoftwareOneOrTheSettingOffIsNot)
+    {
+        OpenGLReport gpu;
+        gpu.available = true;
+        gpu.renderer = "AMD Radeon RX 6600";
+        gpu.version = "4.6";
+        OpenGLProbe::getInstance().setReportForTesting (gpu);
+        EXPECT_TRUE (open().hasChosenOpenGL());
+        // Chosen, and rendering only once on a screen.
+        EXPECT_FALSE (editor->isRenderingWithOpenGL());
+
+        gpu.renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+        OpenGLProbe::getInstance().setReportForTesting (gpu);
+        editor.reset();
+        EXPECT_EQ (open().hasChosenOpenGL(), isSoftwareOpenGLAccepted());
+
+        hub.getSchema().openGLRendering.setValue (hub, false, false);
+        gpu.renderer = "AMD Radeon RX 6600";
+        OpenGLProbe::getInstance().setReportForTesting (gpu);
+        editor.reset();
+        EXPECT_FALSE (open().hasChosenOpenGL());
+        EXPECT_TRUE (editor->getRenderingReason().contains ("setting is off"));
     }
 
     TEST_F (EditorTest, ResizingSetsTheScaleAndStoresTheSizeWhileTheViewKeepsItsLayout)
@@ -509,7 +531,6 @@ namespace
     TEST_F (EditorTest, AudioEffectVariantQueuesItsNotice)
     {
         HarvexAudioProcessor effect (PluginVariant::audioEffect);
-        effect.getManager().getSchema().openGLRendering.setValue (effect.getManager(), false, false);
         installDesktopEditor (effect);
         std::unique_ptr<juce::AudioProcessorEditor> e (effect.createEditorIfNeeded());
         ASSERT_EQ (effect.getManager().getPendingNotifications().size(), 1u);
