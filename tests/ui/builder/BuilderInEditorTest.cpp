@@ -172,8 +172,7 @@ namespace
 
         juce::StringArray files;
         bool canMove = true;
-        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally ({juce::var ("MIDICapture"), &bar.dragButton, {}},
-                                                                  files, canMove));
+        ASSERT_TRUE (view().prepareDragOutFiles ({juce::var ("MIDICapture"), &bar.dragButton, {}}, files, canMove));
         ASSERT_EQ (files.size(), 1);
         EXPECT_FALSE (canMove);
 

@@ -758,7 +758,7 @@ namespace
         const juce::DragAndDropTarget::SourceDetails details (juce::var ("Progression"), nullptr, {});
         juce::StringArray files;
         bool canMove = true;
-        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        ASSERT_TRUE (view().prepareDragOutFiles (details, files, canMove));
         ASSERT_EQ (files.size(), 1);
         EXPECT_FALSE (canMove);
 
@@ -777,7 +777,7 @@ namespace
         // With chord markers: the marker track first, then the notes, under the longer name.
         state.triggerState.exportMIDIChordMarkers = true;
         files.clear();
-        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        ASSERT_TRUE (view().prepareDragOutFiles (details, files, canMove));
         midi = readBack (juce::File (files[0]), format);
         EXPECT_EQ (juce::File (files[0]).getFileName(), "Harvex-Chords-With-Markers.mid");
         ASSERT_EQ (midi.getNumTracks(), 2);
@@ -790,11 +790,47 @@ namespace
 
         // Nothing to drag, or a drag the editor does not own: no file, no external drag.
         files.clear();
-        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (
+        EXPECT_FALSE (view().prepareDragOutFiles (
             juce::DragAndDropTarget::SourceDetails (juce::var ("PTab"), nullptr, {}), files, canMove));
-        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (
+        EXPECT_FALSE (view().prepareDragOutFiles (
             juce::DragAndDropTarget::SourceDetails (juce::var ("MIDICapture"), nullptr, {}), files, canMove));
         EXPECT_TRUE (files.isEmpty());
+    }
+
+    // JUCE frees its drag image when the container says yes inside its mouse event: the editor says
+    // no, and starts the outside drag of the same file once that event has returned.
+    TEST_F (EditorTest, AnOutsideDragStartsAfterJucesMouseEventWithTheFile)
+    {
+        open();
+        hub.getProgressionModel().insertChordsAt ({chord ("C maj"), chord ("A min")}, 0, true);
+        juce::StringArray started;
+        int starts = 0;
+        view().setOutsideDrag (
+            [&] (const juce::StringArray& files, bool canMove, juce::Component*)
+            {
+                ++starts;
+                started = files;
+                EXPECT_FALSE (canMove);
+            });
+
+        juce::StringArray files;
+        bool canMove = true;
+        const juce::DragAndDropTarget::SourceDetails details (juce::var ("Progression"), nullptr, {});
+        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        EXPECT_EQ (starts, 0) << "not inside JUCE's call";
+        pump (10);
+        ASSERT_EQ (starts, 1);
+        ASSERT_EQ (started.size(), 1);
+        EXPECT_EQ (juce::File (started[0]).getFileName(), "Harvex-Chords.mid");
+        int format = -1;
+        const auto midi = readBack (juce::File (started[0]), format);
+        ASSERT_EQ (midi.getNumTracks(), 1);
+        EXPECT_GE (countNoteOns (*midi.getTrack (0)), 6); // two triads
+
+        // Nothing to drag: no outside drag either.
+        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally ({juce::var ("PTab"), nullptr, {}}, files, canMove));
+        pump (10);
+        EXPECT_EQ (starts, 1);
     }
 
     TEST_F (EditorTest, ADragOutFileThatCannotBeWrittenIsNotOffered)
