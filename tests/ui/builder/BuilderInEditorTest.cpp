@@ -40,7 +40,6 @@ namespace
 
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             installDesktopEditor (processor);
             processor.setPlayHead (&head);
             processor.setRateAndBufferSizeDetails (rate, block);
