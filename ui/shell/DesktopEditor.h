@@ -156,6 +156,8 @@ public:
     bool isRenderingWithOpenGL() const noexcept { return openGLContext.isAttached(); }
     /** OpenGL chosen: the context renders once the editor is on screen. */
     bool hasChosenOpenGL() const noexcept { return openGLContext.getTargetComponent() != nullptr; }
+    /** The context has come up on its render thread. */
+    bool isOpenGLContextUp() const noexcept { return contextCameUp; }
     /** Why the editor renders as it does; empty while the probe runs. */
     const juce::String& getRenderingReason() const noexcept { return renderingReason; }
     const juce::StringArray& getDropFileTypes() const noexcept { return dropFileTypes; }

@@ -1,4 +1,5 @@
 #include "ui/shell/DesktopEditor.h"
+#include "EditorFixtures.h"
 #include "core/GlobalFontSizeOffset.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/ResultList.h"
@@ -167,6 +168,52 @@ namespace
         editor.reset();
         EXPECT_FALSE (open().hasChosenOpenGL());
         EXPECT_TRUE (editor->getRenderingReason().contains ("setting is off"));
+    }
+
+    /** The editor on the headless display, OpenGL taken even from a software renderer. */
+    class DisplayEditorOpenGL : public EditorFixture<DisplayTest>
+    {
+    protected:
+        void SetUp() override
+        {
+            EditorFixture<DisplayTest>::SetUp();
+            ::setenv ("HARVEX_FORCE_OPENGL", "1", 1);
+        }
+
+        void TearDown() override
+        {
+            closeEditor();
+            ::unsetenv ("HARVEX_FORCE_OPENGL");
+            EditorFixture<DisplayTest>::TearDown();
+        }
+    };
+
+    // Each editor's context comes up in its window and goes with it, leaving nothing of it on the
+    // window's side: reopening in the same process is where a stale one showed.
+    TEST_F (DisplayEditorOpenGL, TheContextComesUpInTheWindowAndGoesWithItOnEveryReopen)
+    {
+        const auto report = probeOpenGL (nullptr);
+        if (! report.available)
+            GTEST_SKIP() << "no OpenGL here: " << report.problem;
+
+        OpenGLProbe::getInstance().setReportForTesting (report);
+
+        for (int i = 0; i < 5; ++i)
+        {
+            openEditor (1000, 700);
+            ASSERT_TRUE (editor->hasChosenOpenGL()) << editor->getRenderingReason();
+            for (int wait = 0; wait < 150 && ! editor->isOpenGLContextUp(); ++wait)
+                pump (20);
+
+            EXPECT_TRUE (editor->isRenderingWithOpenGL());
+            ASSERT_TRUE (editor->isOpenGLContextUp()) << "cycle " << i;
+            // A context that came up is kept, however long the editor stays open.
+            clock.advance (DesktopEditor::openGLProbeTimeoutMs * 2);
+            EXPECT_TRUE (editor->isRenderingWithOpenGL());
+            editor->setSize (1500, 1050);
+            pump (60);
+            closeEditor();
+        }
     }
 
     TEST_F (EditorTest, ResizingSetsTheScaleAndStoresTheSizeWhileTheViewKeepsItsLayout)
