@@ -88,8 +88,9 @@ inline const std::vector<std::vector<int>>& progressionChords()
 /**
     The plug-in's instance as its entry point builds it, with what a user has in it: the songs page
     of the browser on the first song set, a progression of four chords that loops with the host's
-    transport (DAW sync, unless asked otherwise), the quick tour off and the software renderer, restored from a state
-   chunk as a host restores it.
+    transport (DAW sync, unless asked otherwise), the quick tour off and the rendering at its default
+    (painted into an image, the software renderer draws), restored from a state chunk as a host
+    restores it.
 */
 struct EditorInstance
 {
@@ -98,7 +99,6 @@ struct EditorInstance
         auto& hub = processor.getManager();
         BrowserViewModels::install (hub);
         installDesktopEditor (processor);
-        hub.getSchema().openGLRendering.setValue (hub, false, false);
         hub.getSchema().guide.setValue (hub, false, false);
 
         const auto& songs = ChordSetTables::get().songSets;

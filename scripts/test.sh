@@ -35,7 +35,12 @@ cmake --build "$build" --parallel "$(nproc)"
 
 # Tests that put a window on the desktop run on a private headless X server.
 xvfb_pid=""
-cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+plain_pid=""
+cleanup()
+{
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    [ -z "$plain_pid" ] || kill "$plain_pid" 2>/dev/null || true
+}
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     for n in $(seq 90 140); do
@@ -48,6 +53,18 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
     # Without a window manager these atoms do not exist, and JUCE aborts with BadAtom.
     xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
     xprop -root -f WM_STATE 32c -set WM_STATE 0
+
+    # A second server without GLX, as a minimal or remote X session is: the host tests labelled
+    # "no-glx" open the editor there.
+    for n in $(seq 141 160); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { plain=":$n"; break; }
+    done
+    Xvfb "$plain" -noreset -nolisten tcp -extension GLX -screen 0 1920x1080x24 >/dev/null 2>&1 &
+    plain_pid=$!
+    for _ in $(seq 50); do DISPLAY="$plain" xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+    DISPLAY="$plain" xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
+    DISPLAY="$plain" xprop -root -f WM_STATE 32c -set WM_STATE 0
+    export HARVEX_DISPLAY_WITHOUT_GLX="$plain"
 fi
 
 # HOME, the config folder and the temporary folder point at a scratch folder, so that tests never

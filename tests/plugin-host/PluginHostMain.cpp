@@ -28,10 +28,8 @@ int main (int argc, char** argv)
     ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
-    // Tests render in software: a headless server may have no GLX at all.
+    // The settings stay at their defaults, as a user's are: OpenGL where the display offers it.
     home.getChildFile (".config/Quindle Works/Harvex2").createDirectory();
-    home.getChildFile (".config/Quindle Works/Harvex2/Harvex2.settings")
-        .replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="openGLRendering" val="0"/></PROPERTIES>)");
 
     auto result = RUN_ALL_TESTS();
     if (otherXErrors > 0)

@@ -204,13 +204,13 @@ private:
 inline const Variant instrumentBundle { HARVEX_INSTRUMENT_BUNDLE, "Harvex 2", true, "Instrument" };
 inline const Variant effectBundle { HARVEX_EFFECT_BUNDLE, "HarvexAudio 2", false, "Fx|Generator" };
 
-/** Writes the settings a clicking test needs (software rendering, no quick tour, no welcome for a
-    new version) and puts the user's back when it goes. */
+/** Writes the settings a clicking test needs (no quick tour, no welcome for a new version; the
+    rendering at its default) and puts the user's back when it goes. */
 struct QuietSettings
 {
     QuietSettings()
     {
-        settings.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES><VALUE name="openGLRendering" val="0"/>)"
+        settings.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><PROPERTIES>)"
                                   R"(<VALUE name="guide" val="0"/><VALUE name="currentVersion" val="2.2.0"/></PROPERTIES>)");
     }
 

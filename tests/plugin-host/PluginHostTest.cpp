@@ -667,6 +667,7 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
         growth = juce::jmin (growth, harvex::test::residentKilobytes() - middle);
     }
+    std::printf ("%lld kB more resident after 100 cycles\n", (long long) growth);
     EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
 #endif
 

@@ -630,9 +630,9 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
         100, 100);
     EXPECT_NE (underTheMenuNow, withMenu) << "the side menu has slid away";
 
-#if ! defined(__SANITIZE_ADDRESS__)
-    // Drag-out: the builder's drag button, pulled out of the window onto a host's track, drops
-    // the progression there as a MIDI file.
+    // Drag-out, as a user drags onto a host's track: a chord tile drops its chord there as a MIDI
+    // file, then the builder's drag button the progression. Both run under AddressSanitizer too,
+    // where a drag image that JUCE freed inside the mouse event would stop it.
     DropTarget track ({1250, 250, 400, 300});
     ASSERT_NE (track.display, nullptr);
     const auto serve = [&track, &host] (int ms)
@@ -645,7 +645,35 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
         track.serve();
     };
     Hands outward{display, hands.origin, serve};
-    outward.drag ({dragButton.x, dragButton.y}, {1400 - hands.origin.x, 400 - hands.origin.y}, 16);
+    const juce::Point<int> onTheTrack{1400 - hands.origin.x, 400 - hands.origin.y};
+    {
+        // Held outside the window for a second: JUCE hands a drag that passed over a target inside
+        // to the outside only after 700 ms over none.
+        outward.moveTo (tileX (1), tileY);
+        outward.button (true);
+        for (int i = 1; i <= 16; ++i)
+        {
+            const auto p =
+                juce::Point<int> (tileX (1), tileY) + (onTheTrack - juce::Point<int> (tileX (1), tileY)) * i / 16;
+            outward.moveTo (p.x, p.y);
+        }
+        for (int i = 0; i < 30 && ! track.entered; ++i)
+            outward.moveTo (onTheTrack.x + (i % 2), onTheTrack.y);
+        outward.button (false);
+        for (int i = 0; i < 100 && track.files.isEmpty(); ++i)
+            serve (20);
+        EXPECT_TRUE (track.entered) << "the tile's drag reached the track";
+        ASSERT_EQ (track.files.size(), 1) << track.files.joinIntoString (", ");
+        short tileTicks = 0;
+        Chord pitches;
+        for (const auto& note : notesOfFile (juce::File (track.files[0]), tileTicks))
+            pitches.insert (note.second);
+        EXPECT_EQ (pitches, previewed[1]) << "the tile's chord: " << describe ({pitches});
+        track.files.clear();
+        track.entered = false;
+        serve (300);
+    }
+    outward.drag ({dragButton.x, dragButton.y}, onTheTrack, 16);
     for (int i = 0; i < 100 && track.files.isEmpty(); ++i)
         serve (20);
     EXPECT_TRUE (track.entered) << "the drag reached the track";
@@ -667,13 +695,6 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
     }
     EXPECT_EQ (perSlot, patternNow) << describe (perSlot);
     EXPECT_EQ (ticks, 960);
-#else
-    // JUCE 7.0.5 deletes its drag image inside the mouse event that starts a drop outside the
-    // window and then reads it (DragImageComponent::updateLocation), which AddressSanitizer stops
-    // at; the drop is checked in the other builds. The user's hand takes the drop's time anyway,
-    // in which the side menu's slide and the notices' fades end.
-    host.run (300, {}, 10);
-#endif
 
     // The host saves its state and loads it into a fresh instance, whose editor shows the same
     // screen once the user has closed the notifications each brought (the drag's, the new
@@ -721,8 +742,8 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
             return (int) before.size();
         int count = 0;
         for (size_t i = 0; i < after.size(); ++i)
-            if (! pulsing[i] && ! ringing.contains ((int) i % 1000, (int) i / 1000)
-                && ! looksAlike (after[i], before[i]))
+            if (! pulsing[i] && ! ringing.contains ((int) i % 1000, (int) i / 1000) &&
+                ! looksAlike (after[i], before[i]))
             {
                 ++count;
                 if (listThem && where != nullptr)

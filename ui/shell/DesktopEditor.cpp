@@ -94,25 +94,6 @@ void DragAndDropMask::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-OpenGLTestComp::OpenGLTestComp()
-{
-    context.setRenderer (this);
-    context.setMultisamplingEnabled (true);
-    context.attachTo (*this);
-}
-
-OpenGLTestComp::~OpenGLTestComp()
-{
-    context.detach();
-}
-
-void OpenGLTestComp::paint (juce::Graphics&)
-{
-    const auto& functions = context.extensions;
-    sendActionMessage (functions.glActiveTexture != nullptr ? "OpenGLSupported" : "OpenGLUnsupported");
-}
-
-//==============================================================================
 BaseEditor::BaseEditor (HarvexAudioProcessor& processorToUse)
     : juce::AudioProcessorEditor (processorToUse)
     , processor (&processorToUse)
@@ -209,16 +190,10 @@ namespace
     };
 } // namespace
 
-void DesktopEditor::ProbeTimeout::timerCallback()
+void DesktopEditor::RenderingWatch::timerCallback()
 {
-    stopTimer();
-
-    // No paint reached the probe (no GLX on a headless server, a broken driver): software it is.
-    if (! editor.initialised)
-    {
-        juce::Logger::writeToLog ("DesktopEditor:: OpenGL probe gave no answer; rendering in software");
-        editor.initialise (false);
-    }
+    waitedMs += getTimerInterval();
+    editor.watchRendering();
 }
 
 DesktopEditor::DesktopEditor (HarvexAudioProcessor& processorToUse)
@@ -231,74 +206,89 @@ DesktopEditor::DesktopEditor (HarvexAudioProcessor& processorToUse)
     display.uiHeight = size.y;
     setSize (size.x, size.y);
 
-    useOpenGL = manager->getSchema().openGLRendering.getValue (*manager);
+    // The view comes up in software at once; OpenGL, when chosen, takes over once it is on screen.
+    initialise();
 
-    if (useOpenGL)
-    {
-        openGLProbe = std::make_unique<OpenGLTestComp>();
-        openGLProbe->addActionListener (this);
-        addAndMakeVisible (*openGLProbe);
-        openGLProbe->setBounds (0, 0, 1, 1);
-        probeTimeout.startTimer (openGLProbeTimeoutMs);
-    }
+    if (! manager->getSchema().openGLRendering.getValue (*manager))
+        applyRendering (chooseRendering (false, {}, false));
+    else if (const auto report = OpenGLProbe::getInstance().poll())
+        applyRendering (chooseRendering (true, *report, isSoftwareOpenGLAccepted()));
     else
-    {
-        initialise (false);
-    }
+        renderingWatch.startTimer (watchIntervalMs);
 }
 
 DesktopEditor::~DesktopEditor()
 {
-    probeTimeout.stopTimer();
+    renderingWatch.stopTimer();
+    // While the editor still has its window, so that the context's native part leaves the window's
+    // repaint listeners as it goes.
     openGLContext.detach();
-
-    if (openGLProbe != nullptr)
-    {
-        openGLProbe->removeActionListener (this);
-        openGLProbe->detach();
-        openGLProbe.reset();
-    }
-
     mainView.reset();
 }
 
-void DesktopEditor::actionListenerCallback (const juce::String& message)
+void DesktopEditor::applyRendering (const RenderingChoice& choice)
 {
-    if (message != "OpenGLSupported" && message != "OpenGLUnsupported")
+    renderingReason = choice.reason;
+    juce::Logger::writeToLog ("DesktopEditor:: rendering " + juce::String (choice.openGL ? "with" : "in software:") +
+                              " " + choice.reason);
+
+    if (! choice.openGL)
         return;
 
-    if (openGLProbe != nullptr)
-        openGLProbe->removeActionListener (this);
-
-    if (! initialised)
-        initialise (message == "OpenGLSupported");
+    openGLContext.setRenderer (this);
+    openGLContext.setMultisamplingEnabled (true);
+    openGLContext.attachTo (*this);
+    renderingWatch.waitedMs = 0;
+    renderingWatch.startTimer (watchIntervalMs);
 }
 
-void DesktopEditor::initialise (bool openGLAvailable)
+void DesktopEditor::watchRendering()
 {
-    if (initialised)
+    auto& probe = OpenGLProbe::getInstance();
+
+    if (! hasChosenOpenGL())
+    {
+        if (const auto report = probe.poll())
+        {
+            renderingWatch.stopTimer();
+            applyRendering (chooseRendering (true, *report, isSoftwareOpenGLAccepted()));
+        }
+        else if (renderingWatch.waitedMs >= openGLProbeTimeoutMs)
+        {
+            renderingWatch.stopTimer();
+            probe.giveUp();
+            applyRendering (chooseRendering (true, *probe.poll(), false));
+        }
+
         return;
-
-    probeTimeout.stopTimer();
-
-    if (openGLProbe != nullptr)
-    {
-        removeChildComponent (openGLProbe.get());
-        openGLProbe->detach();
     }
 
-    if (useOpenGL && openGLAvailable)
+    // The context counts from the time it is attached to a window.
+    if (contextCameUp)
     {
-        openGLContext.setRenderer (this);
-        openGLContext.setMultisamplingEnabled (true);
-        openGLContext.attachTo (*this);
+        renderingWatch.stopTimer();
+        return;
     }
-    else
+
+    if (! openGLContext.isAttached())
     {
+        renderingWatch.waitedMs = 0;
+        return;
+    }
+
+    if (renderingWatch.waitedMs >= openGLProbeTimeoutMs)
+    {
+        renderingWatch.stopTimer();
         openGLContext.detach();
         openGLContext.setRenderer (nullptr);
+        probe.markFailed ("the editor's context did not come up in time");
+        applyRendering (chooseRendering (true, *probe.poll(), false));
+        repaint();
     }
+}
 
+void DesktopEditor::initialise()
+{
     setRepaintsOnMouseActivity (false);
 
     auto& display = manager->getState().displayState;
@@ -331,12 +321,7 @@ void DesktopEditor::initialise (bool openGLAvailable)
 void DesktopEditor::resized()
 {
     if (! initialised)
-    {
-        if (openGLProbe != nullptr)
-            openGLProbe->setBounds (0, 0, 1, 1);
-
         return;
-    }
 
     const auto w = getWidth(), h = getHeight();
     const auto scale = (float) w / 1000.0f;

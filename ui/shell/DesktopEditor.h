@@ -3,6 +3,7 @@
 #include "core/DragAndDropMaskDisabler.h"
 #include "core/EditorHost.h"
 #include "ui/shell/DesktopUI.h"
+#include "ui/shell/OpenGLSupport.h"
 #include "ui/shell/SharedLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -46,24 +47,6 @@ class DragAndDropMask : public juce::Component
 public:
     DragAndDropMask();
     void paint (juce::Graphics&) override;
-};
-
-/** A one-pixel component that tells, by action message, whether OpenGL came up when it painted. */
-class OpenGLTestComp : public juce::Component, public juce::OpenGLRenderer, public juce::ActionBroadcaster
-{
-public:
-    OpenGLTestComp();
-    ~OpenGLTestComp() override;
-
-    void paint (juce::Graphics&) override;
-    void newOpenGLContextCreated() override {}
-    void renderOpenGL() override {}
-    void openGLContextClosing() override {}
-
-    void detach() { context.detach(); }
-
-private:
-    juce::OpenGLContext context;
 };
 
 /** What the editor keeps whatever its view: the commands, the mask switch, the screenshots. */
@@ -118,23 +101,23 @@ public:
 /**
     The plug-in's window content: sized from the state within its limits at the aspect 1000:700, it
     lays its main view out at 1000 x 700 and scales it to the window; it renders through OpenGL
-    when the setting asks for it and a probe shows it works (else, or when the probe gets no answer
-    in time, in software), masks itself while files are dragged over it and takes dropped files.
+    when the setting allows it and the process's probe finds a GPU's renderer (else, or when the
+    probe or the context gets no answer in time, in software), masks itself while files are dragged
+    over it and takes dropped files.
 */
 class DesktopEditor : public BaseEditor,
                       public juce::FileDragAndDropTarget,
                       public juce::OpenGLRenderer,
-                      public juce::ActionListener,
                       public EditorHost
 {
 public:
     explicit DesktopEditor (HarvexAudioProcessor& processor);
     ~DesktopEditor() override;
 
-    /** How long the probe may take before the editor gives up on OpenGL. */
+    /** How long the probe, and then the context once on screen, may take before the editor gives up
+        on OpenGL. */
     static constexpr int openGLProbeTimeoutMs = 1500;
 
-    void initialise (bool openGLAvailable);
     void rebuildUI();
 
     void paint (juce::Graphics&) override {}
@@ -147,11 +130,9 @@ public:
     void fileDragExit (const juce::StringArray&) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
-    void newOpenGLContextCreated() override {}
+    void newOpenGLContextCreated() override { contextCameUp = true; }
     void renderOpenGL() override {}
     void openGLContextClosing() override {}
-
-    void actionListenerCallback (const juce::String& message) override;
 
     void setMaskDisabled (bool disabled) override;
 
@@ -173,6 +154,12 @@ public:
     DesktopUI* getMainView() const noexcept { return mainView.get(); }
     bool isInitialised() const noexcept { return initialised; }
     bool isRenderingWithOpenGL() const noexcept { return openGLContext.isAttached(); }
+    /** OpenGL chosen: the context renders once the editor is on screen. */
+    bool hasChosenOpenGL() const noexcept { return openGLContext.getTargetComponent() != nullptr; }
+    /** The context has come up on its render thread. */
+    bool isOpenGLContextUp() const noexcept { return contextCameUp; }
+    /** Why the editor renders as it does; empty while the probe runs. */
+    const juce::String& getRenderingReason() const noexcept { return renderingReason; }
     const juce::StringArray& getDropFileTypes() const noexcept { return dropFileTypes; }
     DragAndDropMask& getDropMask() noexcept { return dropMask; }
     juce::ComponentBoundsConstrainer& getSizeLimits() noexcept { return constrainer; }
@@ -181,15 +168,18 @@ public:
     void setDropConfirmation (std::unique_ptr<DropConfirmation> confirmation);
 
 private:
-    struct ProbeTimeout : public ViewTimer
+    /** Waits for the probe's report, then for the context to come up once on screen. */
+    struct RenderingWatch : public ViewTimer
     {
-        explicit ProbeTimeout (DesktopEditor& e)
+        explicit RenderingWatch (DesktopEditor& e)
             : editor (e)
         {
         }
         void timerCallback() override;
         DesktopEditor& editor;
+        int waitedMs = 0;
     };
+    static constexpr int watchIntervalMs = 20;
 
     // First, so that the look outlives every view of this editor.
     SharedLookAndFeel look;
@@ -197,13 +187,16 @@ private:
     juce::StringArray dropFileTypes;
     DragAndDropMask dropMask;
     juce::ComponentBoundsConstrainer constrainer;
-    std::unique_ptr<OpenGLTestComp> openGLProbe;
     juce::OpenGLContext openGLContext;
-    ProbeTimeout probeTimeout{*this};
+    RenderingWatch renderingWatch{*this};
     std::unique_ptr<DropConfirmation> dropConfirmation;
-    bool useOpenGL = false;
+    juce::String renderingReason;
+    std::atomic<bool> contextCameUp{false};
     bool initialised = false;
 
+    void initialise();
+    void applyRendering (const RenderingChoice& choice);
+    void watchRendering();
     void askBeforeDrop (const juce::String& message, std::function<void()> onYes);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesktopEditor)

@@ -418,7 +418,27 @@ void DesktopUI::updateNotifications()
 
 //==============================================================================
 bool DesktopUI::shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails& details,
-                                                      juce::StringArray& files, bool& canMoveFiles)
+                                                      juce::StringArray&, bool&)
+{
+    juce::StringArray files;
+    bool canMoveFiles = false;
+
+    if (! prepareDragOutFiles (details, files, canMoveFiles))
+        return false;
+
+    juce::Component::SafePointer<DesktopUI> self (this);
+    juce::Component::SafePointer<juce::Component> source (details.sourceComponent.get());
+    juce::MessageManager::callAsync (
+        [self, source, files, canMoveFiles]
+        {
+            if (self != nullptr)
+                self->outsideDrag (files, canMoveFiles, source.getComponent());
+        });
+    return false;
+}
+
+bool DesktopUI::prepareDragOutFiles (const juce::DragAndDropTarget::SourceDetails& details, juce::StringArray& files,
+                                     bool& canMoveFiles)
 {
     const auto material =
         gatherDragOutMaterial (*manager, details.description.toString(), details.sourceComponent.get());

@@ -87,8 +87,19 @@ public:
 
     /** A drag of MIDI material that leaves the window becomes a MIDI file the host gets a copy of;
         a file that could not be written is not offered, and the user is told. */
+    bool prepareDragOutFiles (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
+                              bool& canMoveFiles);
+
+    /** Starts the outside drag of the prepared file itself, from a message of its own, and says no to
+        JUCE: JUCE 7.0.5 frees its drag image inside the mouse event when this says yes, and reads it
+        afterwards. The drag image then ends as an inside drag does, on the button's release. */
     bool shouldDropFilesWhenDraggedExternally (const juce::DragAndDropTarget::SourceDetails&, juce::StringArray& files,
                                                bool& canMoveFiles) override;
+
+    using OutsideDrag =
+        std::function<void (const juce::StringArray& files, bool canMoveFiles, juce::Component* source)>;
+    /** Replaces the start of the outside drag (tests). */
+    void setOutsideDrag (OutsideDrag starter) { outsideDrag = std::move (starter); }
 
     void toggleModulationExplorer (bool forceOpen) override;
     void setChordEditorOpen (bool open) override;
@@ -135,6 +146,12 @@ public:
                                                            bool sideMenuOpen);
 
 private:
+    // A source off the screen (the picture of a multi-selection) leaves JUCE to find the dragging mouse's.
+    OutsideDrag outsideDrag = [] (const juce::StringArray& files, bool canMoveFiles, juce::Component* source)
+    {
+        juce::DragAndDropContainer::performExternalDragDropOfFiles (
+            files, canMoveFiles, source != nullptr && source->getPeer() != nullptr ? source : nullptr);
+    };
     std::unique_ptr<juce::Component> header, keyboardPanel, browser, resultList, builder, guide;
     std::unique_ptr<MultiSelectToolbar> multiSelectToolbar;
     std::unique_ptr<juce::Component> chordEditor, modulationExplorer;

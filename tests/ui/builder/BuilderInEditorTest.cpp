@@ -40,7 +40,6 @@ namespace
 
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             installDesktopEditor (processor);
             processor.setPlayHead (&head);
             processor.setRateAndBufferSizeDetails (rate, block);
@@ -172,8 +171,7 @@ namespace
 
         juce::StringArray files;
         bool canMove = true;
-        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally ({juce::var ("MIDICapture"), &bar.dragButton, {}},
-                                                                  files, canMove));
+        ASSERT_TRUE (view().prepareDragOutFiles ({juce::var ("MIDICapture"), &bar.dragButton, {}}, files, canMove));
         ASSERT_EQ (files.size(), 1);
         EXPECT_FALSE (canMove);
 

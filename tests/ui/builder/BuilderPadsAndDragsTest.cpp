@@ -94,7 +94,6 @@ namespace
     protected:
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             installDesktopEditor (processor);
             editor.reset (processor.createEditorIfNeeded());
         }

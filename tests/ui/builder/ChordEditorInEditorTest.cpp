@@ -22,7 +22,6 @@ namespace
     protected:
         void openEditor (int slotIdx)
         {
-            this->hub.getSchema().openGLRendering.setValue (this->hub, false, false);
             this->hub.getSchema().guide.setValue (this->hub, false, false);
             installDesktopEditor (this->processor);
             this->processor.setRateAndBufferSizeDetails (48000.0, 512);

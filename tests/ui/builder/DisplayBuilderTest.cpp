@@ -12,7 +12,6 @@ namespace
 
         DesktopUI& openEditor()
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             installDesktopEditor (processor);
             editor.reset (processor.createEditorIfNeeded());
             editor->setOpaque (true);

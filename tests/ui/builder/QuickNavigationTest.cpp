@@ -15,7 +15,6 @@ namespace
     protected:
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             hub.getSchema().guide.setValue (hub, false, false);
             installDesktopEditor (processor);
             editor.reset (processor.createEditorIfNeeded());

@@ -18,7 +18,6 @@ namespace
     // and the output's note is what the keyboard then draws as down.
     TEST_F (KeyboardInEditorTest, AClickOnTheEditorsKeyboardPlaysThroughTheOutputAndThePreviewInstrument)
     {
-        hub.getSchema().openGLRendering.setValue (hub, false, false);
         installDesktopEditor (processor);
         processor.setRateAndBufferSizeDetails (48000.0, 512);
         processor.prepareToPlay (48000.0, 512);
@@ -62,7 +61,6 @@ namespace
     // A progression playing through the processor lights the keys it sounds on the open editor's piano.
     TEST_F (KeyboardInEditorTest, APlayingProgressionLightsTheKeysItSounds)
     {
-        hub.getSchema().openGLRendering.setValue (hub, false, false);
         hub.getSchema().guide.setValue (hub, false, false);
         installDesktopEditor (processor);
         processor.setRateAndBufferSizeDetails (48000.0, 512);

@@ -18,7 +18,6 @@ namespace
     protected:
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             hub.getSchema().guide.setValue (hub, false, false);
             installDesktopEditor (processor);
             processor.setRateAndBufferSizeDetails (48000.0, 512);

@@ -1,4 +1,5 @@
 #include "ui/shell/DesktopEditor.h"
+#include "EditorFixtures.h"
 #include "core/GlobalFontSizeOffset.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/ResultList.h"
@@ -41,13 +42,12 @@ namespace
         Log& log;
     };
 
-    /** An instance with OpenGL off, as every test and CI runs. */
+    /** An instance with the settings at their defaults, the quick tour aside. */
     class EditorTest : public BrowserViewFixture<testing::Test>
     {
     protected:
         void SetUp() override
         {
-            hub.getSchema().openGLRendering.setValue (hub, false, false);
             // The tour would cover the editor and hold the toasts back; GuideTest covers it.
             hub.getSchema().guide.setValue (hub, false, false);
             installDesktopEditor (processor);
@@ -119,7 +119,6 @@ namespace
         auto& e = open();
 
         EXPECT_TRUE (e.isInitialised());
-        EXPECT_FALSE (e.isRenderingWithOpenGL());
         EXPECT_EQ (e.getWidth(), 1000);
         EXPECT_EQ (e.getHeight(), 700);
         EXPECT_EQ (state.displayState.uiWidth.get(), 1000);
@@ -128,25 +127,95 @@ namespace
         EXPECT_TRUE (processor.hasEditor());
     }
 
-    TEST_F (EditorTest, AProbeThatNeverAnswersFallsBackToSoftware)
+    TEST_F (EditorTest, AProbeThatNeverAnswersLeavesEveryEditorInSoftware)
     {
-        hub.getSchema().openGLRendering.setValue (hub, true, false);
-        auto& e = open(); // never on a screen, so the probe never paints
+        OpenGLProbe::getInstance().setReportForTesting (std::nullopt);
+        auto& e = open();
 
-        EXPECT_FALSE (e.isInitialised());
-        EXPECT_EQ (e.getMainView(), nullptr);
-        clock.advance (DesktopEditor::openGLProbeTimeoutMs - 1);
-        EXPECT_FALSE (e.isInitialised());
-        clock.advance (1);
-        EXPECT_TRUE (e.isInitialised());
-        EXPECT_FALSE (e.isRenderingWithOpenGL());
+        // The view is there at once, in software, while the probe runs.
         ASSERT_NE (e.getMainView(), nullptr);
+        EXPECT_TRUE (e.getRenderingReason().isEmpty());
+        clock.advance (DesktopEditor::openGLProbeTimeoutMs - 1);
+        EXPECT_TRUE (e.getRenderingReason().isEmpty());
+        clock.advance (20);
+        EXPECT_TRUE (e.getRenderingReason().contains ("no answer in time")) << e.getRenderingReason();
+        EXPECT_FALSE (e.hasChosenOpenGL());
 
-        // A late answer changes nothing.
-        auto* view = e.getMainView();
-        e.actionListenerCallback ("OpenGLSupported");
-        EXPECT_EQ (e.getMainView(), view);
-        EXPECT_FALSE (e.isRenderingWithOpenGL());
+        // The next editor does not wait again.
+        editor.reset();
+        auto& next = open();
+        EXPECT_TRUE (next.getRenderingReason().contains ("no answer in time")) << next.getRenderingReason();
+        EXPECT_FALSE (next.hasChosenOpenGL());
+    }
+
+    TEST_F (EditorTest, AGPUsRendererIsChosenASoftwareOneOrTheSettingOffIsNot)
+    {
+        OpenGLReport gpu;
+        gpu.available = true;
+        gpu.renderer = "AMD Radeon RX 6600";
+        gpu.version = "4.6";
+        OpenGLProbe::getInstance().setReportForTesting (gpu);
+        EXPECT_TRUE (open().hasChosenOpenGL());
+        // Chosen, and rendering only once on a screen.
+        EXPECT_FALSE (editor->isRenderingWithOpenGL());
+
+        gpu.renderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+        OpenGLProbe::getInstance().setReportForTesting (gpu);
+        editor.reset();
+        EXPECT_EQ (open().hasChosenOpenGL(), isSoftwareOpenGLAccepted());
+
+        hub.getSchema().openGLRendering.setValue (hub, false, false);
+        gpu.renderer = "AMD Radeon RX 6600";
+        OpenGLProbe::getInstance().setReportForTesting (gpu);
+        editor.reset();
+        EXPECT_FALSE (open().hasChosenOpenGL());
+        EXPECT_TRUE (editor->getRenderingReason().contains ("setting is off"));
+    }
+
+    /** The editor on the headless display, OpenGL taken even from a software renderer. */
+    class DisplayEditorOpenGL : public EditorFixture<DisplayTest>
+    {
+    protected:
+        void SetUp() override
+        {
+            EditorFixture<DisplayTest>::SetUp();
+            ::setenv ("HARVEX_FORCE_OPENGL", "1", 1);
+        }
+
+        void TearDown() override
+        {
+            closeEditor();
+            ::unsetenv ("HARVEX_FORCE_OPENGL");
+            EditorFixture<DisplayTest>::TearDown();
+        }
+    };
+
+    // Each editor's context comes up in its window and goes with it, leaving nothing of it on the
+    // window's side: reopening in the same process is where a stale one showed.
+    TEST_F (DisplayEditorOpenGL, TheContextComesUpInTheWindowAndGoesWithItOnEveryReopen)
+    {
+        const auto report = probeOpenGL (nullptr);
+        if (! report.available)
+            GTEST_SKIP() << "no OpenGL here: " << report.problem;
+
+        OpenGLProbe::getInstance().setReportForTesting (report);
+
+        for (int i = 0; i < 5; ++i)
+        {
+            openEditor (1000, 700);
+            ASSERT_TRUE (editor->hasChosenOpenGL()) << editor->getRenderingReason();
+            for (int wait = 0; wait < 150 && ! editor->isOpenGLContextUp(); ++wait)
+                pump (20);
+
+            EXPECT_TRUE (editor->isRenderingWithOpenGL());
+            ASSERT_TRUE (editor->isOpenGLContextUp()) << "cycle " << i;
+            // A context that came up is kept, however long the editor stays open.
+            clock.advance (DesktopEditor::openGLProbeTimeoutMs * 2);
+            EXPECT_TRUE (editor->isRenderingWithOpenGL());
+            editor->setSize (1500, 1050);
+            pump (60);
+            closeEditor();
+        }
     }
 
     TEST_F (EditorTest, ResizingSetsTheScaleAndStoresTheSizeWhileTheViewKeepsItsLayout)
@@ -511,7 +580,6 @@ namespace
     TEST_F (EditorTest, AudioEffectVariantQueuesItsNotice)
     {
         HarvexAudioProcessor effect (PluginVariant::audioEffect);
-        effect.getManager().getSchema().openGLRendering.setValue (effect.getManager(), false, false);
         installDesktopEditor (effect);
         std::unique_ptr<juce::AudioProcessorEditor> e (effect.createEditorIfNeeded());
         ASSERT_EQ (effect.getManager().getPendingNotifications().size(), 1u);
@@ -815,7 +883,7 @@ namespace
         const juce::DragAndDropTarget::SourceDetails details (juce::var ("Progression"), nullptr, {});
         juce::StringArray files;
         bool canMove = true;
-        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        ASSERT_TRUE (view().prepareDragOutFiles (details, files, canMove));
         ASSERT_EQ (files.size(), 1);
         EXPECT_FALSE (canMove);
 
@@ -834,7 +902,7 @@ namespace
         // With chord markers: the marker track first, then the notes, under the longer name.
         state.triggerState.exportMIDIChordMarkers = true;
         files.clear();
-        ASSERT_TRUE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        ASSERT_TRUE (view().prepareDragOutFiles (details, files, canMove));
         midi = readBack (juce::File (files[0]), format);
         EXPECT_EQ (juce::File (files[0]).getFileName(), "Harvex-Chords-With-Markers.mid");
         ASSERT_EQ (midi.getNumTracks(), 2);
@@ -847,11 +915,47 @@ namespace
 
         // Nothing to drag, or a drag the editor does not own: no file, no external drag.
         files.clear();
-        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (
+        EXPECT_FALSE (view().prepareDragOutFiles (
             juce::DragAndDropTarget::SourceDetails (juce::var ("PTab"), nullptr, {}), files, canMove));
-        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (
+        EXPECT_FALSE (view().prepareDragOutFiles (
             juce::DragAndDropTarget::SourceDetails (juce::var ("MIDICapture"), nullptr, {}), files, canMove));
         EXPECT_TRUE (files.isEmpty());
+    }
+
+    // JUCE frees its drag image when the container says yes inside its mouse event: the editor says
+    // no, and starts the outside drag of the same file once that event has returned.
+    TEST_F (EditorTest, AnOutsideDragStartsAfterJucesMouseEventWithTheFile)
+    {
+        open();
+        hub.getProgressionModel().insertChordsAt ({chord ("C maj"), chord ("A min")}, 0, true);
+        juce::StringArray started;
+        int starts = 0;
+        view().setOutsideDrag (
+            [&] (const juce::StringArray& files, bool canMove, juce::Component*)
+            {
+                ++starts;
+                started = files;
+                EXPECT_FALSE (canMove);
+            });
+
+        juce::StringArray files;
+        bool canMove = true;
+        const juce::DragAndDropTarget::SourceDetails details (juce::var ("Progression"), nullptr, {});
+        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally (details, files, canMove));
+        EXPECT_EQ (starts, 0) << "not inside JUCE's call";
+        pump (10);
+        ASSERT_EQ (starts, 1);
+        ASSERT_EQ (started.size(), 1);
+        EXPECT_EQ (juce::File (started[0]).getFileName(), "Harvex-Chords.mid");
+        int format = -1;
+        const auto midi = readBack (juce::File (started[0]), format);
+        ASSERT_EQ (midi.getNumTracks(), 1);
+        EXPECT_GE (countNoteOns (*midi.getTrack (0)), 6); // two triads
+
+        // Nothing to drag: no outside drag either.
+        EXPECT_FALSE (view().shouldDropFilesWhenDraggedExternally ({juce::var ("PTab"), nullptr, {}}, files, canMove));
+        pump (10);
+        EXPECT_EQ (starts, 1);
     }
 
     TEST_F (EditorTest, ADragOutFileThatCannotBeWrittenIsNotOffered)

@@ -7,9 +7,9 @@ namespace harvex::test
 {
 
 /**
-    The instrument's whole editor, opened as a host opens it (in software, without the quick tour)
-    and closed as a host closes it. With a size it goes on the headless display, which needs a
-    DisplayTest base.
+    The instrument's whole editor, opened as a host opens it (the settings at their defaults, the
+    quick tour aside) and closed as a host closes it. With a size it goes on the headless display,
+    which needs a DisplayTest base.
 */
 template <typename Base>
 class EditorFixture : public BrowserViewFixture<Base>
@@ -18,7 +18,6 @@ protected:
     void openEditor (int width = 0, int height = 0)
     {
         auto& settings = this->hub.getSchema();
-        settings.openGLRendering.setValue (this->hub, false, false);
         settings.guide.setValue (this->hub, false, false);
         installDesktopEditor (this->processor);
         editor.reset (dynamic_cast<DesktopEditor*> (this->processor.createEditorIfNeeded()));

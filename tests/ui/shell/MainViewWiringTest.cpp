@@ -1,3 +1,4 @@
+#include "EditorFixtures.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "ui/browser/ChordTiles.h"
 #include "ui/browser/GrandBrowser.h"
@@ -7,7 +8,6 @@
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ModulationMenus.h"
 #include "ui/models/MultiSelectModel.h"
-#include "EditorFixtures.h"
 
 namespace harvex::test
 {
@@ -55,7 +55,7 @@ namespace
     {
         juce::StringArray files;
         bool canMove = true;
-        if (! view.shouldDropFilesWhenDraggedExternally ({juce::var (description), source, {}}, files, canMove))
+        if (! view.prepareDragOutFiles ({juce::var (description), source, {}}, files, canMove))
             return {};
 
         const juce::File written (files[0]);
