@@ -494,7 +494,7 @@ void HarvexManager::enterModulationExplorer()
     analyser.stopDetection();
     getTransformer().requestAllNotesOffOutputChannel();
     getTransformer().requestResetPlayback();
-    getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+    getPlaybackEngine().stop (PlaybackStopRequest::browserAndScaleExplorer, false);
     state.modulationState.isModulationOpen = true;
     getMappingController().pushMappingHistory (true);
 }

@@ -88,7 +88,7 @@ BaseUI::~BaseUI()
     // A multi-selection sequence plays only while its view exists.
     auto& playback = manager->getPlaybackEngine();
     if (playback.isPlaying() && playback.getPlaybackSource() == PlaybackSource::multi)
-        playback.stop ("all", false);
+        playback.stop (PlaybackStopRequest::all, false);
 }
 
 void BaseUI::startViewTimer (int id, int intervalMs)
