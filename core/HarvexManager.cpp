@@ -490,6 +490,24 @@ EditorHost* HarvexManager::findEditorHost() const
     return dynamic_cast<EditorHost*> (processor->getActiveEditor());
 }
 
+void HarvexManager::enterModulationExplorer()
+{
+    analyser.stopDetection();
+    getTransformer().requestAllNotesOffOutputChannel();
+    getTransformer().requestResetPlayback();
+    getPlaybackEngine().stop (PlaybackStopRequest::browserAndScaleExplorer, false);
+    state.modulationState.isModulationOpen = true;
+    getMappingController().pushMappingHistory (true);
+}
+
+void HarvexManager::leaveModulationExplorer()
+{
+    getTransformer().requestAllNotesOffOutputChannel();
+    getTransformer().requestResetPlayback();
+    state.modulationState.isModulationOpen = false;
+    getMappingController().restorePreviousMapping();
+}
+
 void HarvexManager::toggleModulationScreen()
 {
     if (auto* host = findEditorHost())

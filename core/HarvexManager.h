@@ -221,6 +221,12 @@ public:
     void restoreArticulations();
 
     //==============================================================================
+    /** What opening the modulation explorer does below the views: detection stops, the sounding notes end, playback
+        stops, and the mapping is kept to come back to on closing. */
+    void enterModulationExplorer();
+    /** Closing it: the sounding notes end and the mapping from before the explorer comes back. */
+    void leaveModulationExplorer();
+
     void toggleModulationScreen();
     void toggleChordPads();
     void toggleSideMenu();

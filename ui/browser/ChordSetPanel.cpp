@@ -105,7 +105,7 @@ void ChordsPreviewButton::clicked()
     if (manager->getPlaybackItemIdx() >= 0 || engine.isPlaying() ||
         manager->getProgressionModel().playingSlotIdx.load() >= 0)
     {
-        engine.stop ("all", false);
+        engine.stop (PlaybackStopRequest::all, false);
         return;
     }
 
@@ -299,7 +299,7 @@ void ChordSetPanel::applyTarget (int id)
     if (browser == nullptr)
         return;
 
-    manager->getPlaybackEngine().stop ("stopBrowser", false);
+    manager->getPlaybackEngine().stop (PlaybackStopRequest::browser, false);
 
     if (auto* list = findResultListNear (*this))
         list->followTarget = id > 3;

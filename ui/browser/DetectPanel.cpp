@@ -158,7 +158,7 @@ void ClearButton::actionListenerCallback (const juce::String& message)
 
 void ClearButton::clicked()
 {
-    manager->getPlaybackEngine().stop ("stopBrowser", false);
+    manager->getPlaybackEngine().stop (PlaybackStopRequest::browser, false);
 
     const auto& mapping = manager->getState().mappingState;
     if (mapping.isMapped.get() && (mapping.source.get() == 1 || mapping.source.get() == 3))

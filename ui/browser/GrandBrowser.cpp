@@ -80,7 +80,7 @@ void GrandBrowser::showCurrentPage (bool initial)
     if (! initial)
     {
         resultListRefreshPending = true;
-        manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+        manager->getPlaybackEngine().stop (PlaybackStopRequest::browserAndScaleExplorer, false);
     }
 
     triggerAsyncUpdate();
@@ -156,14 +156,14 @@ void GrandBrowser::propertyChanged (const juce::Identifier& property)
     if (property == browser.chordSetUUID.getPropertyID())
     {
         manager->getState().browserState.selectedTransposition = 0;
-        manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+        manager->getPlaybackEngine().stop (PlaybackStopRequest::browserAndScaleExplorer, false);
         triggerAsyncUpdate();
     }
     else if (property == browser.selectedTransposition.getPropertyID() ||
              property == browser.selectedTargetScaleId.getPropertyID() ||
              property == browser.selectedTargetMode.getPropertyID())
     {
-        manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+        manager->getPlaybackEngine().stop (PlaybackStopRequest::browserAndScaleExplorer, false);
         triggerAsyncUpdate();
     }
 }

@@ -253,7 +253,7 @@ void ResultList::removeScaleExplorer()
     if (scaleExplorer == nullptr)
         return;
 
-    manager->getPlaybackEngine().stop ("stopScaleExplorer", false);
+    manager->getPlaybackEngine().stop (PlaybackStopRequest::scaleExplorer, false);
     removeChildComponent (scaleExplorer.get());
     scaleExplorer.reset();
 }

@@ -240,7 +240,7 @@ void ScaleListRow::buttonClicked (juce::Button* button)
         }
         else
         {
-            engine.stop ("all", false);
+            engine.stop (PlaybackStopRequest::all, false);
         }
         return;
     }

@@ -206,7 +206,7 @@ void PatternTabBase::clearPattern()
     auto& mappingState = manager.getState().mappingState;
 
     if (progression.playingSlotIdx.load() >= 0)
-        manager.getPlaybackEngine().stop ("stopBuilder", false);
+        manager.getPlaybackEngine().stop (PlaybackStopRequest::builder, false);
 
     if (! mapping.getMappedKeys().empty())
         mapping.releaseHeldKeys();
@@ -224,7 +224,7 @@ void PatternTabBase::detectPattern()
     auto& progression = manager.getProgressionModel();
 
     if (progression.playingSlotIdx.load() >= 0)
-        manager.getPlaybackEngine().stop ("stopBuilder", false);
+        manager.getPlaybackEngine().stop (PlaybackStopRequest::builder, false);
 
     std::vector<ChordPtr> chords;
 
@@ -264,7 +264,7 @@ void PatternTabBase::press (const juce::ModifierKeys& mods)
         return;
     }
 
-    manager.getPlaybackEngine().stop ("stopBuilder", false);
+    manager.getPlaybackEngine().stop (PlaybackStopRequest::builder, false);
 
     if (! mods.isCtrlDown())
     {
@@ -558,7 +558,7 @@ void PTabbar::removeTabAt (int t)
     const auto n = (int) tabs.size();
     const auto s = progression.selectedTabNum.load();
 
-    manager.getPlaybackEngine().stop ("stopBuilder", false);
+    manager.getPlaybackEngine().stop (PlaybackStopRequest::builder, false);
 
     if (t == s && t < n - 1)
     {

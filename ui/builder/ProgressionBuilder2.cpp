@@ -91,7 +91,7 @@ void ProgressionBuilder2::slidePanel (bool open)
     {
         hub.closePopup();
         toFront (true);
-        hub.getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
+        hub.getPlaybackEngine().stop (PlaybackStopRequest::browserAndScaleExplorer, false);
         target = getOpenBounds();
     }
 

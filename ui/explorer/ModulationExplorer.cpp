@@ -191,7 +191,7 @@ void ModulationExplorer::choosePreset()
 
 void ModulationExplorer::chooseScale (int menuId)
 {
-    manager.getPlaybackEngine().stop ("stopBrowser", false);
+    manager.getPlaybackEngine().stop (PlaybackStopRequest::browser, false);
 
     if (onScaleChosen != nullptr)
         onScaleChosen();

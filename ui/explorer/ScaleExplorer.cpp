@@ -271,7 +271,7 @@ void ScaleExplorer::playChords()
 
     if (engine.getPlaybackItemIdx() >= 0 || hub.getProgressionModel().playingSlotIdx.load() >= 0)
     {
-        engine.stop ("all", false);
+        engine.stop (PlaybackStopRequest::all, false);
         return;
     }
 
@@ -305,7 +305,7 @@ void ScaleExplorer::buttonClicked (juce::Button* button)
     {
         auto& mapping = hub.getMappingController();
         model.setOpen (false);
-        hub.getPlaybackEngine().stop ("stopScaleExplorer", false);
+        hub.getPlaybackEngine().stop (PlaybackStopRequest::scaleExplorer, false);
 
         if (isBoundHere())
         {
@@ -415,7 +415,7 @@ void ScaleExplorer::propertyChanged (const juce::Identifier& property)
     }
     else if (property == explorerState.diatonicShapes.getPropertyID())
     {
-        engine.stop ("stopScaleExplorer", false);
+        engine.stop (PlaybackStopRequest::scaleExplorer, false);
         if (noteCount() == 7)
         {
             diatonicPanel.refresh();
@@ -424,7 +424,7 @@ void ScaleExplorer::propertyChanged (const juce::Identifier& property)
     }
     else if (property == explorerState.selectedNotePitch.getPropertyID())
     {
-        engine.stop ("stopScaleExplorer", false);
+        engine.stop (PlaybackStopRequest::scaleExplorer, false);
         if (juce::isPositiveAndBelow (explorerState.selectedNotePitch.get(), 12))
         {
             variationsPanel.refresh();
@@ -433,7 +433,7 @@ void ScaleExplorer::propertyChanged (const juce::Identifier& property)
     }
     else if (property == explorerState.selectedVoicingUuid.getPropertyID())
     {
-        engine.stop ("stopScaleExplorer", false);
+        engine.stop (PlaybackStopRequest::scaleExplorer, false);
         if (! explorerState.selectedVoicingUuid.get().isNull())
         {
             voicingPanel.refresh();
@@ -442,7 +442,7 @@ void ScaleExplorer::propertyChanged (const juce::Identifier& property)
     }
     else if (property == explorerState.selectedDisplayMode.getPropertyID())
     {
-        engine.stop ("stopScaleExplorer", false);
+        engine.stop (PlaybackStopRequest::scaleExplorer, false);
         updateSelectorsForMode();
         mapping.refreshScaleExplorerMapping();
     }

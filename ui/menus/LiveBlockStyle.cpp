@@ -20,7 +20,7 @@ void styleSelector (HarvexSelector2& selector, const juce::String& name)
 }
 
 void setActive (juce::Component& component, bool& activeFlag, bool active,
-                std::initializer_list<HarvexSelector2*> candidates, bool opensWhenOverComponent)
+                const juce::Array<HarvexSelector2*>& candidates, bool opensWhenOverComponent)
 {
     component.setAlpha (active ? 1.0f : 0.2f);
 

@@ -2,8 +2,6 @@
 
 #include "ui/shell/kit/HarvexSelector.h"
 
-#include <initializer_list>
-
 namespace harvex
 {
 
@@ -21,7 +19,7 @@ namespace liveblock
         whenever the pointer is anywhere on the component) drops its menu open, so that switching a
         feature on under the pointer shows its choices at once. The flag remembers the last state.
     */
-    void setActive (juce::Component&, bool& activeFlag, bool active, std::initializer_list<HarvexSelector2*> candidates,
+    void setActive (juce::Component&, bool& activeFlag, bool active, const juce::Array<HarvexSelector2*>& candidates,
                     bool opensWhenOverComponent);
 } // namespace liveblock
 

@@ -1,22 +1,15 @@
 #include "ui/menus/LiveSettingsArp.h"
 
-#include "ui/menus/LiveBlockStyle.h"
-
 namespace harvex
 {
 
 LiveSettingsArp::LiveSettingsArp (HarvexManager& m)
-    : Arpeggio (m)
+    : LiveSettingsBlock (m, false)
 {
-    liveblock::styleSelector (patternSelector, "Arpeggio Pattern");
-    liveblock::styleSelector (timingSelector, "Arpeggio Timing");
+    addMenu (patternSelector, "Arpeggio Pattern");
+    addMenu (timingSelector, "Arpeggio Timing");
     noteLengthSelector.setVisible (false);
     setEnabled (true); // the live panel dims this block instead
-}
-
-void LiveSettingsArp::setActive (bool shouldBeActive)
-{
-    liveblock::setActive (*this, active, shouldBeActive, {&timingSelector, &patternSelector}, false);
 }
 
 void LiveSettingsArp::resized()

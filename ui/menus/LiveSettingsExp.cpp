@@ -3,17 +3,16 @@
 #include "core/HarvexManager.h"
 #include "data/ExpressionLibrary.h"
 #include "ui/menus/ExpressionModes.h"
-#include "ui/menus/LiveBlockStyle.h"
 
 namespace harvex
 {
 
 LiveSettingsExp::LiveSettingsExp (HarvexManager& m)
-    : Expressions (m)
+    : LiveSettingsBlock (m, false)
 {
-    liveblock::styleSelector (patternSelector, "Expression Pattern");
-    liveblock::styleSelector (resolutionSelector, "Expression Resolution Speed");
-    liveblock::styleSelector (playModeSelector, "Phrase Mode");
+    addMenu (patternSelector, "Expression Pattern");
+    addMenu (resolutionSelector, "Expression Resolution Speed");
+    addMenu (playModeSelector, "Phrase Mode");
     playModeSelector.display.setColour (0x0C01210C, findColour (120));
 
     auto& box = playModeSelector.display.comboBox;
@@ -51,12 +50,6 @@ void LiveSettingsExp::updateStyleSelectors()
 
     resized();
     repaint();
-}
-
-void LiveSettingsExp::setActive (bool shouldBeActive)
-{
-    liveblock::setActive (*this, active, shouldBeActive, {&resolutionSelector, &patternSelector, &playModeSelector},
-                          false);
 }
 
 void LiveSettingsExp::resized()

@@ -1,23 +1,20 @@
 #pragma once
 
 #include "ui/menus/Expressions.h"
+#include "ui/menus/LiveSettingsBlock.h"
 
 namespace harvex
 {
 
 /** The header's one-line expressions block: pattern, the play mode for phrase-like sets, and resolution. It follows its
  * properties itself, as the full block does. */
-class LiveSettingsExp : public Expressions
+class LiveSettingsExp : public LiveSettingsBlock<Expressions>
 {
 public:
     explicit LiveSettingsExp (HarvexManager& manager);
 
-    /** Full alpha when active, else dimmed; turning active under the pointer opens its menu. */
-    void setActive (bool active);
-    bool isActive() const noexcept { return active; }
-
-    void paint (juce::Graphics&) override {}
     void resized() override;
+    void propertyChanged (const juce::Identifier& property) override { Expressions::propertyChanged (property); }
     /** The play mode shows only for phrases, bass and melody. */
     void updateStyleSelectors() override;
 
@@ -25,9 +22,6 @@ public:
     bool usesPhraseLayout() const;
 
 private:
-    // True at first, so that the refresh run while the editor opens drops no menu open.
-    bool active = true;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiveSettingsExp)
 };
 

@@ -1,29 +1,20 @@
 #pragma once
 
+#include "ui/menus/LiveSettingsBlock.h"
 #include "ui/menus/ScaleLock.h"
 
 namespace harvex
 {
 
 /** The header's keys-lock block: its mode selector alone. */
-class LiveSettingsScaleLock : public ScaleLock
+class LiveSettingsScaleLock : public LiveSettingsBlock<ScaleLock>
 {
 public:
     explicit LiveSettingsScaleLock (HarvexManager& manager);
 
-    /** Full alpha when active, else dimmed; turning active under the pointer opens its menu. */
-    void setActive (bool active);
-    bool isActive() const noexcept { return active; }
-
-    void paint (juce::Graphics&) override {}
     void resized() override;
-    /** The live settings panel refreshes this block itself. */
-    void propertyChanged (const juce::Identifier&) override {}
 
 private:
-    // True at first, so that the refresh run while the editor opens drops no menu open.
-    bool active = true;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiveSettingsScaleLock)
 };
 

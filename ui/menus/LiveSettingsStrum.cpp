@@ -1,21 +1,14 @@
 #include "ui/menus/LiveSettingsStrum.h"
 
-#include "ui/menus/LiveBlockStyle.h"
-
 namespace harvex
 {
 
 LiveSettingsStrum::LiveSettingsStrum (HarvexManager& m)
-    : Strumming (m)
+    : LiveSettingsBlock (m, false)
 {
-    liveblock::styleSelector (directionSelector, "Strumming Direction");
-    liveblock::styleSelector (profileSelector, "Strumming Profile");
+    addMenu (directionSelector, "Strumming Direction");
+    addMenu (profileSelector, "Strumming Profile");
     setEnabled (true); // the live panel dims this block instead
-}
-
-void LiveSettingsStrum::setActive (bool shouldBeActive)
-{
-    liveblock::setActive (*this, active, shouldBeActive, {&directionSelector, &profileSelector}, false);
 }
 
 void LiveSettingsStrum::resized()

@@ -54,7 +54,7 @@ void LiveStatusPanel::onMidiPanic()
     auto& playback = manager.getPlaybackEngine();
     transformer.requestAllNotesOffAllChannels();
     transformer.requestResetPlayback();
-    playback.stop ("all", false);
+    playback.stop (PlaybackStopRequest::all, false);
 
     {
         const juce::ScopedLock sl (transformer.getLock());

@@ -88,7 +88,7 @@ BaseUI::~BaseUI()
     // A multi-selection sequence plays only while its view exists.
     auto& playback = manager->getPlaybackEngine();
     if (playback.isPlaying() && playback.getPlaybackSource() == PlaybackSource::multi)
-        playback.stop ("all", false);
+        playback.stop (PlaybackStopRequest::all, false);
 }
 
 void BaseUI::startViewTimer (int id, int intervalMs)
@@ -543,10 +543,7 @@ void DesktopUI::dragOperationEnded (const juce::DragAndDropTarget::SourceDetails
 //==============================================================================
 void DesktopUI::toggleModulationExplorer (bool forceOpen)
 {
-    auto& state = manager->getState();
-    auto& transformer = manager->getTransformer();
-
-    if (state.modulationState.isModulationOpen.get() && ! forceOpen)
+    if (manager->getState().modulationState.isModulationOpen.get() && ! forceOpen)
     {
         if (modulationExplorer != nullptr)
         {
@@ -555,21 +552,14 @@ void DesktopUI::toggleModulationExplorer (bool forceOpen)
             modulationExplorer.reset();
         }
 
-        transformer.requestAllNotesOffOutputChannel();
-        transformer.requestResetPlayback();
-        state.modulationState.isModulationOpen = false;
-        manager->getMappingController().restorePreviousMapping();
+        manager->leaveModulationExplorer();
         resized();
         return;
     }
 
+    // The explorer covers the builder: its pads and matrix close first.
     closeBuilderModes();
-    manager->getAnalyser().stopDetection();
-    transformer.requestAllNotesOffOutputChannel();
-    transformer.requestResetPlayback();
-    manager->getPlaybackEngine().stop ("stopBrowserAndScaleExplorer", false);
-    state.modulationState.isModulationOpen = true;
-    manager->getMappingController().pushMappingHistory (true);
+    manager->enterModulationExplorer();
 
     auto explorer = std::make_unique<ModulationExplorer> (*manager);
     // The close button goes with the explorer, so the explorer closes after its click returns.

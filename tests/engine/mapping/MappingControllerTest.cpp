@@ -348,17 +348,15 @@ TEST_F (MappingControllerTest, TheModulationExplorerDropsAndRestoresABrowserMapp
     mapping().mapBrowserChords();
     ASSERT_EQ (mapping().getSource(), 1);
 
-    // What the views do when the explorer opens and closes.
+    // The hub's commands that the views call when the explorer opens and closes.
     const auto open = [this]
     {
-        mapping().pushMappingHistory (true);
-        state().modulationState.isModulationOpen = true;
+        manager().enterModulationExplorer();
         mapping().checkMappingSource();
     };
     const auto close = [this]
     {
-        state().modulationState.isModulationOpen = false;
-        mapping().restorePreviousMapping();
+        manager().leaveModulationExplorer();
         mapping().checkMappingSource();
     };
 

@@ -205,7 +205,7 @@ TEST (PlaybackEngine, AViewsStopCutsAtTheReadHeadAndDropsWhatHasNotStarted)
     auto events = rig.run (10);
     ASSERT_EQ (ticksOf (events, 60, true).size(), 1u);
 
-    rig.playback().stop ("stopBrowser", false);
+    rig.playback().stop (PlaybackStopRequest::browser, false);
     events = rig.run (200);
 
     // The sounding notes end at once, long before their 1920 ticks; the next item never starts.

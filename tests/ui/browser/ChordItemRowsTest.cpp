@@ -170,7 +170,7 @@ namespace
         }
         EXPECT_EQ (positions, (std::vector<int>{0, 0, 0, 0, 92, 184, 276, 316, 316}));
 
-        hub.getPlaybackEngine().stop ("all", false);
+        hub.getPlaybackEngine().stop (PlaybackStopRequest::all, false);
         clock.advance (500);
         EXPECT_FALSE (row.isFollowingPlayback());
         EXPECT_EQ (row.getPlayingStep(), -1);

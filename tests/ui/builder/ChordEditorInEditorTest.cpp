@@ -105,7 +105,7 @@ namespace
             pump (1);
         }
         EXPECT_EQ (played, (std::set<int>{60, 64, 67}));
-        hub.getPlaybackEngine().stop ("all", false);
+        hub.getPlaybackEngine().stop (PlaybackStopRequest::all, false);
         closeEditor();
     }
 

@@ -117,7 +117,7 @@ void ProgressionPlayButton::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isRightButtonDown())
     {
-        engine.stop ("all", false);
+        engine.stop (PlaybackStopRequest::all, false);
 
         const bool on = ! state.triggerState.externalPlayback.get();
         state.triggerState.externalPlayback = on;
@@ -150,7 +150,7 @@ void ProgressionPlayButton::mouseDown (const juce::MouseEvent& e)
 
     if (progressionIsPlaying (*manager) || engine.getPlaybackItemIdx() >= 0)
     {
-        engine.stop ("all", false);
+        engine.stop (PlaybackStopRequest::all, false);
         return;
     }
 

@@ -68,7 +68,7 @@ namespace
             if (c.enginePlaying)
                 hub.getPlaybackEngine().play ("builder", {});
             else
-                hub.getPlaybackEngine().stop ("all", false);
+                hub.getPlaybackEngine().stop (PlaybackStopRequest::all, false);
             hub.getProgressionModel().playingSlotIdx = c.progressionPlaying ? 1 : -1;
 
             play.refresh();
@@ -173,7 +173,7 @@ namespace
         EXPECT_TRUE (engine.isPlaying());
         EXPECT_EQ (engine.getSource(), PlaybackSource::builder);
         EXPECT_EQ (progression.selectedTabNum.load(), selected) << "no multi-tab list: the pattern stays";
-        engine.stop ("all", false);
+        engine.stop (PlaybackStopRequest::all, false);
 
         for (int tab = 1; tab <= 4; ++tab)
             progression.addNewTab (tab, "Pattern " + juce::String (tab + 1)); // taken indices stay
