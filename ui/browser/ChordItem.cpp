@@ -279,7 +279,7 @@ void ChordItem::startPreview()
 
     auto& playback = manager->getPlaybackEngine();
     if (manager->getPlaybackItemIdx() >= 0)
-        playback.stop ("stopBrowserAndScaleExplorer", false);
+        playback.stop (PlaybackStopRequest::browserAndScaleExplorer, false);
 
     manager->getAnalyser().stopDetection();
 
@@ -307,7 +307,7 @@ void ChordItem::startPreview()
     origins.push_back ({locationType, index});
 
     if (manager->getProgressionModel().playingSlotIdx.load() >= 0)
-        playback.stop ("all", false);
+        playback.stop (PlaybackStopRequest::all, false);
 
     playback.play (PlaybackSource::multi, std::move (list), std::move (origins));
     playback.setPlaybackChordItem (this);

@@ -530,7 +530,7 @@ void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
             case 99:
             {
                 auto& playback = manager->getPlaybackEngine();
-                playback.stop ("all", false);
+                playback.stop (PlaybackStopRequest::all, false);
                 PlaybackEngine::ItemList list;
                 PlaybackEngine::OriginList origins;
                 std::vector<ChordItem*> tiles = selection.getSelectedChordItems();
