@@ -104,7 +104,8 @@ OpenGLReport probeOpenGL (const char* displayName)
     XFreeColormap (display, windowAttributes.colormap);
     XFree (visual);
     XFree (configs);
-    XCloseDisplay (display);
+    // The connection stays open till the process ends: closing it unloads Mesa's driver, whose exit handlers
+    // would then call into unmapped code when the host quits.
     return report;
 }
 
