@@ -238,8 +238,9 @@ void DesktopEditor::applyRendering (const RenderingChoice& choice)
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
     openGLContext.attachTo (*this);
+    // Until the context comes up; a hidden editor's waits at a slower pace.
     renderingWatch.waitedMs = 0;
-    renderingWatch.startTimer (watchIntervalMs);
+    renderingWatch.startTimer (contextWatchIntervalMs);
 }
 
 void DesktopEditor::watchRendering()

@@ -179,7 +179,7 @@ private:
         DesktopEditor& editor;
         int waitedMs = 0;
     };
-    static constexpr int watchIntervalMs = 20;
+    static constexpr int watchIntervalMs = 20, contextWatchIntervalMs = 100;
 
     // First, so that the look outlives every view of this editor.
     SharedLookAndFeel look;
