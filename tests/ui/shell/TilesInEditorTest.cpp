@@ -420,5 +420,107 @@ namespace
         EXPECT_FALSE (state.analyserState.isRecording.get());
         EXPECT_FALSE (isRed (body())) << body().toDisplayString (true);
     }
+
+    // With the voicing preview on, hovering a tile shows on the keyboard the notes a press sounds,
+    // not the chord's own; leaving switches them all off.
+    TEST_F (TilesInEditor, TheHoverShowsTheNotesThePressSounds)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        state.voicingState.isVoicingPreviewOn = true;
+        juce::AudioBuffer<float> buffer (2, 512);
+        {
+            // The audio thread takes up the changed settings at its next block.
+            juce::MidiBuffer none;
+            processor.processBlock (buffer, none);
+        }
+        pump();
+        auto c = chord ("C maj");
+        c->replaceNotes ({60, 64, 67, 72, 76}, 0.7f);
+        ChordItem tile (&hub, c, 0, ChordItemLocation::chordSet, nullptr);
+        view().addAndMakeVisible (tile);
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {},
+                                  juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &tile, &tile,
+                                  {}, {}, {}, 1, false);
+
+        tile.mouseEnter (e);
+        const auto shown = hub.getKeyState().getLayerNotes (2, true);
+        tile.mouseDown (e);
+        std::vector<int> sounded;
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::MidiBuffer midi;
+            processor.processBlock (buffer, midi);
+            for (const auto meta : midi)
+                if (meta.getMessage().isNoteOn())
+                    sounded.push_back (meta.getMessage().getNoteNumber());
+        }
+        tile.mouseUp (e);
+        std::sort (sounded.begin(), sounded.end());
+        sounded.erase (std::unique (sounded.begin(), sounded.end()), sounded.end());
+
+        ASSERT_FALSE (sounded.empty());
+        EXPECT_EQ (shown, sounded);
+        EXPECT_NE (shown, c->getPitches (false)) << "the voicing changes the notes";
+        tile.mouseExit (e);
+        EXPECT_TRUE (hub.getKeyState().getLayerNotes (2, true).empty());
+        view().removeChildComponent (&tile);
+        processor.releaseResources();
+    }
+
+    // Bound to the detect page, a note tile lights while its item's key is held; with the
+    // progression tool open, slots and the tool's first row light for each other's keys.
+    TEST_F (DisplayTilesInEditor, MappedNoteTilesAndTheProgressionToolsRowLightForHeldKeys)
+    {
+        {
+            const juce::ScopedLock sl (hub.getAnalyse().getLock());
+            hub.getAnalyse().setItems ({std::make_shared<RecordedItem> (std::vector<NotePtr>{getNoteForPitchClass (4)}),
+                                        std::make_shared<RecordedItem> (chord ("C maj"))},
+                                       true, false);
+        }
+        models.getBrowserModel().setBrowserTab ("detect");
+        settle();
+        auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
+        ASSERT_NE (browser, nullptr);
+        auto& row = browser->detectPanel.row.getContainer();
+        ASSERT_EQ (row.getNoteItems().size(), 1u);
+        auto& note = *row.getNoteItems()[0];
+        hub.getMappingController().mapBrowserChords();
+        pump();
+        ASSERT_TRUE (state.mappingState.isMapped.get());
+        ASSERT_EQ (state.mappingState.source.get(), ChordItemLocation::detected);
+
+        TileLightPoll::of (hub).poll();
+        EXPECT_FALSE (note.isLit());
+        holdKeyOfPosition (note.getIndex(), true);
+        TileLightPoll::of (hub).poll();
+        EXPECT_TRUE (note.isLit());
+        holdKeyOfPosition (note.getIndex(), false);
+        TileLightPoll::of (hub).poll();
+        EXPECT_FALSE (note.isLit());
+
+        // The progression tool: a tile of its first row beside the builder's slots.
+        fillTwoPatterns();
+        state.modulationState.isModulationOpen = true;
+        state.modulationState.selectedToolId = 4;
+        ChordItem toolTile (&hub, chord ("C maj"), 1, ChordItemLocation::firstModulation, nullptr);
+        view().addAndMakeVisible (toolTile);
+        toolTile.setBounds (0, 0, 80, 56);
+        hub.getMappingController().mapBuilderSelection();
+        pump();
+        ASSERT_EQ (state.mappingState.source.get(), ChordItemLocation::slot);
+        holdKeyOfPosition (1, true);
+        EXPECT_EQ (litAfterPoll ({&toolTile, slotTile (1), slotTile (0)}), (std::vector<bool>{true, true, false}));
+        holdKeyOfPosition (1, false);
+
+        hub.getMappingController().mapChords ({chord ("C maj"), chord ("A min"), chord ("F maj")},
+                                              ChordItemLocation::firstModulation);
+        pump();
+        holdKeyOfPosition (2, true);
+        EXPECT_EQ (litAfterPoll ({slotTile (2), slotTile (1)}), (std::vector<bool>{true, false}));
+        holdKeyOfPosition (2, false);
+        state.modulationState.isModulationOpen = false;
+        view().removeChildComponent (&toolTile);
+    }
 } // namespace
 } // namespace harvex::test
