@@ -10,6 +10,7 @@
 #include "ui/builder/ChordHolderPad.h"
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/VoicingEditor.h"
+#include "ui/shell/FileDrops.h"
 #include "ui/shell/kit/ProgressionButtons.h"
 #include "ui/shell/kit/ProgressionNamePopup.h"
 
@@ -186,6 +187,45 @@ namespace
                 return deeper;
         }
         return nullptr;
+    }
+
+    // A dropped file is outside input: every key held at once, thousands of chords and note-offs
+    // without their note-ons are read within the record's limit, each item a chord or a note.
+    TEST_F (TilesInEditor, AHostileMidiFileIsReadWithinTheRecordsLimit)
+    {
+        const auto file = home.folder.getChildFile ("Hostile.mid");
+        {
+            juce::MidiMessageSequence notes;
+            for (int pitch = 0; pitch < 128; ++pitch)
+                notes.addEvent (juce::MidiMessage::noteOn (1, pitch, 0.5f), 0.0);
+            for (int pitch = 0; pitch < 128; ++pitch)
+                notes.addEvent (juce::MidiMessage::noteOff (1, pitch), 100.0);
+            for (int c = 0; c < 3000; ++c)
+            {
+                const double at = 200.0 + 100.0 * c;
+                notes.addEvent (juce::MidiMessage::noteOff (1, 90), at); // never started
+                for (int pitch : {48, 52, 55})
+                {
+                    notes.addEvent (juce::MidiMessage::noteOn (1, pitch + c % 12, 0.5f), at);
+                    notes.addEvent (juce::MidiMessage::noteOff (1, pitch + c % 12), at + 90.0);
+                }
+            }
+            juce::MidiFile midi;
+            midi.setTicksPerQuarterNote (96);
+            midi.addTrack (notes);
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (midi.writeTo (out));
+        }
+
+        ASSERT_TRUE (importMidiFile (hub, file));
+        const juce::ScopedLock sl (hub.getAnalyse().getLock());
+        const auto& items = hub.getAnalyse().getItems();
+        EXPECT_EQ (items.size(), (size_t) Analyse::maxItems);
+        for (const auto& item : items)
+            EXPECT_FALSE (item->getNotes().empty());
+        ASSERT_FALSE (items.empty());
+        ASSERT_NE (items.back()->getChord(), nullptr);
+        EXPECT_EQ (items.back()->getChord()->getType()->name, "maj") << "the last of the triads";
     }
 
     // SAVE, a name and OK while the browser shows a song set: the browser turns to the user sets
