@@ -371,3 +371,128 @@ TEST (PluginHostEditor, ASavedChordSetIsShownInTheBrowserAtOnce)
     plugin->releaseResources();
     sets.deleteRecursively();
 }
+
+// Shift-click on a slot tile of the compact bar opens the chord editor over the browser, and the
+// other slots show their orange "Edit" corners.
+TEST (PluginHostEditor, AShiftClickOnASlotTileOpensTheChordEditorWithEditCorners)
+{
+    const QuietSettings quiet;
+    auto plugin = loadPrepared (instrumentBundle, 512);
+    ASSERT_NE (plugin, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
+
+    const auto chunk = stateWith ({{{60, 64, 67}, {57, 60, 64}, {53, 57, 60}}});
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    ASSERT_EQ (editor->getWidth(), 1000);
+    const auto origin = showUntilMapped (*editor, display);
+
+    // The top right corner of each slot tile, where its "Edit" corner shows.
+    const auto orangeCorners = [&]
+    {
+        std::vector<bool> found;
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            const auto corner = screenArea (display, origin, {tileX (slot) + 26, 632, 10, 6});
+            bool orange = false;
+            for (int y = 0; y < corner.getHeight(); ++y)
+                for (int x = 0; x < corner.getWidth(); ++x)
+                {
+                    const auto c = corner.getPixelAt (x, y);
+                    orange =
+                        orange || (c.getRed() > 200 && c.getGreen() > 110 && c.getGreen() < 200 && c.getBlue() < 90);
+                }
+            found.push_back (orange);
+        }
+        return found;
+    };
+    const juce::Rectangle<int> middle (0, 290, 1000, 200);
+    const auto before = screenArea (display, origin, middle);
+    ASSERT_EQ (orangeCorners(), (std::vector<bool>{false, false, false}));
+
+    const auto shift = XKeysymToKeycode (display, XK_Shift_L);
+    XTestFakeKeyEvent (display, shift, True, 0);
+    XSync (display, False);
+    fakeClickAt (display, origin, tileX (1), tileY, true);
+    XTestFakeKeyEvent (display, shift, False, 0);
+    XSync (display, False);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (600);
+
+    EXPECT_GT (changedPixels (before, screenArea (display, origin, middle)), 20000)
+        << "the chord editor covers the browser";
+    EXPECT_EQ (orangeCorners(), (std::vector<bool>{true, false, true})) << "every slot but the edited one";
+
+    editor.reset();
+    plugin->releaseResources();
+}
+
+// A bound key held on the MIDI input sounds its slot's chord; a click on another slot's tile lets
+// that chord go before the tile's own sounds.
+TEST (PluginHostEditor, ATilePressReleasesTheMappedChordStillHeld)
+{
+    const QuietSettings quiet;
+    auto plugin = loadPrepared (instrumentBundle, 512);
+    ASSERT_NE (plugin, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
+
+    const auto chunk = stateWith ({{{60, 64, 67}, {57, 60, 64}}}, R"(<MappingState isMapped="1" source="4"/>)");
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    const auto origin = showUntilMapped (*editor, display);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    std::vector<int> sounding;
+    const auto run = [&] (int blocks, juce::MidiBuffer first = {})
+    {
+        for (int block = 0; block < blocks; ++block)
+        {
+            auto midi = block == 0 ? first : juce::MidiBuffer();
+            buffer.clear();
+            plugin->processBlock (buffer, midi);
+            for (const auto meta : midi)
+            {
+                const auto m = meta.getMessage();
+                if (m.isNoteOn())
+                    sounding.push_back (m.getNoteNumber());
+                else if (m.isNoteOff())
+                    sounding.erase (std::remove (sounding.begin(), sounding.end(), m.getNoteNumber()), sounding.end());
+            }
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+    };
+
+    // C3 is the first slot's key: its chord sounds while the key is held.
+    juce::MidiBuffer press;
+    press.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    run (20, press);
+    std::sort (sounding.begin(), sounding.end());
+    ASSERT_EQ (sounding.size(), 3u) << "the held key sounds the first slot's chord";
+    const auto held = sounding;
+
+    // A press on the second slot's tile, the key still down.
+    XTestFakeMotionEvent (display, -1, origin.x + tileX (1), origin.y + tileY, 0);
+    XTestFakeButtonEvent (display, 1, True, 0);
+    XSync (display, False);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    run (20);
+    for (auto pitch : held)
+        if (std::find (sounding.begin(), sounding.end(), pitch) != sounding.end())
+            EXPECT_NE (pitch % 12, 7) << "the held chord's G still sounds under the press";
+    EXPECT_NE (std::find_if (sounding.begin(), sounding.end(), [] (int p) { return p % 12 == 9; }), sounding.end())
+        << "the tile's A minor sounds";
+    XTestFakeButtonEvent (display, 1, False, 0);
+    XSync (display, False);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
+    juce::MidiBuffer release;
+    release.addEvent (juce::MidiMessage::noteOff (1, 48), 0);
+    run (5, release);
+    editor.reset();
+    plugin->releaseResources();
+}

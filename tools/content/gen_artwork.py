@@ -227,17 +227,88 @@ def section_expanded():
     return circle(c, c, c) + polygon([(c - 8, c - 4.5), (c + 8, c - 4.5), (c, c + 7.5)], hole=True)
 
 
-def publisher():
-    """The publisher's mark: a lantern (frame, handle and flame) beside three rules, a row."""
-    def rect(x0, y0, x1, y1, hole=False):
-        return polygon([(x0, y0), (x1, y0), (x1, y1), (x0, y1)], hole=hole)
+# Strokes 10 wide on a grid 72 high, each letter its own width; holes listed after their letter.
+WORD_LETTERS = {
+    "Q": ([(10, 0), (40, 0), (50, 10), (50, 60), (47, 63), (54, 72), (42, 72), (40, 70), (38, 72), (10, 72), (0, 62),
+           (0, 10)],
+          [(14, 10), (36, 10), (40, 14), (40, 58), (36, 62), (14, 62), (10, 58), (10, 14)]),
+    "U": ([(0, 0), (10, 0), (10, 62), (40, 62), (40, 0), (50, 0), (50, 72), (0, 72)], None),
+    "I": ([(0, 0), (10, 0), (10, 72), (0, 72)], None),
+    "N": ([(0, 0), (10, 0), (40, 52), (40, 0), (50, 0), (50, 72), (40, 72), (10, 20), (10, 72), (0, 72)], None),
+    "D": ([(0, 0), (38, 0), (50, 12), (50, 60), (38, 72), (0, 72)],
+          [(10, 10), (34, 10), (40, 16), (40, 56), (34, 62), (10, 62)]),
+    "L": ([(0, 0), (10, 0), (10, 62), (46, 62), (46, 72), (0, 72)], None),
+    "E": (LETTERS["E"], None),
+    "W": ([(0, 0), (10, 0), (15, 50), (21, 20), (29, 20), (35, 50), (40, 0), (50, 0), (42, 72), (32, 72), (25, 38),
+           (18, 72), (8, 72)], None),
+    "O": ([(10, 0), (40, 0), (50, 10), (50, 62), (40, 72), (10, 72), (0, 62), (0, 10)],
+          [(14, 10), (36, 10), (40, 14), (40, 58), (36, 62), (14, 62), (10, 58), (10, 14)]),
+    "R": (LETTERS["R"], None),
+    "K": ([(0, 0), (10, 0), (10, 30), (36, 0), (49, 0), (20, 34), (50, 72), (37, 72), (13, 41), (10, 44), (10, 72),
+           (0, 72)], None),
+    "S": ([(6, 0), (50, 0), (50, 10), (12, 10), (10, 12), (10, 29), (12, 31), (44, 31), (50, 37), (50, 66), (44, 72),
+           (0, 72), (0, 62), (38, 62), (40, 60), (40, 43), (38, 41), (6, 41), (0, 35), (0, 6)], None),
+}
 
-    items = rect(0, 6, 18, 28) + rect(3, 9, 15, 25, hole=True)
-    items += polygon([(4, 6), (9, 0), (14, 6)])
-    items += circle(9, 17, 3.5)
-    for k, length in enumerate((150, 128, 106)):
-        y = 8 + 7 * k
-        items += rect(26, y, length, y + 3)
+
+def letter_width(letter):
+    return max(x for x, _ in WORD_LETTERS[letter][0])
+
+
+def word(text, x, y, height, width=None):
+    """The letters of text from (x, y), height high; with a width, spaced out to fill it."""
+    scale = height / 72.0
+    widths = [letter_width(c) * scale for c in text]
+    gap = 14 * scale if width is None else (width - sum(widths)) / (len(text) - 1)
+    items = []
+    for c, w in zip(text, widths):
+        outline, hole = WORD_LETTERS[c]
+        items += polygon([(x + px * scale, y + py * scale) for px, py in outline])
+        if hole is not None:
+            items += polygon([(x + px * scale, y + py * scale) for px, py in hole], hole=True)
+        x += w + gap
+    return items, x - gap
+
+
+def publisher():
+    """The publisher's mark: a badge with a Q cut out of it beside QUINDLE over a spaced-out WORKS."""
+    items = rounded_square(0, 0, 28, 5, close=True)
+    scale = 20 / 72.0
+    for points, hole in ((WORD_LETTERS["Q"][0], True), (WORD_LETTERS["Q"][1], False)):
+        items += polygon([(7 + px * scale, 4 + py * scale) for px, py in points], hole=hole)
+    top, right = word("QUINDLE", 36, 1, 15)
+    bottom, _ = word("WORKS", 36, 20, 8, right - 36)
+    return items + top + bottom
+
+
+def rect_items(x, y, w, h, hole=False):
+    return polygon([(x, y), (x + w, y), (x + w, y + h), (x, y + h)], hole=hole)
+
+
+def tour_panels():
+    """The editor's parts at 1000 x 700 as the quick tour sketches them: header, keyboard panel,
+    browser, scale list and builder."""
+    items = []
+    for x, y, w, h in ((8, 6, 986, 46), (8, 58, 986, 112), (8, 176, 986, 100), (8, 282, 986, 288),
+                       (8, 576, 986, 118)):
+        items += rect_items(x, y, w, h)
+    return items
+
+
+def tour_details():
+    """What the parts hold, as light strokes: status boxes, piano keys, a row of tiles, the scale
+    rows and the builder's slots."""
+    items = []
+    items += rect_items(126, 12, 384, 34) + rect_items(526, 12, 420, 34)
+    for k in range(35):  # white keys
+        items += rect_items(128 + 23.4 * k, 66, 21.4, 96)
+    items += rect_items(126, 184, 96, 18) + rect_items(236, 184, 96, 18)
+    for k in range(5):
+        items += rect_items(126 + 92 * k, 216, 80, 52)
+    for k in range(5):
+        items += rect_items(126, 300 + 28 * k, 820, 20)
+    for k in range(8):
+        items += rect_items(126 + 92 * k, 624, 80, 62)
     return items
 
 
@@ -269,7 +340,11 @@ def build():
         ("pianoIconPath", "piano keys", piano_items, 8, (48, 26)),
         ("sectionCollapsedIconPath", "the mark of a collapsed section", section_collapsed(), 3, (40.7, 40.7)),
         ("sectionExpandedIconPath", "the mark of an expanded section", section_expanded(), 2, (34.9, 34.9)),
-        ("publisherLogoPath", "the publisher's mark: a lantern and a row of rules", publisher(), 7, (150, 28)),
+        ("publisherLogoPath", "the publisher's mark: a badge with a cut-out Q, QUINDLE over WORKS", publisher(), 18,
+         (117.667, 28)),
+        ("tourPanelsPath", "the quick tour's sketch of the editor: its five parts", tour_panels(), 5, (986, 688)),
+        ("tourDetailsPath", "what the sketched parts hold: status boxes, keys, tiles, rows and slots", tour_details(),
+         57, (820, 674)),
     ]
     for name, _, items, count, size in art:
         if outlines(items) != count:

@@ -17,5 +17,7 @@ extern const juce::String pianoIconPath;
 extern const juce::String sectionCollapsedIconPath;
 extern const juce::String sectionExpandedIconPath;
 extern const juce::String publisherLogoPath;
+extern const juce::String tourPanelsPath;
+extern const juce::String tourDetailsPath;
 
 } // namespace harvex

@@ -6,6 +6,8 @@
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
+#include <array>
+
 namespace harvex
 {
 
@@ -87,6 +89,13 @@ void GuideButton::openTarget()
         launcher->openWebAddress (target);
 }
 
+bool GuideButton::hasSomewhereToGo() const
+{
+    if (target.endsWith (".pdf"))
+        return ! target.containsAnyOf ("/\\") && documentsFolder.getChildFile (target).existsAsFile();
+    return target.isNotEmpty();
+}
+
 void GuideButton::paintButton (juce::Graphics& g, bool over, bool down)
 {
     if (hidden != 0)
@@ -101,17 +110,10 @@ void GuideButton::paintButton (juce::Graphics& g, bool over, bool down)
 
 //==============================================================================
 const juce::String Guide::quickTourName = "QuickTour2.0";
-const juce::String Guide::videosUrl = "https://video.quindle-works.example/harvex2";
-const juce::String Guide::communityUrl = "https://forum.quindle-works.example/harvex2";
-const juce::String Guide::shopUrl = "https://shop.lantern-row.example/";
-
+const juce::Rectangle<int> Guide::manualLinkBounds{316, 347, 500, 51};
 Guide::Guide (HarvexManager& m)
-    : videoLink ("Video Tutorials", videosUrl, 0)
-    , communityLink ("Online Community", communityUrl, 0)
-    ,
-    // One name for the user guide wherever it is opened: the file the settings program installs.
+    : // One name for the user guide wherever it is opened: the file the settings program installs.
     manualLink ("Manual", harvex_settings_data::getManualFile().getFileName(), 0)
-    , shopLink ({}, shopUrl, 1)
     , manager (m)
 {
     actionButton.onClick = [this]
@@ -134,8 +136,8 @@ Guide::Guide (HarvexManager& m)
     for (auto* b : {(juce::Component*) &actionButton, (juce::Component*) &prevButton, (juce::Component*) &exitButton})
         b->setAlwaysOnTop (true);
 
-    for (juce::Component* b : std::initializer_list<juce::Component*>{
-             &actionButton, &prevButton, &exitButton, &videoLink, &communityLink, &manualLink, &shopLink})
+    for (juce::Component* b :
+         std::initializer_list<juce::Component*>{&actionButton, &prevButton, &exitButton, &manualLink})
         addChildComponent (b);
 
     setWantsKeyboardFocus (true);
@@ -184,8 +186,8 @@ void Guide::update()
                 actionButton.setVisible (true);
                 exitButton.setButtonText ("Don't show again");
                 exitButton.setVisible (true);
-                for (auto* link : {&videoLink, &communityLink, &manualLink, &shopLink})
-                    link->setVisible (true);
+                // Only a link with somewhere to go: the user guide once it is installed.
+                manualLink.setVisible (manualLink.hasSomewhereToGo());
             }
             else
             {
@@ -254,10 +256,7 @@ void Guide::resized()
 
     if (guideName == quickTourName)
     {
-        videoLink.setBounds (316, 266, 500, 51);
-        communityLink.setBounds (316, 347, 500, 51);
-        manualLink.setBounds (316, 428, 500, 51);
-        shopLink.setBounds (429, 526, 140, 36);
+        manualLink.setBounds (manualLinkBounds);
         exitButton.setBounds (355, 600, 140, 30);
         actionButton.setBounds (510, 602, 100, 30);
     }
@@ -270,17 +269,58 @@ void Guide::resized()
 
 void Guide::paint (juce::Graphics& g)
 {
-    paintQuickTourPage (g, getLocalBounds(), findColour (palette::accent));
+    paintQuickTourPage (g, getLocalBounds(), findColour (palette::accent), manualLink.isVisible());
 }
 
 //==============================================================================
-void paintQuickTourPage (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour accent)
+const std::array<QuickTourPart, 5>& getQuickTourParts()
 {
-    // Our own tour page: the darkened editor, the product mark, the three icon tiles beside the
-    // links and the publisher's mark over the shop area.
+    static const std::array<QuickTourPart, 5> parts{{
+        {"Header", "What you play, named as you play it", {8, 6, 986, 46}},
+        {"Keyboard", "Hear and see every chord", {8, 58, 986, 112}},
+        {"Chord browser", "Detect, explore scales and chord sets", {8, 176, 986, 100}},
+        {"Scale list", "The scales that fit, and their chords", {8, 282, 986, 288}},
+        {"Progression builder", "Patterns of eight chords to play and drag out", {8, 576, 986, 118}},
+    }};
+    return parts;
+}
+
+void paintQuickTourPage (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour accent, bool showManual)
+{
+    // The editor sketched and darkened, its parts pointed out along the left, with the product
+    // mark, the link tiles and the publisher's mark over it.
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff15181d), 0.0f, 0.0f, juce::Colour (0xff0b0d10), 0.0f,
                                              (float) area.getHeight(), false));
     g.fillRect (area);
+
+    const auto sketchTransform =
+        juce::AffineTransform::scale ((float) area.getWidth() / 1000.0f, (float) area.getHeight() / 700.0f);
+    auto panels = juce::Drawable::parseSVGPath (tourPanelsPath);
+    auto details = juce::Drawable::parseSVGPath (tourDetailsPath);
+    g.setColour (juce::Colour (0xff1e2229));
+    g.fillPath (panels, sketchTransform);
+    g.setColour (juce::Colour (0xff2a2f37));
+    g.fillPath (details, sketchTransform);
+    g.setColour (juce::Colours::black.withAlpha (0.45f));
+    g.fillRect (area);
+
+    for (const auto& part : getQuickTourParts())
+    {
+        const auto r = part.area.toFloat();
+        g.setColour (accent.withAlpha (0.8f));
+        g.fillRoundedRectangle (2.0f, r.getY() + 6.0f, 3.0f, r.getHeight() - 12.0f, 1.5f);
+        g.setColour (accent.withAlpha (0.35f));
+        g.drawRoundedRectangle (r.reduced (0.5f), 4.0f, 1.0f);
+
+        const int middle = (int) r.getCentreY();
+        g.setColour (juce::Colour (0xffe0e0e0));
+        g.setFont (getRegularFont (15.0f));
+        g.drawText (part.name, juce::Rectangle<int> (16, middle - 18, 290, 18), juce::Justification::centredLeft, true);
+        g.setColour (juce::Colour (0xff9aa0a8));
+        g.setFont (getLightFont (13.0f));
+        g.drawText (part.description, juce::Rectangle<int> (16, middle, 290, 16), juce::Justification::centredLeft,
+                    true);
+    }
 
     auto mark = juce::Drawable::parseSVGPath (logoBadgePath);
     mark.applyTransform (mark.getTransformToScaleToFit ({420.0f, 90.0f, 60.0f, 60.0f}, true));
@@ -294,22 +334,21 @@ void paintQuickTourPage (juce::Graphics& g, juce::Rectangle<int> area, juce::Col
     banner.applyTransform (banner.getTransformToScaleToFit ({495.0f, 95.0f, 110.0f, 50.0f}, true));
     g.fillPath (banner);
 
-    g.setColour (juce::Colour (0xff8a8f98));
+    g.setColour (juce::Colour (0xffb0b5bc));
     g.setFont (getLightFont (20.0f));
     g.drawText ("Quick Tour", juce::Rectangle<int> (300, 180, 400, 30), juce::Justification::centred, true);
 
-    const juce::juce_wchar icons[] = {0xf144, 0xf0c0, 0xf1c1};
-    for (int i = 0; i < 3; ++i)
+    // The user guide's tile beside its link, while the link shows.
+    if (showManual)
     {
-        const auto tile = juce::Rectangle<float> (329.0f, 266.0f + 81.0f * (float) i, 72.0f, 51.0f);
+        const auto tile = juce::Rectangle<float> (329.0f, (float) Guide::manualLinkBounds.getY(), 72.0f, 51.0f);
         g.setColour (juce::Colour (0xff23272e));
         g.fillRoundedRectangle (tile, 8.0f);
         g.setColour (accent);
         g.setFont (getIconFontSolid (26.0f));
-        g.drawText (juce::String::charToString (icons[i]), tile, juce::Justification::centred, false);
+        g.drawText (juce::String::charToString (0xf1c1), tile, juce::Justification::centred, false);
     }
 
-    // The publisher's mark over the shop area.
     auto publisher = juce::Drawable::parseSVGPath (publisherLogoPath);
     publisher.applyTransform (publisher.getTransformToScaleToFit ({429.0f, 526.0f, 140.0f, 36.0f}, true));
     g.setColour (juce::Colour (0xffc9cdd3));

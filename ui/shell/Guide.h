@@ -4,6 +4,8 @@
 #include "ui/shell/kit/PopupLinks.h"
 #include "ui/shell/kit/ViewClock.h"
 
+#include <array>
+
 namespace harvex
 {
 
@@ -35,6 +37,8 @@ public:
     GuideButton (juce::String title, juce::String target, int hidden);
 
     void openTarget();
+    /** An installed document, or a web address: a link without either is not shown. */
+    bool hasSomewhereToGo() const;
     void resized() override {}
     void paintButton (juce::Graphics&, bool isMouseOver, bool isButtonDown) override;
 
@@ -55,7 +59,8 @@ public:
     explicit Guide (HarvexManager& manager);
     ~Guide() override;
 
-    static const juce::String quickTourName, videosUrl, communityUrl, shopUrl;
+    static const juce::String quickTourName;
+    static const juce::Rectangle<int> manualLinkBounds;
 
     void show (const juce::String& name);
     void update();
@@ -70,7 +75,7 @@ public:
 
     GuideActionButton actionButton, prevButton;
     GuideExitButton exitButton;
-    GuideButton videoLink, communityLink, manualLink, shopLink;
+    GuideButton manualLink;
 
 private:
     void timerCallback() override;
@@ -81,7 +86,18 @@ private:
     int pageIndex = 0;
 };
 
-/** The tour's page as the guide paints it over the 1000 x 700 view. */
-void paintQuickTourPage (juce::Graphics&, juce::Rectangle<int> area, juce::Colour accent);
+/** A part of the editor the tour points out, in the 1000 x 700 view. */
+struct QuickTourPart
+{
+    const char* name;
+    const char* description;
+    juce::Rectangle<int> area;
+};
+
+const std::array<QuickTourPart, 5>& getQuickTourParts();
+
+/** The tour's page as the guide paints it over the 1000 x 700 view, with the user guide's tile
+    while its link shows. */
+void paintQuickTourPage (juce::Graphics&, juce::Rectangle<int> area, juce::Colour accent, bool showManual);
 
 } // namespace harvex

@@ -42,6 +42,9 @@ namespace
             {pianoIconPath, "piano", 8, 8, 48.0f, 26.0f, 0.0f, 0.0f},
             {sectionCollapsedIconPath, "collapsed", 3, 3, 40.7f, 40.7f, 0.0f, 0.0f},
             {sectionExpandedIconPath, "expanded", 2, 2, 34.9f, 34.9f, 0.0f, 0.0f},
+            {publisherLogoPath, "publisher", 18, 18, 117.667f, 28.0f, 0.0f, 0.0f},
+            {tourPanelsPath, "tour panels", 5, 5, 986.0f, 688.0f, 8.0f, 6.0f},
+            {tourDetailsPath, "tour details", 57, 57, 820.0f, 674.0f, 126.0f, 12.0f},
         };
 
         for (const auto& c : cases)
@@ -105,6 +108,10 @@ namespace
         // The expanded mark is a disc with a triangle cut out.
         EXPECT_EQ (filledAt (sectionExpandedIconPath, 100, {{50, 50}, {50, 8}, {10, 50}}),
                    (std::vector<bool>{false, true, true}));
+        // The publisher's badge has its Q cut out, the Q's counter left standing; the letters of
+        // QUINDLE stand apart.
+        EXPECT_EQ (filledAt (publisherLogoPath, 400, {{7, 200}, {29, 200}, {47, 200}, {219, 180}, {212, 180}}),
+                   (std::vector<bool>{true, false, true, true, false}));
         // The guitar's sound hole is open.
         const auto guitar = juce::Drawable::parseSVGPath (guitarIconPath);
         EXPECT_FALSE (guitar.isEmpty());
@@ -119,10 +126,10 @@ namespace
     /** Every shape filled white in a box of its own, for a reviewer to look at. */
     TEST (ArtworkTest, SheetOfAllShapes)
     {
-        const juce::String* shapes[] = {&logoBadgePath,          &logoMarkPath,  &logoBannerPath,
-                                        &guitarIconPath,         &pianoIconPath, &sectionCollapsedIconPath,
-                                        &sectionExpandedIconPath};
-        juce::Image sheet (juce::Image::RGB, 7 * 110, 110, true);
+        const juce::String* shapes[] = {&logoBadgePath,           &logoMarkPath,     &logoBannerPath,
+                                        &guitarIconPath,          &pianoIconPath,    &sectionCollapsedIconPath,
+                                        &sectionExpandedIconPath, &publisherLogoPath};
+        juce::Image sheet (juce::Image::RGB, 8 * 110, 110, true);
         juce::Graphics g (sheet);
         g.fillAll (juce::Colour (0xff17191d));
         int x = 0;

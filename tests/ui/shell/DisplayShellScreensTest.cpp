@@ -1,4 +1,5 @@
 #include "core/HarvexManager.h"
+#include "core/settings/SettingsPaths.h"
 #include "core/settings/SettingsTestSupport.h"
 #include "support/ui/KitFixtures.h"
 #include "ui/shell/AboutPopup.h"
@@ -107,10 +108,13 @@ namespace
     }
     TEST_F (DisplayShellScreens, QuickTourGuide)
     {
+        const auto manual =
+            getInstalledDocumentsFolder().getChildFile (harvex_settings_data::getManualFile().getFileName());
+        ASSERT_TRUE (manual.getParentDirectory().createDirectory() && manual.replaceWithText ("pdf"));
         Guide guide (hub);
         ASSERT_TRUE (guide.isVisible());
         const auto picture = shoot (guide, 1000, 700, "shell-guide");
-        EXPECT_EQ (picture.getPixelAt (340, 270).getARGB(), 0xff23272eu) << "an icon tile";
+        EXPECT_EQ (picture.getPixelAt (340, 357).getARGB(), 0xff23272eu) << "the user guide's icon tile";
     }
 
     TEST_F (DisplayShellScreens, ChordSetNamePopupAskingAndAskingAgain)

@@ -1,5 +1,6 @@
 #include "EditorFixtures.h"
 
+#include "core/settings/SettingsPaths.h"
 #include "data/ChordSetTables.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
@@ -72,7 +73,6 @@ namespace
         GrandBrowser& browser() { return *dynamic_cast<GrandBrowser*> (view().getBrowser()); }
         ResultList& resultList() { return *dynamic_cast<ResultList*> (view().getResultList()); }
         ProgressionBuilder2& builder() { return *dynamic_cast<ProgressionBuilder2*> (view().getBuilder()); }
-
 
         juce::Image shoot (const juce::String& name)
         {
@@ -345,6 +345,10 @@ namespace
 
     TEST_F (DisplayEveryScreen, InTwoThemesAndTheMainViewAtTwiceItsSize)
     {
+        // Installed as the install command leaves it: the tour links the user guide.
+        const auto manual =
+            getInstalledDocumentsFolder().getChildFile (harvex_settings_data::getManualFile().getFileName());
+        ASSERT_TRUE (manual.getParentDirectory().createDirectory() && manual.replaceWithText ("pdf"));
         hub.getProgressionModel().insertChordsAt (chords (4), 0, true);
         pump (50);
         std::map<juce::String, juce::Image> mainViews;

@@ -45,13 +45,7 @@ namespace
         EXPECT_EQ (guide.actionButton.getButtonText(), "Close");
         EXPECT_EQ (guide.exitButton.getButtonText(), "Don't show again");
         EXPECT_FALSE (guide.prevButton.isVisible());
-        for (auto* link : {&guide.videoLink, &guide.communityLink, &guide.manualLink, &guide.shopLink})
-            EXPECT_TRUE (link->isVisible()) << link->title;
-
-        EXPECT_EQ (guide.videoLink.getBounds(), juce::Rectangle<int> (316, 266, 500, 51));
-        EXPECT_EQ (guide.communityLink.getBounds(), juce::Rectangle<int> (316, 347, 500, 51));
-        EXPECT_EQ (guide.manualLink.getBounds(), juce::Rectangle<int> (316, 428, 500, 51));
-        EXPECT_EQ (guide.shopLink.getBounds(), juce::Rectangle<int> (429, 526, 140, 36));
+        EXPECT_EQ (guide.manualLink.getBounds(), juce::Rectangle<int> (316, 347, 500, 51));
         EXPECT_EQ (guide.exitButton.getBounds(), juce::Rectangle<int> (355, 600, 140, 30));
         EXPECT_EQ (guide.actionButton.getBounds(), juce::Rectangle<int> (510, 602, 100, 30));
 
@@ -93,7 +87,7 @@ namespace
     }
 
     // The manual is the one file the settings program installs; a ".PDF" is not taken for a
-    // document; the shop is an invisible area that opens its page.
+    // document.
     TEST_F (GuideTest, LinksOpenTheirTargets)
     {
         Guide guide (hub);
@@ -129,20 +123,53 @@ namespace
         escape.openTarget();
         EXPECT_EQ (launcher.programs.size(), 1) << "a name that leaves the folder opens nothing";
 
-        guide.shopLink.launcher = &launcher;
-        guide.shopLink.openTarget();
-        EXPECT_EQ (launcher.addresses, juce::StringArray (Guide::shopUrl));
-        EXPECT_EQ (guide.shopLink.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
-
-        RecordingContext r ({0, 0, 140, 36});
-        juce::Graphics g (r);
-        guide.shopLink.paintButton (g, false, false);
-        EXPECT_TRUE (r.operations.empty()) << "the shop area draws nothing";
-
         RecordingContext v ({0, 0, 500, 51});
         juce::Graphics gv (v);
-        guide.videoLink.paintButton (gv, false, false);
-        EXPECT_TRUE (v.allText().contains ("Video Tutorials"));
+        guide.manualLink.paintButton (gv, false, false);
+        EXPECT_TRUE (v.allText().contains ("Manual"));
+        EXPECT_EQ (guide.manualLink.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    }
+} // namespace
+} // namespace harvex::test
+
+namespace harvex::test
+{
+namespace
+{
+    // The tour shows only links with somewhere to go: the user guide once it is installed, no web
+    // address that does not exist; its page sketches the editor and names its five parts.
+    TEST_F (GuideTest, TheTourLinksOnlyWhatExistsOverASketchOfTheEditor)
+    {
+        const auto listed = [] (Guide& guide)
+        {
+            juce::StringArray targets;
+            for (auto* child : guide.getChildren())
+                if (auto* link = dynamic_cast<GuideButton*> (child); link != nullptr && link->isVisible())
+                    targets.add (link->target);
+            return targets;
+        };
+
+        {
+            Guide guide (hub);
+            guide.setBounds (0, 0, 1000, 700);
+            EXPECT_TRUE (listed (guide).isEmpty()) << "the user guide is not installed";
+        }
+
+        const auto manual =
+            getInstalledDocumentsFolder().getChildFile (harvex_settings_data::getManualFile().getFileName());
+        ASSERT_TRUE (manual.getParentDirectory().createDirectory());
+        ASSERT_TRUE (manual.replaceWithText ("pdf"));
+        Guide guide (hub);
+        guide.setBounds (0, 0, 1000, 700);
+        EXPECT_EQ (listed (guide), juce::StringArray (manual.getFileName()));
+
+        RecordingContext r ({0, 0, 1000, 700});
+        juce::Graphics g (r);
+        guide.paint (g);
+        const auto text = r.allText();
+        for (const auto& part : getQuickTourParts())
+            EXPECT_TRUE (text.contains (part.name)) << part.name;
+        EXPECT_FALSE (text.contains (".example"));
     }
 } // namespace
 } // namespace harvex::test

@@ -1,4 +1,5 @@
 #include "EditorFixtures.h"
+
 #include "data/ChordSetTables.h"
 #include "support/ui/BrowserViewFixtures.h"
 #include "support/ui/GoldenImage.h"
@@ -10,8 +11,10 @@
 #include "ui/builder/ChordHolderPad.h"
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/builder/VoicingEditor.h"
+#include "ui/shell/FileDrops.h"
 #include "ui/shell/kit/ProgressionButtons.h"
 #include "ui/shell/kit/ProgressionNamePopup.h"
+#include <set>
 
 namespace harvex::test
 {
@@ -186,6 +189,45 @@ namespace
                 return deeper;
         }
         return nullptr;
+    }
+
+    // A dropped file is outside input: every key held at once, thousands of chords and note-offs
+    // without their note-ons are read within the record's limit, each item a chord or a note.
+    TEST_F (TilesInEditor, AHostileMidiFileIsReadWithinTheRecordsLimit)
+    {
+        const auto file = home.folder.getChildFile ("Hostile.mid");
+        {
+            juce::MidiMessageSequence notes;
+            for (int pitch = 0; pitch < 128; ++pitch)
+                notes.addEvent (juce::MidiMessage::noteOn (1, pitch, 0.5f), 0.0);
+            for (int pitch = 0; pitch < 128; ++pitch)
+                notes.addEvent (juce::MidiMessage::noteOff (1, pitch), 100.0);
+            for (int c = 0; c < 3000; ++c)
+            {
+                const double at = 200.0 + 100.0 * c;
+                notes.addEvent (juce::MidiMessage::noteOff (1, 90), at); // never started
+                for (int pitch : {48, 52, 55})
+                {
+                    notes.addEvent (juce::MidiMessage::noteOn (1, pitch + c % 12, 0.5f), at);
+                    notes.addEvent (juce::MidiMessage::noteOff (1, pitch + c % 12), at + 90.0);
+                }
+            }
+            juce::MidiFile midi;
+            midi.setTicksPerQuarterNote (96);
+            midi.addTrack (notes);
+            juce::FileOutputStream out (file);
+            ASSERT_TRUE (midi.writeTo (out));
+        }
+
+        ASSERT_TRUE (importMidiFile (hub, file));
+        const juce::ScopedLock sl (hub.getAnalyse().getLock());
+        const auto& items = hub.getAnalyse().getItems();
+        EXPECT_EQ (items.size(), (size_t) Analyse::maxItems);
+        for (const auto& item : items)
+            EXPECT_FALSE (item->getNotes().empty());
+        ASSERT_FALSE (items.empty());
+        ASSERT_NE (items.back()->getChord(), nullptr);
+        EXPECT_EQ (items.back()->getChord()->getType()->name, "maj") << "the last of the triads";
     }
 
     // SAVE, a name and OK while the browser shows a song set: the browser turns to the user sets
@@ -419,6 +461,156 @@ namespace
         settle();
         EXPECT_FALSE (state.analyserState.isRecording.get());
         EXPECT_FALSE (isRed (body())) << body().toDisplayString (true);
+    }
+
+    // With the voicing preview on, hovering a tile shows on the keyboard the notes a press sounds,
+    // not the chord's own; leaving switches them all off.
+    TEST_F (TilesInEditor, TheHoverShowsTheNotesThePressSounds)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        state.voicingState.isVoicingPreviewOn = true;
+        juce::AudioBuffer<float> buffer (2, 512);
+        {
+            // The audio thread takes up the changed settings at its next block.
+            juce::MidiBuffer none;
+            processor.processBlock (buffer, none);
+        }
+        pump();
+        auto c = chord ("C maj");
+        c->replaceNotes ({60, 64, 67, 72, 76}, 0.7f);
+        ChordItem tile (&hub, c, 0, ChordItemLocation::chordSet, nullptr);
+        view().addAndMakeVisible (tile);
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {},
+                                  juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &tile, &tile,
+                                  {}, {}, {}, 1, false);
+
+        tile.mouseEnter (e);
+        const auto shown = hub.getKeyState().getLayerNotes (2, true);
+        tile.mouseDown (e);
+        std::vector<int> sounded;
+        for (int block = 0; block < 4; ++block)
+        {
+            juce::MidiBuffer midi;
+            processor.processBlock (buffer, midi);
+            for (const auto meta : midi)
+                if (meta.getMessage().isNoteOn())
+                    sounded.push_back (meta.getMessage().getNoteNumber());
+        }
+        tile.mouseUp (e);
+        std::sort (sounded.begin(), sounded.end());
+        sounded.erase (std::unique (sounded.begin(), sounded.end()), sounded.end());
+
+        ASSERT_FALSE (sounded.empty());
+        EXPECT_EQ (shown, sounded);
+        EXPECT_NE (shown, c->getPitches (false)) << "the voicing changes the notes";
+        tile.mouseExit (e);
+        EXPECT_TRUE (hub.getKeyState().getLayerNotes (2, true).empty());
+        view().removeChildComponent (&tile);
+        processor.releaseResources();
+    }
+
+    // Bound to the detect page, a note tile lights while its item's key is held; with the
+    // progression tool open, slots and the tool's first row light for each other's keys.
+    TEST_F (DisplayTilesInEditor, MappedNoteTilesAndTheProgressionToolsRowLightForHeldKeys)
+    {
+        {
+            const juce::ScopedLock sl (hub.getAnalyse().getLock());
+            hub.getAnalyse().setItems ({std::make_shared<RecordedItem> (std::vector<NotePtr>{getNoteForPitchClass (4)}),
+                                        std::make_shared<RecordedItem> (chord ("C maj"))},
+                                       true, false);
+        }
+        models.getBrowserModel().setBrowserTab ("detect");
+        settle();
+        auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
+        ASSERT_NE (browser, nullptr);
+        auto& row = browser->detectPanel.row.getContainer();
+        ASSERT_EQ (row.getNoteItems().size(), 1u);
+        auto& note = *row.getNoteItems()[0];
+        hub.getMappingController().mapBrowserChords();
+        pump();
+        ASSERT_TRUE (state.mappingState.isMapped.get());
+        ASSERT_EQ (state.mappingState.source.get(), ChordItemLocation::detected);
+
+        TileLightPoll::of (hub).poll();
+        EXPECT_FALSE (note.isLit());
+        holdKeyOfPosition (note.getIndex(), true);
+        TileLightPoll::of (hub).poll();
+        EXPECT_TRUE (note.isLit());
+        holdKeyOfPosition (note.getIndex(), false);
+        TileLightPoll::of (hub).poll();
+        EXPECT_FALSE (note.isLit());
+
+        // The progression tool: a tile of its first row beside the builder's slots.
+        fillTwoPatterns();
+        state.modulationState.isModulationOpen = true;
+        state.modulationState.selectedToolId = 4;
+        ChordItem toolTile (&hub, chord ("C maj"), 1, ChordItemLocation::firstModulation, nullptr);
+        view().addAndMakeVisible (toolTile);
+        toolTile.setBounds (0, 0, 80, 56);
+        hub.getMappingController().mapBuilderSelection();
+        pump();
+        ASSERT_EQ (state.mappingState.source.get(), ChordItemLocation::slot);
+        holdKeyOfPosition (1, true);
+        EXPECT_EQ (litAfterPoll ({&toolTile, slotTile (1), slotTile (0)}), (std::vector<bool>{true, true, false}));
+        holdKeyOfPosition (1, false);
+
+        hub.getMappingController().mapChords ({chord ("C maj"), chord ("A min"), chord ("F maj")},
+                                              ChordItemLocation::firstModulation);
+        pump();
+        holdKeyOfPosition (2, true);
+        EXPECT_EQ (litAfterPoll ({slotTile (2), slotTile (1)}), (std::vector<bool>{true, false}));
+        holdKeyOfPosition (2, false);
+        state.modulationState.isModulationOpen = false;
+        view().removeChildComponent (&toolTile);
+    }
+
+    // With two patterns listed, a pad of the second plays with its own slot's performance (a
+    // strum), not with that of the selected pattern's slot of the same place (none).
+    TEST_F (DisplayTilesInEditor, AListedPatternsPadPlaysItsOwnSlotsPerformance)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        fillTwoPatterns();
+        auto& progression = hub.getProgressionModel();
+        progression.setSlotGroupId (0, 1, 2);
+        progression.setSlotStrum (0, 1, 2, 3);
+        progression.addTabToMulti (0);
+        progression.addTabToMulti (1);
+        progression.selectTab (0);
+        hub.toggleChordPads();
+        settle();
+        ASSERT_NE (pad (1, 0), nullptr);
+        ASSERT_EQ (pad (1, 0)->getLocationType(), ChordItemLocation::slot);
+
+        // The samples at which the pressed pad's notes start.
+        const auto onsets = [this] (ChordItem& tile)
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            std::set<juce::int64> starts;
+            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {},
+                                      juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &tile,
+                                      &tile, {}, {}, {}, 1, false);
+            tile.mouseDown (e);
+            for (int block = 0; block < 100; ++block)
+            {
+                juce::MidiBuffer midi;
+                processor.processBlock (buffer, midi);
+                for (const auto meta : midi)
+                    if (meta.getMessage().isNoteOn())
+                        starts.insert (512 * block + meta.samplePosition);
+            }
+            tile.mouseUp (e);
+            for (int block = 0; block < 100; ++block)
+            {
+                juce::MidiBuffer rest;
+                processor.processBlock (buffer, rest);
+            }
+            pump();
+            return starts.size();
+        };
+        EXPECT_GT (onsets (*pad (1, 0)), 1u) << "strummed: its notes start one after another";
+        processor.releaseResources();
     }
 } // namespace
 } // namespace harvex::test
