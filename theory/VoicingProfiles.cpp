@@ -1,5 +1,6 @@
 #include "theory/VoicingProfiles.h"
 
+#include "theory/ChordAnalysis.h"
 #include "theory/MusicDatabase.h"
 #include "theory/TheoryTables.h"
 
@@ -89,7 +90,8 @@ namespace
     /** What getCanonicalChord makes of an unidentified chord, worked out in place: the restacked
         pitches of makeChordFromPitches (whose voicing sounds them from 12 * (octave + 2)), the
         formula of its ad hoc type and one chord note per pitch class. */
-    bool readRestackedLayout (const Chord& chord, std::optional<int> octave, CanonicalLayout& layout)
+    template <typename Pitches>
+    bool readRestackedLayout (const Pitches& ascending, std::optional<int> octave, CanonicalLayout& layout)
     {
         layout.numPitches = 0;
         layout.numDegrees = 0;
@@ -100,9 +102,8 @@ namespace
         auto shift = 0;
         bool first = true;
 
-        for (const auto& [pitch, list] : chord.getNotes())
+        for (const auto pitch : ascending)
         {
-            for (size_t k = 0; k < list.size(); ++k)
             {
                 const auto d = mod12 (pitch);
 
@@ -140,13 +141,10 @@ namespace
         int numClasses = 0;
         auto rootClass = -1;
 
-        for (const auto& [pitch, list] : chord.getNotes())
+        for (const auto pitch : ascending)
         {
-            if (! list.empty())
-            {
-                rootClass = mod12 (pitch);
-                break;
-            }
+            rootClass = mod12 (pitch);
+            break;
         }
 
         for (int step = 0; step < 12; ++step)
@@ -172,13 +170,6 @@ namespace
 
         layout.numChordNotes = numClasses;
         return true;
-    }
-
-    void appendOwnPitches (const Chord& chord, std::vector<int>& out)
-    {
-        for (const auto& [pitch, list] : chord.getNotes())
-            for (size_t k = 0; k < list.size(); ++k)
-                out.push_back (pitch);
     }
 
     bool isTaken (const std::vector<int>& taken, Int64 value)
@@ -322,6 +313,200 @@ namespace
             if (r[i + 1] - r[i] > 12)
                 r[i + 1] -= 12;
     }
+
+    int rootPitchClassOf (const Chord& chord)
+    {
+        const auto& root = chord.getRoot();
+        return root != nullptr && root->pitchClass >= 0 ? root->pitchClass : 0;
+    }
+
+    /** Pitches in an array, as a range. */
+    struct PitchSpan
+    {
+        const int* first;
+        int count;
+
+        const int* begin() const { return first; }
+        const int* end() const { return first + count; }
+    };
+
+    /** What the voicing rules read of a chord object. */
+    struct ChordSource
+    {
+        const ChordPtr& chord;
+
+        bool isNull() const { return chord == nullptr; }
+        int root() const { return rootPitchClassOf (*chord); }
+        bool layout (std::optional<int> octave, CanonicalLayout& l) const
+        {
+            return getCanonicalLayout (chord, octave, l);
+        }
+        AllPitchesOf pitches() const { return {chord->getNotes()}; }
+    };
+
+    /** The same of a chord in fixed storage. */
+    struct FixedSource
+    {
+        const VoicingChord& chord;
+
+        bool isNull() const { return false; }
+        int root() const { return chord.rootPitchClass; }
+        PitchSpan pitches() const { return {chord.pitches.data(), chord.numPitches}; }
+
+        bool layout (std::optional<int> octave, CanonicalLayout& l) const
+        {
+            l.numPitches = l.numDegrees = l.numChordNotes = 0;
+            const auto* from = chord.layoutChord.get();
+
+            switch (chord.layout)
+            {
+                case VoicingChord::Layout::catalogue:
+                    from = from != nullptr ? findCatalogueChord (*from) : nullptr;
+                    [[fallthrough]];
+                case VoicingChord::Layout::inPlace:
+                    if (from == nullptr)
+                        return false;
+                    readLayout (*from, octave.has_value() ? 12 * (*octave - from->getOctave()) : 0, l);
+                    return l.numPitches > 0;
+                case VoicingChord::Layout::restacked:
+                    return readRestackedLayout (pitches(), octave, l) && l.numPitches > 0;
+                case VoicingChord::Layout::none:
+                    break;
+            }
+
+            return false;
+        }
+    };
+
+    template <typename Visit>
+    void forEachShapeTone (const VoicingShape& shape, Visit&& visit)
+    {
+        for (const auto& [interval, octaves] : shape)
+            visit (interval, PitchSpan{octaves.data(), (int) octaves.size()});
+    }
+
+    template <typename Visit>
+    void forEachShapeTone (const FixedVoicingShape& shape, Visit&& visit)
+    {
+        for (int interval = 0; interval < 12; ++interval)
+            visit (interval, PitchSpan{shape.octaves[(size_t) interval].data(), shape.counts[(size_t) interval]});
+    }
+
+    bool contains (const std::vector<int>& list, int value)
+    {
+        return std::find (list.begin(), list.end(), value) != list.end();
+    }
+
+    /** applyVoicingShape over either kind of chord and shape. */
+    template <typename Source, typename Shape>
+    void applyShape (const Source& chord, const Shape& shape, std::vector<int>& out)
+    {
+        out.clear();
+
+        if (chord.isNull())
+            return;
+
+        // The tones to place: the canonical layout where it is built, else the chord's own pitches.
+        CanonicalLayout layout;
+
+        if (! chord.layout (std::nullopt, layout))
+        {
+            layout.numPitches = 0;
+
+            for (const auto pitch : chord.pitches())
+                if (layout.numPitches < CanonicalLayout::maxTones)
+                    layout.pitches[(size_t) layout.numPitches++] = pitch;
+        }
+
+        std::array<bool, 12> isChordClass{};
+
+        for (int i = 0; i < layout.numPitches; ++i)
+            isChordClass[(size_t) mod12 (layout.pitches[(size_t) i])] = true;
+
+        const auto r = chord.root();
+
+        // The shape moved onto the root: by absolute pitch class, the octaves of that tone, one more
+        // for a class below the root's (it belongs to the root's octave below).
+        std::array<PitchSpan, 12> moved{};
+
+        forEachShapeTone (shape,
+                          [&moved, r] (int interval, PitchSpan octaves)
+                          {
+                              if (interval >= 0 && interval < 12 && octaves.count > 0)
+                                  moved[(size_t) mod12 (interval + r)] = octaves;
+                          });
+
+        static constexpr int offsets[] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6};
+        std::array<bool, 12> used{};
+
+        for (int a = 0; a < 12; ++a)
+        {
+            if (moved[(size_t) a].count == 0)
+                continue;
+
+            const auto lift = a < r ? 1 : 0;
+
+            for (const auto g : offsets)
+            {
+                const auto t = a + g;
+                const auto h = t < 0 ? -1 : (t > 12 ? 1 : 0);
+                const auto c = (t + 12) % 12;
+
+                if (! isChordClass[(size_t) c])
+                    continue;
+
+                bool placedAll = true;
+
+                for (const auto o : moved[(size_t) a])
+                {
+                    const auto m = c + 12 * (o + lift + 2 + h);
+
+                    if (contains (out, m))
+                    {
+                        placedAll = false;
+                        continue;
+                    }
+
+                    out.push_back (m);
+                    used[(size_t) c] = true;
+                }
+
+                if (placedAll)
+                    break;
+            }
+        }
+
+        for (int i = 0; i < layout.numPitches; ++i)
+        {
+            const auto p = layout.pitches[(size_t) i];
+            const auto c = (size_t) mod12 (p);
+
+            if (moved[c].count > 0 || used[c])
+                continue;
+
+            out.push_back (p);
+            used[c] = true;
+        }
+    }
+
+    /** The cached chord of each interval on each root, for the analysis of two pitch classes. */
+    const std::array<std::array<ConstChordPtr, 13>, 12>& intervalChords()
+    {
+        static const auto table = []
+        {
+            std::array<std::array<ConstChordPtr, 13>, 12> chords;
+            const auto& names = intervalNames();
+
+            for (int r = 0; r < 12; ++r)
+                if (const auto root = noteSlotForPitchClass (r))
+                    for (int i = 0; i < 13 && i < names.size(); ++i)
+                        chords[(size_t) r][(size_t) i] = getCachedChordByName (root->name, names[i].toLowerCase());
+
+            return chords;
+        }();
+
+        return table;
+    }
 } // namespace
 
 //==============================================================================
@@ -341,7 +526,7 @@ bool getCanonicalLayout (const ChordPtr& chord, std::optional<int> octave, Canon
     const auto& type = chord->getType();
 
     if (type == nullptr || type->isUnidentified)
-        return readRestackedLayout (*chord, octave, layout) && layout.numPitches > 0;
+        return readRestackedLayout (AllPitchesOf{chord->getNotes()}, octave, layout) && layout.numPitches > 0;
 
     // A named chord on no note has no canonical chord.
     if (chord->getRoot() == nullptr || chord->getRoot()->pitchClass < 0)
@@ -476,116 +661,259 @@ std::vector<int> spreadPitchesIntoRange (std::vector<int> pitches, int low, int 
 }
 
 //==============================================================================
+namespace
+{
+    template <typename Source, typename Shape>
+    void voiceWithProfile (const Source& chord, const Shape& shape, const VoicingSettings& settings,
+                           std::vector<int>& out)
+    {
+        using namespace voicingProfileIds;
+
+        out.clear();
+
+        if (chord.isNull())
+            return;
+
+        const auto m = chord.root();
+        CanonicalLayout layout;
+
+        if (! chord.layout (m < mod12 (settings.keyCentre) ? 4 : 3, layout))
+        {
+            for (const auto pitch : chord.pitches())
+                out.push_back (pitch);
+            return;
+        }
+
+        const auto& p = layout.pitches;
+        const auto n = layout.numPitches;
+        const auto count = std::min (layout.numChordNotes, n);
+        const auto degree = [&layout] (int i) { return i < layout.numDegrees ? layout.degrees[(size_t) i] : 0; };
+        const auto low = settings.lowestNote;
+        const auto high = settings.highestNote;
+        const auto k = settings.keyCentre;
+
+        switch (settings.profileId)
+        {
+            case fittedWithBass:
+            {
+                out.push_back (p[0] - 24);
+                const auto top = n >= 5 ? high + 6 : high;
+
+                for (int i = 0; i < count; ++i)
+                    out.push_back (fitPitchIntoRange (p[(size_t) i], low, top));
+
+                break;
+            }
+
+            case dynamic:
+            case dynamicPlusOneOctave:
+            case dynamicPlusTwoOctaves:
+            {
+                const auto offset =
+                    settings.profileId == dynamic ? 0 : (settings.profileId == dynamicPlusOneOctave ? 12 : 24);
+                out.push_back (p[0] - 24 + offset);
+
+                for (int i = 0; i < count; ++i)
+                {
+                    const auto pitch = p[(size_t) i];
+                    out.push_back ((std::abs (pitch - k) <= keyWindowOfDegree (degree (i)) ? pitch : pitch - 12) +
+                                   offset);
+                }
+
+                std::sort (out.begin(), out.end());
+                // The gap above the bass stays open.
+                closeGapsAbove (out, 1);
+                break;
+            }
+
+            case fitted:
+                for (int i = 0; i < count; ++i)
+                    out.push_back (fitPitchIntoRange (p[(size_t) i], low, high));
+
+                break;
+
+            case dropTwo:
+            case dropTwoWithBass:
+                if (settings.profileId == dropTwoWithBass)
+                    out.push_back (p[0] - 12);
+
+                for (int i = 0; i < count; ++i)
+                    out.push_back (fitPitchIntoRange (p[(size_t) i], low, high) - (i == n - 2 ? 12 : 0));
+
+                break;
+
+            case extracted:
+                applyShape (chord, shape, out);
+                break;
+
+            case groupingC1B2:
+            case groupingC2B3:
+            case groupingC3B4:
+                spreadInto (chord.pitches(), low, high, out);
+                break;
+
+            case openVoicing:
+            case openVoicingPlusOneOctave:
+            {
+                if (count == 0)
+                    break;
+
+                const auto offset = settings.profileId == openVoicing ? -12 : 0;
+
+                for (int i = 0; i < count; ++i)
+                    out.push_back (p[(size_t) i] + offset + openLiftOfDegree (degree (i)));
+
+                if (layout.numDegrees > 0 && layout.degrees[(size_t) layout.numDegrees - 1] == 7)
+                    out.back() -= 12;
+
+                out.push_back (out.front() + 12);
+                std::sort (out.begin(), out.end());
+                closeGapsAbove (out, 0);
+                break;
+            }
+
+            default:
+                break;
+        }
+    }
+} // namespace
+
 void voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape, const VoicingSettings& settings,
                             std::vector<int>& out)
 {
-    using namespace voicingProfileIds;
+    voiceWithProfile (ChordSource{chord}, shape, settings, out);
+}
 
-    out.clear();
+void voiceChordWithProfile (const ChordPtr& chord, const FixedVoicingShape& shape, const VoicingSettings& settings,
+                            std::vector<int>& out)
+{
+    voiceWithProfile (ChordSource{chord}, shape, settings, out);
+}
+
+void voiceChordWithProfile (const VoicingChord& chord, const FixedVoicingShape& shape, const VoicingSettings& settings,
+                            std::vector<int>& out) noexcept
+{
+    voiceWithProfile (FixedSource{chord}, shape, settings, out);
+}
+
+void applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape, std::vector<int>& out)
+{
+    applyShape (ChordSource{chord}, shape, out);
+}
+
+void applyVoicingShape (const ChordPtr& chord, const FixedVoicingShape& shape, std::vector<int>& out)
+{
+    applyShape (ChordSource{chord}, shape, out);
+}
+
+void applyVoicingShape (const VoicingChord& chord, const FixedVoicingShape& shape, std::vector<int>& out) noexcept
+{
+    applyShape (FixedSource{chord}, shape, out);
+}
+
+//==============================================================================
+void VoicingChord::setPitches (const int* ascending, int count) noexcept
+{
+    numPitches = juce::jlimit (0, maxPitches, count);
+    std::copy (ascending, ascending + numPitches, pitches.begin());
+}
+
+VoicingChord makeVoicingChord (const ChordPtr& chord)
+{
+    VoicingChord result;
 
     if (chord == nullptr)
-        return;
+        return result;
 
-    const auto& root = chord->getRoot();
-    const auto m = root != nullptr && root->pitchClass >= 0 ? root->pitchClass : 0;
-    CanonicalLayout layout;
+    result.rootPitchClass = rootPitchClassOf (*chord);
 
-    if (! getCanonicalLayout (chord, m < mod12 (settings.keyCentre) ? 4 : 3, layout))
+    for (const auto pitch : AllPitchesOf{chord->getNotes()})
+        if (result.numPitches < VoicingChord::maxPitches)
+            result.pitches[(size_t) result.numPitches++] = pitch;
+
+    const auto& type = chord->getType();
+
+    if (findCatalogueChord (*chord) != nullptr)
     {
-        appendOwnPitches (*chord, out);
-        return;
+        result.layout = VoicingChord::Layout::catalogue;
+        result.layoutChord = chord;
+    }
+    else if (type == nullptr || type->isUnidentified)
+    {
+        result.layout = VoicingChord::Layout::restacked;
+    }
+    else if (chord->getRoot() != nullptr && chord->getRoot()->pitchClass >= 0)
+    {
+        if (auto canonical = getCanonicalChord (chord))
+        {
+            result.layout = VoicingChord::Layout::inPlace;
+            result.layoutChord = std::move (canonical);
+        }
     }
 
-    const auto& p = layout.pitches;
-    const auto n = layout.numPitches;
-    const auto count = std::min (layout.numChordNotes, n);
-    const auto degree = [&layout] (int i) { return i < layout.numDegrees ? layout.degrees[(size_t) i] : 0; };
-    const auto low = settings.lowestNote;
-    const auto high = settings.highestNote;
-    const auto k = settings.keyCentre;
+    return result;
+}
 
-    switch (settings.profileId)
+void prepareVoicingAnalysis()
+{
+    [[maybe_unused]] const auto& table = intervalChords();
+}
+
+bool analyseIntoVoicingChord (const std::vector<int>& pitches, VoicingChord& out) noexcept
+{
+    out.layout = VoicingChord::Layout::none;
+    out.layoutChord = nullptr;
+    out.rootPitchClass = 0;
+    out.numPitches = 0;
+
+    ChordShape shape;
+
+    if (! analyseChordShapeFromPitches (pitches, shape))
+        return false;
+
+    out.setPitches (pitches.data(), (int) pitches.size());
+    out.rootPitchClass = mod12 (pitches.front());
+
+    switch (shape.kind)
     {
-        case fittedWithBass:
-        {
-            out.push_back (p[0] - 24);
-            const auto top = n >= 5 ? high + 6 : high;
-
-            for (int i = 0; i < count; ++i)
-                out.push_back (fitPitchIntoRange (p[(size_t) i], low, top));
-
-            break;
-        }
-
-        case dynamic:
-        case dynamicPlusOneOctave:
-        case dynamicPlusTwoOctaves:
-        {
-            const auto offset =
-                settings.profileId == dynamic ? 0 : (settings.profileId == dynamicPlusOneOctave ? 12 : 24);
-            out.push_back (p[0] - 24 + offset);
-
-            for (int i = 0; i < count; ++i)
+        case ChordShape::Kind::catalogue:
+            if (shape.catalogueChord != nullptr)
             {
-                const auto pitch = p[(size_t) i];
-                out.push_back ((std::abs (pitch - k) <= keyWindowOfDegree (degree (i)) ? pitch : pitch - 12) + offset);
+                out.rootPitchClass = rootPitchClassOf (*shape.catalogueChord);
+                out.layout = VoicingChord::Layout::catalogue;
+                out.layoutChord = shape.catalogueChord;
             }
-
-            std::sort (out.begin(), out.end());
-            // The gap above the bass stays open.
-            closeGapsAbove (out, 1);
-            break;
-        }
-
-        case fitted:
-            for (int i = 0; i < count; ++i)
-                out.push_back (fitPitchIntoRange (p[(size_t) i], low, high));
-
             break;
 
-        case dropTwo:
-        case dropTwoWithBass:
-            if (settings.profileId == dropTwoWithBass)
-                out.push_back (p[0] - 12);
-
-            for (int i = 0; i < count; ++i)
-                out.push_back (fitPitchIntoRange (p[(size_t) i], low, high) - (i == n - 2 ? 12 : 0));
-
+        case ChordShape::Kind::interval:
+            out.rootPitchClass = shape.rootPitchClass;
+            if (shape.intervalIndex >= 0 && shape.intervalIndex < 13)
+                if ((out.layoutChord = intervalChords()[(size_t) shape.rootPitchClass][(size_t) shape.intervalIndex]))
+                    out.layout = VoicingChord::Layout::inPlace;
             break;
 
-        case extracted:
-            applyVoicingShape (chord, shape, out);
+        case ChordShape::Kind::triadWithExtensions:
+            // Its ad hoc type names no chord that a canonical layout could be read from.
+            out.rootPitchClass = shape.rootPitchClass;
             break;
 
-        case groupingC1B2:
-        case groupingC2B3:
-        case groupingC3B4:
-            spreadInto (AllPitchesOf{chord->getNotes()}, low, high, out);
+        case ChordShape::Kind::unidentified:
+            out.layout = VoicingChord::Layout::restacked;
             break;
 
-        case openVoicing:
-        case openVoicingPlusOneOctave:
-        {
-            if (count == 0)
-                break;
-
-            const auto offset = settings.profileId == openVoicing ? -12 : 0;
-
-            for (int i = 0; i < count; ++i)
-                out.push_back (p[(size_t) i] + offset + openLiftOfDegree (degree (i)));
-
-            if (layout.numDegrees > 0 && layout.degrees[(size_t) layout.numDegrees - 1] == 7)
-                out.back() -= 12;
-
-            out.push_back (out.front() + 12);
-            std::sort (out.begin(), out.end());
-            closeGapsAbove (out, 0);
-            break;
-        }
-
-        default:
+        case ChordShape::Kind::none:
             break;
     }
+
+    return true;
+}
+
+void unidentifiedIntoVoicingChord (const std::vector<int>& pitches, VoicingChord& out) noexcept
+{
+    out.layoutChord = nullptr;
+    out.setPitches (pitches.data(), (int) pitches.size());
+    out.rootPitchClass = pitches.empty() ? 0 : mod12 (pitches.front());
+    out.layout = pitches.empty() ? VoicingChord::Layout::none : VoicingChord::Layout::restacked;
 }
 
 std::vector<int> voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape,

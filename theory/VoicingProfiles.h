@@ -92,6 +92,50 @@ struct CanonicalLayout
 bool getCanonicalLayout (const ChordPtr& chord, std::optional<int> octave, CanonicalLayout& layout);
 
 //==============================================================================
+/**
+    A chord as the voicing rules read it, in fixed storage: the pitch class of its root (0 without
+    one), where its canonical layout comes from, and the pitches it sounds, ascending. The audio
+    thread fills one for pitches it was never handed without allocating, from analysis or from a
+    template resolved beforehand for a chord name; voicing it gives what voicing the chord gives.
+*/
+struct VoicingChord
+{
+    enum class Layout
+    {
+        none,      /**< no canonical layout: the chord keeps its own pitches */
+        catalogue, /**< the catalogue chord of layoutChord's root and type, read in place */
+        inPlace,   /**< layoutChord itself, moved to the octave asked for */
+        restacked  /**< the own pitches restacked upward, as for an unidentified chord */
+    };
+
+    static constexpr int maxPitches = 128;
+
+    Layout layout = Layout::none;
+    ConstChordPtr layoutChord;
+    int rootPitchClass = 0;
+    std::array<int, maxPitches> pitches{};
+    int numPitches = 0;
+
+    /** Replaces the pitches (ascending), keeping the rest. */
+    void setPitches (const int* ascending, int count) noexcept;
+};
+
+/** The VoicingChord of a chord. Off the audio thread: a named type outside the catalogue builds its
+    canonical chord here. A null chord gives an empty one. */
+VoicingChord makeVoicingChord (const ChordPtr& chord);
+
+/** The VoicingChord of what analyseChordFromPitches names the distinct pitches (ascending), filled
+    without allocating or building a name. False for no pitches. */
+bool analyseIntoVoicingChord (const std::vector<int>& pitches, VoicingChord& out) noexcept;
+
+/** The VoicingChord of makeChordFromPitches, without building the chord. */
+void unidentifiedIntoVoicingChord (const std::vector<int>& pitches, VoicingChord& out) noexcept;
+
+/** Builds, once for the process, what analyseIntoVoicingChord reads for intervals; call it off the
+    audio thread before the first analysis there. */
+void prepareVoicingAnalysis();
+
+//==============================================================================
 /** What voicing a chord depends on besides the chord: the profile, the stored range and the key
     centre (60 + the selected scale root's pitch class, 60 without a scale). */
 struct VoicingSettings
@@ -111,6 +155,14 @@ struct VoicingSettings
     chord cache under its read lock and copied. */
 void voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape, const VoicingSettings& settings,
                             std::vector<int>& out);
+
+/** The same after a shape in fixed storage. */
+void voiceChordWithProfile (const ChordPtr& chord, const FixedVoicingShape& shape, const VoicingSettings& settings,
+                            std::vector<int>& out);
+
+/** The same for a chord in fixed storage: with out reserved it allocates nothing and takes no lock. */
+void voiceChordWithProfile (const VoicingChord& chord, const FixedVoicingShape& shape, const VoicingSettings& settings,
+                            std::vector<int>& out) noexcept;
 
 /** The same, returning a new list. */
 std::vector<int> voiceChordWithProfile (const ChordPtr& chord, const VoicingShape& shape,

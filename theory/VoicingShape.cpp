@@ -56,11 +56,6 @@ namespace
         chord.setInversion (0);
         chord.setVoicingNotes (notesOfPitchClasses (pitches));
     }
-
-    bool contains (const std::vector<int>& list, int value)
-    {
-        return std::find (list.begin(), list.end(), value) != list.end();
-    }
 } // namespace
 
 //==============================================================================
@@ -94,92 +89,23 @@ VoicingShape extractVoicingShapeFromPitches (const std::vector<int>& pitches)
     return extractVoicingShape (chord);
 }
 
-void applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape, std::vector<int>& out)
+void FixedVoicingShape::assign (const VoicingShape& shape) noexcept
 {
-    out.clear();
+    counts = {};
 
-    if (chord == nullptr)
-        return;
-
-    // The tones to place: the canonical layout where it is built, else the chord's own pitches.
-    CanonicalLayout layout;
-
-    if (! getCanonicalLayout (chord, std::nullopt, layout))
+    for (const auto& [interval, list] : shape)
     {
-        layout.numPitches = 0;
-
-        for (const auto& [pitch, list] : chord->getNotes())
-            for (size_t k = 0; k < list.size() && layout.numPitches < CanonicalLayout::maxTones; ++k)
-                layout.pitches[(size_t) layout.numPitches++] = pitch;
-    }
-
-    std::array<bool, 12> isChordClass{};
-
-    for (int i = 0; i < layout.numPitches; ++i)
-        isChordClass[(size_t) mod12 (layout.pitches[(size_t) i])] = true;
-
-    const auto r = rootPitchClassOf (*chord);
-
-    // The shape moved onto the root: by absolute pitch class, the octaves of that tone, one more
-    // for a class below the root's (it belongs to the root's octave below).
-    std::array<const std::vector<int>*, 12> moved{};
-
-    for (const auto& [interval, octaves] : shape)
-        if (interval >= 0 && interval < 12 && ! octaves.empty())
-            moved[(size_t) mod12 (interval + r)] = &octaves;
-
-    static constexpr int offsets[] = {0, -1, 1, -2, 2, -3, 3, -4, 4, -5, 5, -6};
-    std::array<bool, 12> used{};
-
-    for (int a = 0; a < 12; ++a)
-    {
-        if (moved[(size_t) a] == nullptr)
+        if (interval < 0 || interval >= 12)
             continue;
 
-        const auto lift = a < r ? 1 : 0;
-
-        for (const auto g : offsets)
-        {
-            const auto t = a + g;
-            const auto h = t < 0 ? -1 : (t > 12 ? 1 : 0);
-            const auto c = (t + 12) % 12;
-
-            if (! isChordClass[(size_t) c])
-                continue;
-
-            bool placedAll = true;
-
-            for (const auto o : *moved[(size_t) a])
-            {
-                const auto m = c + 12 * (o + lift + 2 + h);
-
-                if (contains (out, m))
-                {
-                    placedAll = false;
-                    continue;
-                }
-
-                out.push_back (m);
-                used[(size_t) c] = true;
-            }
-
-            if (placedAll)
-                break;
-        }
-    }
-
-    for (int i = 0; i < layout.numPitches; ++i)
-    {
-        const auto p = layout.pitches[(size_t) i];
-        const auto c = (size_t) mod12 (p);
-
-        if (moved[c] != nullptr || used[c])
-            continue;
-
-        out.push_back (p);
-        used[c] = true;
+        auto& count = counts[(size_t) interval];
+        for (const auto o : list)
+            if (count < maxOctaves)
+                octaves[(size_t) interval][(size_t) count++] = o;
     }
 }
+
+// applyVoicingShape into a list lives beside the voicing profiles, which share its layout readers.
 
 std::vector<int> applyVoicingShape (const ChordPtr& chord, const VoicingShape& shape)
 {

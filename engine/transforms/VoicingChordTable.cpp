@@ -2,6 +2,7 @@
 
 #include "engine/transformer/EngineItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace harvex
@@ -48,9 +49,59 @@ VoicingChordTable::VoicingChordTable (std::vector<Entry> newEntries)
         while (slots[slot] >= 0)
             slot = (slot + 1) & mask;
 
+        entry.voicing = makeVoicingChord (entry.chord);
         slots[slot] = (int) entries.size();
         entries.push_back (std::move (entry));
     }
+
+    std::vector<std::string> distinctNames;
+    for (const auto& entry : entries)
+        if (! entry.key.name.empty())
+            distinctNames.push_back (entry.key.name);
+    std::sort (distinctNames.begin(), distinctNames.end());
+    distinctNames.erase (std::unique (distinctNames.begin(), distinctNames.end()), distinctNames.end());
+
+    names.reserve (distinctNames.size());
+    for (const auto& name : distinctNames)
+        names.push_back (resolveName (name));
+}
+
+VoicingChordTable::NameTemplate VoicingChordTable::resolveName (const std::string& name)
+{
+    NameTemplate result;
+    result.name = name;
+
+    // As VoicingTransform::findChord reads a name.
+    const auto text = juce::String::fromUTF8 (name.c_str());
+    const auto blank = text.indexOfChar (' ');
+    const auto typePart = blank < 0 ? juce::String() : text.substring (blank + 1);
+
+    if (typePart == "?")
+    {
+        result.kind = NameTemplate::Kind::unidentified;
+        return result;
+    }
+
+    const auto chord = getSharedChordByName (text);
+    if (chord == nullptr)
+        return result;
+
+    const auto& voicing = chord->getVoicing();
+    result.kind = voicing != nullptr && voicing->kind == voicingKinds::named() ? NameTemplate::Kind::asNamed
+                                                                               : NameTemplate::Kind::playedPitches;
+    result.chord = makeVoicingChord (chord);
+    return result;
+}
+
+const VoicingChordTable::NameTemplate* VoicingChordTable::findName (const char* name) const noexcept
+{
+    if (name == nullptr || name[0] == 0)
+        return nullptr;
+
+    const auto found =
+        std::lower_bound (names.begin(), names.end(), name,
+                          [] (const NameTemplate& t, const char* n) { return std::strcmp (t.name.c_str(), n) < 0; });
+    return found != names.end() && std::strcmp (found->name.c_str(), name) == 0 ? &*found : nullptr;
 }
 
 size_t VoicingChordTable::hash (const std::array<juce::uint64, 2>& pitches, const char* name) noexcept
@@ -73,7 +124,8 @@ size_t VoicingChordTable::hash (const std::array<juce::uint64, 2>& pitches, cons
     return (size_t) h;
 }
 
-const ChordPtr* VoicingChordTable::find (const std::array<juce::uint64, 2>& pitches, const char* name) const noexcept
+const VoicingChordTable::Entry* VoicingChordTable::findEntry (const std::array<juce::uint64, 2>& pitches,
+                                                              const char* name) const noexcept
 {
     if (entries.empty())
         return nullptr;
@@ -86,17 +138,32 @@ const ChordPtr* VoicingChordTable::find (const std::array<juce::uint64, 2>& pitc
 
         const auto& entry = entries[(size_t) index];
         if (entry.key.pitches == pitches && std::strcmp (entry.key.name.c_str(), name) == 0)
-            return &entry.chord;
+            return &entry;
     }
 }
 
 const ChordPtr* VoicingChordTable::find (const Key& key) const noexcept
 {
-    return find (key.pitches, key.name.c_str());
+    const auto* entry = findEntry (key.pitches, key.name.c_str());
+    return entry != nullptr ? &entry->chord : nullptr;
 }
 
 const ChordPtr* VoicingChordTable::find (const std::array<int, 128>& distinct, int count,
                                          const char* name) const noexcept
+{
+    const auto* entry = findEntry (distinct, count, name);
+    return entry != nullptr ? &entry->chord : nullptr;
+}
+
+const VoicingChord* VoicingChordTable::findVoicing (const std::array<int, 128>& distinct, int count,
+                                                    const char* name) const noexcept
+{
+    const auto* entry = findEntry (distinct, count, name);
+    return entry != nullptr ? &entry->voicing : nullptr;
+}
+
+const VoicingChordTable::Entry* VoicingChordTable::findEntry (const std::array<int, 128>& distinct, int count,
+                                                              const char* name) const noexcept
 {
     std::array<juce::uint64, 2> pitches{};
 
@@ -108,7 +175,7 @@ const ChordPtr* VoicingChordTable::find (const std::array<int, 128>& distinct, i
         pitches[(size_t) (p / 64)] |= juce::uint64 (1) << (p % 64);
     }
 
-    return find (pitches, name != nullptr ? name : "");
+    return findEntry (pitches, name != nullptr ? name : "");
 }
 
 } // namespace harvex

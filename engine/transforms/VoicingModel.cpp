@@ -12,6 +12,8 @@ VoicingModel::VoicingModel (HarvexState& s, SelectedScaleSource source)
     , selectedScale (std::move (source))
 {
     state.addPropertyListener (this, state.voicingState.originalChordMidiNotes);
+    // What the audio thread's analysis of unpublished chords reads is built here, once.
+    prepareVoicingAnalysis();
 }
 
 VoicingModel::~VoicingModel()
@@ -41,10 +43,13 @@ void VoicingModel::propertyChanged (const juce::Identifier& property)
                                   " extracted notes outside 0..127");
 
     auto newShape = extractVoicingShapeFromPitches (pitches);
+    auto newFixedShape = std::make_unique<FixedVoicingShape>();
+    newFixedShape->assign (newShape);
 
     {
         const juce::SpinLock::ScopedLockType sl (shapeLock);
         std::swap (shape, newShape);
+        fixedShape = *newFixedShape;
     }
     // newShape now holds the old shape, freed here outside the lock.
 }
@@ -73,6 +78,16 @@ void VoicingModel::copyShapeInto (VoicingShape& target) const
     }
 
     target = shape;
+}
+
+void VoicingModel::copyShapeInto (FixedVoicingShape& target) const noexcept
+{
+    const juce::SpinLock::ScopedLockType sl (shapeLock);
+    target.counts = fixedShape.counts;
+
+    for (size_t i = 0; i < 12; ++i)
+        std::copy (fixedShape.octaves[i].begin(), fixedShape.octaves[i].begin() + fixedShape.counts[i],
+                   target.octaves[i].begin());
 }
 
 bool VoicingModel::hasShape() const
@@ -137,6 +152,12 @@ void VoicingModel::voiceChord (const ChordPtr& chord, const VoicingShape& withSh
     voiceChordWithProfile (chord, withShape, getVoicingSettings(), out);
 }
 
+void VoicingModel::voiceChord (const VoicingChord& chord, const FixedVoicingShape& withShape,
+                               std::vector<int>& out) const noexcept
+{
+    voiceChordWithProfile (chord, withShape, getVoicingSettings(), out);
+}
+
 //==============================================================================
 void VoicingModel::publishChords (VoicingChordSource source, const std::vector<VoicingChordTable::Key>& keys,
                                   const juce::CriticalSection& engineLock)
@@ -187,6 +208,19 @@ const ChordPtr* VoicingModel::findPublishedChord (const std::array<int, 128>& di
 {
     const auto* table = publishedTable.load();
     return table != nullptr ? table->find (distinct, count, name) : nullptr;
+}
+
+const VoicingChord* VoicingModel::findPublishedVoicing (const std::array<int, 128>& distinct, int count,
+                                                        const char* name) const noexcept
+{
+    const auto* table = publishedTable.load();
+    return table != nullptr ? table->findVoicing (distinct, count, name) : nullptr;
+}
+
+const VoicingChordTable::NameTemplate* VoicingModel::findPublishedName (const char* name) const noexcept
+{
+    const auto* table = publishedTable.load();
+    return table != nullptr ? table->findName (name) : nullptr;
 }
 
 } // namespace harvex

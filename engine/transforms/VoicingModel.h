@@ -60,6 +60,9 @@ public:
         shape again allocates nothing unless a list grew. */
     void copyShapeInto (VoicingShape& target) const;
 
+    /** The same into fixed storage, for the audio thread: allocates nothing. */
+    void copyShapeInto (FixedVoicingShape& target) const noexcept;
+
     /** True while the shape has a key, which enables the "Extracted" profile. */
     bool hasShape() const;
 
@@ -75,6 +78,10 @@ public:
     /** The same into the caller's list, cleared first: with its storage reserved, catalogue and
         unidentified chords are voiced without allocating. */
     void voiceChord (const ChordPtr& chord, const VoicingShape& shape, std::vector<int>& out) const;
+
+    /** The same for a chord in fixed storage after a shape in fixed storage, as the audio thread voices:
+        with out reserved it allocates nothing. */
+    void voiceChord (const VoicingChord& chord, const FixedVoicingShape& shape, std::vector<int>& out) const noexcept;
 
     /** The stored profile and range with the current key centre. */
     VoicingSettings getVoicingSettings() const;
@@ -94,6 +101,14 @@ public:
     const ChordPtr* findPublishedChord (const std::array<int, 128>& distinct, int count,
                                         const char* name) const noexcept;
 
+    /** The published chord for the distinct pitches and name as the voicing reads it, or nullptr;
+        allocates nothing. */
+    const VoicingChord* findPublishedVoicing (const std::array<int, 128>& distinct, int count,
+                                              const char* name) const noexcept;
+
+    /** The template of a chord name that a published chord carries, or nullptr; allocates nothing. */
+    const VoicingChordTable::NameTemplate* findPublishedName (const char* name) const noexcept;
+
     /** The table the lookups read, for inspection. */
     const VoicingChordTable* getPublishedChords() const noexcept { return publishedTable.load(); }
 
@@ -102,6 +117,7 @@ private:
     SelectedScaleSource selectedScale;
     mutable juce::SpinLock shapeLock;
     VoicingShape shape;
+    FixedVoicingShape fixedShape;
 
     // The publishers' entries by source, under publishLock; the table built of them all.
     juce::CriticalSection publishLock;

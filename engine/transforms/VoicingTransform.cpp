@@ -61,6 +61,46 @@ ChordPtr VoicingTransform::findChord (const std::vector<int>& pitches, const cha
     return chord;
 }
 
+bool VoicingTransform::resolveChord (const std::vector<int>& pitches, const char* chordName,
+                                     const VoicingChordTable::NameTemplate* nameTemplate, VoicingChord& out) noexcept
+{
+    using Kind = VoicingChordTable::NameTemplate::Kind;
+
+    if (pitches.empty())
+        return false;
+
+    if (nameTemplate != nullptr)
+    {
+        switch (nameTemplate->kind)
+        {
+            case Kind::asNamed:
+                out = nameTemplate->chord;
+                return true;
+            case Kind::playedPitches:
+                out = nameTemplate->chord;
+                out.setPitches (pitches.data(), (int) pitches.size());
+                return true;
+            case Kind::unidentified:
+                unidentifiedIntoVoicingChord (pitches, out);
+                return true;
+            case Kind::analysePitches:
+                break;
+        }
+    }
+    else if (chordName != nullptr)
+    {
+        // A "?" type needs no template; any other name nobody published is left to the analysis.
+        const auto* blank = std::strchr (chordName, ' ');
+        if (blank != nullptr && std::strcmp (blank + 1, "?") == 0)
+        {
+            unidentifiedIntoVoicingChord (pitches, out);
+            return true;
+        }
+    }
+
+    return analyseIntoVoicingChord (pitches, out);
+}
+
 void VoicingTransform::apply (const EngineItem& input, EngineItem& result, Scratch& scratch) const noexcept
 {
     std::array<int, 128> distinct;
@@ -74,7 +114,7 @@ void VoicingTransform::apply (const EngineItem& input, EngineItem& result, Scrat
 
     const auto* name = input.getChordName();
     auto& model = host->getVoicingModel();
-    const auto* chord = model.findPublishedChord (distinct, count, name);
+    const auto* chord = model.findPublishedVoicing (distinct, count, name);
 
     if (chord == nullptr)
     {
@@ -84,10 +124,10 @@ void VoicingTransform::apply (const EngineItem& input, EngineItem& result, Scrat
 
         if (! sameChord)
         {
-            // Nobody published this chord (notes added to a mapped chord, an edit whose publication
-            // is still on its way): it is named here, which builds it; repeating it reuses it.
+            // Nobody published these pitches (notes added to a mapped chord, a phrase's chord, an edit
+            // whose publication is still on its way): the chord is worked out in the scratch's storage.
             scratch.pitches.assign (distinct.begin(), distinct.begin() + count);
-            scratch.chord = findChord (scratch.pitches, name);
+            scratch.resolved = resolveChord (scratch.pitches, name, model.findPublishedName (name), scratch.chord);
             std::copy (distinct.begin(), distinct.begin() + count, scratch.lastPitches.begin());
             scratch.lastCount = count;
             const auto length = juce::jmin (std::strlen (name), scratch.lastName.size() - 1);
@@ -95,10 +135,17 @@ void VoicingTransform::apply (const EngineItem& input, EngineItem& result, Scrat
             scratch.lastName[length] = 0;
         }
 
+        if (! scratch.resolved)
+        {
+            result = input;
+            return;
+        }
+
         chord = &scratch.chord;
     }
 
-    if (*chord == nullptr)
+    // A published item that names no chord plays as it is.
+    if (chord->numPitches == 0 && chord->layout == VoicingChord::Layout::none)
     {
         result = input;
         return;

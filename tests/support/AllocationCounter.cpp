@@ -1,6 +1,9 @@
 #include "support/AllocationCounter.h"
 
+#include <atomic>
 #include <cerrno>
+#include <execinfo.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <new>
 
@@ -23,12 +26,38 @@ namespace
 {
     // Plain thread-locals of an executable need no allocation to reach, so malloc may touch them.
     thread_local bool counting = false;
+    thread_local bool tracing = false;
     thread_local std::size_t allocations = 0;
+
+    // HARVEX_ALLOCATION_TRACE=N prints the stack of the first N counted allocations to stderr,
+    // to find where a counted path allocates.
+    const int traceLimit = []
+    {
+        const auto* text = std::getenv ("HARVEX_ALLOCATION_TRACE");
+        void* warm[2];
+        if (text != nullptr)
+            backtrace (warm, 2); // its first call loads what it needs, which allocates
+        return text != nullptr ? std::atoi (text) : 0;
+    }();
+    std::atomic<int> traced{0};
 
     inline void countOne() noexcept
     {
-        if (counting)
-            ++allocations;
+        if (! counting)
+            return;
+
+        ++allocations;
+
+        if (traceLimit > 0 && ! tracing && traced.fetch_add (1) < traceLimit)
+        {
+            tracing = true;
+            void* frames[40];
+            const auto depth = backtrace (frames, 40);
+            static const char line[] = "---- counted allocation\n";
+            [[maybe_unused]] const auto written = write (2, line, sizeof (line) - 1);
+            backtrace_symbols_fd (frames, depth, 2);
+            tracing = false;
+        }
     }
 } // namespace
 

@@ -2,10 +2,12 @@
 
 #include "core/HarvexAudioProcessor.h"
 #include "core/settings/SettingsPaths.h"
+#include "data/ExpressionTables.h"
 #include "engine/instrument/SamplerFixtures.h"
 #include "engine/playback/PlaybackEngine.h"
 #include "support/AllocationCounter.h"
 #include "support/LockWaitCounter.h"
+#include "theory/VoicingProfiles.h"
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <pthread.h>
 #include <thread>
@@ -42,7 +45,7 @@ struct StressFigures
     // holds the most of them, in percent: spread evenly over 30 s they would make about 3 %; a
     // machine that slows down for a few seconds at a time makes far more.
     double slowestInBusiestSecondPercent = 0.0;
-    int edits = 0, soundChanges = 0;
+    int edits = 0, soundChanges = 0, panics = 0;
     double editsPerSecond = 0.0;
     bool renderedSounds = false;
     // Whether the run held a CpuWakeLatencyRequest.
@@ -174,6 +177,28 @@ inline double shareInBusiestSecond (const std::vector<std::pair<double, double>>
 }
 
 /**
+    What a whole session adds to a stress run: the expression player on a "Melody" set that also
+    plays the chord, voiced (the voicing preview on), the voice grouping profiles in turn, the
+    host's MIDI buffer at the 2,048 bytes JUCE's VST3 wrapper reserves, and a panic each second. The
+    hooks run on the message thread: open before the audio thread starts (an editor opens there),
+    click after each edit, panic once a second (the header's button), close at the end. A missing
+    panic hook asks the engine for the panic of all channels itself.
+*/
+struct StressSession
+{
+    std::function<void (HarvexAudioProcessor&)> open, click, panic, close;
+};
+
+/** The uuid of the first phrase set filed in the folder, or the null uuid. */
+inline juce::Uuid firstExpressionSetIn (const juce::String& folder)
+{
+    for (const auto& entry : ExpressionTables::get().expressionSetsById)
+        if (entry.second->folder == folder)
+            return entry.second->uuid;
+    return juce::Uuid::null();
+}
+
+/**
     The default instrument (live analysis on, the installed default sound, 32 voices) driven as a
     host drives it: processBlock on its own thread, paced at real time when asked, with mapped
     chords, key switches, sustain, system exclusive and pitch bend at block sizes from 1 to 4096,
@@ -182,9 +207,11 @@ inline double shareInBusiestSecond (const std::vector<std::pair<double, double>>
     then editEveryMs of the message loop: 4 ms makes about 240 edits a second, 250 ms about four,
     the pace of a user's hands. The sound changes five times whatever the pace. Every block after the
     warm-up counts its heap calls and lock waits, except the first block of a new sound. With
-    keepProcessorsAwake the run holds a CpuWakeLatencyRequest, where the machine grants it.
+    keepProcessorsAwake the run holds a CpuWakeLatencyRequest, where the machine grants it; with a
+    session it is a whole session as StressSession says.
 */
-inline StressFigures runProcessorStress (double seconds, bool paced, int editEveryMs = 4, bool keepProcessorsAwake = false)
+inline StressFigures runProcessorStress (double seconds, bool paced, int editEveryMs = 4,
+                                         bool keepProcessorsAwake = false, const StressSession* session = nullptr)
 {
     constexpr double rate = 48000.0;
     constexpr int maxBlock = 4096;
@@ -213,6 +240,16 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
         return chords;
     };
     mapping.mapItems (chordsFrom (48), 2);
+    if (session != nullptr)
+    {
+        state.expressionState.isExpressionOn = true;
+        state.expressionState.expressionSetUuid = firstExpressionSetIn ("Melody");
+        state.expressionState.expressionPhrasePlayStyle = 1;
+        state.voicingState.isVoicingPreviewOn = true;
+        state.voicingState.voicingProfileId = voicingProfileIds::groupingC2B3;
+        if (session->open)
+            session->open (processor);
+    }
     engine.refreshParameters();
 
     std::atomic<bool> done{false}, changingSound{false};
@@ -239,7 +276,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
             const auto sizes = stressBlockSizes();
             juce::AudioBuffer<float> buffer (2, maxBlock);
             juce::MidiBuffer midi;
-            midi.ensureSize (1 << 17);
+            midi.ensureSize (session != nullptr ? 2048 : 1 << 17);
             const juce::uint8 sysexBody[] = {0x7d, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
             const auto sysex = juce::MidiMessage::createSysExMessage (sysexBody, (int) sizeof (sysexBody));
             pthread_setname_np (pthread_self(), "stress audio");
@@ -336,6 +373,7 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
     for (const auto& chord : chordsFrom (55))
         list.push_back (chord);
     auto* messageManager = juce::MessageManager::getInstance();
+    int panics = 0;
 
     for (int edit = 0; std::chrono::steady_clock::now() < deadline; ++edit)
     {
@@ -380,6 +418,24 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
         }
         ++figures.edits;
 
+        if (session != nullptr)
+        {
+            // Voice grouping: the three grouping ranges in turn.
+            if (edit % 12 == 11)
+                state.voicingState.voicingProfileId =
+                    voicingProfileIds::groupingC1B2 + (edit / 12) % 3;
+            if (session->click)
+                session->click (processor);
+            if (std::chrono::steady_clock::now() - begin >= std::chrono::seconds (panics + 1))
+            {
+                if (session->panic)
+                    session->panic (processor);
+                else
+                    engine.requestAllNotesOffAllChannels();
+                ++panics;
+            }
+        }
+
         if (std::chrono::steady_clock::now() - begin >= soundEvery * (figures.soundChanges + 1))
         {
             changingSound = true;
@@ -395,6 +451,9 @@ inline StressFigures runProcessorStress (double seconds, bool paced, int editEve
     done = true;
     audio.join();
     ScopedLockWaitCounter::watch (nullptr);
+    figures.panics = panics;
+    if (session != nullptr && session->close)
+        session->close (processor);
     figures.editsPerSecond =
         figures.edits / std::chrono::duration<double> (std::chrono::steady_clock::now() - begin).count();
 

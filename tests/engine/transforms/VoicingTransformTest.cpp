@@ -1,8 +1,11 @@
 #include "engine/transforms/VoicingTransform.h"
 #include "TransformTestHost.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <vector>
 
 using namespace harvex;
@@ -38,6 +41,92 @@ TEST (VoicingTransform, FindsTheChordByNameRebasedOnThePlayedNotesOrFromThePitch
     }
 
     EXPECT_EQ (VoicingTransform::findChord ({}, "C maj"), nullptr);
+}
+
+// What the audio thread works out in fixed storage for pitches nobody published voices exactly as
+// the chord findChord builds for them, under every profile, key centre and shape, for every kind of
+// name; and working it out allocates nothing.
+TEST (VoicingTransform, ChordsWorkedOutInFixedStorageVoiceAsTheBuiltChordsDo)
+{
+    test::TransformTestHost host;
+    const char* names[] = {"", "C maj", "A min", "G dom7", "E ?", "F# unison", "D perfect fifth", "Q nonsense"};
+    std::vector<VoicingChordTable::NameTemplate> templates;
+    for (const auto* name : names)
+        templates.push_back (VoicingChordTable::resolveName (name));
+
+    // Sets of one to eight distinct pitches, with the small ones every analysis kind meets.
+    std::vector<std::vector<int>> sets{{60}, {60, 72}, {60, 67}, {60, 63}, {48, 60, 64, 67}, {60, 61, 62},
+                                       {59, 60, 65, 66}, {36, 52, 62, 71, 77}, {0, 127}, {60, 64, 68}};
+    std::mt19937 random (70);
+    for (int i = 0; i < 300; ++i)
+    {
+        std::vector<int> set;
+        const auto size = 1 + (int) (random() % 8);
+        while ((int) set.size() < size)
+        {
+            const auto p = 24 + (int) (random() % 84);
+            if (std::find (set.begin(), set.end(), p) == set.end())
+                set.push_back (p);
+        }
+        std::sort (set.begin(), set.end());
+        sets.push_back (set);
+    }
+
+    const int profiles[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 101, 102, 110, 111};
+    std::vector<VoicingShape> shapes{{}, extractVoicingShapeFromPitches ({48, 64, 67, 72}),
+                                     extractVoicingShapeFromPitches ({43, 59, 62, 65, 76})};
+    std::vector<FixedVoicingShape> fixedShapes (shapes.size());
+    for (size_t k = 0; k < shapes.size(); ++k)
+        fixedShapes[k].assign (shapes[k]);
+
+    using Kind = VoicingChordTable::NameTemplate::Kind;
+    EXPECT_EQ (templates[1].kind, Kind::playedPitches);
+    EXPECT_EQ (templates[4].kind, Kind::unidentified);
+    EXPECT_EQ (templates[7].kind, Kind::analysePitches);
+
+    std::vector<int> expected, actual;
+    actual.reserve (256);
+    int compared = 0;
+    std::set<VoicingChord::Layout> layouts;
+    for (size_t n = 0; n < std::size (names); ++n)
+    {
+        const auto* nameTemplate = names[n][0] != 0 ? &templates[n] : nullptr;
+        for (const auto& pitches : sets)
+        {
+            const auto built = VoicingTransform::findChord (pitches, names[n]);
+            VoicingChord fixed;
+            size_t allocations = 0;
+            {
+                test::ScopedAllocationCounter counter;
+                ASSERT_TRUE (VoicingTransform::resolveChord (pitches, names[n], nameTemplate, fixed));
+                allocations = counter.getCount();
+            }
+            EXPECT_EQ (allocations, 0u) << names[n] << " " << pitches.size();
+            layouts.insert (fixed.layout);
+
+            for (const auto profile : profiles)
+                for (const auto keyCentre : {60, 63, 67})
+                    for (size_t k = 0; k < shapes.size(); ++k)
+                    {
+                        const auto range = getVoicingProfileRange (profile, keyCentre).value_or (VoicingRange{});
+                        const VoicingSettings settings{profile, range.lowest, range.highest, keyCentre};
+                        voiceChordWithProfile (built, shapes[k], settings, expected);
+                        {
+                            test::ScopedAllocationCounter counter;
+                            voiceChordWithProfile (fixed, fixedShapes[k], settings, actual);
+                            allocations = counter.getCount();
+                        }
+                        ASSERT_EQ (actual, expected) << "\"" << names[n] << "\" " << juce::String (pitches.front())
+                                                     << "+" << (int) pitches.size() << " profile " << profile
+                                                     << " key " << keyCentre << " shape " << k;
+                        ASSERT_EQ (allocations, 0u) << names[n] << " profile " << profile;
+                        ++compared;
+                    }
+        }
+    }
+    EXPECT_GT (compared, 100000);
+    // Every way of reading a canonical layout was met.
+    EXPECT_EQ (layouts.size(), 4u);
 }
 
 TEST (VoicingTransform, AnEmptyItemAndAChordChangeBetweenCalls)
