@@ -84,6 +84,10 @@ namespace
     */
     juce::String linkTo (const std::string& target, const juce::String& name)
     {
+        // A relative target would be read from the link's own folder.
+        if (target.empty() || target.front() != '/')
+            return {};
+
         const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
         const auto dayAgo = juce::Time::getCurrentTime() - juce::RelativeTime::days (1);
 
