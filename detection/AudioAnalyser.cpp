@@ -15,8 +15,8 @@ AudioAnalyser::AudioAnalyser (HarvexAnalyserManager& m, Analyser& a, HarvexState
     , analyser (a)
     , analyse (a.getAnalyse())
     , state (s)
-    , livePipeline (m, a, *this, true)
-    , filePipeline (m, a, *this, false)
+    , livePipeline (m, *this, *this, true)
+    , filePipeline (m, *this, *this, false)
 {
     auto& switches = state.analyserState;
     followState();
@@ -49,7 +49,11 @@ void AudioAnalyser::shutdown()
 void AudioAnalyser::followState()
 {
     const auto& switches = state.analyserState;
-    liveRunning.store (switches.audioAnalyseRunning.get());
+    {
+        // A label the worker is writing lands before the switch returns, and none after it while off.
+        const juce::ScopedLock sl (labelLock);
+        liveRunning.store (switches.audioAnalyseRunning.get());
+    }
     recordingAudio.store (switches.isRecording.get() && switches.analyserSource.get() == texts::sourceAudio());
 }
 
@@ -150,6 +154,20 @@ void AudioAnalyser::toggleAudioAnalysis()
     analyser.updateAudioLabels();
 }
 
+void AudioAnalyser::setAudioLabels (const juce::String& text)
+{
+    const juce::ScopedLock sl (labelLock);
+    if (liveRunning.load())
+        analyser.setAudioLabels (text);
+}
+
+void AudioAnalyser::showAudioChord (const Chord& chord)
+{
+    const juce::ScopedLock sl (labelLock);
+    if (liveRunning.load())
+        analyser.showAudioChord (chord);
+}
+
 void AudioAnalyser::run()
 {
     while (! threadShouldExit())
@@ -159,7 +177,7 @@ void AudioAnalyser::run()
             livePipeline.restart();
             analyseFile();
         }
-        else if (livePipeline.isReady())
+        else if (livePipeline.isReady() && liveRunning.load())
         {
             wakePosted.store (false);
             livePipeline.catchUp ([this] { return threadShouldExit(); });

@@ -28,7 +28,7 @@ namespace harvex
     allocates, never waits and never starts a thread (the message thread starts the worker when
     the host prepares to play or a file is requested). Nothing here is shared between instances.
 */
-class AudioAnalyser : public juce::Thread, private AudioChordTarget, private juce::AsyncUpdater
+class AudioAnalyser : public juce::Thread, private AudioLabels, private AudioChordTarget, private juce::AsyncUpdater
 {
 public:
     /** The samples of a file read per analysis step. */
@@ -62,7 +62,7 @@ public:
 
     /** Message thread: the settings menu's audio-detection switch. Tells the user, flips
         AnalyserState.audioAnalyseRunning (switched on, the live pipeline starts afresh) and
-        updates the audio labels. */
+        updates the audio labels, which stay "- OFF -" while it is off. */
     void toggleAudioAnalysis();
 
     /** Called on the message thread with a text for the user (a file that cannot be analysed,
@@ -76,6 +76,11 @@ public:
     void run() override;
 
 private:
+    // Both pipelines write the labels through here, so that nothing they write shows while
+    // audio detection is off, however much buffered audio they still work through.
+    void setAudioLabels (const juce::String& text) override;
+    void showAudioChord (const Chord& chord) override;
+
     bool isRecordingAudio() override { return recordingAudio.load(); }
     void recordItem (RecordedItemPtr item) override;
     void handleAsyncUpdate() override;
@@ -101,6 +106,8 @@ private:
     // The state properties the worker and the audio thread need, mirrored by property callbacks.
     std::atomic<bool> liveRunning{false}, recordingAudio{false};
     juce::Uuid runningCallback, recordingCallback, sourceCallback;
+    // Held by the worker while it writes a label and by the switch while it writes "- OFF -".
+    juce::CriticalSection labelLock;
 
     /** The worker's wake-up: a counting semaphore, which the audio thread posts without a lock. */
     class Wake

@@ -103,7 +103,7 @@ TEST_F (AudioAnalyserTest, AFileOfFourChordsGivesThoseFourInEveryFormatRateAndLa
         int bits;
     };
     const Case cases[] = {
-        {wav, "a.wav", 44100.0, 1, 16},  {wav, "b.wav", 48000.0, 2, 24}, {aiff, "c.aiff", 44100.0, 2, 16},
+        {wav, "a.wav", 44100.0, 1, 16},   {wav, "b.wav", 48000.0, 2, 24}, {aiff, "c.aiff", 44100.0, 2, 16},
         {flac, "d.flac", 48000.0, 1, 16}, {ogg, "e.ogg", 44100.0, 2, 16}, {wav, "f.wav", 48000.0, 1, 16},
     };
 
@@ -308,6 +308,59 @@ TEST_F (AudioAnalyserTest, LiveAudioIsAnalysedOnlyWhileAudioDetectionRunsAndStar
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (notifications, juce::StringArray ({"Audio Detection: OFF", "Audio Detection: ON", "Audio Detection: OFF",
                                                   "Audio Detection: ON"}));
+}
+
+// Switched off with audio still buffered, and with the host still sending audio, the labels do
+// not go back to "-" nor show a chord until the detection is switched on again.
+TEST_F (AudioAnalyserTest, AudioDetectionSwitchedOffKeepsBothLabelsOffWhileTheHostKeepsSendingAudio)
+{
+    analyser.setSampleRate (48000.0, 256);
+    auto& audioNotes = frontEnd.getAudioNotesLabel();
+    auto& audioChord = frontEnd.getAudioChordLabel();
+
+    std::vector<float> chord, silence;
+    appendTones (chord, triadWithBass (2, true), 1.5, 48000.0);
+    appendSilence (silence, 0.3, 48000.0);
+    const auto feed = [&] (const std::vector<float>& audio, bool paced)
+    {
+        for (size_t start = 0; start + 256 <= audio.size(); start += 256)
+        {
+            analyser.processAudio (audio.data() + start, 256);
+            manager.seconds = manager.seconds.load() + 256.0f / 48000.0f;
+            if (paced && start % 4096 == 0)
+                juce::Thread::sleep (1);
+        }
+    };
+
+    feed (chord, true);
+    for (int i = 0; i < 250 && audioChord.getText() != "D min"; ++i)
+        juce::Thread::sleep (20);
+    ASSERT_EQ (audioChord.getText(), "D min");
+
+    // Silence and chords wait in the ring, unread, as the switch goes off.
+    feed (silence, false);
+    analyser.toggleAudioAnalysis();
+    ASSERT_EQ (audioChord.getText(), "- OFF -");
+
+    juce::StringArray seen;
+    for (int round = 0; round < 3; ++round)
+    {
+        feed (round == 1 ? silence : chord, true);
+        for (int i = 0; i < 25; ++i)
+        {
+            seen.addIfNotAlreadyThere (audioNotes.getText());
+            seen.addIfNotAlreadyThere (audioChord.getText());
+            juce::Thread::sleep (20);
+        }
+    }
+    EXPECT_EQ (seen, juce::StringArray ("- OFF -")) << seen.joinIntoString (" | ");
+
+    analyser.toggleAudioAnalysis();
+    EXPECT_EQ (audioChord.getText(), "-");
+    feed (chord, true);
+    for (int i = 0; i < 250 && audioChord.getText() != "D min"; ++i)
+        juce::Thread::sleep (20);
+    EXPECT_EQ (audioChord.getText(), "D min");
 }
 
 // The audio thread writes the ring and wakes the worker while the message thread switches audio
