@@ -78,7 +78,7 @@ juce::String writeWithLetter (int pitchClass, int letter)
     if (pitchClass < 0 || pitchClass > 11 || letter < 0 || letter > 6)
         return {};
 
-    // Signed distance from the letter's natural, within -6..5.
+    // Signed distance from the letter's natural, within -5..6.
     auto d = mod (pitchClass - naturalPitchClass[letter], 12);
     if (d > 6)
         d -= 12;
