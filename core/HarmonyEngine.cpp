@@ -3,6 +3,7 @@
 #include "core/state/HarvexState.h"
 #include "core/state/ThreadRole.h"
 #include "theory/ChordIdentification.h"
+#include "theory/ChordSpelling.h"
 #include "theory/MovePitchesToScale.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
@@ -582,6 +583,14 @@ std::vector<ChordPtr> HarmonyEngine::secondaryChords (const ScalePtr& scale, int
 
         auto chord = chords[position];
 
+        // The chord lies as many letters above its note as in the note's own scale, counted from
+        // the note as this scale writes it (G#7 over C# in D major, not Ab7 over Db).
+        const auto own = chord->getSpelling();
+        const auto ownRoot = spellingInKey (*sameType, note->pitchClass);
+        if (own.isSet() && ownRoot.isSet())
+            chord->setSpelling (spellingMovedBy (spellingInKey (*scale, note->pitchClass),
+                                                 own.rootLetter - ownRoot.rootLetter, own.rootPitchClass));
+
         if (note->pitchClass < root->pitchClass)
             chord->setOctave (chord->getOctave() + 1);
 
@@ -608,7 +617,9 @@ std::vector<ChordPtr> HarmonyEngine::getMediants (const ConstChordPtr& chord, in
     if (r < 0)
         return {};
 
-    const auto key = chord->getName (false) + "," + juce::String (octave);
+    // A mediant is written a third from its source as the source is written.
+    const auto source = effectiveSpelling (*chord, getCurrentScale().get());
+    const auto key = chord->getName (false) + "," + juce::String (octave) + "," + juce::String (source.rootLetter);
 
     {
         const juce::ScopedLock sl (lock);
@@ -631,6 +642,7 @@ std::vector<ChordPtr> HarmonyEngine::getMediants (const ConstChordPtr& chord, in
             continue;
 
         auto mediant = std::make_shared<Chord> (note, type, octave, 0);
+        mediant->setSpelling (spellingAThirdAway (source, row.offset));
 
         if (pc < r)
             mediant->setOctave (octave + 1);
@@ -706,7 +718,13 @@ std::vector<ChordPtr> HarmonyEngine::remapProgressionToScale (const ScalePtr& fr
         }
 
         const auto moved = movePitchesToScale (chord->getPitches (true), from, to, true);
-        result.push_back (identifyChordFromNotes (PlayableItem (moved, chord->getVelocities())));
+        auto remapped = identifyChordFromNotes (PlayableItem (moved, chord->getVelocities()));
+
+        // Moved into the scale, it is written in it.
+        if (remapped != nullptr)
+            keepSpellingOfKey (*remapped, to.get());
+
+        result.push_back (std::move (remapped));
     }
 
     return result;

@@ -86,6 +86,7 @@ HarvexManager::HarvexManager (HarvexAudioProcessor* p)
 
     progressionModel.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     progressionModel.setChordPreviewer ([this] (const ChordPtr& chord) { previewSlotChord (chord); });
+    progressionModel.setChordSpeller ([this] (Chord& chord) { keepSpellingOfKey (chord, getSelectedScale().get()); });
     audioAnalyser.setNotifier ([this] (const juce::String& text) { addNotification (text); });
     progressionModel.setModulationPathsTest ([this] (const ScalePtr& from, const ScalePtr& to, int octave)
                                              { return harmonyEngine.hasModulationPaths (from, to, octave); });
@@ -131,6 +132,7 @@ HarvexManager::~HarvexManager()
     // The model outlives the engine that answers its pathway test and plays its previews.
     progressionModel.setModulationPathsTest (nullptr);
     progressionModel.setChordPreviewer (nullptr);
+    progressionModel.setChordSpeller (nullptr);
     stopTimer (notificationTimerId);
     stopTimer (playbackMessagesTimerId);
     analyse.removeActionListener (this);

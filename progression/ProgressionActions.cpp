@@ -472,6 +472,10 @@ ProgressionModel::AddSlotAt::AddSlotAt (ProgressionModel& m, int slot, int tab, 
     , chord (chordToCopy != nullptr ? std::make_shared<Chord> (*chordToCopy) : nullptr)
 {
     jassert (chordToCopy != nullptr);
+
+    // Spelled once, as it was put in: undo and redo keep the same letters.
+    if (chord != nullptr && model.chordSpeller != nullptr)
+        model.chordSpeller (*chord);
 }
 
 bool ProgressionModel::AddSlotAt::perform()

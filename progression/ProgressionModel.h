@@ -381,6 +381,12 @@ public:
     using ChordPreviewer = std::function<void (const ChordPtr&)>;
     void setChordPreviewer (ChordPreviewer previewer);
 
+    /** Gives a chord put into a slot the spelling it is shown with where it came from (the hub
+        spells it in the selected scale unless it carries a spelling), so that it keeps it when
+        another scale is selected; without one chords go in as they are. Message thread. */
+    using ChordSpeller = std::function<void (Chord&)>;
+    void setChordSpeller (ChordSpeller speller) { chordSpeller = std::move (speller); }
+
     /** The views' multi-selection answers which slots of the selected tab it holds, in selection
         order; without one nothing is selected. Message thread. */
     using SelectedSlotsQuery = std::function<std::vector<int>()>;
@@ -581,6 +587,7 @@ private:
 
     Notifier notifier;
     ChordPreviewer chordPreviewer;
+    ChordSpeller chordSpeller;
     SelectedSlotsQuery selectedSlotsQuery;
     /** ProgressionState.multiTabs as a set of tab indices (bit i for tab i) and
         TriggerState.multiTabsShrinkBindings, kept for readers off the message thread. */

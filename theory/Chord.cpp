@@ -84,6 +84,7 @@ Chord::Chord (const Chord& source)
     , inversion (source.inversion)
     , octave (source.octave)
     , transposition (source.transposition)
+    , spelling (source.spelling)
 {
     rebuildNotes();
     updateName();
@@ -101,6 +102,7 @@ Chord::Chord (const Chord& source, PristineCopy)
     , inversion (source.inversion)
     , octave (source.octave)
     , transposition (source.transposition)
+    , spelling (source.spelling)
 {
 }
 
@@ -375,12 +377,21 @@ juce::String Chord::getChordName() const
 
 juce::String Chord::getName (bool withBass) const
 {
-    return getNameInScale ({}, withBass);
+    // The plain name whatever spelling the chord carries: callers compare chords and key caches by it.
+    return composeName (root != nullptr ? root->name : juce::String(), withBass,
+                        [] (int bassClass) { return getPitchClassNameInScale (bassClass, nullptr); });
 }
 
 juce::String Chord::getNameInScale (const std::shared_ptr<Scale>& scale, bool withBass) const
 {
-    auto text = joinedWithBlank (getRootNameInScale (scale), type != nullptr ? type->name : juce::String());
+    return composeName (getRootNameInScale (scale), withBass,
+                        [this, &scale] (int bassClass) { return writeChordTone (*this, bassClass, scale.get()); });
+}
+
+juce::String Chord::composeName (const juce::String& rootText, bool withBass,
+                                 const std::function<juce::String (int)>& writeBass) const
+{
+    auto text = joinedWithBlank (rootText, type != nullptr ? type->name : juce::String());
     const auto& noteMap = getNotes();
 
     // One or two distinct pitches never get a bass part.
@@ -389,7 +400,7 @@ juce::String Chord::getNameInScale (const std::shared_ptr<Scale>& scale, bool wi
         const auto bassClass = juce::jlimit (0, 127, noteMap.begin()->first) % 12;
 
         if (root == nullptr || bassClass != root->pitchClass)
-            text << " / " << getPitchClassNameInScale (bassClass, scale);
+            text << " / " << writeBass (bassClass);
     }
 
     return text;
@@ -397,14 +408,7 @@ juce::String Chord::getNameInScale (const std::shared_ptr<Scale>& scale, bool wi
 
 juce::String Chord::getRootNameInScale (const std::shared_ptr<Scale>& scale) const
 {
-    if (root == nullptr)
-        return {};
-
-    if (scale == nullptr || ! root->isBlack)
-        return root->name;
-
-    auto spelled = scale->getSpelledNoteName (root->pitchClass);
-    return spelled.isNotEmpty() ? spelled : root->getSharpSpelledName();
+    return writeChordRoot (*this, scale.get());
 }
 
 bool Chord::isRest() const noexcept
@@ -577,20 +581,17 @@ ChordPtr makeChordFromPitches (const std::vector<int>& pitches)
 
 juce::String getPitchClassNameInScale (int pitchClass, const std::shared_ptr<Scale>& scale)
 {
-    const auto note = noteSlotForPitchClass (pitchClass);
-
-    if (note == nullptr)
+    if (pitchClass < 0 || pitchClass > 11)
         return {};
 
-    if (scale != nullptr)
-    {
-        const juce::ScopedLock sl (scale->getLock());
+    const auto letter = scale != nullptr ? letterInKey (*scale, pitchClass) : -1;
+    const auto written = writeWithLetter (pitchClass, letter);
 
-        if (scale->containsPitchClass (pitchClass))
-            return scale->getSpelledNoteName (pitchClass);
-    }
+    if (written.isNotEmpty())
+        return written;
 
-    return note->getSharpSpelledName();
+    const auto note = noteSlotForPitchClass (pitchClass);
+    return note != nullptr ? note->getSharpSpelledName() : juce::String();
 }
 
 ChordPtr getRestChord()

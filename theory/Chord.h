@@ -1,10 +1,12 @@
 #pragma once
 
+#include "theory/ChordSpelling.h"
 #include "theory/ChordType.h"
 #include "theory/Note.h"
 #include "theory/PlayableItem.h"
 #include "theory/Voicing.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,12 +86,16 @@ public:
         chord of three or more distinct pitches has a bass other than its root and withBass is set. */
     juce::String getName (bool withBass) const;
 
-    /** The display name spelled after a scale; an empty scale gives the plain name. */
+    /** The display name as the chord's own spelling writes it, else as the scale writes it
+        (writeChordRoot, writeChordTone); no spelling and no scale give the plain name. */
     juce::String getNameInScale (const std::shared_ptr<Scale>& scale, bool withBass) const;
 
-    /** The root's name; a black-key root takes the scale's spelling, or its sharp spelling when
-        the scale lacks it. White keys keep their name. */
+    /** The root written by the chord's own spelling, else by the scale (writeChordRoot). */
     juce::String getRootNameInScale (const std::shared_ptr<Scale>& scale) const;
+
+    /** How the chord is written where it is shown; copies carry it, nothing stores it. */
+    const ChordSpelling& getSpelling() const noexcept { return spelling; }
+    void setSpelling (const ChordSpelling& newSpelling) noexcept { spelling = newSpelling; }
 
     /** Replaces the type; root, notes and the "chordName" property stay. */
     void setType (ChordTypePtr newType) { type = std::move (newType); }
@@ -120,6 +126,8 @@ private:
     friend std::shared_ptr<Chord> makeChordFromPitches (const std::vector<int>& pitches);
 
     void updateName();
+    juce::String composeName (const juce::String& rootText, bool withBass,
+                              const std::function<juce::String (int)>& writeBass) const;
     void takeRootAndTypeFrom (const std::shared_ptr<Chord>& identified);
 
     NotePtr root;
@@ -131,6 +139,7 @@ private:
     int inversion = 0;
     int octave = 3;
     int transposition = 0;
+    ChordSpelling spelling;
 
     JUCE_LEAK_DETECTOR (Chord)
 };
@@ -166,8 +175,8 @@ ChordPtr makeChordFromPitches (const std::vector<int>& pitches);
 /** The process-wide rest chord, the same object on every call; never change it. */
 ChordPtr getRestChord();
 
-/** The sharp-spelled name of a pitch class 0..11, or the scale's spelling when the scale holds
-    it; empty for any other value. */
+/** A pitch class 0..11 as the scale writes it (letterInKey), or its sharp spelling without a
+    scale; empty for any other value. */
 juce::String getPitchClassNameInScale (int pitchClass, const std::shared_ptr<Scale>& scale);
 
 } // namespace harvex

@@ -1,6 +1,7 @@
 #include "theory/NeoRiemannian.h"
 
 #include "theory/ChordIdentification.h"
+#include "theory/ChordSpelling.h"
 #include "theory/TheoryTables.h"
 #include "theory/VoicingShape.h"
 
@@ -160,7 +161,8 @@ ChordPtr neoRiemannianS (const ChordPtr& triad)
     return neoRiemannianR (neoRiemannianP (neoRiemannianL (triad)));
 }
 
-ChordPtr applyNeoRiemannianTransform (const ChordPtr& source, const juce::String& letter, bool keepVoicing)
+ChordPtr applyNeoRiemannianTransform (const ChordPtr& source, const juce::String& letter, bool keepVoicing,
+                                      const Scale* key)
 {
     const auto triad = reduceToTriad (source);
     ChordPtr result;
@@ -182,10 +184,15 @@ ChordPtr applyNeoRiemannianTransform (const ChordPtr& source, const juce::String
     if (keepVoicing && result != nullptr)
         applyVoicingShapeToChord (result, extractVoicingShape (source));
 
+    if (result != nullptr && result->getRoot() != nullptr && source != nullptr)
+        result->setSpelling (spellingMovedBy (effectiveSpelling (*source, key),
+                                              neoRiemannianLetterSteps (letter, isMinorChord (triad)),
+                                              result->getRoot()->pitchClass));
+
     return result;
 }
 
-std::vector<ChordPtr> getNeoRiemannianTransforms (const ChordPtr& source, bool keepVoicing)
+std::vector<ChordPtr> getNeoRiemannianTransforms (const ChordPtr& source, bool keepVoicing, const Scale* key)
 {
     std::vector<ChordPtr> results;
 
@@ -193,7 +200,7 @@ std::vector<ChordPtr> getNeoRiemannianTransforms (const ChordPtr& source, bool k
         return results;
 
     for (const auto* letter : {"P", "L", "R", "N", "S"})
-        results.push_back (applyNeoRiemannianTransform (source, letter, keepVoicing));
+        results.push_back (applyNeoRiemannianTransform (source, letter, keepVoicing, key));
 
     return results;
 }

@@ -7,13 +7,17 @@
 namespace harvex
 {
 
-/** The five results of a chord, for "P", "L", "R", "N" and "S" in this order; empty for an empty source. */
-std::vector<ChordPtr> getNeoRiemannianTransforms (const ChordPtr& source, bool keepVoicing);
+/** The five results of a chord, for "P", "L", "R", "N" and "S" in this order; empty for an empty
+    source. Each result is spelled from the source as written (its own spelling, else the key's)
+    by the letters its voice-leading keeps. */
+std::vector<ChordPtr> getNeoRiemannianTransforms (const ChordPtr& source, bool keepVoicing, const Scale* key = nullptr);
 
 /** One transformation by its letter ("P", "L", "R", "N" = R then L then P, "S" = L then P then R)
     of the source reduced to a triad; any other letter gives the reduced triad. With keepVoicing the
-    result is laid out after the source's own voicing shape. The source is never changed. */
-ChordPtr applyNeoRiemannianTransform (const ChordPtr& source, const juce::String& letter, bool keepVoicing);
+    result is laid out after the source's own voicing shape, and spelled as getNeoRiemannianTransforms
+    spells it. The source is never changed. */
+ChordPtr applyNeoRiemannianTransform (const ChordPtr& source, const juce::String& letter, bool keepVoicing,
+                                      const Scale* key = nullptr);
 
 /** The major or minor triad of a chord at its octave and inversion: its first root, third and
     perfect fifth in formula order, completed by a root, a third (minor when there is a #9) and a fifth. */

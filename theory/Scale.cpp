@@ -1,6 +1,7 @@
 #include "theory/Scale.h"
 
 #include "theory/ChordAnalysis.h"
+#include "theory/ChordSpelling.h"
 #include "theory/MusicDatabase.h"
 #include "theory/TheoryTables.h"
 
@@ -566,6 +567,10 @@ ChordPtr Scale::buildChordOnDegree (const NotePtr& degreeNote, int shape, int oc
         if (chord->getOctave() != octave)
             chord->setOctave (octave);
     }
+
+    // A chord of the scale is written with the scale's letters wherever it goes.
+    if (const auto& root = chord->getRoot())
+        chord->setSpelling (spellingInKey (*this, root->pitchClass));
 
     return chord;
 }

@@ -472,3 +472,53 @@ TEST_F (HarmonyEngineTest, ProgressionMovesIntoAnotherScaleKeepingRests)
     ASSERT_EQ (dropped.size(), 1u);
     EXPECT_EQ (dropped[0], nullptr);
 }
+
+//==============================================================================
+// Every list of the explorer is written as a musician writes it wherever it is shown, here with
+// no scale at hand: in the scale it is part of, or as its relation names it.
+TEST_F (HarmonyEngineTest, ExplorerChordsAreWrittenInTheirScaleOrByTheirRelation)
+{
+    const auto written = [] (const std::vector<ChordPtr>& chords)
+    {
+        juce::StringArray names;
+        for (const auto& c : chords)
+            names.add (c != nullptr ? c->getNameInScale (nullptr, false) : "null");
+        return names.joinIntoString (", ");
+    };
+
+    const auto rows = engine.getModalInterchangeChords (scale ("D Major scale"), 3);
+    ASSERT_EQ (rows.size(), 7u);
+    EXPECT_EQ (written (rows[2]), "D min, Eb maj, F maj, G min, A dim, Bb maj, C min") << "D Phrygian";
+    EXPECT_EQ (written (rows[6]), "D dim, Eb maj, F min, G min, Ab maj, Bb maj, C min") << "D Locrian";
+
+    state.modulationState.destinationScaleId = scale ("D#/Eb Major scale")->getScaleId();
+    EXPECT_EQ (written (engine.getDestinationScaleChords()), "Eb maj, F min, G min, Ab maj, Bb maj, C min, D dim");
+    state.modulationState.destinationScaleId = scale ("A Major scale")->getScaleId();
+    EXPECT_EQ (written (engine.getDestinationScaleChords()), "A maj, B min, C# min, D maj, E maj, F# min, G# dim");
+
+    // Mediants a third from their source, as the current scale writes the source.
+    selected = scale ("F Major scale");
+    EXPECT_EQ (written (engine.getMediants (chord ("F maj"), 3)),
+               "Db min, Db maj, D min, D maj, Ab min, Ab maj, A min, A maj");
+    selected = scale ("D Major scale");
+    EXPECT_EQ (written (engine.getMediants (chord ("D maj"), 3)),
+               "Bb min, Bb maj, B min, B maj, F min, F maj, F# min, F# maj");
+    // The same chord written otherwise is another cache entry.
+    const auto lastMediant = [&]
+    { return written (engine.getMediants (chord ("C#/Db maj"), 3)).fromLastOccurrenceOf (", ", false, false); };
+    selected = scale ("C#/Db Major scale");
+    EXPECT_EQ (written (engine.getMediants (chord ("C#/Db maj"), 3)).upToFirstOccurrenceOf (",", false, false), "A min")
+        << "Bbb reads A";
+    EXPECT_EQ (lastMediant(), "F maj");
+    selected = scale ("E Major scale");
+    EXPECT_EQ (lastMediant(), "E# maj") << "C#'s major third";
+
+    // Secondary chords are written in the scale of their own note.
+    EXPECT_EQ (written (engine.getSecondaryScaleSeventhChords (scale ("D Major scale"), 3)),
+               "A 7, B 7, C# 7, D 7, E 7, F# 7, G# 7");
+
+    // The progression moved into a scale is written in it.
+    tab.chords = {chord ("C maj"), chord ("E min")};
+    EXPECT_EQ (written (engine.remapProgressionToScale (scale ("C Major scale"), scale ("C Minor scale"))),
+               "C min, Eb maj");
+}

@@ -1,5 +1,5 @@
-#include "theory/ChordAnalysis.h"
 #include "data/SharedMusicDatabase.h"
+#include "theory/ChordAnalysis.h"
 #include "theory/ChordNameInput.h"
 #include "theory/MusicDatabase.h"
 
@@ -62,17 +62,17 @@ TEST_F (ChordNamesTest, NamesSpelledInAScale)
     EXPECT_EQ (chord ("Bb", "maj", 1)->getNameInScale (flatB, true), "Bb maj / D");
     EXPECT_EQ (chord ("Bb", "maj", 1)->getNameInScale (nullptr, true), "A#/Bb maj / D");
 
-    // A scale with E#: the bass F is spelled E#, a root F keeps its name.
-    const auto eSharp = scaleSpelling (5, "E#");
-    ASSERT_NE (eSharp, nullptr);
+    // B Lydian writes F as E#: the bass F of C# maj, and a root F alike.
+    const auto eSharp = MusicDatabase::get().scalesByName.at ("B Lydian mode");
+    ASSERT_EQ (eSharp->getSpelledNoteName (5), "E#");
     EXPECT_EQ (chord ("C#", "maj", 1)->getNameInScale (eSharp, true), "C# maj / E#");
-    EXPECT_EQ (chord ("F", "min")->getNameInScale (eSharp, true), "F min");
-    EXPECT_EQ (chord ("F", "min")->getRootNameInScale (eSharp), "F");
+    EXPECT_EQ (chord ("F", "min")->getNameInScale (eSharp, true), "E# min");
+    EXPECT_EQ (chord ("F", "min")->getRootNameInScale (eSharp), "E#");
 
-    // A black-key root the scale lacks takes its sharp spelling.
+    // A black-key root the scale lacks takes the letter of its degree from the tonic (bIII).
     const auto cMajor = MusicDatabase::get().scalesByName.at ("C Major scale");
-    EXPECT_EQ (chord ("Eb", "maj")->getRootNameInScale (cMajor), "D#");
-    EXPECT_EQ (getPitchClassNameInScale (3, cMajor), "D#");
+    EXPECT_EQ (chord ("Eb", "maj")->getRootNameInScale (cMajor), "Eb");
+    EXPECT_EQ (getPitchClassNameInScale (3, cMajor), "Eb");
     EXPECT_EQ (getPitchClassNameInScale (3, nullptr), "D#");
     EXPECT_EQ (getPitchClassNameInScale (4, cMajor), "E");
     EXPECT_EQ (getPitchClassNameInScale (12, cMajor), "");

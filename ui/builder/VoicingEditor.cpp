@@ -284,8 +284,13 @@ void VoicingEditor::saveChordToSlot()
 
     // A key's release refreshes the editor as its press did: the same chord again is no new
     // edit, and an undo step for it would make the user's undo look as if it did nothing.
-    if (const auto stored = getEditedChord(); stored != nullptr && isSameEdit (*stored, *workingChord))
+    const auto stored = getEditedChord();
+    if (stored != nullptr && isSameEdit (*stored, *workingChord))
         return;
+
+    // A new voicing on the same root keeps the letters the chord was written with.
+    if (stored != nullptr && ! workingChord->getSpelling().isSet())
+        workingChord->setSpelling (stored->getSpelling());
 
     auto& undo = progression.getUndoManager();
     undo.beginNewTransaction();

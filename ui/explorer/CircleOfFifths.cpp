@@ -1,6 +1,7 @@
 #include "ui/explorer/CircleOfFifths.h"
 
 #include "core/HarvexManager.h"
+#include "theory/ChordSpelling.h"
 #include "theory/ScaleLookups.h"
 #include "ui/shell/kit/Fonts.h"
 
@@ -50,22 +51,13 @@ juce::Rectangle<int> CircleOfFifths::getButtonBounds (int pitchClass, bool minor
 
 juce::String CircleOfFifths::getKeyLabel (int pitchClass, const ScalePtr& scale)
 {
-    const auto note = getNoteForPitchClass (pitchClass);
-
-    if (note == nullptr)
-        return {};
-
-    auto label = note->name.length() < 2 ? note->name : note->getSharpSpelledName();
-
-    if (scale != nullptr)
+    if (scale == nullptr)
     {
-        const juce::ScopedLock sl (scale->getLock());
-
-        if (const auto spelled = scale->getSpelledNoteName (pitchClass); spelled.isNotEmpty())
-            label = spelled;
+        const auto note = getNoteForPitchClass (pitchClass);
+        return note != nullptr ? note->getSharpSpelledName() : juce::String();
     }
 
-    return label;
+    return getPitchClassNameInScale (pitchClass, scale);
 }
 
 void CircleOfFifths::deleteButtons()
@@ -86,7 +78,9 @@ void CircleOfFifths::buildButtons (bool spellForScale)
 
     for (int pc = 0; pc < keyCount; ++pc)
     {
-        const auto label = getKeyLabel (pc, scale);
+        // The explorer's keys read as the destination they select is written.
+        const auto label = spellForScale ? getKeyLabel (pc, scale) : writeKeyRoot (pc, false);
+        const auto minorLabel = spellForScale ? label : writeKeyRoot (pc, true);
 
         auto major = std::make_unique<CO5Button> (pc);
         major->styleKey = orangeKey;
@@ -96,7 +90,7 @@ void CircleOfFifths::buildButtons (bool spellForScale)
 
         auto minor = std::make_unique<CO5Button> (pc);
         minor->styleKey = orangeKey;
-        minor->setButtonText (label + "m");
+        minor->setButtonText (minorLabel + "m");
         minor->font = getRegularFont (10.0f);
         minor->setTooltip ("Select Minor Scale");
         minor->onClick = [this, pc] { setSelectedKey (pc, "minor"); };
@@ -133,7 +127,13 @@ void CircleOfFifths::rebuildKeyButtons()
 
     if (const auto destination = getScaleById (manager.getState().modulationState.destinationScaleId.get()))
         if (const auto root = destination->getRootNote(); root != nullptr && root->pitchClass >= 0)
-            setSelectedKey (root->pitchClass, destination->isMinor() ? "minor" : "major");
+        {
+            // A destination of another type may write its root otherwise: its key reads the same.
+            const auto minor = destination->isMinor();
+            auto& key = minor ? minorButtons[(size_t) root->pitchClass] : majorButtons[(size_t) root->pitchClass];
+            key->setButtonText (destination->getRootSpelling() + (minor ? "m" : ""));
+            setSelectedKey (root->pitchClass, minor ? "minor" : "major");
+        }
 
     resized();
 }

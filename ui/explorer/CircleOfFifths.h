@@ -40,15 +40,16 @@ public:
         directly inside its relative major. */
     static juce::Rectangle<int> getButtonBounds (int pitchClass, bool minor);
 
-    /** A key's label: the plain name of a white key, the sharp spelling of a black one, or the
-        scale's own spelling of a pitch class the scale holds. */
+    /** A key's label in the editor's circle: as the scale writes the pitch class (its own
+        spelling, or its chromatic degree's); without a scale a black key's sharp spelling. */
     static juce::String getKeyLabel (int pitchClass, const ScalePtr& scale);
 
     /** Buttons spelled for the current scale, no key marked (the chord editor's circle). */
     void createKeyButtons();
 
-    /** Buttons with plain labels, the current scale's key lit for good and the destination scale's
-        key selected (the explorer's circles). */
+    /** Buttons labelled as the major or minor destination of each key is written (the destination
+        scale's own key as it is written), the current scale's key lit for good and the destination
+        scale's key selected (the explorer's circles). */
     void rebuildKeyButtons();
 
     void setSelectedKey (int key, const juce::String& mode);

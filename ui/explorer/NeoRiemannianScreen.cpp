@@ -143,16 +143,23 @@ void NeoRiemannianRow::onSourceDropped (ChordItem& dropped)
 void NeoRiemannianRow::refresh()
 {
     auto& m = manager.getState().modulationState;
+    // The stored source has no spelling: it is written in the current scale, its results after it.
+    const auto key = manager.getHarmonyEngine().getCurrentScale();
     if (const auto chord = chordOfStoredItem (m.getNeoRiemannianSelectedChord (rowIndex)))
+    {
+        keepSpellingOfKey (*chord, key.get());
         sourceSlot.refreshItem (chord);
+    }
     else
+    {
         sourceSlot.clearItem();
+    }
 
     const auto chord = sourceSlot.getChord();
     if (chord == nullptr)
         line.setChords ({});
     else if (expanded)
-        line.setChords (getNeoRiemannianTransforms (chord, m.neoRiemannianTransformKeepVoicing.get()));
+        line.setChords (getNeoRiemannianTransforms (chord, m.neoRiemannianTransformKeepVoicing.get(), key.get()));
 }
 
 void NeoRiemannianRow::updateRowVisibility()

@@ -299,6 +299,15 @@ void ScaleExplorer::buttonClicked (juce::Button* button)
             const juce::ScopedLock sl (scale->getLock());
             scale->toggleEnharmonicSpelling();
         }
+
+        // The lists are written in the scale's letters: they follow the new spelling.
+        const auto mode = model.getDisplayMode();
+        if (mode == "variations")
+            variationsPanel.refresh();
+        else if (mode == "voicings")
+            voicingPanel.refresh();
+        else
+            diatonicPanel.refresh();
         repaint();
     }
     else if (button == &closeButton)

@@ -13,10 +13,12 @@ namespace
     constexpr float listVelocity = 0.7f;
 
     // A copy at the octave, one higher when its root lies below the scale's root so that the
-    // list climbs from the root, sounding its voiced pitches.
-    ChordPtr placedCopy (const Chord& source, int octave, int scaleRootPitchClass)
+    // list climbs from the root, sounding its voiced pitches, and written in the scale.
+    ChordPtr placedCopy (const Chord& source, int octave, const Scale& scale)
     {
+        const auto scaleRootPitchClass = scale.getRootPitchClass();
         auto chord = std::make_shared<Chord> (source);
+        keepSpellingOfKey (*chord, &scale);
         const auto root = chord->getRoot();
         const auto placed = octave + (root != nullptr && root->pitchClass < scaleRootPitchClass ? 1 : 0);
         chord->setOctave (placed);
@@ -154,9 +156,8 @@ std::vector<ChordPtr> ScaleExplorerNavigationModel::getDiatonicChords()
         }
     }
 
-    const auto rootPitchClass = scale->getRootPitchClass();
     for (auto& chord : chords)
-        chord = placedCopy (*chord, octave, rootPitchClass);
+        chord = placedCopy (*chord, octave, *scale);
 
     return chords;
 }
@@ -176,10 +177,9 @@ std::vector<ChordPtr> ScaleExplorerNavigationModel::getVariationChords()
 
     // The scale's chords are shared by every instance: the list is made of copies.
     std::vector<ChordPtr> chords;
-    const auto rootPitchClass = scale->getRootPitchClass();
     for (const auto& chord : scale->getChordsOnNote (note))
         if (chord != nullptr)
-            chords.push_back (placedCopy (*chord, octave, rootPitchClass));
+            chords.push_back (placedCopy (*chord, octave, *scale));
 
     return chords;
 }
@@ -205,7 +205,13 @@ std::vector<ChordPtr> ScaleExplorerNavigationModel::getVoicingChords()
     const auto octave = state.scaleExplorerState.playbackOctave.get() + 1;
 
     if (source != nullptr && scale != nullptr)
-        return makeChordsOfSetInScale (set->second, source, scale, octave, false);
+    {
+        auto chords = makeChordsOfSetInScale (set->second, source, scale, octave, false);
+        for (const auto& chord : chords)
+            if (chord != nullptr)
+                keepSpellingOfKey (*chord, scale.get());
+        return chords;
+    }
 
     return makeChordsOfSet (set->second, octave);
 }

@@ -62,6 +62,35 @@ namespace
 
     const Names emptyTab (8, juce::String());
 
+    // A browser tile follows the selected scale; a chord put into the progression keeps the
+    // spelling it was shown with when it went in.
+    TEST_F (BuilderDropsTest, DroppedChordsKeepTheirSpellingWhenAnotherScaleIsSelected)
+    {
+        state.displayState.bassNotation = true;
+        hub.setSelectedScale (getScaleByName ("C#/Db Major scale"));
+        selectBrowserChords ({"C#/Db maj7", "A#/Bb min", "G#/Ab maj"});
+        browserTiles.front()->getChord()->setInversion (2);
+        browserTiles.front()->updateChordTexts();
+        slot (0, 0).itemDropped (multi (browserTiles.front().get()));
+        settle();
+
+        const auto shown = [this]
+        {
+            std::vector<juce::String> out;
+            for (int s = 0; s < 3; ++s)
+                out.push_back (slot (0, s).getTile() != nullptr ? slot (0, s).getTile()->getDisplayName() : "none");
+            return out;
+        };
+        EXPECT_EQ (shown(), (Names{"Db maj7 / Ab", "Bb min", "Ab maj"}));
+
+        hub.setSelectedScale (getScaleByName ("E Major scale"));
+        settle();
+        EXPECT_EQ (shown(), (Names{"Db maj7 / Ab", "Bb min", "Ab maj"}));
+        EXPECT_EQ (browserTiles.front()->getDisplayName(), "C# maj7 / G#");
+        EXPECT_EQ (browserTiles[1]->getDisplayName(), "A# min");
+        EXPECT_EQ (names (0)[0], "C#/Db maj7") << "the chord's own name is the plain one, as before";
+    }
+
     TEST_F (BuilderDropsTest, SeveralBrowserChordsSpillIntoTheNextEmptyOrANewPatternAsOneUndoStep)
     {
         struct Case

@@ -180,6 +180,25 @@ namespace
         EXPECT_EQ (slotChord()->getPitches (true), before);
     }
 
+    // A chord put in under Db major reads Db; a new voicing of it keeps that whatever scale is
+    // selected, and a new root is written in the selected scale.
+    TEST_F (VoicingEditorTest, ANewVoicingKeepsTheSpellingOfItsRoot)
+    {
+        hub.setSelectedScale (getScaleByName ("C#/Db Major scale"));
+        progression.addSlot (chord ("C#/Db maj"), 2, 0, false, false);
+        hub.setSelectedScale (getScaleByName ("E Major scale"));
+        const auto e = getScaleByName ("E Major scale");
+        EXPECT_EQ (slotChord()->getNameInScale (e, false), "Db maj");
+
+        auto editor = openEditor();
+        playKeys (*editor, {61, 65, 68, 73});
+        EXPECT_EQ (slotChord()->getPitches (true), (std::vector<int>{61, 65, 68, 73}));
+        EXPECT_EQ (slotChord()->getNameInScale (e, false), "Db maj");
+
+        playKeys (*editor, {63, 67, 70});
+        EXPECT_EQ (slotChord()->getNameInScale (e, false), "D# maj") << "another root is written in the selected scale";
+    }
+
     TEST_F (VoicingEditorTest, AKeysReleaseThatChangesNothingAddsNoUndoStep)
     {
         progression.addSlot (chord ("A min"), 2, 0, false, false);

@@ -46,7 +46,7 @@ namespace
 
         EXPECT_EQ (circle.getMajorButton (10)->getButtonText(), "Bb");
         EXPECT_EQ (circle.getMinorButton (10)->getButtonText(), "Bbm");
-        EXPECT_EQ (circle.getMajorButton (6)->getButtonText(), "F#");
+        EXPECT_EQ (circle.getMajorButton (6)->getButtonText(), "Gb") << "bII of F";
         EXPECT_EQ (circle.getMajorButton (0)->getButtonText(), "C");
         EXPECT_EQ (circle.getMinorButton (0)->getTooltip(), "Select Minor Scale");
         EXPECT_EQ (circle.getMajorButton (0)->getTooltip(), "Select Major Scale");
@@ -102,7 +102,7 @@ namespace
         EXPECT_EQ (circle.getSelectedKey(), 4);
         EXPECT_EQ (circle.getSelectedMode(), "minor");
         EXPECT_TRUE (circle.getMinorButton (4)->getToggleState());
-        EXPECT_EQ (circle.getMajorButton (10)->getButtonText(), "A#") << "the explorer keeps plain labels";
+        EXPECT_EQ (circle.getMajorButton (10)->getButtonText(), "Bb") << "as the destination Bb major is written";
 
         circle.setSelectedKey (0, "major");
         EXPECT_FALSE (circle.getMinorButton (4)->getToggleState());
@@ -112,6 +112,36 @@ namespace
         circle.setSelectedKey (-1, "major");
         EXPECT_TRUE (circle.getMinorButton (9)->getToggleState());
         EXPECT_FALSE (circle.getMajorButton (0)->getToggleState());
+    }
+
+    // The explorer's keys read as the destination they select is written beside the circle.
+    TEST_F (CircleOfFifthsTest, TheExplorersKeysAreWrittenAsTheirDestinations)
+    {
+        const auto labels = [] (CircleOfFifths& circle, bool minor)
+        {
+            juce::StringArray texts;
+            for (int step = 0; step < 12; ++step)
+            {
+                const auto pc = (7 * step) % 12;
+                texts.add (
+                    (minor ? circle.getMinorButton ((pc + 9) % 12) : circle.getMajorButton (pc))->getButtonText());
+            }
+            return texts.joinIntoString (" ");
+        };
+
+        state.modulationState.destinationScaleId = getScaleByName ("G#/Ab Major scale")->getScaleId();
+        CircleOfFifths circle (hub);
+        circle.rebuildKeyButtons();
+        EXPECT_EQ (labels (circle, false), "C G D A E B Gb Db Ab Eb Bb F");
+        EXPECT_EQ (labels (circle, true), "Am Em Bm F#m C#m G#m Ebm Bbm Fm Cm Gm Dm");
+        EXPECT_TRUE (circle.getMajorButton (8)->getToggleState());
+
+        // A destination of another type that writes its root otherwise: its key reads the same.
+        state.modulationState.destinationScaleId = getScaleByName ("F#/Gb Mixolydian mode")->getScaleId();
+        circle.rebuildKeyButtons();
+        EXPECT_EQ (circle.getMajorButton (6)->getButtonText(), "F#");
+        EXPECT_TRUE (circle.getMajorButton (6)->getToggleState());
+        EXPECT_EQ (circle.getMajorButton (8)->getButtonText(), "Ab");
     }
 
     TEST_F (CircleOfFifthsTest, TheOutlineOnlyCircleStrokesItsOuterDiscInsteadOfFillingIt)

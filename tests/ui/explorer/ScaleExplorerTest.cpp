@@ -45,6 +45,25 @@ namespace
         }
     };
 
+    // The name button flips a black-key scale's spelling, and the list is written after it.
+    TEST_F (ScaleExplorerTest, TheListsFollowTheScalesSpelling)
+    {
+        auto explorer = open ("C#/Db Major scale");
+        const auto written = [&explorer]
+        {
+            juce::StringArray list;
+            for (const auto& chord : explorer->diatonicPanel.getChords())
+                list.add (chord->getNameInScale (nullptr, false));
+            return list.joinIntoString (", ");
+        };
+
+        EXPECT_EQ (written(), "Db maj, Eb min, F min, Gb maj, Ab maj, Bb min, C dim");
+        clickWithMouse (explorer->nameButton);
+        EXPECT_EQ (written(), "C# maj, D# min, E# min, F# maj, G# maj, A# min, B# dim");
+        clickWithMouse (explorer->nameButton);
+        EXPECT_EQ (written(), "Db maj, Eb min, F min, Gb maj, Ab maj, Bb min, C dim");
+    }
+
     TEST_F (ScaleExplorerTest, HeaderAndPanelsStandWhereTheLayoutPutsThem)
     {
         auto explorer = open ("C Major scale");
