@@ -195,7 +195,7 @@ namespace
             {&panel->performToggle, {9, 6, 54, 19}, {9, 6, 184, 38}},
             {&panel->keysLockToggle, {196, 6, 83, 19}, {196, 6, 83, 38}},
             {&panel->voiceGroupingToggle, {285, 6, 80, 19}, {285, 6, 80, 38}},
-            {&panel->humanizeToggle, {371, 6, 54, 19}, {371, 6, 54, 38}},
+            {&panel->humanizeToggle, {367, 6, 52, 19}, {367, 6, 52, 38}}, // clear of the right border
         };
 
         for (const auto& c : cases)
