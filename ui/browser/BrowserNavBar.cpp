@@ -12,6 +12,25 @@
 namespace harvex
 {
 
+juce::String getUserSetTitle (const ChordSet& set)
+{
+    // A save of the progression files each pattern's set as "<save>-<number>-<pattern>" in the
+    // save's own folder: the title is the save's name and the pattern's.
+    const auto save = set.subfolder.fromLastOccurrenceOf ("/", false, false);
+
+    if (save.isEmpty() || ! set.name.startsWith (save + "-"))
+        return set.name;
+
+    const auto rest = set.name.substring (save.length() + 1);
+    const auto number = rest.initialSectionContainingOnly ("0123456789");
+    const auto pattern = rest.substring (number.length() + 1);
+
+    if (number.isEmpty() || rest[number.length()] != '-' || pattern.isEmpty())
+        return set.name;
+
+    return save + ": " + pattern;
+}
+
 namespace
 {
     bool naturalLess (const juce::String& a, const juce::String& b)
@@ -50,7 +69,7 @@ namespace
 
     juce::PopupMenu::Item setItem (const ChordSet& set)
     {
-        juce::PopupMenu::Item item (set.name);
+        juce::PopupMenu::Item item (set.type == "user" ? getUserSetTitle (set) : set.name);
         item.itemID = set.index;
         return item;
     }

@@ -12,9 +12,14 @@ namespace harvex
 class HarvexManager;
 class GrandBrowserModel;
 class LinkLauncher;
+class ChordSet;
 
 /** The browser's model of the hub, or null without installed view models. */
 GrandBrowserModel* findBrowserModel (HarvexManager* manager);
+
+/** What the user-set picker calls a user set: its name, or for a set saved from a pattern of the
+    progression the save's name and the pattern's, not the file's. */
+juce::String getUserSetTitle (const ChordSet&);
 
 class DetectButton : public HarvexButton
 {

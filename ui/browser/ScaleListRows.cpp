@@ -151,6 +151,20 @@ void ScaleListRow::resized()
     showNotesButton->setBounds (showNotesX, 5, 20, 19);
 }
 
+juce::String ScaleListRow::toColumnText (const juce::String& text, bool familyInCapitals)
+{
+    // One space between words; a family's words start with a capital, as the names column writes them.
+    auto words = juce::StringArray::fromTokens (text, " ", {});
+    words.removeEmptyStrings();
+
+    if (familyInCapitals)
+        for (auto& word : words)
+            if (juce::CharacterFunctions::isLetter (word[0]))
+                word = word.substring (0, 1).toUpperCase() + word.substring (1);
+
+    return words.joinIntoString (" ");
+}
+
 void ScaleListRow::paint (juce::Graphics& g)
 {
     const auto w = getWidth(), h = getHeight();
@@ -161,9 +175,11 @@ void ScaleListRow::paint (juce::Graphics& g)
     juce::Rectangle<int> area (1, 0, juce::jmax (0, w - 1), juce::jmax (0, h - 1));
 
     const auto cut = [&area] (int width) { return area.removeFromLeft (juce::jmin (width, area.getWidth())); };
-    const auto text = [&g] (const juce::String& t, juce::Rectangle<int> column, int indent)
+    // Each column ends a gap before the next, so a shortened text shows its ellipsis clear of it.
+    const auto text = [&g] (const juce::String& t, juce::Rectangle<int> column, int indent, int gap = 8)
     {
-        g.drawText (t, column.withTrimmedLeft (juce::jmin (indent, column.getWidth())),
+        const auto inside = column.withTrimmedLeft (juce::jmin (indent, column.getWidth()));
+        g.drawText (toColumnText (t), inside.withTrimmedRight (juce::jmin (gap, inside.getWidth())),
                     juce::Justification::centredLeft, true);
     };
 
@@ -178,7 +194,7 @@ void ScaleListRow::paint (juce::Graphics& g)
     if (! area.isEmpty() && ! columns.empty())
     {
         g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (isSelected ? 230 : 76)));
-        text (columns.back().text, area, 0);
+        text (toColumnText (columns.back().text, true), area, 0, 0);
     }
 }
 

@@ -66,6 +66,10 @@ public:
     /** The text the show-notes bubble shows. */
     virtual juce::AttributedString getNotesText() const = 0;
 
+    /** A column's text as drawn: one space between words, and with familyInCapitals (the mode
+        column) each word of the family's name capitalised, as the names column writes it. */
+    static juce::String toColumnText (const juce::String& text, bool familyInCapitals = false);
+
     ScaleToggleNameButton& getRootButton() noexcept { return *rootButton; }
     ScalePreviewButton& getPreviewButton() noexcept { return *previewButton; }
     HarvexButton& getShowNotesButton() noexcept { return *showNotesButton; }

@@ -305,7 +305,8 @@ void ModulationExplorer::resized()
     {
         keepVoicingToggle.setBounds (14, y, columnWidth, 25);
         y += 25;
-        nextRowOnClickToggle.setBounds (14, y, w - 14, 25);
+        // The column's width, as the toggle above: a wider one would lie under the rows' labels and take their clicks.
+        nextRowOnClickToggle.setBounds (14, y, columnWidth, 25);
         y += 25;
     }
 

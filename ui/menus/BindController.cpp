@@ -11,7 +11,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int styleColourBase = 0x0C011E00;
+    constexpr int titleColourBase = 0x0C011500; // the block's own colours: idle, bound, bound under the mouse
     const char* const browserTarget = "browser";
     const char* const scaleExplorerTarget = "scaleExplorer";
     const char* const builderTarget = "progressionBuilder";
@@ -324,7 +324,7 @@ void BindController::paintButton (juce::Graphics& g, bool isMouseOver, bool isBu
     setTooltip (getTooltipText());
 
     g.setFont (getRegularFont (12.0f));
-    g.setColour (findColour (styleColourBase + index));
+    g.setColour (findColour (titleColourBase + index));
     g.drawText (getTitle(), juce::Rectangle<int> (6, 0, juce::jmax (w - 66, 0), juce::jmax (band - 1, 0)),
                 juce::Justification::centredLeft, true);
 }

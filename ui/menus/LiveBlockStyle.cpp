@@ -22,7 +22,7 @@ void styleSelector (HarvexSelector2& selector, const juce::String& name)
 void setActive (juce::Component& component, bool& activeFlag, bool active,
                 const juce::Array<HarvexSelector2*>& candidates, bool opensWhenOverComponent)
 {
-    component.setAlpha (active ? 1.0f : 0.2f);
+    component.setAlpha (active ? 1.0f : inactiveAlpha);
 
     if (active && ! activeFlag && component.isVisible())
     {

@@ -13,8 +13,11 @@ namespace liveblock
         the name. */
     void styleSelector (HarvexSelector2&, const juce::String& name);
 
+    /** An idle block's alpha: plainly dimmer than an active one, still readable (3:1 on every theme). */
+    constexpr float inactiveAlpha = 0.6f;
+
     /**
-        Dims the component (alpha 0.2) unless active. When it turns active with the pointer on it,
+        Dims the component (inactiveAlpha) unless active. When it turns active with the pointer on it,
         the first candidate under the pointer (or, with opensWhenOverComponent, the first candidate
         whenever the pointer is anywhere on the component) drops its menu open, so that switching a
         feature on under the pointer shows its choices at once. The flag remembers the last state.

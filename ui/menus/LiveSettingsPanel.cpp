@@ -279,7 +279,8 @@ void LiveSettingsPanel::resized()
     place (performToggle, 9, performToggle.getToggleState() ? 54 : 184, performToggle.getToggleState());
     place (keysLockToggle, 196, 83, keysLockToggle.getToggleState());
     place (voiceGroupingToggle, 285, 80, voiceGroupingToggle.getToggleState());
-    place (humanizeToggle, 371, 54, humanizeToggle.getToggleState());
+    // Clear of the panel's right border (the well ends 3 px inside it).
+    place (humanizeToggle, 367, 52, humanizeToggle.getToggleState());
 
     modeSelector.setBounds (59, 3, 134, 19);
 

@@ -15,7 +15,7 @@ namespace harvex
     another. The settings menu owns the buttons' actions; the row keeps the one chooser it has
     open, so that a new choice replaces an old one and the row's end closes it.
 */
-class SettingsLocation : public HarvexComponent
+class SettingsLocation : public HarvexComponent, public juce::TooltipClient
 {
 public:
     SettingsLocation (HarvexManager* manager, harvex_settings_data::SettingLocationData& location);
@@ -33,6 +33,13 @@ public:
     void resized() override;
     void propertyChanged (const juce::Identifier&) override {}
 
+    /** Over the field: its tip and the whole folder, which the field may show shortened. */
+    juce::String getTooltip() override;
+
+    /** The folder as the field shows it: whole, or its end after an ellipsis when it is too long. */
+    static juce::String shortenPath (const juce::String& path, const juce::Font& font, float width);
+
+    /** Holds the folder, its tip and its place; the row draws it, so a long path shows its end. */
     juce::TextEditor pathField;
     HarvexIconButton openButton;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -6,12 +6,13 @@ namespace harvex::icons
 {
 
 // The glyphs the shipped free faces lack stand in through the nearest free glyph.
-const std::array<Glyph, 41> glyphs{{
+const std::array<Glyph, 42> glyphs{{
     {0xF002, 0xF002, "magnifying glass"},
     {0xF00A, 0xF00A, "grid of cells"},
     {0xF00C, 0xF00C, "check"},
     {0xF00D, 0xF00D, "cross"},
     {0xF013, 0xF013, "cog"},
+    {0xF044, 0xF044, "pen in a square"},
     {0xF047, 0xF047, "arrows in four directions"},
     {0xF04B, 0xF04B, "play"},
     {0xF04C, 0xF04C, "pause"},

@@ -29,7 +29,7 @@ struct Glyph
 };
 
 /** Every icon code point the views use, in code point order. */
-extern const std::array<Glyph, 41> glyphs;
+extern const std::array<Glyph, 42> glyphs;
 
 /** The shipped glyph of a code point the views use; 0 for any other. */
 juce::juce_wchar getShippedGlyph (juce::juce_wchar codePoint);

@@ -58,10 +58,12 @@ void Notification::paint (juce::Graphics& g)
     g.setColour (findColour (72));
     g.fillRoundedRectangle (5.0f, 5.0f, w - 10.0f, h - 10.0f, 3.0f);
 
+    // The text ends before the close glyph's button, on a second line when one is too short.
+    const auto textArea = juce::Rectangle<int>::leftTopRightBottom (14, 4, juce::jmax (14, closeButton.getX() - 4),
+                                                                    juce::jmax (4, getHeight() - 4));
     g.setColour (juce::Colours::white);
     g.setFont (getRegularFont (14.0f));
-    g.drawText (text, juce::Rectangle<int> (14, 0, getWidth() - 28, getHeight()), juce::Justification::centredLeft,
-                true);
+    g.drawFittedText (text, textArea, juce::Justification::centredLeft, 2, 1.0f);
 }
 
 void Notification::resized()

@@ -19,6 +19,8 @@ RecordingContext::Operation RecordingContext::make (Operation::Kind kind) const
     op.fill = stack.back().fill;
     op.opacity = stack.back().opacity * stack.back().layerOpacity;
     op.font = stack.back().font;
+    op.clip = stack.back().clip;
+    op.textCall = textCalls;
     return op;
 }
 
@@ -62,6 +64,7 @@ void RecordingContext::clipToImageAlpha (const juce::Image& image, const juce::A
 
 bool RecordingContext::clipRegionIntersects (const juce::Rectangle<int>& r)
 {
+    ++textCalls;
     return stack.back().clip.intersects (r.toFloat().transformedBy (stack.back().transform));
 }
 
@@ -158,13 +161,15 @@ std::vector<const RecordingContext::Operation*> RecordingContext::fills() const
     return result;
 }
 
-std::vector<RecordingContext::TextRun> RecordingContext::textRuns() const
+std::vector<RecordingContext::TextRun> RecordingContext::textRuns (bool eachCall) const
 {
     std::vector<TextRun> runs;
     const Operation* previous = nullptr;
 
-    for (const auto& op : operations)
+    for (size_t i = 0; i < operations.size(); ++i)
     {
+        const auto& op = operations[i];
+
         if (op.kind != Operation::Kind::glyph)
         {
             previous = nullptr;
@@ -172,27 +177,59 @@ std::vector<RecordingContext::TextRun> RecordingContext::textRuns() const
         }
 
         const auto sameRun = previous != nullptr && previous->font == op.font && previous->colour() == op.colour() &&
-                             std::abs (previous->bounds.getY() - op.bounds.getY()) < 0.01f;
+                             std::abs (previous->bounds.getY() - op.bounds.getY()) < 0.01f &&
+                             (! eachCall || previous->textCall == op.textCall);
+        const auto advance = op.font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) op.glyph));
+        const auto glyphBox = juce::Rectangle<float> (0.0f, -op.font.getAscent(), advance, op.font.getHeight())
+                                  .transformedBy (op.transform);
+        // Side bearings and rounding: a glyph may reach a little past its advance without being cut.
+        const auto tolerance = 0.15f * glyphBox.getHeight();
+        const auto inside = op.clip.intersects (glyphBox.reduced (tolerance));
+        const auto whole =
+            op.clip.expanded (tolerance, tolerance).contains (glyphBox.reduced (0.0f, 0.25f * glyphBox.getHeight()));
 
         if (! sameRun)
         {
-            runs.push_back ({{}, op.font, op.colour(), op.bounds});
+            TextRun run;
+            run.font = op.font;
+            run.colour = op.colour();
+            run.bounds = op.bounds;
+            run.box = glyphBox;
+            run.height = op.font.getHeight() * std::hypot (op.transform.mat01, op.transform.mat11);
+            run.firstOperation = i;
+            runs.push_back (run);
         }
         else
         {
             // Blanks draw no glyph: a gap wider than the previous glyph's advance stands for them.
-            const auto advance =
+            const auto previousAdvance =
                 previous->font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) previous->glyph));
-            const auto gap = op.bounds.getX() - (previous->bounds.getX() + advance);
+            const auto gap = op.bounds.getX() - (previous->bounds.getX() + previousAdvance);
 
             if (gap > 0.1f * op.font.getHeight())
                 runs.back().text << " ";
         }
 
-        runs.back().text << juce::String::charToString ((juce::juce_wchar) op.glyph);
-        auto& b = runs.back().bounds;
+        auto& run = runs.back();
+        run.text << juce::String::charToString ((juce::juce_wchar) op.glyph);
+        auto& b = run.bounds;
         b = juce::Rectangle<float>::leftTopRightBottom (juce::jmin (b.getX(), op.bounds.getX()), b.getY(),
                                                         juce::jmax (b.getRight(), op.bounds.getX()), b.getBottom());
+        run.box = run.box.getUnion (glyphBox);
+        run.lastOperation = i;
+        run.visible = run.visible || inside;
+
+        if (inside)
+            run.shown = run.shown.isEmpty() ? glyphBox.getIntersection (op.clip)
+                                            : run.shown.getUnion (glyphBox.getIntersection (op.clip));
+
+        if (inside && ! whole && ! run.cut)
+        {
+            run.cut = true;
+            run.cutBy = op.clip;
+            run.cutGlyph = glyphBox;
+        }
+
         previous = &op;
     }
 

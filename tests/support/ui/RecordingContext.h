@@ -38,6 +38,8 @@ public:
         int glyph = 0;
         juce::AffineTransform transform;
         juce::Line<float> line;
+        juce::Rectangle<float> clip; // what of the recording the operation could reach
+        int textCall = 0;            // text calls ask whether their area shows first: this counts the asks
 
         /** The fill's colour with the opacity applied. */
         juce::Colour colour() const { return fill.colour.withMultipliedAlpha (opacity); }
@@ -50,7 +52,15 @@ public:
         juce::String text;
         juce::Font font;
         juce::Colour colour;
-        juce::Rectangle<float> bounds; // from the first glyph's origin to the last one's
+        juce::Rectangle<float> bounds;   // from the first glyph's origin to the last one's
+        juce::Rectangle<float> box;      // the glyphs' advances from ascent to descent, as drawn
+        float height = 0.0f;             // the font's height as drawn, after every transform
+        bool visible = false;            // some glyph lies inside the clip
+        bool cut = false;                // some glyph lies partly outside the clip
+        juce::Rectangle<float> cutBy;    // the clip that cut it
+        juce::Rectangle<float> cutGlyph; // the first glyph it cut
+        juce::Rectangle<float> shown;    // the part of the box inside the clip
+        size_t firstOperation = 0, lastOperation = 0;
     };
 
     explicit RecordingContext (juce::Rectangle<int> area);
@@ -58,7 +68,8 @@ public:
     std::vector<Operation> operations;
 
     std::vector<const Operation*> fills() const;
-    std::vector<TextRun> textRuns() const;
+    /** With eachCall, glyphs of two text calls never share a run, however they line up. */
+    std::vector<TextRun> textRuns (bool eachCall = false) const;
     juce::String allText() const;
 
     //==============================================================================
@@ -104,6 +115,7 @@ private:
 
     Operation make (Operation::Kind) const;
     std::vector<State> stack;
+    int textCalls = 0;
 };
 
 /** Paints a component (and its children) into a recording context at its own size. */

@@ -245,6 +245,39 @@ namespace
             }
     }
 
+    // A set a save of the progression wrote shows the save's and the pattern's names, not its file's.
+    TEST_F (BrowserPages, AUserSetSavedFromAPatternShowsItsNameNotItsFile)
+    {
+        struct Case
+        {
+            const char *file, *title;
+        };
+        for (const auto& c : {Case{"Walk Set/Walk Set-1-Pattern 1.xml", "Walk Set: Pattern 1"},
+                              Case{"Walk Set/Walk Set-12-Verse-B.xml", "Walk Set: Verse-B"},
+                              Case{"Walk Set/Walk Set-Session-2027-01-01.xml", nullptr}, // a state copy, not a set
+                              Case{"Walk Set/Walk Set-x-Pattern 1.xml", "Walk Set-x-Pattern 1"},
+                              Case{"Walk Set/Walk Set-2-.xml", "Walk Set-2-"},
+                              Case{"Other/Walk Set-1-Pattern 1.xml", "Walk Set-1-Pattern 1"},
+                              Case{"Walk Set-1-Pattern 1.xml", "Walk Set-1-Pattern 1"}})
+        {
+            const auto set = addUserSet (c.file);
+            ASSERT_NE (set, nullptr) << c.file;
+            if (c.title != nullptr)
+                EXPECT_EQ (getUserSetTitle (*set), juce::String (c.title)) << c.file;
+        }
+
+        sets.deleteRecursively();
+        const auto saved = addUserSet ("Walk Set/Walk Set-1-Pattern 1.xml");
+        ASSERT_NE (saved, nullptr);
+        BrowserNavBar bar (hub);
+        bar.userSetSelector.rebuildMenu();
+        browser().setBrowserTab ("user");
+        browser().setChordSetUuid (saved->uuid);
+        bar.refresh();
+        EXPECT_EQ (bar.userSetSelector.getSelectedId(), saved->index);
+        EXPECT_EQ (bar.userSetSelector.display.comboBox.getText(), "Walk Set: Pattern 1");
+    }
+
     TEST_F (BrowserPages, ImportingThreeFilesEndsWithTheLastOnTheUserPage)
     {
         addUserSet ("Pads.xml");

@@ -164,6 +164,48 @@ namespace
         EXPECT_FALSE (drawn.contains (scale->getScaleType()->getModeText())) << "no mode text left of 687 px";
     }
 
+    // A long style ends in an ellipsis a gap before the mode column; the mode reads with one space and
+    // its family's words capitalised, as the names column writes them.
+    TEST_F (ScaleListTest, ColumnsKeepAGapAndTheModeOneSpaceAndOneCasing)
+    {
+        struct Case
+        {
+            const char *given, *shown;
+        };
+        for (const auto& c : {Case{"Harmonic major  1st", "Harmonic Major 1st"}, Case{"Major  2nd", "Major 2nd"},
+                              Case{" Melodic minor 4th ", "Melodic Minor 4th"}, Case{"", ""}})
+            EXPECT_EQ (ScaleListRow::toColumnText (c.given, true), c.shown) << c.given;
+        EXPECT_EQ (ScaleListRow::toColumnText ("Sad,  Dark"), "Sad, Dark") << "other columns keep their casing";
+
+        // Every scale whose style is too long for its column: its text ends in an ellipsis, clear of the mode.
+        int cut = 0;
+        for (const auto* name : {"C Major scale", "D Dorian mode", "A Minor scale", "C Harmonic Major scale"})
+        {
+            const auto scale = getScaleByName (name);
+            ASSERT_NE (scale, nullptr) << name;
+            ScaleItem item (&hub, scale, true, 0);
+            item.setBounds (0, 0, 876, 28);
+            item.setComponentEffect (nullptr); // its shadow would paint it into a picture
+            const auto runs = recordPaint (item).textRuns (true);
+            const auto mode =
+                std::find_if (runs.begin(), runs.end(), [] (const auto& r) { return r.box.getX() > 600.0f; });
+            juce::String seen;
+            for (const auto& r : runs)
+                seen << r.text << " @" << r.box.toString() << "; ";
+            ASSERT_NE (mode, runs.end()) << name << ": " << seen;
+            EXPECT_EQ (mode->text, ScaleListRow::toColumnText (scale->getScaleType()->getModeText(), true)) << name;
+            for (const auto& run : runs)
+            {
+                if (run.box.getX() < 280.0f || run.box.getX() > 600.0f)
+                    continue;
+                EXPECT_LE (run.box.getRight(), mode->box.getX() - 6.0f) << name << ": " << run.text;
+                if (run.text.endsWith ("...") || run.text.endsWith (juce::String::charToString (0x2026)))
+                    ++cut;
+            }
+        }
+        EXPECT_GT (cut, 0) << "some style is too long and shows the ellipsis";
+    }
+
     // The list keeps its selection on the selected scale, or on the target in a target mode.
     TEST_F (ScaleListTest, SelectionFollowsTheSelectedScaleAndTheTarget)
     {

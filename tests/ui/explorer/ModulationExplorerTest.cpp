@@ -101,7 +101,7 @@ namespace
         EXPECT_TRUE (explorer->keepVoicingToggle.isVisible());
         EXPECT_FALSE (explorer->chordShapeSelector.isVisible());
         EXPECT_EQ (explorer->keepVoicingToggle.getBounds(), juce::Rectangle<int> (14, 142, 190, 25));
-        EXPECT_EQ (explorer->nextRowOnClickToggle.getBounds(), juce::Rectangle<int> (14, 167, 986, 25));
+        EXPECT_EQ (explorer->nextRowOnClickToggle.getBounds(), juce::Rectangle<int> (14, 167, 190, 25));
 
         // The toggles mirror their state both ways.
         explorer->keepVoicingToggle.setToggleState (false, juce::sendNotificationSync);

@@ -248,19 +248,23 @@ namespace
         fillThreePatterns();
         BindController bind (hub);
         bind.setBounds (0, 0, 260, 44);
-        const auto titleUnderMouse = [&bind]
+        const auto title = [&bind] (bool over)
         {
             RecordingContext context ({0, 0, 260, 44});
             juce::Graphics g (context);
-            bind.paintButton (g, true, false);
+            bind.paintButton (g, over, false);
             for (const auto& run : context.textRuns())
                 if (run.text.startsWith ("BIND MIDI"))
                     return std::make_pair (run.text, run.colour);
             return std::make_pair (juce::String(), juce::Colour());
         };
 
-        const auto activeOver = bind.findColour (0x0C011E07), idle = bind.findColour (0x0C011E05);
+        const auto titleUnderMouse = [&title] { return title (true); };
+        const auto activeOver = bind.findColour (0x0C011507), idle = bind.findColour (0x0C011505);
         ASSERT_NE (activeOver, idle);
+        // Bound reads differently from idle with the mouse away too.
+        EXPECT_EQ (title (false).second, bind.findColour (0x0C011506));
+        EXPECT_NE (title (false).second, idle);
         EXPECT_EQ (titleUnderMouse(), std::make_pair (juce::String ("BIND MIDI: PADS VIEW"), activeOver));
         EXPECT_EQ (bind.getTooltip(), "Bind incoming MIDI notes to chord triggers");
 

@@ -3,6 +3,7 @@
 #include "data/ExpressionLibrary.h"
 #include "support/ui/RecordingContext.h"
 #include "ui/menus/ExpressionModes.h"
+#include "ui/menus/LiveBlockStyle.h"
 
 namespace harvex::test
 {
@@ -113,7 +114,7 @@ namespace
                       state.expressionState.isExpressionOn.get());
         EXPECT_EQ (panel->modeSelector.getSelectedId(), LiveSettingsModeSelector::arpeggioId)
             << "with nothing on, the stored panel choice";
-        EXPECT_FLOAT_EQ (panel->modeSelector.getAlpha(), 0.2f);
+        EXPECT_FLOAT_EQ (panel->modeSelector.getAlpha(), liveblock::inactiveAlpha);
 
         clickToggle (panel->performToggle);
         EXPECT_TRUE (state.arpState.isArpOn.get());
@@ -169,7 +170,7 @@ namespace
         for (juce::Component* c : std::initializer_list<juce::Component*>{
                  &panel->modeSelector, &panel->arpeggioBlock, &panel->keysLockBlock, &panel->voiceGroupingBlock,
                  &panel->humanizeBlock, &panel->expressionBlock, &panel->strummingBlock})
-            EXPECT_FLOAT_EQ (c->getAlpha(), 0.2f);
+            EXPECT_FLOAT_EQ (c->getAlpha(), liveblock::inactiveAlpha);
 
         EXPECT_TRUE (state.arpState.isArpOn.get()) << "dimmed, not switched";
         EXPECT_TRUE (panel->arpeggioBlock.isEnabled()) << "the live blocks are dimmed, never disabled";
@@ -194,7 +195,7 @@ namespace
             {&panel->performToggle, {9, 6, 54, 19}, {9, 6, 184, 38}},
             {&panel->keysLockToggle, {196, 6, 83, 19}, {196, 6, 83, 38}},
             {&panel->voiceGroupingToggle, {285, 6, 80, 19}, {285, 6, 80, 38}},
-            {&panel->humanizeToggle, {371, 6, 54, 19}, {371, 6, 54, 38}},
+            {&panel->humanizeToggle, {367, 6, 52, 19}, {367, 6, 52, 38}}, // clear of the right border
         };
 
         for (const auto& c : cases)

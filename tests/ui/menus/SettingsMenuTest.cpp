@@ -4,6 +4,10 @@
 #include "ui/menus/BindController.h"
 
 #include "SideMenuFixtures.h"
+#include "support/ui/RecordingContext.h"
+#include "ui/menus/SettingsLocation.h"
+#include "ui/resources/IconFont.h"
+#include "ui/shell/kit/Fonts.h"
 
 namespace harvex::test
 {
@@ -241,6 +245,51 @@ namespace
         EXPECT_EQ (row.openButton.getBounds(), juce::Rectangle<int> (10, 0, 20, 10));
         EXPECT_EQ (row.setButton.getBounds(), juce::Rectangle<int> (0, 0, 10, 10));
         EXPECT_EQ (row.pathField.getWidth(), 0);
+    }
+
+    // A path too long for its field shows its end after an ellipsis, never a letter cut in half,
+    // and the whole path is the field's tooltip; the two buttons show different icons.
+    TEST_F (FolderRowTest, ALongPathShowsItsEndAfterAnEllipsisAndWhollyAsTooltip)
+    {
+        const auto font = getRegularFont (12.0f);
+        const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+        const juce::String path ("/home/someone/Documents/Quindle Works/Harvex2/Sets");
+        EXPECT_EQ (SettingsLocation::shortenPath (path, font, 1000.0f), path) << "fits: whole";
+        const auto shortened = SettingsLocation::shortenPath (path, font, 120.0f);
+        EXPECT_TRUE (shortened.startsWith (ellipsis)) << shortened;
+        EXPECT_TRUE (path.endsWith (shortened.substring (1))) << shortened;
+        EXPECT_LE (font.getStringWidthFloat (shortened), 120.0f);
+        EXPECT_GT (font.getStringWidthFloat (ellipsis + path.substring (path.length() - shortened.length())), 120.0f)
+            << "as much of the end as fits";
+        EXPECT_EQ (SettingsLocation::shortenPath (path, font, 2.0f), juce::String()) << "no room for anything";
+
+        selectSection (state, SettingsMenu::preferencesSection);
+        storeSetsFolder (home.folder.getChildFile ("a folder with a rather long name inside the home folder")
+                             .getChildFile ("Sets")
+                             .getFullPathName());
+        auto& row = menu().getChordSetsLocation();
+        row.refreshPath();
+        menu().resized();
+        row.setVisible (true);
+
+        const auto runs = recordPaint (row).textRuns (true);
+        const auto drawn =
+            std::find_if (runs.begin(), runs.end(), [] (const auto& r) { return r.bounds.getY() > 20.0f; });
+        ASSERT_NE (drawn, runs.end());
+        EXPECT_TRUE (drawn->text.startsWith (ellipsis)) << drawn->text;
+        EXPECT_TRUE (drawn->text.endsWith ("Sets")) << drawn->text;
+        EXPECT_FALSE (drawn->cut) << drawn->text;
+        EXPECT_LE (drawn->box.getRight(), (float) row.pathField.getRight());
+
+        const auto whole = row.pathField.getText();
+        EXPECT_TRUE (row.getTooltip().isEmpty()) << "away from the field";
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
+            row.localPointToGlobal (row.pathField.getBounds().getCentre()).toFloat());
+        EXPECT_EQ (row.getTooltip(), "Chordsets folder: " + whole);
+
+        EXPECT_NE (row.openButton.glyph, row.setButton.glyph);
+        EXPECT_NE (icons::getShippedGlyph (row.openButton.glyph[0]), icons::getShippedGlyph (row.setButton.glyph[0]))
+            << "not two pictures of the same folder";
     }
 
     TEST_F (FolderRowTest, OpenStartsTheFileBrowserOnlyForAFolderThatExists)

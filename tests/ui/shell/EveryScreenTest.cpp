@@ -1,6 +1,8 @@
 #include "EditorFixtures.h"
 
 #include "core/settings/SettingsPaths.h"
+#include "support/ui/Legibility.h"
+
 #include "data/ChordSetTables.h"
 #include "ui/browser/GrandBrowser.h"
 #include "ui/browser/ResultList.h"
@@ -11,9 +13,11 @@
 #include "ui/explorer/KeyboardPanel.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ScaleExplorer.h"
+#include "ui/menus/LiveSettingsPanel.h"
 #include "ui/shell/AboutPopup.h"
 #include "ui/shell/DesktopEditor.h"
 #include "ui/shell/Guide.h"
+#include "ui/shell/Header.h"
 #include "ui/shell/LogoButton.h"
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/ProgressionNamePopup.h"
@@ -35,6 +39,32 @@ namespace
                 return deeper;
         }
         return nullptr;
+    }
+
+    double luminance (juce::Colour c)
+    {
+        const auto channel = [] (juce::uint8 v)
+        {
+            const auto x = v / 255.0;
+            return x <= 0.03928 ? x / 12.92 : std::pow ((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel (c.getRed()) + 0.7152 * channel (c.getGreen()) + 0.0722 * channel (c.getBlue());
+    }
+
+    /** The brightest pixel of an area (a text's strokes) and its median one (the ground the text is on). */
+    std::pair<double, double> textAndGround (const juce::Image& picture, juce::Rectangle<int> area)
+    {
+        std::vector<double> values;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                values.push_back (luminance (picture.getPixelAt (x, y)));
+        std::sort (values.begin(), values.end());
+        return {values.back(), values[values.size() / 2]};
+    }
+
+    double contrastOf (std::pair<double, double> textAndGround)
+    {
+        return (textAndGround.first + 0.05) / (textAndGround.second + 0.05);
     }
 
     /**
@@ -81,6 +111,8 @@ namespace
             const auto folder = getTestArtifactsFolder().getChildFile ("screens").getChildFile (theme);
             folder.createDirectory();
             EXPECT_TRUE (writeScreenshot (picture, "screens/" + theme + "/" + name).existsAsFile()) << name;
+            const auto illegible = findIllegibleText (*editor);
+            EXPECT_TRUE (illegible.empty()) << theme << " " << name << ":\n" << describe (illegible);
             return picture;
         }
 
@@ -321,6 +353,13 @@ namespace
         expectOnTop (v, dynamic_cast<SyncPopup*> (v.getPopup()), {500, 350}, "sync popup");
         hub.closePopup();
 
+        // The confirmation the logo's menu asks before the session is cleared: its whole warning shows.
+        hub.showPopup (makeClearStateConfirmation (hub), "popup");
+        shoot ("clear-state-confirmation");
+        expectOnTop (v, dynamic_cast<ConfirmPopup*> (v.getPopup()), {500, 300}, "clear state confirmation");
+        hub.closePopup();
+        settle();
+
         b.showSavePopup();
         shoot ("name-popup");
         expectOnTop (v, dynamic_cast<ProgressionNamePopup*> (v.getPopup()), {500, 350}, "name popup");
@@ -334,7 +373,8 @@ namespace
         pump (20);
         EXPECT_FALSE (v.getGuide()->isVisible());
 
-        hub.addNotification ("Select a Bass sound for optimal results");
+        // The longest of the toasts the audio effect gives, on two lines that end before the close button.
+        hub.addNotification ("HarvexAudio: Ensure the track is armed in order to playback chords.");
         pump (100);
         shoot ("notification");
         ASSERT_EQ (v.getToasts().size(), 1u);
@@ -364,6 +404,26 @@ namespace
             models.getBrowserModel().setChordSetUuid (ChordSetTables::get().songSets.begin()->second->uuid);
             pump (50);
             mainViews[theme] = shoot ("main");
+
+            // The header's idle blocks read as dimmer than the toggles over them, yet readable.
+            auto* header = dynamic_cast<Header*> (view().getHeader());
+            ASSERT_NE (header, nullptr);
+            auto* live = dynamic_cast<LiveSettingsPanel*> (header->getLiveSettingsPanel());
+            ASSERT_NE (live, nullptr);
+            const auto areaOf = [this] (juce::Component& c) { return editor->getLocalArea (&c, c.getLocalBounds()); };
+            const auto toggle = textAndGround (mainViews[theme], areaOf (live->performToggle));
+            int idle = 0;
+            for (juce::Component* block : std::initializer_list<juce::Component*>{
+                     &live->modeSelector, &live->keysLockBlock, &live->voiceGroupingBlock, &live->humanizeBlock})
+            {
+                if (! block->isVisible() || block->getAlpha() >= 1.0f)
+                    continue;
+                ++idle;
+                const auto seen = textAndGround (mainViews[theme], areaOf (*block));
+                EXPECT_GE (contrastOf (seen), 3.0) << theme << " " << block->getName();
+                EXPECT_LT (seen.first, toggle.first) << theme << ": idle reads dimmer than active";
+            }
+            EXPECT_GT (idle, 0) << "the main view shows idle blocks";
             EXPECT_EQ (view().getPopup(), nullptr);
             EXPECT_EQ (view().getModulationExplorer(), nullptr);
             EXPECT_EQ (view().getChordEditor(), nullptr);

@@ -114,17 +114,11 @@ juce::Font getFittedFont (juce::Font font, int width, float minimumHeight, const
     auto h = font.getHeight();
     const auto fits = [&] { return std::ceil (font.getStringWidthFloat (text)) <= (float) width; };
 
-    // The minimum is tested before each step down, so the result may end one below it.
-    if (! fits())
+    // Never below the minimum: what does not fit there is shortened by its drawer, with an ellipsis.
+    while (! fits() && h - 1.0f >= minimumHeight)
     {
-        while (h >= minimumHeight)
-        {
-            h -= 1.0f;
-            font.setHeight (juce::jlimit (0.1f, 10000.0f, h));
-
-            if (fits())
-                break;
-        }
+        h -= 1.0f;
+        font.setHeight (h);
     }
 
     cache[key] = h;

@@ -18,9 +18,9 @@ juce::Font getIconFontSolid (float height);
 juce::Font getIconFontRegular (float height);
 juce::Font getIconFontLight (float height);
 
-/** The font at the largest height, in steps of 1 down from its own, at which text fits width; it may
-    come back one below minimumHeight when even that does not fit. Results are cached by typeface
-    name, text, width and minimum until the next setDefaultFont. */
+/** The font at the largest height, in steps of 1 down from its own, at which text fits width, and
+    never below minimumHeight: text that does not fit even there is for its drawer to shorten. Results are cached by
+   typeface name, text, width and minimum until the next setDefaultFont. */
 juce::Font getFittedFont (juce::Font font, int width, float minimumHeight, const juce::String& text);
 
 /** The process-wide font state (message thread only), which HarvexLookAndFeel::setDefaultFont sets. */

@@ -260,12 +260,23 @@ void HarvexButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButt
     const auto enabled = isEnabled();
     const auto colour = getToggleState() && enabled ? on : isMouseOver && ! isButtonDown && enabled ? over : normal;
 
+    const auto drawn = font.withExtraKerningFactor (0.02f);
+    const auto area = juce::Rectangle<int> (textOffset.x, textOffset.y, juce::jmax (0, w - textOffset.x),
+                                            juce::jmax (0, h - bottomInset - textOffset.y));
+    textShortened = std::ceil (drawn.getStringWidthFloat (getButtonText())) > (float) area.getWidth();
     g.setColour (colour);
-    g.setFont (font.withExtraKerningFactor (0.02f));
-    g.drawText (getButtonText(),
-                juce::Rectangle<int> (textOffset.x, textOffset.y, juce::jmax (0, w - textOffset.x),
-                                      juce::jmax (0, h - bottomInset - textOffset.y)),
-                juce::Justification (justification), true);
+    g.setFont (drawn);
+    g.drawText (getButtonText(), area, juce::Justification (justification), true);
+}
+
+juce::String HarvexButton::getTooltip()
+{
+    const auto own = BasicHarvexTextButton::getTooltip();
+
+    if (! textShortened || getButtonText().isEmpty())
+        return own;
+
+    return own.isEmpty() ? getButtonText() : own + ": " + getButtonText();
 }
 
 void HarvexButton::enablementChanged()

@@ -51,6 +51,9 @@ public:
     void enablementChanged() override;
     void resized() override {}
 
+    /** The button's own tip, and its whole text when the paint had to shorten it. */
+    juce::String getTooltip() override;
+
     bool isInterestedInDragSource (const SourceDetails&) override { return false; }
     void itemDragEnter (const SourceDetails&) override {}
     void itemDragExit (const SourceDetails&) override {}
@@ -65,6 +68,7 @@ public:
 
 protected:
     std::array<juce::Colour, 27> styleColours;
+    bool textShortened = false; // as of the last paint
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexButton)
 };

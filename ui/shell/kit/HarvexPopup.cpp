@@ -86,18 +86,47 @@ ConfirmPopup::~ConfirmPopup()
     noButton.removeListener (this);
 }
 
+namespace
+{
+    juce::Font questionFont()
+    {
+        return getRegularFont (18.0f).withExtraKerningFactor (0.02f);
+    }
+
+    /** The question wrapped into the panel's width, from the top of the question area. */
+    juce::GlyphArrangement layOutQuestion (const juce::String& message)
+    {
+        juce::GlyphArrangement lines;
+        lines.addJustifiedText (questionFont(), message.toUpperCase(), 285.0f, 262.0f + questionFont().getAscent(),
+                                430.0f, juce::Justification::horizontallyCentred);
+        return lines;
+    }
+} // namespace
+
+int ConfirmPopup::getExtraHeight() const
+{
+    // Two lines fit above the buttons; the panel grows by a line for each further one.
+    auto lines = layOutQuestion (message);
+    auto bottom = 262.0f;
+
+    for (int i = 0; i < lines.getNumGlyphs(); ++i)
+        bottom = juce::jmax (bottom, lines.getGlyph (i).getBaselineY() + questionFont().getDescent());
+
+    return juce::jmax (0, (int) std::ceil (bottom) - 308);
+}
+
 void ConfirmPopup::paint (juce::Graphics& g)
 {
-    paintFrame (g, {275, 250, 450, 95});
-    g.setFont (getRegularFont (18.0f).withExtraKerningFactor (0.02f));
+    paintFrame (g, {275, 250, 450, 95 + getExtraHeight()});
     g.setColour (findColour (questionId));
-    g.drawText (message.toUpperCase(), juce::Rectangle<int> (275, 262, 450, 83), juce::Justification::centredTop, true);
+    layOutQuestion (message).draw (g);
 }
 
 void ConfirmPopup::resized()
 {
-    noButton.setBounds (285, 310, 42, 25);
-    yesButton.setBounds (673, 310, 42, 25);
+    const auto extra = getExtraHeight();
+    noButton.setBounds (285, 310 + extra, 42, 25);
+    yesButton.setBounds (673, 310 + extra, 42, 25);
 }
 
 void ConfirmPopup::buttonClicked (juce::Button* button)

@@ -69,6 +69,9 @@ public:
     void resized() override;
     void buttonClicked (juce::Button*) override;
 
+    /** How far the panel grows below its usual height so that the whole question shows. */
+    int getExtraHeight() const;
+
 private:
     bool answered = false;
 };

@@ -172,8 +172,12 @@ void HarvexSelector::paintButton (juce::Graphics& g, bool isMouseOver, bool isBu
                         juce::Justification::centredLeft, true);
         }
     };
+    shortenedValue.clear();
     const auto drawValue = [&] (juce::Rectangle<int> area, juce::Justification justification)
     {
+        if (std::ceil (fitted.getStringWidthFloat (shownValue)) > (float) area.getWidth())
+            shortenedValue = shownValue;
+
         g.setColour (colour);
         g.setFont (fitted);
         g.drawText (shownValue, area, justification, true);
@@ -213,6 +217,16 @@ void HarvexSelector::paintButton (juce::Graphics& g, bool isMouseOver, bool isBu
         g.drawText (glyphText (0xF0D7), juce::Rectangle<int> (w - caretWidth, 0, caretWidth, h),
                     juce::Justification::centredRight, true);
     }
+}
+
+juce::String HarvexSelector::getTooltip()
+{
+    const auto own = juce::TextButton::getTooltip();
+
+    if (shortenedValue.isEmpty() || hideValue)
+        return own;
+
+    return own.isEmpty() ? shortenedValue : own + ": " + shortenedValue;
 }
 
 //==============================================================================

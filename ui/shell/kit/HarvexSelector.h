@@ -37,8 +37,12 @@ public:
 
     static bool isPlainStyle (const juce::String& key);
 
+    /** The selector's own tip, and the whole value when the display had to shorten it. */
+    juce::String getTooltip() override;
+
 private:
     void paintBackground (juce::Graphics&, bool isMouseOver, bool isButtonDown);
+    juce::String shortenedValue; // as of the last paint
     void stepToEnabledItem (int delta);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexSelector)

@@ -113,9 +113,10 @@ namespace
         EXPECT_GT (std::ceil (fitted.withHeight (fitted.getHeight() + 1.0f).getStringWidthFloat (text)),
                    (float) (natural - 8));
 
-        // Never fits: one below the minimum, since the minimum is tested before each step.
-        EXPECT_FLOAT_EQ (getFittedFont (getRegularFont (8.0f), 3, 10.0f, text).getHeight(), 9.0f);
-        EXPECT_FLOAT_EQ (getFittedFont (juce::Font ("Saira", "Regular", 10.0f), 3, 10.0f, text).getHeight(), 9.0f);
+        // Never fits: the minimum and not one step below it; a font already under it stays as it is.
+        EXPECT_FLOAT_EQ (getFittedFont (getRegularFont (14.0f), 3, 10.0f, text).getHeight(), 10.0f);
+        EXPECT_FLOAT_EQ (getFittedFont (getRegularFont (14.5f), 4, 10.0f, text).getHeight(), 10.5f);
+        EXPECT_FLOAT_EQ (getFittedFont (juce::Font ("Saira", "Regular", 8.0f), 5, 10.0f, text).getHeight(), 8.0f);
 
         // The second ask is answered from the cache: the key ignores the height, so a taller font
         // with the same name, text, width and minimum comes back at the cached height.

@@ -148,12 +148,36 @@ namespace
         EXPECT_EQ (fills[2]->fill.gradient->point2.y, 75.0f); // in the popup's space: nothing shows at y 250
         EXPECT_EQ (fills[3]->colour(), confirm.findColour (0x0C013B02));
 
+        // The question wraps, whole, inside the panel and above the buttons.
         const auto runs = r.textRuns();
-        ASSERT_EQ (runs.size(), 1u);
-        EXPECT_TRUE (runs[0].text.startsWith ("A QUESTION THAT"));
-        EXPECT_TRUE (runs[0].text.endsWith (juce::String::charToString (0x2026)) || runs[0].text.endsWith ("..."));
-        EXPECT_LE (runs[0].bounds.getRight(), 725.0f);
-        EXPECT_EQ (runs[0].colour, confirm.findColour (0x0C013C00));
+        ASSERT_EQ (runs.size(), 2u);
+        EXPECT_EQ (runs[0].text + " " + runs[1].text, confirm.message.toUpperCase());
+        for (const auto& run : runs)
+        {
+            EXPECT_GE (run.box.getX(), 275.0f);
+            EXPECT_LE (run.box.getRight(), 725.0f);
+            EXPECT_LE (run.bounds.getY(), (float) confirm.noButton.getY());
+            EXPECT_EQ (run.colour, confirm.findColour (0x0C013C00));
+        }
+
+        // A question of more lines grows the panel and moves the buttons down with it.
+        ConfirmPopup longer (confirm.message + " " + confirm.message + " " + confirm.message, [] {}, {});
+        longer.setBounds (0, 0, 1000, 700);
+        EXPECT_GT (longer.getExtraHeight(), 0);
+        EXPECT_EQ (longer.noButton.getY(), 310 + longer.getExtraHeight());
+        RecordingContext tall ({0, 0, 1000, 700});
+        {
+            juce::Graphics g (tall);
+            longer.paint (g);
+        }
+        EXPECT_EQ (tall.fills()[1]->bounds, juce::Rectangle<float> (275, 250, 450, 95 + longer.getExtraHeight()));
+        juce::StringArray words;
+        for (const auto& run : tall.textRuns())
+        {
+            EXPECT_LT (run.bounds.getY(), (float) longer.noButton.getY()) << run.text;
+            words.add (run.text);
+        }
+        EXPECT_EQ (words.joinIntoString (" "), longer.message.toUpperCase());
 
         HarvexPopup base;
         base.setBounds (0, 0, 1000, 700);
