@@ -87,14 +87,16 @@ static void BM_AudioLiveFeedOf64Samples (benchmark::State& state)
 }
 BENCHMARK (BM_AudioLiveFeedOf64Samples)->Unit (benchmark::kNanosecond);
 
-// The worker's share of live detection on the rendered chord corpus (piano, guitar, strings; 2 s
-// chords) in host blocks of 512 samples, with the score of the labels. Leaves out the audio thread
-// and the worker's wake-ups: the pipeline's steps run right after each block.
-static void BM_LiveDetectionOfTheChordCorpusWithoutTheWorkerThread (benchmark::State& state)
+// The worker's share of live detection on the whole rendered chord corpus (generated progressions
+// on three soundfonts and plain waveforms, and real pieces), in host blocks of 512 samples, with the
+// scores of the labels by factor for the development and the held-out set. Leaves out the audio
+// thread and the worker's wake-ups: the pipeline's steps run right after each block.
+// HARVEX_CORPUS_SETS=dev scores the development set alone.
+static void BM_LiveDetectionOfTheWholeChordCorpusWithoutTheWorkerThread (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     MusicDatabaseHolder database;
-    const auto folder = juce::File (HARVEX_BINARY_DIR).getChildFile ("bench-corpus/chords");
+    const auto folder = juce::File (HARVEX_BINARY_DIR).getChildFile ("bench-corpus/whole");
 
     juce::String output;
     if (corpus::render (folder, output) != 0)
@@ -103,20 +105,29 @@ static void BM_LiveDetectionOfTheChordCorpusWithoutTheWorkerThread (benchmark::S
         return;
     }
 
-    corpus::Score score;
+    auto sets = juce::StringArray::fromTokens (
+        juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_SETS", "dev,held"), ",", {});
+    std::map<juce::String, corpus::Scores> scores;
     juce::String perFile;
     for (auto _ : state)
     {
         perFile.clear();
-        score = corpus::scoreCorpus (folder, perFile);
+        scores.clear();
+        for (const auto& set : sets)
+            corpus::scoreCorpus (folder, perFile,
+                                 juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_MISSES", {}).isNotEmpty(),
+                                 set, &scores[set]);
     }
 
     std::cout << perFile;
-    state.counters["midpointsPercent"] = 100.0 * score.atMidpoints();
-    state.counters["overTimePercent"] = 100.0 * score.overTime();
-    state.counters["triadsAsSeventhsPercent"] = 100.0 * score.triadsNamedAsSevenths();
-    state.counters["medianLatencySeconds"] = score.medianLatency();
-    state.counters["cpuSecondsPerAudioSecond"] = score.cpuShare();
-    state.counters["audioSeconds"] = score.audioSeconds;
+    for (const auto& set : sets)
+    {
+        auto& all = scores[set]["all"];
+        std::cout << set << " set, by factor:\n" << corpus::describe (scores[set]);
+        state.counters[(set + "MidpointsPercent").toStdString()] = 100.0 * all.atMidpoints();
+        state.counters[(set + "OverTimePercent").toStdString()] = 100.0 * all.overTime();
+        state.counters[(set + "MedianDelaySeconds").toStdString()] = all.medianLatency();
+        state.counters[(set + "CpuSecondsPerAudioSecond").toStdString()] = all.cpuShare();
+    }
 }
-BENCHMARK (BM_LiveDetectionOfTheChordCorpusWithoutTheWorkerThread)->Unit (benchmark::kMillisecond)->Iterations (1);
+BENCHMARK (BM_LiveDetectionOfTheWholeChordCorpusWithoutTheWorkerThread)->Unit (benchmark::kMillisecond)->Iterations (1);

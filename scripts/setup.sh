@@ -11,7 +11,7 @@ packages=(
     libgl1-mesa-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev libpng-dev libjpeg-dev
     libsamplerate0-dev libfftw3-dev libsndfile1-dev libdawgdic-dev libpugixml-dev clang
     xvfb x11-utils fonts-dejavu-core gdb
-    fluidsynth fluid-soundfont-gm flac
+    fluidsynth fluid-soundfont-gm timgm6mb-soundfont musescore-general-soundfont-small planetblupi-music-midi abcmidi abcm2ps python3-numpy flac
     groff desktop-file-utils poppler-utils
 )
 

@@ -1,9 +1,11 @@
 #include "detection/analysis/AnalysisPipeline.h"
 
 #include "core/state/SharedTexts.h"
-#include "theory/ChordAnalysis.h"
+#include "theory/Chord.h"
+#include "theory/MusicDatabase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace harvex
 {
@@ -35,10 +37,14 @@ AnalysisPipeline::AnalysisPipeline (HarvexAnalyserManager& m, AudioLabels& l, Au
     , labels (l)
     , target (t)
     , live (isLive)
-    , chordTable (ChromaWeighting::emptyTable())
-    , bassTable (ChromaWeighting::emptyTable())
 {
     input.resize ((size_t) largeStep);
+    history.resize ((size_t) analysisSize, 0.0f);
+    windowed.resize ((size_t) analysisSize);
+    hann.resize ((size_t) analysisSize);
+    // Hann: the narrowest main lobe for its side lobes, which the semitones of the bass need.
+    for (int i = 0; i < analysisSize; ++i)
+        hann[(size_t) i] = (float) (1.0 - std::cos (2.0 * M_PI * i / analysisSize));
 }
 
 AnalysisPipeline::~AnalysisPipeline() = default;
@@ -79,12 +85,12 @@ void AnalysisPipeline::reset (bool resetInput, bool resetResults)
     if (resetInput)
         ring.clear();
 
-    chordFrames.clear();
-    bassFrames.clear();
     cutFrames.clear();
-    framesRead = 0;
-    changedFrames = 0;
-    framesNeeded = ChromaWeighting::minFrames;
+    salience.reset();
+    decoder.reset();
+    decidedState = ChordDecoder::noChord;
+    currentChord.reset();
+    hopsSounding = 0;
 }
 
 void AnalysisPipeline::restart()
@@ -94,13 +100,11 @@ void AnalysisPipeline::restart()
     resampler.reset();
     cutter.reset();
     silenceRate.reset();
+    noteSpectrum.reset();
+    std::fill (history.begin(), history.end(), 0.0f);
     hasSilence = false;
-    estimatePending = estimateMade = false;
+    estimateMade = false;
     soundingRun = silentRun = 0;
-    previousNotes.clear();
-    currentChord.reset();
-    heldRoot = -1;
-    lastEstimateTime = 0.0f;
     samplesFed = 0.0;
 }
 
@@ -125,29 +129,25 @@ bool AnalysisPipeline::processStep()
     resampled.clear();
     resampler.process (input.data(), taken, resampled);
 
-    const auto firstNew = cutFrames.size();
+    cutFrames.clear();
     cutter.process (resampled, cutFrames);
 
-    for (auto i = firstNew; i < cutFrames.size(); ++i)
+    for (const auto& frame : cutFrames)
     {
-        lastSilence = silenceRate.process (cutFrames[i], FrameCutter::hopSize / Resampler::outputRate);
+        lastSilence = silenceRate.process (frame, FrameCutter::hopSize / Resampler::outputRate);
         hasSilence = true;
     }
-
-    chordTable = ChromaWeighting::emptyTable();
-    bassTable = ChromaWeighting::emptyTable();
 
     const auto index = silenceIndex.load();
     if (index >= 0 && index < SilenceRate::numLevels)
         levelInUse = index;
 
+    const auto produced = ! cutFrames.empty();
     const auto silent = isSilent();
 
     if (silent)
     {
         reset (false, false);
-        estimatePending = false;
-        heldRoot = -1;
 
         // The first silent step after an estimate keeps the labels showing it.
         if (estimateMade)
@@ -156,65 +156,21 @@ bool AnalysisPipeline::processStep()
             labels.setAudioLabels (texts::labelNothing());
     }
 
-    // Profile only the frames added since the last step.
-    bool produced = false;
-
-    for (; framesRead < cutFrames.size(); ++framesRead)
+    for (const auto& frame : cutFrames)
     {
-        windowed = cutFrames[framesRead];
-        window.apply (windowed);
-        spectrum.process (windowed, magnitudes);
-        peaks.process (magnitudes, peakList);
-        harmonicNotes.process (peakList, noteList);
-        HarmonicNotes::lowest (noteList, bassLow, bassHigh, bassShare, bassNote);
-
-        chordFrames.emplace_back();
-        chordHpcp.process (noteList, chordFrames.back());
-        bassFrames.emplace_back();
-        bassHpcp.process (bassNote, bassFrames.back());
-        produced = true;
-        followChordChange();
-    }
-
-    if (! silent)
-        weightChroma();
-
-    if (estimatePending)
-    {
-        estimatePending = false;
-        estimateChord();
+        if (silent)
+        {
+            // The window keeps the newest audio, so that a chord after the silence is heard whole.
+            std::move (history.begin() + FrameCutter::hopSize, history.end(), history.begin());
+            std::copy (frame.end() - FrameCutter::hopSize, frame.end(), history.end() - FrameCutter::hopSize);
+        }
+        else
+        {
+            analyseHop (frame);
+        }
     }
 
     return produced;
-}
-
-void AnalysisPipeline::followChordChange()
-{
-    // Two frames in a row unlike the ones before them start the frames again from those two and
-    // the three before them, whose weights are slight, and the next estimate comes two frames
-    // later: the new chord is named about as soon after the change as a chord after silence.
-    const auto count = chordFrames.size();
-    if (count < 3)
-        return;
-
-    const auto before = count - 1 - (size_t) changedFrames;
-    const auto alike = ChromaWeighting::similarity (chordFrames, 0, before, chordFrames.back());
-    if (before < 2 || alike >= changeSimilarity)
-    {
-        changedFrames = 0;
-        return;
-    }
-
-    if (++changedFrames < 2)
-        return;
-
-    const auto keep = (std::ptrdiff_t) std::min (count, keptAtChange);
-    chordFrames.erase (chordFrames.begin(), chordFrames.end() - keep);
-    bassFrames.erase (bassFrames.begin(), bassFrames.end() - std::min (keep, (std::ptrdiff_t) bassFrames.size()));
-    changedFrames = 0;
-    framesNeeded = framesAfterChange;
-    estimateMade = false;
-    heldRoot = -1;
 }
 
 bool AnalysisPipeline::isSilent()
@@ -247,125 +203,77 @@ bool AnalysisPipeline::isSilent()
     return silent;
 }
 
-void AnalysisPipeline::weightChroma()
+void AnalysisPipeline::analyseHop (const std::vector<float>& frame)
 {
-    if (chordFrames.empty())
+    // The window slides by one hop: the frame's second half is the audio that is new.
+    std::move (history.begin() + FrameCutter::hopSize, history.end(), history.begin());
+    std::copy (frame.end() - FrameCutter::hopSize, frame.end(), history.end() - FrameCutter::hopSize);
+
+    // The first hops of a sound after silence hold only its onset, at the window's faint end,
+    // where an abrupt start spreads over every bin: they name nothing.
+    if (hopsSounding++ < onsetHops)
         return;
 
-    if (estimateMade)
-    {
-        if (! live && currentChord != nullptr)
-        {
-            reset (false, false);
-            currentChord.reset();
-            estimatePending = estimateMade = false;
-            return;
-        }
-
-        const auto now = getNow();
-        if (now - lastEstimateTime > expirySeconds)
-        {
-            // Frames started again on a chord that still sounds hear its decay, whose partials fade
-            // unevenly and whose bass's overtones outlast the upper voices: while no change is
-            // heard, an estimate on the same root keeps the label.
-            heldRoot = live && currentChord != nullptr ? rootOf (*currentChord) : -1;
-            reset (false, false);
-            lastEstimateTime = now;
-            estimatePending = estimateMade = false;
-            return;
-        }
-    }
-
-    if ((int) chordFrames.size() < framesNeeded)
-        return;
-
-    ChromaWeighting::accumulate (chordFrames, chordTable);
-    ChromaWeighting::accumulate (bassFrames, bassTable);
-    ChromaWeighting::sortByWeight (chordTable);
-    ChromaWeighting::sortByWeight (bassTable);
-
-    const auto top = chordTable.front().pitchClass;
-    const auto bass = bassTable.front().pitchClass;
-
-    ChromaWeighting::applyTemplate (chordTable, ChromaWeighting::chooseTemplate (chordTable, bass), bass);
-
-    // Frames in which no tone sounded in the bass band leave a bass table without a bass.
-    if ((int) bassFrames.size() < framesNeeded || bassTable.front().weight <= 0.0f ||
-        ! ChromaWeighting::isAcceptedInterval (top, bass))
-    {
-        reset (false, false);
-        return;
-    }
-
-    estimatePending = estimateMade = true;
+    for (size_t i = 0; i < history.size(); ++i)
+        windowed[i] = history[i] * hann[i];
+    spectrum.process (windowed, magnitudes);
+    noteSpectrum.process (magnitudes, semitones);
+    salience.process (semitones, notes);
+    follow (decoder.process (notes));
 }
 
-void AnalysisPipeline::estimateChord()
+void AnalysisPipeline::follow (const ChordDecoder::Decision& decision)
 {
-    auto gate = ChromaWeighting::gateNotes (chordTable, bassTable.front().pitchClass);
-    auto& notes = gate.notes;
+    if (! decision.decided || decision.state == ChordDecoder::noChord)
+        return;
 
-    if (! gate.accepted)
+    estimateMade = true;
+    if (decision.state == decidedState && decision.bassInterval == decidedBass && currentChord != nullptr)
     {
-        reset (true, false);
+        // A chord is recorded once a second frame confirms it, so that the mixture of two chords
+        // in the window at a change does not go into the results.
+        if (! recorded)
+            record();
         return;
     }
 
-    std::sort (notes.begin(), notes.end());
-
-    if (notes != previousNotes)
-    {
-        previousNotes = notes;
-        const auto named = analyseChordFromPitches (notes);
-
-        if (named != nullptr && named->getType() != nullptr && ! named->getType()->isUnidentified)
-        {
-            lastEstimateTime = getNow();
-            const auto name = named->getName (false);
-
-            if (heldRoot >= 0 && rootOf (*named) == heldRoot)
-            {
-                // The same chord heard again late in its decay: the label stays.
-            }
-            else if (notes.size() == 3 && ChromaWeighting::lacksThirdOrFifth (named->getType()->formula))
-            {
-                // A fragment of what sounds: the label keeps the chord it named before.
-            }
-            else if (name.contains ("(sus") || name.contains ("(no3") || named->getType()->formula.size() > 4)
-            {
-                currentChord.reset();
-            }
-            else
-            {
-                auto chord = std::make_shared<Chord> (*named);
-                chord->setOctaveAndInversion (3, 0);
-                chord->rebuildNotes();
-                currentChord = chord;
-            }
-        }
-    }
-
-    if (currentChord == nullptr)
+    const auto& quality = ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (decision.state)];
+    const auto type = getChordTypeByName (quality.name);
+    const auto cached =
+        type != nullptr ? getCachedChordByIds (ChordDecoder::rootOf (decision.state), type->id) : nullptr;
+    if (cached == nullptr)
         return;
 
-    if (lastChord != nullptr && isRepeatOf (*lastChord, *currentChord))
-    {
-        reset (false, false);
-        return;
-    }
+    decidedState = decision.state;
+    decidedBass = decision.bassInterval;
 
-    publish();
+    auto inversion = 0;
+    for (int t = 0; t < quality.size; ++t)
+        if (quality.intervals[(size_t) t] == decision.bassInterval)
+            inversion = t;
+
+    auto chord = std::make_shared<Chord> (*cached);
+    chord->setOctaveAndInversion (3, inversion);
+    currentChord = chord;
+    recorded = false;
+
+    if (live)
+        labels.showAudioChord (*currentChord);
 }
 
-void AnalysisPipeline::publish()
+void AnalysisPipeline::record()
 {
+    recorded = true;
+
+    // A repeat of the chord recorded or queued last is not recorded again.
+    const auto repeat = lastChord != nullptr && isRepeatOf (*lastChord, *currentChord);
+
     if (live)
     {
-        labels.showAudioChord (*currentChord);
-
         if (target.isRecordingAudio())
         {
-            target.recordItem (std::make_shared<RecordedItem> (std::make_shared<Chord> (*currentChord)));
+            if (! repeat)
+                target.recordItem (std::make_shared<RecordedItem> (std::make_shared<Chord> (*currentChord)));
             lastChord = currentChord;
         }
         else
@@ -375,6 +283,7 @@ void AnalysisPipeline::publish()
         return;
     }
 
+    if (! repeat)
     {
         const juce::ScopedLock sl (resultLock);
         resultQueue.push_back (std::make_shared<RecordedItem> (std::make_shared<Chord> (*currentChord)));

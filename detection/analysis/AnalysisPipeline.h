@@ -3,16 +3,14 @@
 #include "detection/AudioChordTarget.h"
 #include "detection/AudioLabels.h"
 #include "detection/HarvexAnalyserManager.h"
-#include "detection/analysis/ChromaWeighting.h"
+#include "detection/analysis/ChordDecoder.h"
 #include "detection/analysis/FrameCutter.h"
-#include "detection/analysis/HarmonicNotes.h"
-#include "detection/analysis/Hpcp.h"
+#include "detection/analysis/NoteSalience.h"
+#include "detection/analysis/NoteSpectrum.h"
 #include "detection/analysis/Resampler.h"
 #include "detection/analysis/SampleRing.h"
 #include "detection/analysis/SilenceRate.h"
-#include "detection/analysis/SpectralPeaks.h"
 #include "detection/analysis/Spectrum.h"
-#include "detection/analysis/Window.h"
 #include "theory/RecordedItem.h"
 
 #include <atomic>
@@ -25,14 +23,16 @@ namespace harvex
 /**
     Turns a stream of mono audio into chords. Samples go into a ring buffer (any thread, no lock);
     every step on the worker then resamples to 44.1 kHz, cuts 4096-sample frames every 2048
-    samples, measures silence at seven levels and, when the step is not silent, turns the new
-    frames into a chord profile (110 Hz to 5 kHz) and a bass profile (27.5 to 880 Hz) and
-    estimates a chord from those gathered since the last reset.
+    samples and measures silence at seven levels. While the step is not silent, each new hop
+    extends an 8192-sample analysis window: its spectrum, read on a semitone grid at the input's
+    own tuning, is transcribed into note saliences, and the chord decoder names the chord, smoothed
+    over the frames before it.
 
-    Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows its
-    chords on them and, while recording, sends them into the detection results; its silence level is set from outside. A
-   file pipeline queues its chords for getResults, adapts its silence level to the file and keeps its own clock (the
-   samples fed at the file's rate), so a file read faster than real time still ages its estimates correctly.
+    Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows each
+    newly decided chord on them and, while recording, sends it into the detection results once a
+    second frame confirms it; its
+    silence level is set from outside. A file pipeline queues its chords for getResults, adapts its
+    silence level to the file and keeps its own clock (the samples fed at the file's rate).
 
     Everything but addSamples, setSampleRate, setSilenceIndex, requestReset and getResults runs
     on one worker thread.
@@ -44,18 +44,10 @@ public:
     /** Samples one step takes from the ring: with host blocks of 1024 or more, and below. */
     static constexpr int largeStep = 4096;
     static constexpr int smallStep = 1024;
-    static constexpr float expirySeconds = 0.9f;
-    /** Where bass notes sound: the bass profile follows the lowest tone in this band. */
-    static constexpr float bassLow = 27.5f, bassHigh = 262.0f;
-    /** The least energy of the lowest tone, as a share of the strongest tone's, to count as the bass. */
-    static constexpr float bassShare = 0.1f;
-    /** Below this cosine similarity to the frames gathered so far, a frame heard twice is a new chord. */
-    static constexpr float changeSimilarity = 0.8f;
-    /** The newest frames kept when the chord changes. */
-    static constexpr size_t keptAtChange = 5;
-    /** The least frames for an estimate after a heard change: the kept ones and two more, since
-        the change is heard already and the kept frames before it weigh little. */
-    static constexpr int framesAfterChange = (int) keptAtChange + 2;
+    /** The analysis window: two cut frames' worth, for semitones down in the bass. */
+    static constexpr int analysisSize = 8192;
+    /** Hops after silence that name nothing: until the new sound fills half the window. */
+    static constexpr int onsetHops = 2;
     /** The least index a file's silence level adapts to: music 35 dB into its decay still sounds. */
     static constexpr int leastFileSilenceIndex = 3;
 
@@ -70,20 +62,20 @@ public:
     void setSampleRate (double rate, int blockSize);
 
     /** Empties the ring and the resampler (input), and the queued results and last chord
-        (results); the frames and profiles always. Worker thread. */
+        (results); the decoding always. Worker thread. */
     void reset (bool input, bool results);
 
     /** Back to the start of a stream: everything of reset (true, true), and the framing, the
-        resampler's history, the silence history, the clock and the estimate state. Worker. */
+        resampler's history, the silence history, the tuning and the clock. Worker. */
     void restart();
 
     /** The next step starts with restart(). Any thread. */
     void requestReset() noexcept { resetRequested.store (true); }
 
-    /** One analysis step; returns whether new frames were profiled. */
+    /** One analysis step; returns whether new frames were cut. */
     bool processStep();
 
-    /** Steps until a step profiles nothing new and less than a step of audio waits, or until
+    /** Steps until a step cuts nothing new and less than a step of audio waits, or until
         shouldStop says so: what the worker does at every wake. Worker. */
     template <typename ShouldStop>
     void catchUp (ShouldStop&& shouldStop)
@@ -114,10 +106,9 @@ public:
 
 private:
     void applyPendingRate();
-    void followChordChange();
-    void weightChroma();
-    void estimateChord();
-    void publish();
+    void analyseHop (const std::vector<float>& frame);
+    void follow (const ChordDecoder::Decision& decision);
+    void record();
 
     std::atomic<int> silenceIndex{4};
     HarvexAnalyserManager& manager;
@@ -134,16 +125,16 @@ private:
     SampleRing ring{ringSize};
     Resampler resampler;
     FrameCutter cutter;
-    Window window{FrameCutter::frameSize};
-    Spectrum spectrum{FrameCutter::frameSize};
-    SpectralPeaks peaks{Resampler::outputRate, 0.0f, 5000.0f};
-    HarmonicNotes harmonicNotes;
-    Hpcp chordHpcp{110.0f, 5000.0f};
-    Hpcp bassHpcp{bassLow, bassHigh, true};
+    Spectrum spectrum{analysisSize};
+    NoteSpectrum noteSpectrum{analysisSize, Resampler::outputRate};
+    NoteSalience salience;
+    ChordDecoder decoder;
 
     // Worker scratch, kept so that steps do not allocate once they have grown.
-    std::vector<float> input, resampled, windowed, magnitudes;
-    std::vector<SpectralPeaks::Peak> peakList, noteList, bassNote;
+    std::vector<float> input, resampled, history, windowed, magnitudes, hann;
+    std::vector<std::vector<float>> cutFrames;
+    NoteSpectrum::Notes semitones{};
+    NoteSalience::Notes notes{};
 
     // The newest frame's silence at each level; none before the first frame.
     SilenceRate silenceRate;
@@ -151,20 +142,12 @@ private:
     std::array<int, SilenceRate::numLevels> lastSilence{};
     int levelInUse = 4;
 
-    std::vector<std::vector<float>> chordFrames, cutFrames, bassFrames;
-    size_t framesRead = 0;
-    int changedFrames = 0;
-    int framesNeeded = ChromaWeighting::minFrames; // fewer after a heard change
-    ChromaWeighting::Table chordTable, bassTable;
-
-    bool estimatePending = false, estimateMade = false;
+    bool estimateMade = false;
+    int hopsSounding = 0;
+    bool recorded = false;
     int soundingRun = 0, silentRun = 0;
-    std::vector<int> previousNotes;
+    int decidedState = ChordDecoder::noChord, decidedBass = 0;
     ChordPtr currentChord, lastChord;
-    float lastEstimateTime = 0.0f;
-    // The root of the chord shown when its frames expired while it still sounded, until a change
-    // is heard; -1 when none.
-    int heldRoot = -1;
     double samplesFed = 0.0;
     double inputRate = Resampler::outputRate;
 

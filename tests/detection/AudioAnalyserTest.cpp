@@ -121,20 +121,56 @@ TEST_F (AudioAnalyserTest, AFileOfFourChordsGivesThoseFourInEveryFormatRateAndLa
     EXPECT_TRUE (notifications.isEmpty()) << notifications.joinIntoString ("\n");
 }
 
-TEST_F (AudioAnalyserTest, AFileAgesItsEstimatesOnItsOwnClock)
+// Pure sines, no bass: the notes of a triad are three notes, not one note's harmonics.
+TEST_F (AudioAnalyserTest, FourTriadsOfPureSinesGiveFourChordsInAFileAndLive)
 {
-    // A rejected chord keeps the frames gathering until its estimate expires; the host's clock
-    // stands still while the file is read, so only the file's own time lets the next chord through.
     std::vector<float> audio;
-    appendTones (audio, {36, 60, 65, 67, 70}, 1.5, 44100.0);
+    for (const auto& pitches : std::vector<std::vector<int>>{{60, 64, 67}, {57, 60, 64}, {65, 69, 72}, {67, 71, 74}})
+    {
+        appendSilence (audio, 0.6, 48000.0);
+        appendRichTones (audio, pitches, 1.5, 48000.0, {1.0}, 0.0, 0.15f);
+    }
+    appendSilence (audio, 0.6, 48000.0);
+
+    juce::WavAudioFormat wav;
+    const auto file = folder.getChildFile ("sines.wav");
+    ASSERT_TRUE (writeAudioFile (file, wav, audio, 48000.0, 1, 16));
+    analyseFile (file);
+    EXPECT_EQ (itemNames(), fourChordNames) << itemNames().joinIntoString (", ");
+
+    // Live, each is named while it sounds.
+    FakeAnalyserManager liveManager;
+    HarvexState liveState;
+    Analyser labels{liveManager, liveState.analyserState};
+    RecordingTarget target;
+    AnalysisPipeline live (liveManager, labels, target, true);
+    live.setSampleRate (48000.0, 512);
+    juce::StringArray shown;
+    for (size_t start = 0; start + 512 <= audio.size(); start += 512)
+    {
+        live.addSamples (audio.data() + start, 512);
+        live.catchUp ([] { return false; });
+        const auto text = labels.getAudioChordLabel().getText();
+        if (text != "-" && (shown.isEmpty() || shown[shown.size() - 1] != text))
+            shown.add (text);
+    }
+    EXPECT_EQ (shown, fourChordNames) << shown.joinIntoString (", ");
+}
+
+TEST_F (AudioAnalyserTest, AFileGivesEachChordOnceWhenTheyChangeWithoutAPause)
+{
+    // The host's clock stands still while the file is read; the chords follow the file's audio.
+    std::vector<float> audio;
+    appendTones (audio, triadWithBass (0, false), 1.5, 44100.0);
     appendTones (audio, triadWithBass (7, false), 2.0, 44100.0);
+    appendTones (audio, triadWithBass (9, true), 0.5, 44100.0);
     appendSilence (audio, 0.5, 44100.0);
 
     juce::WavAudioFormat wav;
-    const auto file = folder.getChildFile ("sus-then-g.wav");
+    const auto file = folder.getChildFile ("c-g-am.wav");
     ASSERT_TRUE (writeAudioFile (file, wav, audio, 44100.0, 1, 16));
     analyseFile (file);
-    EXPECT_EQ (itemNames(), juce::StringArray ("G maj"));
+    EXPECT_EQ (itemNames(), juce::StringArray ("C maj", "G maj", "A min")) << itemNames().joinIntoString (", ");
 }
 
 TEST_F (AudioAnalyserTest, AFileThatCannotBeAnalysedSaysSoAndLeavesTheResults)

@@ -30,6 +30,7 @@ namespace corpus
         double start = 0.0, end = 0.0;
         int root = -1;
         juce::String quality;
+        juce::StringArray factors;
     };
 
     struct Score
@@ -93,22 +94,26 @@ namespace corpus
     /** Renders the corpus into folder unless it is there already. Returns 0 when it is ready, 2
         when fluidsynth or its soundfont is missing, anything else on failure; output holds the
         script's words. */
-    inline int render (const juce::File& folder, juce::String& output)
+    inline int render (const juce::File& folder, juce::String& output, bool slice = false)
     {
         const auto script = juce::File (HARVEX_SOURCE_DIR).getChildFile ("tools/corpus/render_chords.py");
+        // Debian's python3, whose python3-numpy the script needs, even where another comes first on the path.
+        const juce::String python = juce::File ("/usr/bin/python3").existsAsFile() ? "/usr/bin/python3" : "python3";
+        juce::StringArray command{python, "-B", script.getFullPathName(), "--out", folder.getFullPathName()};
+        if (slice)
+            command.add ("--slice");
         juce::ChildProcess process;
-        if (! process.start (
-                juce::StringArray{"python3", "-B", script.getFullPathName(), "--out", folder.getFullPathName()}))
+        if (! process.start (command))
         {
             output = "python3 could not be started";
             return 1;
         }
 
         output = process.readAllProcessOutput();
-        if (! process.waitForProcessToFinish (120000))
+        if (! process.waitForProcessToFinish (600000))
         {
             process.kill();
-            output << "render_chords.py took longer than two minutes";
+            output << "render_chords.py took longer than ten minutes";
             return 1;
         }
         return (int) process.getExitCode();
@@ -123,15 +128,20 @@ namespace corpus
         {
             juce::StringArray fields;
             fields.addTokens (line, "\t", {});
-            if (fields.size() == 4)
-                chords.push_back (
-                    {fields[0].getDoubleValue(), fields[1].getDoubleValue(), fields[2].getIntValue(), fields[3]});
+            if (fields.size() >= 4)
+                chords.push_back ({fields[0].getDoubleValue(), fields[1].getDoubleValue(), fields[2].getIntValue(),
+                                   fields[3], juce::StringArray::fromTokens (fields[4], ",", {})});
         }
         return chords;
     }
 
-    /** Plays one file through a fresh live pipeline and scores its labels. */
-    inline Score scoreFile (const juce::File& wav, const std::vector<Chord>& truth, juce::String* log = nullptr)
+    /** Scores by factor: "all", and each factor a chord of the corpus carries. */
+    using Scores = std::map<juce::String, Score>;
+
+    /** Plays one file through a fresh live pipeline and adds the scores of its labels to scores, the
+        chord's own factors as well as "all". */
+    inline Score scoreFile (const juce::File& wav, const std::vector<Chord>& truth, juce::String* log = nullptr,
+                            Scores* scores = nullptr)
     {
         juce::AudioFormatManager formats;
         formats.registerBasicFormats();
@@ -194,39 +204,55 @@ namespace corpus
 
         for (const auto& chord : truth)
         {
+            Score one;
             bool named = false;
             for (const auto& [when, text] : labels)
                 if (when >= chord.start && when < chord.end)
                 {
-                    ++score.blocks;
+                    ++one.blocks;
                     const auto right = isRight (text, chord);
-                    score.blocksRight += right ? 1 : 0;
+                    one.blocksRight += right ? 1 : 0;
                     if (right && ! named)
-                        score.latencies.push_back (when - chord.start);
+                        one.latencies.push_back (when - chord.start);
                     named = named || right;
                 }
 
             const auto label = labelAt ((chord.start + chord.end) * 0.5);
-            ++score.midpoints;
+            ++one.midpoints;
             const auto right = isRight (label, chord);
-            score.midpointsRight += right ? 1 : 0;
+            one.midpointsRight += right ? 1 : 0;
 
             if (chord.quality == "maj" || chord.quality == "min")
             {
-                ++score.triadMidpoints;
-                score.triadsAsSevenths += parseLabel (label).second.contains ("7") ? 1 : 0;
+                ++one.triadMidpoints;
+                one.triadsAsSevenths += parseLabel (label).second.contains ("7") ? 1 : 0;
             }
 
             if (log != nullptr && ! right)
                 *log << "  " << juce::String (chord.start, 1) << " s: " << chord.root << " " << chord.quality
                      << " heard as " << label << "\n";
+
+            score.add (one);
+            if (scores != nullptr)
+            {
+                (*scores)["all"].add (one);
+                for (const auto& factor : chord.factors)
+                    (*scores)[factor].add (one);
+            }
         }
 
+        if (scores != nullptr)
+        {
+            (*scores)["all"].audioSeconds += score.audioSeconds;
+            (*scores)["all"].analysisSeconds += score.analysisSeconds;
+        }
         return score;
     }
 
-    /** Scores every file the corpus lists; perFile gets one line a file. */
-    inline Score scoreCorpus (const juce::File& folder, juce::String& perFile, bool withMisses = false)
+    /** Scores every file the corpus lists in the set ("dev", "held"; empty for both); perFile gets
+        one line a file. */
+    inline Score scoreCorpus (const juce::File& folder, juce::String& perFile, bool withMisses = false,
+                              const juce::String& set = {}, Scores* scores = nullptr)
     {
         Score total;
         juce::StringArray lines;
@@ -234,20 +260,33 @@ namespace corpus
 
         for (const auto& line : lines)
         {
-            const auto name = line.upToFirstOccurrenceOf ("\t", false, false);
-            if (name.isEmpty())
+            juce::StringArray fields;
+            fields.addTokens (line, "\t", {});
+            const auto name = fields[0];
+            if (name.isEmpty() || (set.isNotEmpty() && fields[2] != set))
                 continue;
 
             juce::String misses;
             const auto score =
                 scoreFile (folder.getChildFile (name + ".wav"), readLabels (folder.getChildFile (name + ".lab")),
-                           withMisses ? &misses : nullptr);
-            perFile << name.paddedRight (' ', 20) << " over time " << juce::String (100.0 * score.overTime(), 1)
+                           withMisses ? &misses : nullptr, scores);
+            perFile << name.paddedRight (' ', 28) << " over time " << juce::String (100.0 * score.overTime(), 1)
                     << " %, midpoints " << score.midpointsRight << "/" << score.midpoints << "\n"
                     << misses;
             total.add (score);
         }
         return total;
+    }
+
+    /** One line a factor: midpoints, over time, chords and the median delay to the right label. */
+    inline juce::String describe (const Scores& scores)
+    {
+        juce::String text;
+        for (const auto& [factor, score] : scores)
+            text << "  " << factor.paddedRight (' ', 12) << " midpoints " << juce::String (score.atMidpoints(), 3)
+                 << "  over time " << juce::String (score.overTime(), 3) << "  chords " << score.midpoints
+                 << "  median delay " << juce::String (score.medianLatency(), 3) << " s\n";
+        return text;
     }
 } // namespace corpus
 

@@ -65,7 +65,7 @@ TEST_F (AnalysisPipelineTest, EveryMajorAndMinorTriadIsDetectedWithItsRootAndQua
     }
 }
 
-TEST_F (AnalysisPipelineTest, TheFirstEstimateComesNineFramesAfterTheOnset)
+TEST_F (AnalysisPipelineTest, AChordAfterSilenceIsNamedWithinThreeHopsOfItsOnset)
 {
     AnalysisPipeline pipeline (manager, analyser, target, true);
     std::vector<float> audio;
@@ -73,12 +73,12 @@ TEST_F (AnalysisPipelineTest, TheFirstEstimateComesNineFramesAfterTheOnset)
     appendTones (audio, triadWithBass (0, false), 1.0, 44100.0);
     playLive (pipeline, audio);
 
-    // Nine frames hop 2048 apart, the first one reaching the onset with its second half: the
-    // estimate needs 8 hops plus at least half a frame of sound, and at most a step more.
+    // The first two hops that reach the onset name nothing; the next one, with half the window
+    // sounding, does. Steps of 1024 samples add at most one more.
     ASSERT_GT (firstChordAt, 0.0);
     const auto delay = firstChordAt - 1.0;
-    EXPECT_GE (delay, (8 * 2048 + 2048) / 44100.0 - 0.05) << delay;
-    EXPECT_LE (delay, (8 * 2048 + 4096 + 4096) / 44100.0) << delay;
+    EXPECT_GE (delay, 2 * 2048 / 44100.0) << delay;
+    EXPECT_LE (delay, (3 * 2048 + 1024) / 44100.0) << delay;
     EXPECT_EQ (chordLabel(), "C maj");
     EXPECT_EQ (notesLabel(), "C, E, G");
 }
@@ -124,25 +124,30 @@ TEST_F (AnalysisPipelineTest, AHeldChordIsRecordedOnceAndNotAtAllWhileNotRecordi
     EXPECT_EQ (chordLabel(), "G min");
 }
 
-TEST_F (AnalysisPipelineTest, SuspendedAndSixNoteSoundsAreNeitherShownNorRecorded)
+TEST_F (AnalysisPipelineTest, ASuspensionIsNamedAndAClusterIsNot)
 {
-    const std::vector<std::vector<int>> rejected = {
-        {36, 60, 65, 67, 70},         // C 7(sus4)
-        {36, 60, 67, 70},             // C 7(no3)
-        {36, 60, 67, 71},             // C maj7(no3)
-        {36, 60, 64, 67, 68, 69, 71}, // six pitch classes
+    struct Case
+    {
+        std::vector<int> pitches;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{36, 60, 65, 67}, "C sus4"},
+        {{43, 55, 60, 62}, "G sus4"},
+        {{36, 60, 61, 62, 63, 64, 65, 66, 67}, "-"}, // eight pitch classes
     };
 
-    for (const auto& pitches : rejected)
+    for (const auto& c : cases)
     {
         AnalysisPipeline pipeline (manager, analyser, target, true);
         target.items.clear();
         analyser.setAudioLabels ("-");
         std::vector<float> audio;
-        appendTones (audio, pitches, 2.0, 44100.0, 0.1f);
+        appendTones (audio, c.pitches, 2.0, 44100.0, 0.1f);
         playLive (pipeline, audio);
-        EXPECT_TRUE (target.items.empty()) << target.chordNames().joinIntoString (",");
-        EXPECT_EQ (chordLabel(), "-");
+        EXPECT_EQ (chordLabel(), c.label);
+        EXPECT_EQ (target.items.size(), juce::String (c.label) == "-" ? 0u : 1u)
+            << target.chordNames().joinIntoString (",");
     }
 }
 
@@ -282,21 +287,21 @@ TEST_F (AnalysisPipelineTest, AChangeOfChordWithoutAPauseIsNamedWithinHalfASecon
     EXPECT_LE (named, 7 * 2048 / 44100.0) << named;
 }
 
-TEST_F (AnalysisPipelineTest, AFragmentOfANewChordKeepsTheLabelOfTheLastWholeOne)
+TEST_F (AnalysisPipelineTest, TwoNotesOnTheirBassAreNamedAsTheTriadTheyBelongTo)
 {
     AnalysisPipeline pipeline (manager, analyser, target, true);
     std::vector<float> audio;
     appendTones (audio, triadWithBass (2, false), 1.5, 44100.0);
-    appendTones (audio, {36, 60, 64}, 1.5, 44100.0); // C and E alone: no fifth
+    appendTones (audio, {36, 60, 64}, 1.5, 44100.0); // C and E on C: no fifth
     playLive (pipeline, audio);
-    EXPECT_EQ (chordLabel(), "D maj");
-    EXPECT_EQ (target.chordNames(), juce::StringArray ("D maj"));
+    EXPECT_EQ (chordLabel(), "C maj");
+    EXPECT_EQ (target.chordNames(), juce::StringArray ("D maj", "C maj")) << target.chordNames().joinIntoString (", ");
 }
 
-TEST_F (AnalysisPipelineTest, AChordHeardAgainLateInItsDecayKeepsItsLabelWhileItsRootStays)
+TEST_F (AnalysisPipelineTest, AChordLateInItsDecayKeepsItsThirdBesideAnOvertoneASemitoneAbove)
 {
-    // Late in a decay the third has faded to the level of an overtone a semitone above it: heard
-    // afresh that reads as D maj, but after D min, with no change heard, the label stays.
+    // Late in a decay the third has faded to the level of an overtone a semitone above it; the
+    // transcription still hears the third, heard afresh and after the whole chord.
     std::vector<float> early, late, overtone;
     appendRichTones (early, {38, 62, 65, 69}, 1.0, 44100.0, brightTone);
     appendRichTones (late, {38, 62, 69}, 1.2, 44100.0, brightTone);
@@ -308,7 +313,7 @@ TEST_F (AnalysisPipelineTest, AChordHeardAgainLateInItsDecayKeepsItsLabelWhileIt
 
     AnalysisPipeline afresh (manager, analyser, target, true);
     playLive (afresh, late, 44100.0, 512);
-    EXPECT_EQ (chordLabel(), "D maj");
+    EXPECT_EQ (chordLabel(), "D min");
 
     analyser.setAudioLabels ("-");
     AnalysisPipeline held (manager, analyser, target, true);

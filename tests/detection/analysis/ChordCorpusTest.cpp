@@ -6,27 +6,36 @@
 using namespace harvex;
 using namespace harvex::testing;
 
-// Rendered chords of real instruments, through the live pipeline as the plug-in drives it.
-TEST (ChordCorpusTest, TheLiveLabelsNameRenderedChordsOfPianoGuitarAndStrings)
+// A fixed slice of the rendered corpus (generated progressions on the three soundfonts and plain
+// waveforms, and a real piece, from both sets), through the live pipeline as the plug-in drives it.
+// The development set is printed beside the held-out set, whose figures are asserted.
+TEST (ChordCorpusTest, TheLiveLabelsNameTheHeldOutSliceOfTheCorpus)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     MusicDatabaseHolder database;
-    const auto folder = juce::File (HARVEX_BINARY_DIR).getChildFile ("test-corpus/chords");
+    const auto folder = juce::File (HARVEX_BINARY_DIR).getChildFile ("test-corpus/slice");
 
     juce::String output;
-    const auto rendered = corpus::render (folder, output);
+    const auto rendered = corpus::render (folder, output, true);
     if (rendered == 2)
         GTEST_SKIP() << output;
     ASSERT_EQ (rendered, 0) << output;
 
+    std::map<juce::String, corpus::Scores> scores;
     juce::String perFile;
-    const auto score = corpus::scoreCorpus (folder, perFile, true);
-    std::cout << perFile << "overall: over time " << 100.0 * score.overTime() << " %, at midpoints "
-              << 100.0 * score.atMidpoints() << " %, triads named as sevenths " << 100.0 * score.triadsNamedAsSevenths()
-              << " %, median latency " << score.medianLatency() << " s\n";
+    for (const auto* set : {"dev", "held"})
+        corpus::scoreCorpus (folder, perFile, true, set, &scores[set]);
+    std::cout << perFile << "development set:\n"
+              << corpus::describe (scores["dev"]) << "held-out set:\n"
+              << corpus::describe (scores["held"]);
 
-    ASSERT_GE (score.midpoints, 10 * 8 * 3);
-    EXPECT_GE (score.atMidpoints(), 0.80);
-    EXPECT_GE (score.overTime(), 0.75); // the target; the rendered corpus scores 76.1 %
-    EXPECT_LT (score.triadsNamedAsSevenths(), 0.05);
+    auto& held = scores["held"];
+    const auto& all = held["all"];
+    // What the slice's held-out half scores today (0.702, 0.601 and 0.204 s), a little below.
+    ASSERT_GE (all.midpoints, 100);
+    EXPECT_GE (all.atMidpoints(), 0.68);
+    EXPECT_GE (all.overTime(), 0.57);
+    EXPECT_LE (all.medianLatency(), 0.25);
+    EXPECT_LT (all.cpuShare(), 0.01);
+    EXPECT_LT (all.triadsNamedAsSevenths(), 0.1);
 }

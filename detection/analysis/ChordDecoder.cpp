@@ -1,0 +1,167 @@
+#include "detection/analysis/ChordDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace harvex
+{
+
+const std::array<ChordDecoder::Quality, (size_t) ChordDecoder::numQualities>& ChordDecoder::qualities()
+{
+    // Seventh chords hold their triad, so they pay a little more to be chosen over it.
+    static const std::array<Quality, (size_t) numQualities> table{{
+        {"maj", {0, 4, 7, 0}, 3, 0.0f},
+        {"min", {0, 3, 7, 0}, 3, 0.0f},
+        {"7", {0, 4, 7, 10}, 4, 0.02f},
+        {"maj7", {0, 4, 7, 11}, 4, 0.03f},
+        {"min7", {0, 3, 7, 10}, 4, 0.02f},
+        {"dim", {0, 3, 6, 0}, 3, 0.03f},
+        {"sus4", {0, 5, 7, 0}, 3, 0.03f},
+        {"aug", {0, 4, 8, 0}, 3, 0.05f},
+        {"min7(b5)", {0, 3, 6, 10}, 4, 0.04f},
+    }};
+    return table;
+}
+
+ChordDecoder::ChordDecoder()
+    : ChordDecoder (Settings{})
+{
+}
+
+ChordDecoder::ChordDecoder (Settings s)
+    : settings (s)
+{
+    lag = juce::jlimit (0, maxLag, settings.lag);
+    reset();
+}
+
+void ChordDecoder::reset()
+{
+    paths.fill (0.0f);
+    frames = 0;
+    loudest = 0.0f;
+}
+
+void ChordDecoder::score (const NoteSalience::Notes& notes)
+{
+    treble.fill (0.0f);
+    bass.fill (0.0f);
+    float total = 0.0f;
+
+    for (int n = 0; n < NoteSalience::numNotes; ++n)
+    {
+        const auto midi = NoteSalience::lowestNote + n;
+        const auto x = notes[(size_t) n];
+        if (x <= 0.0f)
+            continue;
+        total += x;
+        // Treble from E2, full from E3; bass full up to C3, none from C4.
+        const auto trebleWeight = juce::jlimit (0.0f, 1.0f, (float) (midi - 40) / 12.0f);
+        const auto bassWeight = juce::jlimit (0.0f, 1.0f, (float) (60 - midi) / 12.0f);
+        treble[(size_t) (midi % 12)] += trebleWeight * x;
+        bass[(size_t) (midi % 12)] += bassWeight * x;
+    }
+
+    loudest = std::max (loudest * 0.995f, total);
+    const auto& table = qualities();
+
+    float norm = 0.0f, bassTop = 0.0f;
+    for (int p = 0; p < 12; ++p)
+    {
+        norm += treble[(size_t) p] * treble[(size_t) p];
+        bassTop = std::max (bassTop, bass[(size_t) p]);
+    }
+    norm = std::sqrt (norm);
+
+    if (norm <= 0.0f || total < settings.quietShare * loudest)
+    {
+        scores.fill (-1.0f);
+        scores[(size_t) noChord] = settings.noChordScore;
+        bassNow.fill (0);
+        return;
+    }
+
+    for (int p = 0; p < 12; ++p)
+    {
+        treble[(size_t) p] /= norm;
+        bass[(size_t) p] = bassTop > 0.0f ? bass[(size_t) p] / bassTop : 0.0f;
+    }
+
+    for (int root = 0; root < 12; ++root)
+        for (int q = 0; q < numQualities; ++q)
+        {
+            const auto& quality = table[(size_t) q];
+            float inside = 0.0f, bassScore = -1.0f;
+            int bassInterval = 0;
+            for (int t = 0; t < quality.size; ++t)
+            {
+                const auto interval = quality.intervals[(size_t) t];
+                const auto pc = (root + interval) % 12;
+                inside += treble[(size_t) pc];
+                const auto b = bass[(size_t) pc] - (t == 0 ? 0.0f : settings.inversionCost);
+                if (b > bassScore)
+                {
+                    bassScore = b;
+                    bassInterval = interval;
+                }
+            }
+            const auto state = root * numQualities + q;
+            const auto cosine = inside / std::sqrt ((float) quality.size);
+            scores[(size_t) state] =
+                cosine < settings.leastCosine ? -1.0f : cosine + settings.bassWeight * bassScore - quality.bias;
+            bassNow[(size_t) state] = (signed char) bassInterval;
+        }
+    scores[(size_t) noChord] = settings.noChordScore;
+    bassNow[(size_t) noChord] = 0;
+}
+
+ChordDecoder::Decision ChordDecoder::process (const NoteSalience::Notes& notes)
+{
+    score (notes);
+
+    const auto slot = (size_t) (frames % (lag + 1));
+    auto& back = from[slot];
+
+    if (frames == 0)
+    {
+        for (int s = 0; s < numStates; ++s)
+        {
+            paths[(size_t) s] = scores[(size_t) s];
+            back[(size_t) s] = (short) s;
+        }
+    }
+    else
+    {
+        const auto best = (int) (std::max_element (paths.begin(), paths.end()) - paths.begin());
+        const auto switched = paths[(size_t) best] - settings.changeCost;
+        for (int s = 0; s < numStates; ++s)
+        {
+            const auto stay = paths[(size_t) s];
+            const auto fromBest = stay >= switched;
+            paths[(size_t) s] = (fromBest ? stay : switched) + scores[(size_t) s];
+            back[(size_t) s] = (short) (fromBest ? s : best);
+        }
+        // Kept near zero, so that long runs lose no precision.
+        const auto top = *std::max_element (paths.begin(), paths.end());
+        for (auto& p : paths)
+            p -= top;
+    }
+    bassOf[slot] = bassNow;
+    ++frames;
+
+    Decision decision;
+    if (frames <= lag)
+        return decision;
+
+    auto state = (int) (std::max_element (paths.begin(), paths.end()) - paths.begin());
+    auto at = frames - 1;
+    for (int k = 0; k < lag; ++k, --at)
+        state = from[(size_t) (at % (lag + 1))][(size_t) state];
+
+    decision.state = state;
+    decision.bassInterval = bassOf[(size_t) (at % (lag + 1))][(size_t) state];
+    decision.decided = true;
+    return decision;
+}
+
+} // namespace harvex

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "detection/analysis/NoteSalience.h"
+
+#include <array>
+#include <vector>
+
+namespace harvex
+{
+
+/**
+    Names the chord of each frame from its note saliences, smoothed over time.
+
+    The saliences fold into a treble chroma (notes from about E2 up) and a bass chroma (notes below
+    about C4, the lowest weighing most). Each chord of the vocabulary, on each root, scores the
+    cosine of the treble chroma with its tones, plus how strongly its bass sounds in the bass
+    chroma: the root, or another of its tones at a small cost (an inversion), less its type's bias.
+    "No chord" scores a constant. A Viterbi search over these scores, with a cost for every change
+    of chord, decides each frame a fixed number of frames after it arrives (none by default: the
+    best path's newest chord, which the change cost keeps from following a single stray frame).
+
+    One ChordDecoder is used by one thread at a time; process allocates nothing.
+*/
+class ChordDecoder
+{
+public:
+    struct Quality
+    {
+        const char* name; // the catalogue's chord type
+        std::array<int, 4> intervals;
+        int size;
+        float bias;
+    };
+    static constexpr int numQualities = 9;
+    static const std::array<Quality, (size_t) numQualities>& qualities();
+
+    static constexpr int numChords = 12 * numQualities;
+    static constexpr int noChord = numChords;
+    static constexpr int numStates = numChords + 1;
+    static constexpr int maxLag = 3;
+
+    struct Settings
+    {
+        float bassWeight = 0.25f;
+        float inversionCost = 0.08f;
+        float noChordScore = 0.55f;
+        float changeCost = 0.2f;
+        /** Frames a decision waits for the ones after it, 0 .. maxLag. Each costs 46 ms of delay,
+            and the change cost alone already keeps single stray frames from changing the chord. */
+        int lag = 0;
+        /** A chord whose tones hold less of the treble chroma than this cosine is no chord: a
+            cluster of six pitch classes names nothing. */
+        float leastCosine = 0.72f;
+        /** Below this share of the running loudest frame's salience, a frame holds no chord. */
+        float quietShare = 0.002f;
+    };
+
+    ChordDecoder();
+    explicit ChordDecoder (Settings settings);
+
+    struct Decision
+    {
+        int state = noChord;  // root * numQualities + quality, or noChord
+        int bassInterval = 0; // semitones of the bass above the root
+        bool decided = false; // false until lag frames have come in
+    };
+
+    /** Takes one frame and returns the decision for the frame the lag before it. */
+    Decision process (const NoteSalience::Notes& notes);
+
+    /** The scores of the newest frame, for tests. */
+    const std::array<float, (size_t) numStates>& getScores() const noexcept { return scores; }
+
+    static int rootOf (int state) noexcept { return state / numQualities; }
+    static int qualityOf (int state) noexcept { return state % numQualities; }
+
+    void reset();
+
+private:
+    void score (const NoteSalience::Notes& notes);
+
+    Settings settings;
+    std::array<float, 12> treble{}, bass{};
+    std::array<float, (size_t) numStates> scores{}, paths{};
+    // For each of the last lag + 1 frames: each state's predecessor and its bass interval.
+    std::array<std::array<short, (size_t) numStates>, (size_t) maxLag + 1> from{};
+    std::array<std::array<signed char, (size_t) numStates>, (size_t) maxLag + 1> bassOf{};
+    std::array<signed char, (size_t) numStates> bassNow{};
+    int lag = 0;
+    int frames = 0;
+    float loudest = 0.0f;
+};
+
+} // namespace harvex

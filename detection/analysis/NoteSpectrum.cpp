@@ -1,0 +1,96 @@
+#include "detection/analysis/NoteSpectrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace harvex
+{
+
+NoteSpectrum::NoteSpectrum (int size, double rate)
+    : fftSize (size)
+    , binHz (rate / size)
+{
+}
+
+void NoteSpectrum::reset()
+{
+    tuning = 0.0f;
+    tuningRe = tuningIm = 0.0;
+}
+
+void NoteSpectrum::followTuning (const std::vector<float>& magnitudes)
+{
+    // Peaks between 80 Hz and 2 kHz, placed between bins by a parabola through the three around
+    // each, vote for their deviation from the grid as a phase, so that deviations of -0.5 and 0.5
+    // semitone count as the same.
+    const auto first = (int) std::ceil (80.0 / binHz),
+               last = std::min ((int) (2000.0 / binHz), (int) magnitudes.size() - 2);
+    float highest = 0.0f;
+    for (int k = first; k <= last; ++k)
+        highest = std::max (highest, magnitudes[(size_t) k]);
+    if (highest <= 1.0e-6f)
+        return;
+
+    double re = 0.0, im = 0.0;
+    for (int k = first; k <= last; ++k)
+    {
+        const auto m = magnitudes[(size_t) k];
+        if (m < 0.05f * highest || m < magnitudes[(size_t) k - 1] || m <= magnitudes[(size_t) k + 1])
+            continue;
+
+        const double a = magnitudes[(size_t) k - 1], b = m, c = magnitudes[(size_t) k + 1];
+        const auto denominator = a - 2.0 * b + c;
+        const auto offset = denominator < 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+        const auto semitones = 12.0 * std::log2 ((k + offset) * binHz / 440.0);
+        const auto phase = 2.0 * M_PI * (semitones - std::round (semitones));
+        re += m * std::cos (phase);
+        im += m * std::sin (phase);
+    }
+
+    const auto norm = std::hypot (re, im);
+    if (norm <= 0.0)
+        return;
+
+    // About two seconds at 21.5 frames a second.
+    constexpr double keep = 0.977;
+    tuningRe = keep * tuningRe + (1.0 - keep) * re / norm;
+    tuningIm = keep * tuningIm + (1.0 - keep) * im / norm;
+    tuning = (float) (std::atan2 (tuningIm, tuningRe) / (2.0 * M_PI));
+}
+
+void NoteSpectrum::process (const std::vector<float>& magnitudes, Notes& notes)
+{
+    notes.fill (0.0f);
+    if ((int) magnitudes.size() != fftSize / 2 + 1)
+        return;
+
+    followTuning (magnitudes);
+
+    const auto count = (int) magnitudes.size();
+    for (int n = 0; n < numNotes; ++n)
+    {
+        const auto midi = lowestNote + n + (double) tuning;
+        const auto hz = 440.0 * std::pow (2.0, (midi - 69.0) / 12.0);
+        const auto centre = hz / binHz;
+        const auto low = centre * 0.971532, high = centre * 1.029302; // a quarter tone each side
+
+        float value = 0.0f;
+        if (high - low < 2.0)
+        {
+            const auto k = (int) centre;
+            if (k + 1 < count)
+            {
+                const auto t = (float) (centre - k);
+                value = magnitudes[(size_t) k] * (1.0f - t) + magnitudes[(size_t) k + 1] * t;
+            }
+        }
+        else
+        {
+            for (auto k = (int) std::ceil (low); k <= (int) high && k < count; ++k)
+                value = std::max (value, magnitudes[(size_t) k]);
+        }
+        notes[(size_t) n] = value;
+    }
+}
+
+} // namespace harvex
