@@ -155,6 +155,14 @@ std::vector<IllegibleText> findIllegibleText (juce::Component& root, float minim
     std::vector<juce::Rectangle<float>> scrollAreas;
     collect (root, root, buttons, scrollAreas);
 
+    // The buttons that show, where they show.
+    std::vector<std::pair<juce::Button*, juce::Rectangle<float>>> shownButtons;
+
+    for (auto* button : buttons)
+        if (showsAtAll (*button))
+            shownButtons.emplace_back (static_cast<juce::Button*> (button),
+                                       root.getLocalArea (button, button->getLocalBounds()).toFloat());
+
     std::vector<IllegibleText> found;
     const auto report = [&found] (const RecordingContext::TextRun& run, const juce::String& problem) {
         found.push_back ({run.text, problem, run.box});
@@ -195,12 +203,8 @@ std::vector<IllegibleText> findIllegibleText (juce::Component& root, float minim
                         "runs into \"" + seen[j].first.text + "\" at " + seen[j].first.box.toNearestInt().toString());
         }
 
-        for (auto* button : buttons)
+        for (const auto& [button, area] : shownButtons)
         {
-            if (! showsAtAll (*button))
-                continue;
-
-            const auto area = root.getLocalArea (button, button->getLocalBounds()).toFloat();
             const auto shared = ink.getIntersection (area);
 
             if (shared.getWidth() <= 1.0f || shared.getHeight() <= 1.0f || area.expanded (1.0f).contains (ink))
@@ -211,7 +215,7 @@ std::vector<IllegibleText> findIllegibleText (juce::Component& root, float minim
 
             if (top == button || button->isParentOf (top))
                 report (run, "runs under the button at " + area.toNearestInt().toString() + " (\"" +
-                                 static_cast<juce::Button*> (button)->getButtonText() + "\")");
+                                 button->getButtonText() + "\")");
         }
     }
 

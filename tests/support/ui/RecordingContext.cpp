@@ -165,6 +165,8 @@ std::vector<RecordingContext::TextRun> RecordingContext::textRuns (bool eachCall
 {
     std::vector<TextRun> runs;
     const Operation* previous = nullptr;
+    const Operation* previousAdvanceOf = nullptr;
+    float previousAdvance = 0.0f;
 
     for (size_t i = 0; i < operations.size(); ++i)
     {
@@ -179,7 +181,11 @@ std::vector<RecordingContext::TextRun> RecordingContext::textRuns (bool eachCall
         const auto sameRun = previous != nullptr && previous->font == op.font && previous->colour() == op.colour() &&
                              std::abs (previous->bounds.getY() - op.bounds.getY()) < 0.01f &&
                              (! eachCall || previous->textCall == op.textCall);
+        // The previous glyph's advance is the one measured a step before.
+        const auto previousGlyphAdvance = previousAdvanceOf == previous ? previousAdvance : 0.0f;
         const auto advance = op.font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) op.glyph));
+        previousAdvanceOf = &op;
+        previousAdvance = advance;
         const auto glyphBox = juce::Rectangle<float> (0.0f, -op.font.getAscent(), advance, op.font.getHeight())
                                   .transformedBy (op.transform);
         // Side bearings and rounding: a glyph may reach a little past its advance without being cut.
@@ -202,9 +208,7 @@ std::vector<RecordingContext::TextRun> RecordingContext::textRuns (bool eachCall
         else
         {
             // Blanks draw no glyph: a gap wider than the previous glyph's advance stands for them.
-            const auto previousAdvance =
-                previous->font.getStringWidthFloat (juce::String::charToString ((juce::juce_wchar) previous->glyph));
-            const auto gap = op.bounds.getX() - (previous->bounds.getX() + previousAdvance);
+            const auto gap = op.bounds.getX() - (previous->bounds.getX() + previousGlyphAdvance);
 
             if (gap > 0.1f * op.font.getHeight())
                 runs.back().text << " ";

@@ -205,6 +205,57 @@ namespace
         }
     }
 
+    // A value too long even at the minimum height is drawn at the minimum, ends in an ellipsis
+    // inside the display, and the whole value is the tooltip; one that fits keeps the own tooltip.
+    TEST_F (HarvexSelectorTest, AValueTooLongAtTheMinimumEndsInAnEllipsisAndIsTheTooltip)
+    {
+        HarvexSelector2 s ("");
+        s.display.font = getRegularFont (12.0f);
+        s.display.setTooltip ("Select Mode");
+        struct Case
+        {
+            const char* text;
+            bool shortened;
+        };
+        for (const auto& c : {Case{"Scale Notes Mapped To The Keys Of The Whole Keyboard", true}, Case{"On", false}})
+        {
+            s.display.comboBox.clear (juce::dontSendNotification);
+            s.display.comboBox.addItem (c.text, 1);
+            s.setSelectedId (1, juce::dontSendNotification);
+            s.setBounds (0, 0, 105, 25);
+            const auto runs = paint (s.display).textRuns();
+            ASSERT_EQ (runs.size(), 1u) << c.text;
+            EXPECT_GE (runs[0].font.getHeight(), 9.0f) << c.text;
+            EXPECT_LE (runs[0].box.getRight(), (float) s.display.getWidth()) << c.text;
+            EXPECT_EQ (runs[0].text.endsWith ("...") || runs[0].text.endsWith (juce::String::charToString (0x2026)),
+                       c.shortened)
+                << runs[0].text;
+            EXPECT_EQ (s.display.getTooltip(), c.shortened ? "Select Mode: " + juce::String (c.text).toUpperCase()
+                                                           : juce::String ("Select Mode"));
+        }
+
+        // A kit button the same way.
+        HarvexButton b ("harvex2bt1");
+        b.setButtonText ("A TEXT FAR TOO LONG FOR ITS SMALL BUTTON");
+        b.setBounds (0, 0, 60, 20);
+        RecordingContext r (b.getLocalBounds());
+        {
+            juce::Graphics g (r);
+            b.paintButton (g, false, false);
+        }
+        const auto runs = r.textRuns();
+        ASSERT_EQ (runs.size(), 1u);
+        EXPECT_GE (runs[0].font.getHeight(), 10.0f);
+        EXPECT_LE (runs[0].box.getRight(), 60.0f);
+        EXPECT_EQ (b.getTooltip(), b.getButtonText());
+        b.setButtonText ("OK");
+        {
+            juce::Graphics g (r);
+            b.paintButton (g, false, false);
+        }
+        EXPECT_TRUE (b.getTooltip().isEmpty());
+    }
+
     TEST_F (HarvexSelectorTest, TheValueColourFollowsChoiceHoverAndEnablement)
     {
         HarvexSelector2 s ("");
