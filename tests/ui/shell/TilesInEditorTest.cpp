@@ -392,8 +392,10 @@ namespace
                 juce::Desktop::getInstance().getMainMouseSource(), {},
                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier), 1.0f,
                 0.0f, 0.0f, 0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false);
+            juce::Component::SafePointer<ChordItem> alive (&tile);
             tile.mouseDown (e);
-            tile.mouseUp (e);
+            if (alive != nullptr)
+                tile.mouseUp (e);
         };
         const auto corners = [this]
         {
