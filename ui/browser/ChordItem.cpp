@@ -230,15 +230,6 @@ bool ChordItem::isSinglePreview() const
            (! manager->getState().multiSelectModelState.isMultiPreview.get() && ! deferredPreview);
 }
 
-int ChordItem::getPreviewTab() const
-{
-    // With several patterns listed a slot's tile plays its own pattern's performance.
-    if (manager != nullptr && manager->getProgressionModel().isMultiTabMode())
-        if (auto* holder = findHolder())
-            return holder->getHolderTab();
-    return -1;
-}
-
 PlayableItem ChordItem::makePreviewItem() const
 {
     if (locationType == ChordItemLocation::detected && sourceItem != nullptr && ! sourceItem->getNotes().empty())
@@ -291,7 +282,7 @@ void ChordItem::startPreview()
 
     if (isSinglePreview())
     {
-        manager->getTransformer().startPreview (makePreviewItem(), locationType, index, getPreviewTab());
+        manager->getTransformer().startPreview (makePreviewItem(), locationType, index, -1);
         return;
     }
 
@@ -319,7 +310,7 @@ void ChordItem::stopPreview()
         return;
 
     if (isSinglePreview())
-        manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, getPreviewTab());
+        manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, -1);
 
     // The preview voices a copy of the chord, so nothing is restored here: the chord is shared
     // with its owner (a slot, a chord set) and is never written by the tile.

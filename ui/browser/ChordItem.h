@@ -166,8 +166,6 @@ private:
     bool isMultiMode() const;
     bool isSinglePreview() const;
     PlayableItem makePreviewItem() const;
-    /** The tab a slot tile's preview names: its holder's while patterns are listed, else -1. */
-    int getPreviewTab() const;
     std::vector<int> getHoverPitches() const;
     /** Every MIDI note of the pitches' pitch classes, for the fretboard. */
     static std::vector<int> getPitchClassNotes (const std::vector<int>& pitches);

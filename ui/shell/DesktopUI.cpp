@@ -667,9 +667,12 @@ void DesktopUI::setChordEditorOpen (bool open)
         manager->restoreScaleLock();
     }
 
-    // The slots' "Edit" corners follow the editor.
+    // The slots' "Edit" corners follow the editor. The tiles are laid out again, not rebuilt: the
+    // tile whose click opened the editor is still handling it.
     if (auto* b = dynamic_cast<ProgressionBuilder2*> (builder.get()))
-        b->getMatrixList().refreshTab (manager->getProgressionModel().selectedTabNum.load());
+        for (const auto& holder : b->getMatrixList().getHolders())
+            if (auto* tile = holder->getTile())
+                tile->resized();
 
     resized();
 }

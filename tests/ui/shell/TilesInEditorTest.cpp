@@ -392,8 +392,10 @@ namespace
                 juce::Desktop::getInstance().getMainMouseSource(), {},
                 juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier), 1.0f,
                 0.0f, 0.0f, 0.0f, 0.0f, &tile, &tile, {}, {}, {}, 1, false);
+            juce::Component::SafePointer<ChordItem> alive (&tile);
             tile.mouseDown (e);
-            tile.mouseUp (e);
+            if (alive != nullptr)
+                tile.mouseUp (e);
         };
         const auto corners = [this]
         {
@@ -563,54 +565,6 @@ namespace
         holdKeyOfPosition (2, false);
         state.modulationState.isModulationOpen = false;
         view().removeChildComponent (&toolTile);
-    }
-
-    // With two patterns listed, a pad of the second plays with its own slot's performance (a
-    // strum), not with that of the selected pattern's slot of the same place (none).
-    TEST_F (DisplayTilesInEditor, AListedPatternsPadPlaysItsOwnSlotsPerformance)
-    {
-        processor.setRateAndBufferSizeDetails (48000.0, 512);
-        processor.prepareToPlay (48000.0, 512);
-        fillTwoPatterns();
-        auto& progression = hub.getProgressionModel();
-        progression.setSlotGroupId (0, 1, 2);
-        progression.setSlotStrum (0, 1, 2, 3);
-        progression.addTabToMulti (0);
-        progression.addTabToMulti (1);
-        progression.selectTab (0);
-        hub.toggleChordPads();
-        settle();
-        ASSERT_NE (pad (1, 0), nullptr);
-        ASSERT_EQ (pad (1, 0)->getLocationType(), ChordItemLocation::slot);
-
-        // The samples at which the pressed pad's notes start.
-        const auto onsets = [this] (ChordItem& tile)
-        {
-            juce::AudioBuffer<float> buffer (2, 512);
-            std::set<juce::int64> starts;
-            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {},
-                                      juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &tile,
-                                      &tile, {}, {}, {}, 1, false);
-            tile.mouseDown (e);
-            for (int block = 0; block < 100; ++block)
-            {
-                juce::MidiBuffer midi;
-                processor.processBlock (buffer, midi);
-                for (const auto meta : midi)
-                    if (meta.getMessage().isNoteOn())
-                        starts.insert (512 * block + meta.samplePosition);
-            }
-            tile.mouseUp (e);
-            for (int block = 0; block < 100; ++block)
-            {
-                juce::MidiBuffer rest;
-                processor.processBlock (buffer, rest);
-            }
-            pump();
-            return starts.size();
-        };
-        EXPECT_GT (onsets (*pad (1, 0)), 1u) << "strummed: its notes start one after another";
-        processor.releaseResources();
     }
 } // namespace
 } // namespace harvex::test
