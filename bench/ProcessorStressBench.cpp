@@ -1,4 +1,5 @@
 #include "support/ProcessorStress.h"
+#include "support/ui/EditorStressSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,14 +14,20 @@
 // processors_awake:1 the run keeps the machine's processors out of their sleep states, as a
 // machine set up for low-latency audio does (where it may: awake_held says whether it did); with
 // 0 the pause between blocks lets the audio thread's core sleep, and the time it takes to wake
-// and refill its caches lands in the next block.
+// and refill its caches lands in the next block. With whole_session:1 it is a whole session: the
+// expression player on a melody set with its chord voiced, voice grouping, the host's 2 KB MIDI
+// buffer, the editor open (not on a window) with its tiles clicked and painted, and the header's
+// panic clicked once a second.
 static void runUnderEdits (benchmark::State& state, bool paced)
 {
     const auto seconds = harvex::test::stressSeconds();
+    const bool wholeSession = state.range (2) != 0;
     harvex::test::StressFigures figures;
+    harvex::test::EditorStressSession editor;
 
     for (auto _ : state)
-        figures = harvex::test::runProcessorStress (seconds, paced, (int) state.range (0), state.range (1) != 0);
+        figures = harvex::test::runProcessorStress (seconds, paced, (int) state.range (0), state.range (1) != 0,
+                                                    wholeSession ? &editor.session : nullptr);
 
     const auto budgetUs = 64.0 / 48000.0 * 1e6;
     state.counters["blocks"] = (double) figures.countedBlocks;
@@ -43,14 +50,21 @@ static void runUnderEdits (benchmark::State& state, bool paced)
     state.counters["slowest_in_busiest_second_percent"] = figures.slowestInBusiestSecondPercent;
     state.counters["p99_cpu_budget_percent"] = 100.0 * figures.p99CpuUs64 / budgetUs;
     state.counters["awake_held"] = figures.wakeLatencyHeld ? 1.0 : 0.0;
+    state.counters["message_thread_mutex_locks"] = (double) figures.messageThreadMutexLocks;
+    if (wholeSession)
+    {
+        state.counters["tile_clicks"] = editor.tileClicks;
+        state.counters["editor_paints"] = editor.paints;
+        state.counters["panics_clicked"] = editor.panicClicks;
+    }
 }
 static void BM_ProcessorDefaultInstrumentUnderEdits (benchmark::State& state)
 {
     runUnderEdits (state, true);
 }
 BENCHMARK (BM_ProcessorDefaultInstrumentUnderEdits)
-    ->ArgNames ({"edit_every_ms", "processors_awake"})
-    ->ArgsProduct ({{4, 250}, {0, 1}})
+    ->ArgNames ({"edit_every_ms", "processors_awake", "whole_session"})
+    ->ArgsProduct ({{4, 250}, {0, 1}, {0, 1}})
     ->Iterations (1)
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime();
@@ -62,8 +76,8 @@ static void BM_ProcessorDefaultInstrumentUnderEditsBackToBack (benchmark::State&
     runUnderEdits (state, false);
 }
 BENCHMARK (BM_ProcessorDefaultInstrumentUnderEditsBackToBack)
-    ->ArgNames ({"edit_every_ms", "processors_awake"})
-    ->Args ({4, 0})
+    ->ArgNames ({"edit_every_ms", "processors_awake", "whole_session"})
+    ->Args ({4, 0, 0})
     ->Iterations (1)
     ->Unit (benchmark::kMillisecond)
     ->UseRealTime();

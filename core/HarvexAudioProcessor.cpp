@@ -134,6 +134,7 @@ void HarvexAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSiz
     manager.setSampleRate (sampleRate);
     manager.getTransformer().setSampleRate (sampleRate);
     manager.getTransformer().resetLoopPositions();
+    manager.getTransformer().reserveEventStorage();
     manager.getPerformanceSupport().resetIndices();
     manager.getSoundManager().prepare (sampleRate, maximumBlockSize);
 

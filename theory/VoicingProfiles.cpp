@@ -61,7 +61,7 @@ namespace
     /** The catalogue chord that getCanonicalChord would copy, read in place from the database's
         table of chords on each root: no key text, no cache lock, no copy. Empty when the chord is
         not a catalogue chord on one of the twelve notes. */
-    const Chord* findCatalogueChord (const Chord& chord)
+    const ConstChordPtr* findCatalogueEntry (const Chord& chord)
     {
         const auto& root = chord.getRoot();
         const auto& type = chord.getType();
@@ -78,13 +78,19 @@ namespace
         const auto id = (size_t) named->second->id;
 
         if (id < onRoot.size() && onRoot[id]->getType() == named->second)
-            return onRoot[id].get();
+            return &onRoot[id];
 
         for (const auto& c : onRoot)
             if (c->getType() == named->second)
-                return c.get();
+                return &c;
 
         return nullptr;
+    }
+
+    const Chord* findCatalogueChord (const Chord& chord)
+    {
+        const auto* entry = findCatalogueEntry (chord);
+        return entry != nullptr ? entry->get() : nullptr;
     }
 
     /** What getCanonicalChord makes of an unidentified chord, worked out in place: the restacked
@@ -833,10 +839,11 @@ VoicingChord makeVoicingChord (const ChordPtr& chord)
 
     const auto& type = chord->getType();
 
-    if (findCatalogueChord (*chord) != nullptr)
+    if (const auto* catalogue = findCatalogueEntry (*chord))
     {
-        result.layout = VoicingChord::Layout::catalogue;
-        result.layoutChord = chord;
+        // The database's own chord, which outlives every copy the audio thread makes of this one.
+        result.layout = VoicingChord::Layout::inPlace;
+        result.layoutChord = *catalogue;
     }
     else if (type == nullptr || type->isUnidentified)
     {
@@ -844,7 +851,9 @@ VoicingChord makeVoicingChord (const ChordPtr& chord)
     }
     else if (chord->getRoot() != nullptr && chord->getRoot()->pitchClass >= 0)
     {
-        if (auto canonical = getCanonicalChord (chord))
+        // The cached chord that getCanonicalChord copies: the cache keeps it, so the audio thread,
+        // which may hold the last copy of a template, never frees it.
+        if (auto canonical = getCachedChordByName (chord->getRoot()->name, type->name))
         {
             result.layout = VoicingChord::Layout::inPlace;
             result.layoutChord = std::move (canonical);

@@ -72,16 +72,7 @@ namespace
 Transformer::Transformer (TransformerHost& hostToUse)
     : host (hostToUse)
 {
-    for (auto* buffer :
-         {&dueEvents, &futureEvents, &scratchEvents, &inputEvents, &viewEvents, &strumEvents, &loopScratch})
-        buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
-    for (auto* buffer : {&batchEvents, &mergeScratch})
-        buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
-    for (auto* buffer : {&deferredInput, &deferredOutput})
-        buffer->ensureSize ((size_t) deferredCapacityBytes * 2);
-    for (auto* player : {&arpPlayer, &expressionPlayer})
-        for (auto* buffer : {&player->pattern, &player->previous, &player->window, &player->previousWindow})
-            buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
+    reserveEventStorage();
 
     for (int key = 0; key < noteCount; ++key)
         keyVoicings.push_back (std::make_unique<VoicingTransform::Scratch>());
@@ -275,6 +266,22 @@ void Transformer::refreshFromState()
     shrinkBindings = s.triggerState.multiTabsShrinkBindings.get();
 }
 
+void Transformer::reserveEventStorage()
+{
+    const juce::ScopedLock sl (lock);
+
+    // The buffers that trade storage with the future events hold as much as they do.
+    for (auto* buffer : {&dueEvents, &futureEvents, &scratchEvents, &strumEvents, &mergeScratch})
+        buffer->ensureSize ((size_t) futureEventCapacity * bytesPerEvent);
+    for (auto* buffer : {&inputEvents, &viewEvents, &loopScratch, &batchEvents})
+        buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
+    for (auto* buffer : {&deferredInput, &deferredOutput})
+        buffer->ensureSize ((size_t) deferredCapacityBytes * 2);
+    for (auto* player : {&arpPlayer, &expressionPlayer})
+        for (auto* buffer : {&player->pattern, &player->previous, &player->window, &player->previousWindow})
+            buffer->ensureSize ((size_t) preparedEventCapacity * bytesPerEvent);
+}
+
 void Transformer::rebuildOutputChannelBuffer (int channel)
 {
     // Built outside the lock and swapped in under it, so the audio thread waits for no allocation.
@@ -446,7 +453,9 @@ void Transformer::processBlock (juce::MidiBuffer& midiMessages, int numSamples)
             appendInOrder (deferredOutput, meta.data, meta.numBytes, 0);
         for (const auto meta : midiMessages)
             appendInOrder (deferredOutput, meta.data, meta.numBytes, meta.samplePosition);
-        midiMessages.swapWith (deferredOutput);
+        // Copied rather than swapped: the host's buffer keeps its storage, and this one its room.
+        midiMessages.clear();
+        midiMessages.data.addArray (deferredOutput.data.begin(), deferredOutput.data.size());
         deferredInput.clear();
         deferredOutput.clear();
         return;
@@ -609,16 +618,12 @@ void Transformer::mergeInto (juce::MidiBuffer& destination, juce::MidiBuffer& ev
         return;
 
     // An empty destination takes the batch whole, and a batch that starts where the destination
-    // ends goes on behind it: the order the merge gives, without copying event by event.
-    if (hasNoEvents (destination))
-    {
-        destination.swapWith (events);
-        events.clear();
-        return;
-    }
-    if (destination.getLastEventTime() <= events.getFirstEventTime())
+    // ends goes on behind it: the order the merge gives, without copying event by event. The bytes
+    // are copied, not the storage swapped, so that each buffer keeps the room reserved for it.
+    if (hasNoEvents (destination) || destination.getLastEventTime() <= events.getFirstEventTime())
     {
         destination.data.addArray (events.data.begin(), events.data.size());
+        events.clear();
         return;
     }
 
@@ -806,29 +811,30 @@ void Transformer::scheduleViewNoteOff (int channel, int note, int tick, int drop
     const juce::ScopedLock sl (lock);
     futureEvents.addEvent (bytes, 3, tick);
 
-    juce::MidiBuffer kept;
-    for (const auto meta : futureEvents)
+    // Filtered in place: the buffer keeps the storage reserved for the audio thread.
+    const juce::MidiBuffer all (futureEvents);
+    futureEvents.clear();
+    for (const auto meta : all)
         if (meta.samplePosition >= dropBefore)
-            kept.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-    futureEvents.swapWith (kept);
+            appendInOrder (futureEvents, meta.data, meta.numBytes, meta.samplePosition);
 }
 
 bool Transformer::removeViewNoteOff (int channel, int note, int tick)
 {
     channel = juce::jlimit (1, 16, channel);
     const juce::ScopedLock sl (lock);
-    juce::MidiBuffer kept;
+    const juce::MidiBuffer all (futureEvents);
+    futureEvents.clear();
     bool removed = false;
-    for (const auto meta : futureEvents)
+    for (const auto meta : all)
     {
         if (! removed && meta.samplePosition == tick && isNoteOffFor (meta, channel, note))
         {
             removed = true;
             continue;
         }
-        kept.addEvent (meta.data, meta.numBytes, meta.samplePosition);
+        appendInOrder (futureEvents, meta.data, meta.numBytes, meta.samplePosition);
     }
-    futureEvents.swapWith (kept);
     return removed;
 }
 

@@ -200,6 +200,13 @@ public:
 
     /** Events a pass can hold at once before its buffers would grow. */
     static constexpr int preparedEventCapacity = 4096;
+    /** Events the future events and the buffers that trade storage with them hold: a full hand-over
+        of scheduled events beside as many already waiting, and a pass's own. */
+    static constexpr int futureEventCapacity = 3 * preparedEventCapacity;
+
+    /** Reserves the event buffers' storage again (the host calls prepareToPlay before its blocks), so
+        that no pass grows one. Message thread. */
+    void reserveEventStorage();
 
     //==============================================================================
     /** The routers: an item that starts or stops goes to the arpeggio, expression, strum or plain

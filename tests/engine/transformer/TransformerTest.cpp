@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using harvex::HarvexKeyState;
@@ -472,6 +474,71 @@ TEST (Transformer, APanicFitsTheBufferAHostReserves)
         EXPECT_EQ (hostBuffer.data.begin(), storage) << allChannels;
         EXPECT_GE (hostBuffer.getNumEvents(), 10) << allChannels;
     }
+}
+
+// The engine's event buffers keep the room reserved before the first block: a view's note-off
+// scheduled or removed on the message thread, a full hand-over of scheduled events beside as many
+// already waiting, and a pass caught up after the message thread held the lock grow none of them,
+// and the host's buffer keeps its own storage.
+TEST (Transformer, EventBuffersKeepTheirReservedRoom)
+{
+    Rig rig;
+    rig.run();
+    rig.engine().scheduleViewNoteOff (1, 60, 1000000, 0);
+    EXPECT_TRUE (rig.engine().removeViewNoteOff (1, 60, 1000000));
+
+    // Events far ahead: they wait in the engine, batch after batch.
+    const auto batch = [&rig] (int first)
+    {
+        juce::MidiBuffer events;
+        for (int i = 0; i < 3000; ++i)
+            events.addEvent (juce::MidiMessage::noteOn (1, 36 + i % 48, (juce::uint8) 90), 500000 + first + i);
+        rig.engine().scheduleMidi (events);
+    };
+    juce::AudioBuffer<float> buffer (2, rig.block);
+    batch (0);
+    rig.processor.processBlock (buffer, rig.midi);
+    batch (3000);
+    {
+        harvex::test::ScopedAllocationCounter counter;
+        rig.processor.processBlock (buffer, rig.midi);
+        EXPECT_EQ (counter.getCount(), 0u);
+    }
+    rig.midi.clear();
+
+    // A pass put off behind the message thread's lock, then caught up.
+    juce::MidiBuffer hostBuffer;
+    hostBuffer.ensureSize (2048);
+    const auto* storage = hostBuffer.data.begin();
+    {
+        std::atomic<bool> held{false}, release{false};
+        std::thread holder (
+            [&]
+            {
+                const juce::ScopedLock sl (rig.engine().getLock());
+                held = true;
+                while (! release.load())
+                    std::this_thread::yield();
+            });
+        while (! held.load())
+            std::this_thread::yield();
+        hostBuffer.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        rig.processor.processBlock (buffer, hostBuffer);
+        release = true;
+        holder.join();
+    }
+    hostBuffer.clear();
+    hostBuffer.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+    {
+        harvex::test::ScopedAllocationCounter counter;
+        rig.processor.processBlock (buffer, hostBuffer);
+        EXPECT_EQ (counter.getCount(), 0u);
+    }
+    EXPECT_EQ (hostBuffer.data.begin(), storage);
+    int noteOns = 0;
+    for (const auto meta : hostBuffer)
+        noteOns += meta.getMessage().isNoteOn() ? 1 : 0;
+    EXPECT_EQ (noteOns, 1); // the put-off pass's note came out with the catch-up
 }
 
 TEST (Transformer, NewScaleUnderScaleLockSilencesTheOutputChannel)

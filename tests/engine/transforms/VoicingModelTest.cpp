@@ -110,6 +110,25 @@ TEST_F (VoicingModelTest, FollowsTheExtractedChordNotes)
     }
     EXPECT_EQ (copy, (VoicingShape{{0, {3}}, {4, {3}}, {7, {3}}}));
 
+    // The audio thread's copy is fixed storage: other keys than last time allocate nothing either.
+    FixedVoicingShape fixed;
+    for (const auto& notes : {intList ({48, 64, 67, 72}), intList ({50, 65, 69, 74, 77})})
+    {
+        state.voicingState.originalChordMidiNotes = notes;
+        FixedVoicingShape expected;
+        expected.assign (model.getShape());
+        {
+            test::ScopedAllocationCounter counter;
+            model.copyShapeInto (fixed);
+            EXPECT_EQ (counter.getCount(), 0u);
+        }
+        EXPECT_EQ (fixed.counts, expected.counts);
+        for (size_t i = 0; i < 12; ++i)
+            EXPECT_TRUE (std::equal (fixed.octaves[i].begin(), fixed.octaves[i].begin() + fixed.counts[i],
+                                     expected.octaves[i].begin()));
+    }
+    EXPECT_EQ (fixed.counts[0], 2); // the root, D, in two octaves
+
     state.voicingState.originalChordMidiNotes = intList ({48, 64, 67, 72});
 
     // Other properties of the record leave the shape alone; an empty list empties it.
