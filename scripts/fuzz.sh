@@ -10,7 +10,8 @@ seconds="${1:-20}"
 shift || true
 targets=("$@")
 all=(Xml HostChunk SettingsFile ChordSet StateJson ExpressionArchive ProcessorRestore StateFile Progression
-     SyncFrame SyncMessage SyncWhitelist PortFile SampleFile AudioFile)
+     SyncFrame SyncMessage SyncWhitelist PortFile SampleFile AudioFile PlayHead SetName FileDrop DroppedMidi
+     ChordSetImport EditorRestore SettingsProgram)
 if [ ${#targets[@]} -eq 0 ]; then
     targets=("${all[@]}")
     # The whole set keeps to one budget: more targets get less time each, never under 5 s.
@@ -27,12 +28,28 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
     -DHARVEX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "${HARVEX_JOBS:-$(nproc)}" --target "${targets[@]/#/harvex_fuzz_}" harvex_fuzz_seeds
 
+# The editor's targets open windows' content and the settings program's look: a private headless
+# X server when there is no display, as scripts/test.sh does.
+xvfb_pid=""
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+    for n in $(seq 141 189); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+    done
+    Xvfb "$display" -noreset -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY="$display"
+    for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
+    xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
+    xprop -root -f WM_STATE 32c -set WM_STATE 0
+fi
+
 # Seeds: the XML fixtures for every XML reader, wrapped as host chunks for the chunk reader;
 # the shipped JSON documents and the phrase archive for the JSON readers; what the seed writer
-# makes (a full state, a progression, a SYNC and its messages); the port-file and audio fixtures
-# and small audio files of every format read.
+# makes (a full state, a progression, a SYNC and its messages, a MIDI file); the port-file and audio
+# fixtures and small audio files of every format read; and for every target, the inputs that once
+# failed it (tests/fixtures/fuzz/<target>/).
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/harvex_fuzz_seeds" "$work/made" >"$work/seeds.log" 2>&1 || { tail -20 "$work/seeds.log"; exit 1; }
@@ -77,11 +94,31 @@ seed() {
             printf '50123' >"$corpus/port"; printf -- '-1' >"$corpus/negative" ;;
         SampleFile)
             cp "$work/audio/"* tests/fixtures/audio/hostile-samples/* "$corpus/" ;;
+        PlayHead)
+            # Blocks of a host playing from beat 3.25 at 120 bpm in 4/4, as the target reads them.
+            python3 -c 'import struct,sys; sys.stdout.buffer.write(b"".join(b"\0"+struct.pack("<Hdiid",1|8|16|32,120.0,4,4,3.25+b*0.0213) for b in range(64)))' \
+                >"$corpus/playing" ;;
+        SetName)
+            for name in "My set" "Songs/My set" "../out" ".hidden" "a/b\\c" "Chanson d'été"; do
+                printf '%s' "$name" >"$corpus/$(echo "$name" | md5sum | cut -c1-8)"
+            done ;;
+        FileDrop)
+            printf '/home/user/Chords.mid' >"$corpus/midi"; printf '/x/a.wav\n/x/b.wav' >"$corpus/two"
+            printf '/x/state.XML' >"$corpus/state" ;;
+        DroppedMidi)
+            cp "$work/made/DroppedMidi/"* "$corpus/" ;;
+        ChordSetImport)
+            for f in tests/fixtures/xml/*/*.xml; do
+                { printf '%s\n' "$(basename "$f")"; cat "$f"; } >"$corpus/$(basename "$f")"
+            done ;;
+        EditorRestore)
+            seed ProcessorRestore >/dev/null && cp "$work/corpus-ProcessorRestore/"* "$corpus/" ;;
         AudioFile)
             cp "$work/audio/"* tests/fixtures/audio/hostile/* tests/fixtures/audio/hostile-samples/* "$corpus/" ;;
         *)
             cp tests/fixtures/xml/*/*.xml "$corpus/" ;;
     esac
+    cp tests/fixtures/fuzz/"$target"/* "$corpus/" 2>/dev/null || true
     echo "$corpus"
 }
 

@@ -55,15 +55,15 @@ TEST (JsonTree, DecodesEscapesAndKeepsTheLastOfARepeatedName)
                juce::String::fromUTF8 ("a\"b\\c/d\n\xc3\xa9\xf0\x9f\x8e\xb5"));
     EXPECT_EQ (tree.integer (tree.member (tree.root(), "k")), 2);
 
-    // Found in a host's state: the earlier value compared with the later one read the string's
-    // exponent with juce's overflowing reader (a fault under UBSan).
+    // Found in a host's state: comparing the later number with the earlier string read the
+    // string's exponent with juce's overflowing reader (a fault under UBSan).
     for (const auto* text :
-         {R"({"k": [7E3120434721], "k": ["7E3120434721"]})", R"({"k": [1], "k": ["1E999999999999"]})"})
+         {R"({"k": ["7E3120434721"], "k": [7E3120434721]})", R"({"k": ["1E999999999999"], "k": [1.5]})"})
     {
         ASSERT_TRUE (parses (tree, text)) << text;
         const auto object = tree.toVar (tree.root());
         EXPECT_EQ (object.getDynamicObject()->getProperties().size(), 1) << text;
-        EXPECT_TRUE (object["k"][0].isString()) << text;
+        EXPECT_TRUE (object["k"][0].isDouble()) << text;
     }
 }
 

@@ -88,6 +88,29 @@ int main (int argc, char** argv)
         }
     }
 
+    {
+        // A dropped MIDI file: a tempo track and three chords of three notes, in both file types.
+        juce::MidiMessageSequence tempo, notes;
+        tempo.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+        for (int c = 0; c < 3; ++c)
+            for (int pitch : {60, 64, 67})
+            {
+                notes.addEvent (juce::MidiMessage::noteOn (1, pitch + c * 2, 0.8f), c * 960.0);
+                notes.addEvent (juce::MidiMessage::noteOff (1, pitch + c * 2), c * 960.0 + 900.0);
+            }
+        for (const auto type : {0, 1})
+        {
+            juce::MidiFile file;
+            file.setTicksPerQuarterNote (960);
+            if (type == 1)
+                file.addTrack (tempo);
+            file.addTrack (notes);
+            juce::MemoryOutputStream out;
+            file.writeTo (out, type);
+            write (folder, "DroppedMidi", "chords-" + juce::String (type) + ".mid", out.getData(), out.getDataSize());
+        }
+    }
+
     harvex::fuzz::dispatchMessages();
     return 0;
 }

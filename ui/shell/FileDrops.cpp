@@ -106,15 +106,18 @@ namespace
         if (::mkdtemp (folder.data()) == nullptr)
             return {};
 
-        const auto here = juce::File (juce::String::fromUTF8 (folder.c_str()));
+        // The link's path is put together here, not by juce::File, which reads a name starting
+        // with "~" as a home folder. A name that grew past the file system's limit as it was
+        // read gets a plain one.
+        const auto here = juce::String::fromUTF8 (folder.c_str());
+        for (const auto& linkName : {name, "dropped" + name.fromLastOccurrenceOf (".", true, false)})
+        {
+            const auto link = here + "/" + linkName;
+            if (::symlink (target.c_str(), link.toRawUTF8()) == 0)
+                return link;
+        }
 
-        // A name that grew past the file system's limit as it was read gets a plain one.
-        for (const auto& file :
-             {here.getChildFile (name), here.getChildFile ("dropped" + name.fromLastOccurrenceOf (".", true, false))})
-            if (::symlink (target.c_str(), file.getFullPathName().toRawUTF8()) == 0)
-                return file.getFullPathName();
-
-        here.deleteRecursively();
+        ::rmdir (folder.c_str());
         return {};
     }
 } // namespace

@@ -725,10 +725,17 @@ namespace
              {Row{"/x/Chanson d'\xe9t\xe9", FileDropKind::unsupported},
               Row{"/x/Demo v1.0 \xe0 la claire fontaine", FileDropKind::unsupported},
               Row{"/x/\xe9t\xe9.\xe0ac", FileDropKind::unsupported}, Row{"/x/\xc3.wav\xff", FileDropKind::unsupported},
-              Row{"/x.\xff/a", FileDropKind::unsupported}, Row{"/x/caf\xc3\xa9.WAV", FileDropKind::audio}})
+              Row{"/x.\xff/a", FileDropKind::unsupported}, Row{"/x/caf\xc3\xa9.WAV", FileDropKind::audio},
+              Row{"/x/~\xe9t\xe9.mid", FileDropKind::midi}})
         {
             const auto planned = planFileDrop ({asDropped (row.name)}, types);
             EXPECT_EQ (planned.kind, row.kind) << row.name;
+            // A link stays in its own folder, even for a name that juce::File reads as a home.
+            if (planned.kind != FileDropKind::unsupported &&
+                ! juce::CharPointer_UTF8::isValidString (row.name.c_str(), (int) row.name.size()))
+                EXPECT_TRUE (planned.path.startsWith (
+                    juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName() + "/harvex2-drop-"))
+                    << planned.path;
             EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (planned.path.toRawUTF8(),
                                                                 (int) planned.path.getNumBytesAsUTF8()))
                 << row.name;
