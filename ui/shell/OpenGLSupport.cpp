@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+    #include <sanitizer/lsan_interface.h>
+#endif
+
 // Xlib's macros (None, Bool, Status) clash with JUCE's names: nothing of JUCE comes after these.
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -30,6 +34,12 @@ namespace
 
 OpenGLReport probeOpenGL (const char* displayName)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's driver makes a one-time allocation that it never frees, and the display closed below
+    // unloads the driver, so that the leak check would find it without a name to suppress it by.
+    __lsan::ScopedDisabler driverAllocations;
+#endif
+
     auto* display = XOpenDisplay (displayName);
 
     if (display == nullptr)
