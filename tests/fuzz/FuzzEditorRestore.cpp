@@ -12,7 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         auto* p = new HarvexAudioProcessor (harvex::PluginVariant::instrument);
         harvex::installDesktopEditor (*p);
-        p->getManager().getSchema().openGLRendering.setValue (p->getManager(), false, false);
         p->getManager().getSchema().guide.setValue (p->getManager(), false, false);
         p->setRateAndBufferSizeDetails (48000.0, 256);
         p->prepareToPlay (48000.0, 256);
