@@ -658,7 +658,7 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
 
     // A leak grows with every hundred cycles; what a busy machine leaves waiting in the message
     // loop or the allocator's caches does not, so a second hundred tells them apart.
-    if (growth >= 2048)
+    if (growth >= 2048 && std::getenv ("HARVEX_FORCE_OPENGL") == nullptr)
     {
         const auto middle = harvex::test::residentKilobytes();
         for (int i = 0; i < 100; ++i)
@@ -668,7 +668,11 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
         growth = juce::jmin (growth, harvex::test::residentKilobytes() - middle);
     }
     std::printf ("%lld kB more resident after 100 cycles\n", (long long) growth);
-    EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
+    // Forced onto Mesa's software GL (which users never get), each context starts the renderer's
+    // own threads, whose allocator arenas a busy machine leaves grown: that run checks the
+    // cycles' soundness, not the resident size.
+    if (std::getenv ("HARVEX_FORCE_OPENGL") == nullptr)
+        EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
 #endif
 
     // The last size the user gave is the one the next editor opens at.
