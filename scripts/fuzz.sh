@@ -112,7 +112,8 @@ seed() {
                 { printf '%s\n' "$(basename "$f")"; cat "$f"; } >"$corpus/$(basename "$f")"
             done ;;
         EditorRestore)
-            seed ProcessorRestore >/dev/null && cp "$work/corpus-ProcessorRestore/"* "$corpus/" ;;
+            # Each input rebuilds the editor: the made states only, so that the seeds leave it time.
+            cp "$work/made/ProcessorRestore/"* "$corpus/" ;;
         AudioFile)
             cp "$work/audio/"* tests/fixtures/audio/hostile/* tests/fixtures/audio/hostile-samples/* "$corpus/" ;;
         *)

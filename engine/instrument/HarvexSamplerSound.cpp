@@ -16,7 +16,8 @@ namespace
 HarvexSamplerSound::HarvexSamplerSound (const juce::String& soundName, juce::AudioFormatReader& source,
                                         const juce::BigInteger& notes, int rootNote, double attackSeconds,
                                         double releaseSeconds, double maxLengthSeconds, float soundGain,
-                                        int loopStartSample, int loopEndSample, int crossfadeLength, int crossfadeMode)
+                                        int loopStartSample, int loopEndSample, int crossfadeLength, int crossfadeMode,
+                                        const std::atomic<bool>* stop)
     : name (soundName)
     , sourceSampleRate (source.sampleRate)
     , midiNotes (notes)
@@ -60,9 +61,9 @@ HarvexSamplerSound::HarvexSamplerSound (const juce::String& soundName, juce::Aud
     numChannels = (int) juce::jmin ((juce::int64) 2, channelsInFile);
     compact = ! source.usesFloatingPointData && source.bitsPerSample > 0 && source.bitsPerSample <= 16;
 
-    if (! decode (source))
+    if (! decode (source, stop))
     {
-        refusal = "it cannot be decoded";
+        refusal = stop != nullptr && stop->load() ? "its load was stopped" : "it cannot be decoded";
         samples.free();
         numChannels = 0;
         length = 0;
@@ -88,8 +89,10 @@ HarvexSamplerSound::HarvexSamplerSound (const juce::String& soundName, juce::Aud
     bakeCrossfade (crossfadeLength, crossfadeMode);
 }
 
-bool HarvexSamplerSound::decode (juce::AudioFormatReader& source)
+bool HarvexSamplerSound::decode (juce::AudioFormatReader& source, const std::atomic<bool>* stop)
 {
+    const auto stopped = [stop] { return stop != nullptr && stop->load (std::memory_order_relaxed); };
+
     // Every sample is written by the reader, which fills past the file's end with silence, so
     // nothing is cleared first.
     const auto total = getNumSamples();
@@ -103,7 +106,7 @@ bool HarvexSamplerSound::decode (juce::AudioFormatReader& source)
             float* channels[2] = {const_cast<float*> (getFloatChannel (0)) + start,
                                   numChannels > 1 ? const_cast<float*> (getFloatChannel (1)) + start : nullptr};
             juce::AudioBuffer<float> view (channels, numChannels, count);
-            if (! source.read (&view, 0, count, start, true, true))
+            if (stopped() || ! source.read (&view, 0, count, start, true, true))
                 return false;
         }
         return true;
@@ -116,7 +119,7 @@ bool HarvexSamplerSound::decode (juce::AudioFormatReader& source)
     for (int start = 0; start < total; start += decodeChunk)
     {
         const auto count = juce::jmin (decodeChunk, total - start);
-        if (! source.read (chunks, numChannels, start, count, true))
+        if (stopped() || ! source.read (chunks, numChannels, start, count, true))
             return false;
 
         for (int channel = 0; channel < numChannels; ++channel)

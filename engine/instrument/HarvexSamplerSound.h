@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -26,7 +28,8 @@ public:
 
     HarvexSamplerSound (const juce::String& name, juce::AudioFormatReader& source, const juce::BigInteger& notes,
                         int rootNote, double attackSeconds, double releaseSeconds, double maxLengthSeconds, float gain,
-                        int loopStart, int loopEnd, int crossfadeLength, int crossfadeMode);
+                        int loopStart, int loopEnd, int crossfadeLength, int crossfadeMode,
+                        const std::atomic<bool>* stop = nullptr);
 
     bool appliesToNote (int midiNoteNumber) override { return playsNote (midiNoteNumber); }
     bool appliesToChannel (int) override { return true; }
@@ -76,7 +79,9 @@ public:
     static constexpr float compactScale = 1.0f / 32768.0f;
 
 private:
-    bool decode (juce::AudioFormatReader& source);
+    /** False when the source fails, or when stop is set: a closing instance waits no longer than
+        for one chunk. */
+    bool decode (juce::AudioFormatReader& source, const std::atomic<bool>* stop);
     void setSample (int channel, int index, float value) noexcept;
     void bakeCrossfade (int crossfadeLength, int crossfadeMode);
 

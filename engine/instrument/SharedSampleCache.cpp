@@ -88,7 +88,8 @@ size_t SharedSampleCache::getBytesHeld() const
     return bytes;
 }
 
-HarvexSamplerSound::Ptr SharedSampleCache::find (const FileRequest& request, juce::String& skipReason)
+HarvexSamplerSound::Ptr SharedSampleCache::find (const FileRequest& request, const std::atomic<bool>& cancelled,
+                                                 juce::String& skipReason)
 {
     const auto file =
         request.folder == juce::File() ? juce::File() : request.folder.getChildFile (request.relativePath);
@@ -116,9 +117,13 @@ HarvexSamplerSound::Ptr SharedSampleCache::find (const FileRequest& request, juc
 
     HarvexSamplerSound::Ptr sound (new HarvexSamplerSound (
         request.name, *reader, request.keys, request.rootNote, request.attack, request.release, request.maxLength,
-        request.gain, request.loopStart, request.loopEnd, request.crossfade, request.crossfadeMode));
+        request.gain, request.loopStart, request.loopEnd, request.crossfade, request.crossfadeMode, &cancelled));
     if (! sound->hasSamples())
     {
+        // A load cancelled while it decoded stopped at the chunk it was on: nothing to report.
+        if (cancelled.load())
+            return nullptr;
+
         skipReason = "cannot use " + file.getFullPathName() + ": " + sound->getRefusal() + "; its keys stay silent";
         return nullptr;
     }
@@ -168,7 +173,8 @@ void SharedSampleCache::run()
             std::array<HarvexSamplerSound::Ptr, decodersPerBatch> found;
             std::array<juce::String, decodersPerBatch> skipReasons;
             std::array<std::future<void>, decodersPerBatch> others;
-            const auto decode = [&] (size_t k) { found[k] = find (load->files[first + k], skipReasons[k]); };
+            const auto decode = [&] (size_t k)
+            { found[k] = find (load->files[first + k], load->cancelled, skipReasons[k]); };
 
             for (size_t k = 1; k < count; ++k)
                 others[k] = std::async (std::launch::async, decode, k);

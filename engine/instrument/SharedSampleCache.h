@@ -91,7 +91,8 @@ public:
 
 private:
     void run() override;
-    HarvexSamplerSound::Ptr find (const FileRequest& request, juce::String& skipReason);
+    HarvexSamplerSound::Ptr find (const FileRequest& request, const std::atomic<bool>& cancelled,
+                                  juce::String& skipReason);
 
     juce::CriticalSection queueLock, busyLock;
     mutable juce::CriticalSection entriesLock;

@@ -172,3 +172,33 @@ TEST_F (SampleFileReaderTest, HostileSampleFilesAreRefusedOrReadWithinTheirBytes
     }
 }
 } // namespace
+
+namespace
+{
+// A closing instance cancels its load: the file being decoded stops at the next chunk, so the
+// close waits for one chunk, not for the whole sample.
+TEST (SampleDecoding, AStoppedLoadStopsAtTheNextChunk)
+{
+    struct CountingReader : harvex::test::MemoryReader
+    {
+        using MemoryReader::MemoryReader;
+        bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64 start, int num) override
+        {
+            ++reads;
+            stop = true;
+            return MemoryReader::readSamples (dest, numDest, startOffset, start, num);
+        }
+        int reads = 0;
+        std::atomic<bool> stop{false};
+    };
+
+    CountingReader reader (harvex::test::sine (440.0, 44100.0, 441000), 44100.0);
+    juce::BigInteger keys;
+    keys.setRange (0, 128, true);
+    const harvex::HarvexSamplerSound::Ptr sound (
+        new harvex::HarvexSamplerSound ("long", reader, keys, 60, 0.0, 0.2, 10.0, 1.0f, -1, -1, -1, 1, &reader.stop));
+    EXPECT_FALSE (sound->hasSamples());
+    EXPECT_EQ (sound->getRefusal(), "its load was stopped");
+    EXPECT_EQ (reader.reads, 1) << "of " << 441000 / 8192 + 1 << " chunks";
+}
+} // namespace
