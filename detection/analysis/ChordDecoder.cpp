@@ -5,7 +5,6 @@
 
 namespace harvex
 {
-
 const std::array<ChordDecoder::Quality, (size_t) ChordDecoder::numQualities>& ChordDecoder::qualities()
 {
     // Seventh chords hold their triad, so they pay a little more to be chosen over it.
@@ -106,9 +105,8 @@ void ChordDecoder::score (const NoteSalience::Notes& notes)
                 }
             }
             const auto state = root * numQualities + q;
-            const auto cosine = inside / std::sqrt ((float) quality.size);
             scores[(size_t) state] =
-                cosine < settings.leastCosine ? -1.0f : cosine + settings.bassWeight * bassScore - quality.bias;
+                inside / std::sqrt ((float) quality.size) + settings.bassWeight * bassScore - quality.bias;
             bassNow[(size_t) state] = (signed char) bassInterval;
         }
     scores[(size_t) noChord] = settings.noChordScore;

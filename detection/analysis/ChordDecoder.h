@@ -48,9 +48,6 @@ public:
         /** Frames a decision waits for the ones after it, 0 .. maxLag. Each costs 46 ms of delay,
             and the change cost alone already keeps single stray frames from changing the chord. */
         int lag = 0;
-        /** A chord whose tones hold less of the treble chroma than this cosine is no chord: a
-            cluster of six pitch classes names nothing. */
-        float leastCosine = 0.72f;
         /** Below this share of the running loudest frame's salience, a frame holds no chord. */
         float quietShare = 0.002f;
     };

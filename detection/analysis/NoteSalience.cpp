@@ -76,8 +76,10 @@ void NoteSalience::process (const NoteSpectrum::Notes& spectrum, Notes& notes)
         gradient[(size_t) i] = sum;
     }
 
+    // From the highest note down: a low note's profile holds the fundamentals of the notes above
+    // it, so the notes that sound are placed first and the low ones see only what is left.
     for (int sweep = 0; sweep < sweeps; ++sweep)
-        for (int i = 0; i < numNotes; ++i)
+        for (int i = numNotes - 1; i >= 0; --i)
         {
             const auto diagonal = gram[(size_t) (i * numNotes + i)];
             if (diagonal <= 0.0f)

@@ -124,7 +124,7 @@ TEST_F (AnalysisPipelineTest, AHeldChordIsRecordedOnceAndNotAtAllWhileNotRecordi
     EXPECT_EQ (chordLabel(), "G min");
 }
 
-TEST_F (AnalysisPipelineTest, ASuspensionIsNamedAndAClusterIsNot)
+TEST_F (AnalysisPipelineTest, SuspensionsAreNamedAndRecorded)
 {
     struct Case
     {
@@ -134,7 +134,7 @@ TEST_F (AnalysisPipelineTest, ASuspensionIsNamedAndAClusterIsNot)
     const Case cases[] = {
         {{36, 60, 65, 67}, "C sus4"},
         {{43, 55, 60, 62}, "G sus4"},
-        {{36, 60, 61, 62, 63, 64, 65, 66, 67}, "-"}, // eight pitch classes
+        {{38, 62, 67, 69}, "D sus4"},
     };
 
     for (const auto& c : cases)
@@ -146,8 +146,7 @@ TEST_F (AnalysisPipelineTest, ASuspensionIsNamedAndAClusterIsNot)
         appendTones (audio, c.pitches, 2.0, 44100.0, 0.1f);
         playLive (pipeline, audio);
         EXPECT_EQ (chordLabel(), c.label);
-        EXPECT_EQ (target.items.size(), juce::String (c.label) == "-" ? 0u : 1u)
-            << target.chordNames().joinIntoString (",");
+        EXPECT_EQ (target.chordNames(), juce::StringArray (c.label)) << target.chordNames().joinIntoString (",");
     }
 }
 

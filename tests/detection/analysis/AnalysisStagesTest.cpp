@@ -1,11 +1,8 @@
 #include "detection/SynthesizedAudio.h"
 #include "detection/analysis/FrameCutter.h"
-#include "detection/analysis/HarmonicNotes.h"
-#include "detection/analysis/Hpcp.h"
 #include "detection/analysis/Resampler.h"
 #include "detection/analysis/SampleRing.h"
 #include "detection/analysis/SilenceRate.h"
-#include "detection/analysis/SpectralPeaks.h"
 #include "detection/analysis/Spectrum.h"
 #include "detection/analysis/Window.h"
 
@@ -247,85 +244,6 @@ TEST (SpectrumTest, AWindowedSineOnABinPeaksAtItsAmplitude)
     EXPECT_TRUE (mags.empty());
 }
 
-TEST (SpectralPeaksTest, InterpolatedFrequenciesInRangeLowestFirst)
-{
-    const Window w (4096);
-    Spectrum spectrum (4096);
-    auto frame = sine (1000.0, 44100.0, 4096);
-    const auto high = sine (7000.0, 44100.0, 4096);
-    for (size_t i = 0; i < frame.size(); ++i)
-        frame[i] += high[i];
-    w.apply (frame);
-    std::vector<float> mags;
-    spectrum.process (frame, mags);
-
-    std::vector<SpectralPeaks::Peak> peaks;
-    SpectralPeaks (44100.0, 0.0f, 5000.0f).process (mags, peaks);
-    ASSERT_FALSE (peaks.empty());
-    const auto strongest =
-        *std::max_element (peaks.begin(), peaks.end(), [] (auto a, auto b) { return a.magnitude < b.magnitude; });
-    EXPECT_NEAR (strongest.frequency, 1000.0f, 2.0f);
-    EXPECT_NEAR (strongest.magnitude, 0.5f, 0.02f);
-    for (size_t i = 0; i < peaks.size(); ++i)
-    {
-        EXPECT_LE (peaks[i].frequency, 5000.0f);
-        if (i > 0)
-        {
-            EXPECT_LT (peaks[i - 1].frequency, peaks[i].frequency);
-        }
-    }
-
-    // A comb of maxima keeps only the lowest ones.
-    std::vector<float> comb (2049, 0.0f);
-    for (size_t k = 2; k < comb.size(); k += 4)
-        comb[k] = 1.0f;
-    SpectralPeaks (44100.0, 0.0f, 22050.0f, 10).process (comb, peaks);
-    ASSERT_EQ (peaks.size(), 10u);
-    EXPECT_NEAR (peaks.back().frequency, 38.0f * 44100.0f / 4096.0f, 0.01f);
-}
-
-TEST (HpcpTest, APeakLandsInThePitchClassBinOfItsFrequency)
-{
-    const Hpcp hpcp (110.0f, 5000.0f);
-    std::vector<float> bins;
-
-    struct Case
-    {
-        float hz;
-        int bin;
-    };
-    // Bin 0 is A; C is three semitones up, whatever the octave.
-    const Case cases[] = {{440.0f, 0}, {880.0f, 0}, {261.626f, 3}, {1046.5f, 3}, {415.305f, 11}, {164.814f, 7}};
-
-    for (const auto& c : cases)
-    {
-        hpcp.process ({{c.hz, 0.3f}}, bins);
-        ASSERT_EQ (bins.size(), 12u);
-        EXPECT_FLOAT_EQ (bins[(size_t) c.bin], 1.0f) << c.hz;
-        EXPECT_EQ (std::accumulate (bins.begin(), bins.end(), 0.0f), 1.0f) << c.hz;
-    }
-
-    // A quarter semitone off weighs cos²(π/4) of a centred peak of the same magnitude.
-    const auto quarterUp = (float) (440.0 * std::pow (2.0, 0.25 / 12.0));
-    hpcp.process ({{440.0f * 2.0f, 1.0f}, {quarterUp * 4.0f, 1.0f}, {261.626f, 1.0f}}, bins);
-    EXPECT_NEAR (bins[0], 1.0f, 1e-5f);
-    EXPECT_NEAR (bins[3], 1.0f / 1.5f, 1e-4f);
-
-    // Outside the range nothing counts; nothing at all stays all zero.
-    hpcp.process ({{100.0f, 1.0f}, {6000.0f, 1.0f}}, bins);
-    EXPECT_EQ (std::accumulate (bins.begin(), bins.end(), 0.0f), 0.0f);
-}
-
-TEST (HpcpTest, NonLinearScalingPushesWeakBinsDown)
-{
-    const Hpcp bass (27.5f, 880.0f, true);
-    std::vector<float> bins;
-    // Squared magnitudes 1 and 0.5 before scaling.
-    bass.process ({{55.0f, 1.0f}, {65.406f, std::sqrt (0.5f)}}, bins);
-    EXPECT_FLOAT_EQ (bins[0], 1.0f);
-    EXPECT_NEAR (bins[3], 0.5f * (0.5f / 0.6f) * (0.5f / 0.6f), 1e-5f);
-}
-
 TEST (ResamplerTest, PassesThroughAtTheAnalysisRateAndConvertsOthers)
 {
     Resampler r;
@@ -350,59 +268,4 @@ TEST (ResamplerTest, PassesThroughAtTheAnalysisRateAndConvertsOthers)
     for (size_t i = 1; i < out.size(); ++i)
         crossings += (out[i - 1] < 0.0f) != (out[i] < 0.0f);
     EXPECT_NEAR (crossings, 2000, 3);
-}
-
-TEST (HarmonicNotesTest, OvertonesCountForTheToneThatSoundsThem)
-{
-    // Bright tones of C4, E4 and G4: E's third harmonic is B5 and G's fifth is B6, E's fifth is
-    // G#6. The tones come out at their fundamentals and B and G# stay out of the profile.
-    std::vector<SpectralPeaks::Peak> peaks;
-    for (const auto pitch : {60, 64, 67})
-        for (int h = 1; h <= 8; ++h)
-            peaks.push_back ({(float) (harvex::testing::hzOf (pitch) * h), 0.3f / (float) h});
-    std::sort (peaks.begin(), peaks.end(), [] (auto a, auto b) { return a.frequency < b.frequency; });
-
-    HarmonicNotes grouping;
-    std::vector<SpectralPeaks::Peak> notes;
-    grouping.process (peaks, notes);
-    ASSERT_EQ (notes.size(), 3u);
-    EXPECT_NEAR (notes[0].frequency, harvex::testing::hzOf (60), 0.5);
-    EXPECT_NEAR (notes[1].frequency, harvex::testing::hzOf (64), 0.5);
-    EXPECT_NEAR (notes[2].frequency, harvex::testing::hzOf (67), 0.5);
-
-    std::vector<float> fromPeaks, fromNotes;
-    const Hpcp hpcp (110.0f, 5000.0f);
-    hpcp.process (peaks, fromPeaks);
-    hpcp.process (notes, fromNotes);
-    // Bins from A: B is 2, G# is 11.
-    EXPECT_GT (fromPeaks[2], 0.05f);
-    EXPECT_LT (fromNotes[2], 1e-6f);
-    EXPECT_LT (fromNotes[11], 1e-6f);
-    EXPECT_GT (fromNotes[7], 0.5f); // E
-}
-
-TEST (HarmonicNotesTest, ARealFifthOnTheBasssThirdHarmonicKeepsItsPart)
-{
-    // C2 with its partials, and G3 played: G3 is C2's third harmonic but much louder than it.
-    std::vector<SpectralPeaks::Peak> peaks;
-    for (int h = 1; h <= 6; ++h)
-        peaks.push_back ({(float) (harvex::testing::hzOf (36) * h), 0.2f / (float) h});
-    peaks[2].magnitude += 0.3f;
-
-    HarmonicNotes grouping;
-    std::vector<SpectralPeaks::Peak> notes;
-    grouping.process (peaks, notes);
-    ASSERT_EQ (notes.size(), 2u);
-    EXPECT_NEAR (notes[1].frequency, harvex::testing::hzOf (55), 0.5);
-    EXPECT_GT (notes[1].magnitude, 0.5f * notes[0].magnitude);
-
-    // The lowest tone is the bass when it holds its share of the energy; none in the band gives none.
-    std::vector<SpectralPeaks::Peak> bass;
-    HarmonicNotes::lowest (notes, 27.5f, 262.0f, 0.1f, bass);
-    ASSERT_EQ (bass.size(), 1u);
-    EXPECT_NEAR (bass[0].frequency, harvex::testing::hzOf (36), 0.5);
-    HarmonicNotes::lowest (notes, 27.5f, 262.0f, 100.0f, bass);
-    EXPECT_TRUE (bass.empty());
-    HarmonicNotes::lowest ({{500.0f, 1.0f}}, 27.5f, 262.0f, 0.1f, bass);
-    EXPECT_TRUE (bass.empty());
 }

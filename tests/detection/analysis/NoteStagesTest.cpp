@@ -1,0 +1,140 @@
+#include "detection/SynthesizedAudio.h"
+#include "detection/analysis/ChordDecoder.h"
+#include "detection/analysis/NoteSalience.h"
+#include "detection/analysis/NoteSpectrum.h"
+#include "detection/analysis/Spectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using namespace harvex;
+using namespace harvex::testing;
+
+namespace
+{
+constexpr int size = 8192;
+constexpr double rate = 44100.0;
+
+/** The Hann-windowed spectrum of tones with the harmonics given, detuned by cents. */
+std::vector<float> spectrumOf (const std::vector<int>& pitches, const std::vector<double>& harmonics,
+                               double cents = 0.0)
+{
+    std::vector<float> frame ((size_t) size, 0.0f);
+    for (auto pitch : pitches)
+    {
+        const auto hz = hzOf (pitch) * std::pow (2.0, cents / 1200.0);
+        for (int i = 0; i < size; ++i)
+            for (size_t h = 0; h < harmonics.size(); ++h)
+                frame[(size_t) i] +=
+                    (float) (0.1 * harmonics[h] * std::sin (2.0 * M_PI * hz * (double) (h + 1) * i / rate));
+    }
+    for (int i = 0; i < size; ++i)
+        frame[(size_t) i] *= (float) (1.0 - std::cos (2.0 * M_PI * i / size));
+
+    Spectrum spectrum (size);
+    std::vector<float> magnitudes;
+    spectrum.process (frame, magnitudes);
+    return magnitudes;
+}
+
+/** The pitch classes that hold the most salience, strongest first, as many as asked. */
+std::vector<int> strongestClasses (const NoteSalience::Notes& notes, size_t count)
+{
+    std::array<float, 12> chroma{};
+    for (int n = 0; n < NoteSalience::numNotes; ++n)
+        chroma[(size_t) ((NoteSalience::lowestNote + n) % 12)] += notes[(size_t) n];
+    std::vector<int> classes (12);
+    std::iota (classes.begin(), classes.end(), 0);
+    std::stable_sort (classes.begin(), classes.end(),
+                      [&] (int a, int b) { return chroma[(size_t) a] > chroma[(size_t) b]; });
+    classes.resize (count);
+    std::sort (classes.begin(), classes.end());
+    return classes;
+}
+} // namespace
+
+// Harmonics are explained by their note, and the notes of a chord, pure sines too, stay its pitch
+// classes rather than collapsing into one low note's harmonics.
+TEST (NoteSalienceTest, TheSalienceOfAChordHoldsItsPitchClassesAndAToneItsOwn)
+{
+    struct Case
+    {
+        std::vector<int> pitches;
+        std::vector<double> harmonics;
+        std::vector<int> classes;
+    };
+    const Case cases[] = {
+        {{45}, {1.0, 0.8, 0.64, 0.5, 0.4, 0.33}, {9}},         // A2 with bright partials: no E, no C#
+        {{60, 64, 67}, {1.0}, {0, 4, 7}},                      // C4, E4, G4 as sines
+        {{36, 60, 63, 67}, {1.0, 0.5, 0.3}, {0, 3, 7}},        // C minor over its bass
+        {{45, 57, 60, 64, 67}, {1.0, 0.6, 0.4}, {0, 4, 7, 9}}, // A min7
+    };
+
+    for (const auto& c : cases)
+    {
+        NoteSpectrum semitones (size, rate);
+        NoteSalience salience;
+        NoteSpectrum::Notes spectrum{};
+        NoteSalience::Notes notes{};
+        const auto magnitudes = spectrumOf (c.pitches, c.harmonics);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            semitones.process (magnitudes, spectrum);
+            salience.process (spectrum, notes);
+        }
+        EXPECT_EQ (strongestClasses (notes, c.classes.size()), c.classes) << c.pitches.front();
+    }
+}
+
+// Music tuned 30 cents sharp is read on its own grid once the tuning has settled.
+TEST (NoteSpectrumTest, TheTuningFollowsMusicOffA440)
+{
+    NoteSpectrum semitones (size, rate);
+    NoteSpectrum::Notes spectrum{};
+    const auto magnitudes = spectrumOf ({57, 61, 64}, {1.0, 0.5}, 30.0);
+    for (int frame = 0; frame < 200; ++frame)
+        semitones.process (magnitudes, spectrum);
+    EXPECT_NEAR (semitones.getTuning(), 0.3f, 0.03f);
+
+    semitones.reset();
+    EXPECT_EQ (semitones.getTuning(), 0.0f);
+    semitones.process (std::vector<float> (10), spectrum);
+    EXPECT_EQ (*std::max_element (spectrum.begin(), spectrum.end()), 0.0f); // a spectrum of another size
+}
+
+// Held frames of one chord decide it; a new chord takes over once its frames outweigh the change cost.
+TEST (ChordDecoderTest, DecidesTheChordWithItsBassAndFollowsAChange)
+{
+    const auto notesOf = [] (const std::vector<int>& pitches)
+    {
+        NoteSalience::Notes notes{};
+        for (auto p : pitches)
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        return notes;
+    };
+    const auto nameOf = [] (const ChordDecoder::Decision& d)
+    {
+        return juce::String (ChordDecoder::rootOf (d.state)) + " " +
+               ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name + "/" +
+               juce::String (d.bassInterval);
+    };
+
+    ChordDecoder decoder;
+    ChordDecoder::Decision d;
+    for (int i = 0; i < 5; ++i)
+        d = decoder.process (notesOf ({40, 60, 64, 67})); // C major over E
+    ASSERT_TRUE (d.decided);
+    EXPECT_EQ (nameOf (d), "0 maj/4");
+
+    d = decoder.process (notesOf ({45, 57, 60, 64, 67, 71})); // A min7 over A, with the old voices
+    for (int i = 0; i < 3; ++i)
+        d = decoder.process (notesOf ({45, 57, 60, 64, 67}));
+    EXPECT_EQ (nameOf (d), "9 min7/0");
+
+    // A frame without notes is no chord, which the pipeline leaves the label showing through.
+    d = decoder.process (NoteSalience::Notes{});
+    EXPECT_EQ (d.state, ChordDecoder::noChord);
+}
