@@ -6,6 +6,17 @@
 namespace harvex
 {
 
+namespace
+{
+    // A bin of a garbage buffer (NaN, infinity) counts as silence, so that no note, no tuning and no index
+    // computed from it is ever non-finite.
+    float binAt (const std::vector<float>& magnitudes, int k) noexcept
+    {
+        const auto m = magnitudes[(size_t) k];
+        return std::isfinite (m) ? m : 0.0f;
+    }
+} // namespace
+
 NoteSpectrum::NoteSpectrum (int size, double rate)
     : fftSize (size)
     , binHz (rate / size)
@@ -27,18 +38,18 @@ void NoteSpectrum::followTuning (const std::vector<float>& magnitudes)
                last = std::min ((int) (2000.0 / binHz), (int) magnitudes.size() - 2);
     float highest = 0.0f;
     for (int k = first; k <= last; ++k)
-        highest = std::max (highest, magnitudes[(size_t) k]);
+        highest = std::max (highest, binAt (magnitudes, k));
     if (highest <= 1.0e-6f)
         return;
 
     double re = 0.0, im = 0.0;
     for (int k = first; k <= last; ++k)
     {
-        const auto m = magnitudes[(size_t) k];
-        if (m < 0.05f * highest || m < magnitudes[(size_t) k - 1] || m <= magnitudes[(size_t) k + 1])
+        const auto m = binAt (magnitudes, k);
+        if (m < 0.05f * highest || m < binAt (magnitudes, k - 1) || m <= binAt (magnitudes, k + 1))
             continue;
 
-        const double a = magnitudes[(size_t) k - 1], b = m, c = magnitudes[(size_t) k + 1];
+        const double a = binAt (magnitudes, k - 1), b = m, c = binAt (magnitudes, k + 1);
         const auto denominator = a - 2.0 * b + c;
         const auto offset = denominator < 0.0 ? 0.5 * (a - c) / denominator : 0.0;
         const auto semitones = 12.0 * std::log2 ((k + offset) * binHz / 440.0);
@@ -48,7 +59,7 @@ void NoteSpectrum::followTuning (const std::vector<float>& magnitudes)
     }
 
     const auto norm = std::hypot (re, im);
-    if (norm <= 0.0)
+    if (! std::isfinite (norm) || norm <= 0.0)
         return;
 
     // About two seconds at 21.5 frames a second.
@@ -81,13 +92,13 @@ void NoteSpectrum::process (const std::vector<float>& magnitudes, Notes& notes)
             if (k + 1 < count)
             {
                 const auto t = (float) (centre - k);
-                value = magnitudes[(size_t) k] * (1.0f - t) + magnitudes[(size_t) k + 1] * t;
+                value = binAt (magnitudes, k) * (1.0f - t) + binAt (magnitudes, k + 1) * t;
             }
         }
         else
         {
             for (auto k = (int) std::ceil (low); k <= (int) high && k < count; ++k)
-                value = std::max (value, magnitudes[(size_t) k]);
+                value = std::max (value, binAt (magnitudes, k));
         }
         notes[(size_t) n] = value;
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -103,6 +105,36 @@ TEST (NoteSpectrumTest, TheTuningFollowsMusicOffA440)
     EXPECT_EQ (semitones.getTuning(), 0.0f);
     semitones.process (std::vector<float> (10), spectrum);
     EXPECT_EQ (*std::max_element (spectrum.begin(), spectrum.end()), 0.0f); // a spectrum of another size
+}
+
+// Bins of infinity or NaN (a host's buffer of garbage) count as silence: the tuning and the notes stay finite, and
+// the chord after them is read on the same grid.
+TEST (NoteSpectrumTest, NonFiniteBinsLeaveTheTuningAlone)
+{
+    NoteSpectrum semitones (size, rate);
+    NoteSpectrum::Notes spectrum{};
+    const auto chord = spectrumOf ({57, 61, 64}, {1.0, 0.5}, 30.0);
+    for (int frame = 0; frame < 200; ++frame)
+        semitones.process (chord, spectrum);
+    for (const auto bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
+    {
+        const auto settled = semitones.getTuning();
+        semitones.process (std::vector<float> (chord.size(), bad), spectrum);
+        EXPECT_EQ (semitones.getTuning(), settled);
+        EXPECT_EQ (*std::max_element (spectrum.begin(), spectrum.end()), 0.0f);
+
+        // Among the chord's own bins they are left out, and the rest still read as the chord.
+        auto poisoned = chord;
+        for (size_t k = 0; k < poisoned.size(); k += 3)
+            poisoned[k] = bad;
+        semitones.process (poisoned, spectrum);
+        EXPECT_NEAR (semitones.getTuning(), 0.3f, 0.03f);
+        EXPECT_TRUE (std::all_of (spectrum.begin(), spectrum.end(), [] (float v) { return std::isfinite (v); }));
+    }
+
+    semitones.process (chord, spectrum);
+    EXPECT_NEAR (semitones.getTuning(), 0.3f, 0.03f);
+    EXPECT_GT (spectrum[(size_t) (61 - NoteSpectrum::lowestNote)], 0.0f);
 }
 
 // Held frames of one chord decide it; a new chord takes over once its frames outweigh the change cost.
