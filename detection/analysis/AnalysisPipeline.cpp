@@ -121,7 +121,11 @@ bool AnalysisPipeline::processStep()
     applyPendingRate();
 
     if (resetRequested.exchange (false))
+    {
+        // Audio written after the request is the new start; the worker may come to it late.
         restart();
+        ring.startReadingAt (resetFrom.load());
+    }
 
     // Resample, cut and measure the silence of every new frame.
     const auto taken = ring.read (input.data(), getStepSize());

@@ -70,7 +70,11 @@ public:
     void restart();
 
     /** The next step starts with restart(). Any thread. */
-    void requestReset() noexcept { resetRequested.store (true); }
+    void requestReset() noexcept
+    {
+        resetFrom.store (ring.getNumWritten());
+        resetRequested.store (true);
+    }
 
     /** One analysis step; returns whether new frames were cut. */
     bool processStep();
@@ -117,6 +121,8 @@ private:
     const bool live;
     std::atomic<bool> ready{true};
     std::atomic<bool> resetRequested{false};
+    // Where the stream stood when the reset was asked for: what came after it is not stale.
+    std::atomic<std::uint64_t> resetFrom{0};
     std::atomic<double> pendingRate{0.0};
     std::atomic<int> blockSize{1024};
     // Written by the worker, read by the audio callback to decide when to wake it.

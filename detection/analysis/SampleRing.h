@@ -33,6 +33,12 @@ public:
     /** Reader side: drops everything written so far. */
     void clear() noexcept;
 
+    /** How many samples were ever written: a place in the stream that startReadingAt takes. */
+    std::uint64_t getNumWritten() const noexcept { return writePosition.load (std::memory_order_acquire); }
+
+    /** Reader side: the next read starts at that place in the stream (or at the oldest sample still held). */
+    void startReadingAt (std::uint64_t position) noexcept { readPosition.store (position, std::memory_order_relaxed); }
+
     /** Samples the reader skipped because the writer overwrote them, since construction. */
     std::uint64_t getNumDropped() const noexcept { return dropped.load (std::memory_order_relaxed); }
 

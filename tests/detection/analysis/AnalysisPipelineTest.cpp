@@ -208,6 +208,14 @@ TEST_F (AnalysisPipelineTest, HostBlockSizeSetsTheStepAndARequestedResetEmptiesT
     pipeline.requestReset();
     pipeline.processStep();
     EXPECT_EQ (pipeline.getRing().getNumReady(), 0);
+
+    // Audio that arrives between the request and the worker's step is the new start, not stale: a busy worker
+    // comes to the request late.
+    pipeline.addSamples (audio.data(), (int) audio.size());
+    pipeline.requestReset();
+    pipeline.addSamples (audio.data(), 6000);
+    pipeline.processStep();
+    EXPECT_EQ (pipeline.getRing().getNumReady(), 6000 - AnalysisPipeline::largeStep);
 }
 
 namespace
