@@ -659,6 +659,10 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
         }
         for (int i = 0; i < 30 && ! track.entered; ++i)
             outward.moveTo (onTheTrack.x + (i % 2), onTheTrack.y);
+        // The track's answer to the position reaches the plug-in before the release, as a hand
+        // that stops over a track gives it time to.
+        for (int i = 0; i < 6; ++i)
+            outward.moveTo (onTheTrack.x + (i % 2), onTheTrack.y);
         outward.button (false);
         for (int i = 0; i < 100 && track.files.isEmpty(); ++i)
             serve (20);

@@ -224,6 +224,7 @@ DesktopEditor::~DesktopEditor()
     // repaint listeners as it goes.
     openGLContext.detach();
     mainView.reset();
+    OpenGLProbe::getInstance().finish();
 }
 
 void DesktopEditor::applyRendering (const RenderingChoice& choice)

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
-    #include <sanitizer/lsan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 // Xlib's macros (None, Bool, Status) clash with JUCE's names: nothing of JUCE comes after these.
@@ -161,10 +161,19 @@ OpenGLProbe& OpenGLProbe::getInstance()
 
 OpenGLProbe::~OpenGLProbe()
 {
+    finish();
+
+    if (thread.joinable())
+        thread.detach();
+}
+
+void OpenGLProbe::finish()
+{
     if (! thread.joinable())
         return;
 
-    // The library may be unloaded after this: wait a while for the probe rather than leave it running.
+    // The driver the probe unloads as it ends must not meet the process's exit or the library's
+    // unloading: wait a while for it.
     std::unique_lock lock (shared->mutex);
     const auto finished =
         shared->done.wait_for (lock, std::chrono::seconds (2), [this] { return shared->report.has_value(); });
@@ -172,8 +181,6 @@ OpenGLProbe::~OpenGLProbe()
 
     if (finished)
         thread.join();
-    else
-        thread.detach();
 }
 
 std::optional<OpenGLReport> OpenGLProbe::poll()
@@ -205,10 +212,16 @@ std::optional<OpenGLReport> OpenGLProbe::poll()
         }
     }
 
-    const std::lock_guard lock (shared->mutex);
+    {
+        const std::lock_guard lock (shared->mutex);
 
-    if (shared->report.has_value())
-        final = shared->report;
+        if (shared->report.has_value())
+            final = shared->report;
+    }
+
+    // The thread has set its report and only returns now.
+    if (final.has_value() && thread.joinable())
+        thread.join();
 
     return final;
 }

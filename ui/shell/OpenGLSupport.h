@@ -56,6 +56,10 @@ public:
     /** The report, starting the probe on the first call; nothing while it runs. */
     std::optional<OpenGLReport> poll();
 
+    /** Waits a while for a running probe to end: an editor that closes calls it, so that no probe
+        is left running when the host unloads the plug-in or exits. */
+    void finish();
+
     /** An editor waited long enough: from now on every editor reads "no answer in time". */
     void giveUp();
 
