@@ -422,15 +422,16 @@ TEST (HarvexAudioProcessor, StateRoundTripsAndRejectsGarbage)
     EXPECT_EQ (again, chunk);
 }
 
-// A project with slots of every size from one note to eight, on more than one pattern, with the
-// builder's editing flags: a fresh instance restores every slot and saves the very same bytes.
+// A project with slots of every size from one note to eight on every pattern, a rest and an empty
+// slot among them, with the builder's editing flags: a fresh instance restores every slot and saves
+// the very same bytes.
 TEST (HarvexAudioProcessor, BuilderSlotsOfOneToEightNotesSurviveARestore)
 {
     using Model = harvex::ProgressionModel;
     HarvexAudioProcessor a (PluginVariant::instrument);
     auto& model = a.getManager().getProgressionModel();
-    ASSERT_TRUE (model.addNewTab (1, "Verse"));
-    ASSERT_TRUE (model.addNewTab (2, "Bridge"));
+    for (int tab = 1; tab < Model::maxTabs; ++tab)
+        ASSERT_TRUE (model.addNewTab (tab, "Pattern " + juce::String (tab + 1)));
 
     const auto chordOf = [] (int numNotes, int bass)
     {
@@ -440,11 +441,12 @@ TEST (HarvexAudioProcessor, BuilderSlotsOfOneToEightNotesSurviveARestore)
         return harvex::analyseChordFromPitches (pitches);
     };
 
-    for (int notes = 1; notes <= 8; ++notes)
-        model.getUndoManager().perform (new Model::AddSlotAt (model, notes - 1, 0, chordOf (notes, 40 + notes)));
-    for (int notes = 1; notes <= 3; ++notes)
-        model.getUndoManager().perform (new Model::AddSlotAt (model, notes, 1, chordOf (notes, 60)));
-    model.getUndoManager().perform (new Model::AddSlotAt (model, 0, 2, chordOf (1, 72)));
+    for (int tab = 0; tab < Model::maxTabs; ++tab)
+        for (int slot = 0; slot < 8; ++slot)
+            if (tab != 1 || slot < 6) // the second pattern ends in a rest and an empty slot
+                model.getUndoManager().perform (
+                    new Model::AddSlotAt (model, slot, tab, chordOf (1 + (slot + tab) % 8, 40 + slot + tab)));
+    model.getSlot (6, 1)->setChord (harvex::getRestChord());
 
     model.selectedTabNum = 1;
     model.isEditingTabNum = 1;
@@ -458,8 +460,8 @@ TEST (HarvexAudioProcessor, BuilderSlotsOfOneToEightNotesSurviveARestore)
     b.setStateInformation (chunk.getData(), (int) chunk.getSize());
     auto& restored = b.getManager().getProgressionModel();
 
-    ASSERT_EQ (restored.getNumTabs(), 3);
-    for (int tab = 0; tab < 3; ++tab)
+    ASSERT_EQ (restored.getNumTabs(), Model::maxTabs);
+    for (int tab = 0; tab < Model::maxTabs; ++tab)
     {
         for (int index = 0; index < 8; ++index)
         {
@@ -477,7 +479,9 @@ TEST (HarvexAudioProcessor, BuilderSlotsOfOneToEightNotesSurviveARestore)
         }
     }
     ASSERT_NE (restored.getSlot (0, 0)->getChord(), nullptr);
-    EXPECT_EQ (restored.getSlot (0, 0)->getChord()->getPitches (true), std::vector<int> ({41}));
+    EXPECT_EQ (restored.getSlot (0, 0)->getChord()->getPitches (true), std::vector<int> ({40}));
+    EXPECT_TRUE (restored.getSlot (6, 1)->isRest());
+    EXPECT_TRUE (restored.getSlot (7, 1)->isEmpty());
     EXPECT_EQ (restored.selectedTabNum.load(), 1);
     EXPECT_EQ (restored.isEditingTabNum.load(), 1);
     EXPECT_EQ (restored.isEditingIndex.load(), 2);

@@ -14,7 +14,7 @@ namespace harvex::test
 /**
     A whole session of the stress run with the editor open, its settings at their defaults, on the
     songs page of the first song set: each edit is followed by a click (press and release) on the
-    next chord tile of the row, every 25th by a paint of the whole editor, and once a second the
+    next chord tile of the row, the first and every 25th after it by a paint of the whole editor, and once a second the
     header's MIDI panic button is clicked.
 */
 class EditorStressSession
@@ -43,7 +43,16 @@ private:
         if (! songs.empty())
             browser.chordSetUUID = songs.begin()->second->uuid;
         editor.reset (dynamic_cast<DesktopEditor*> (processor.createEditorIfNeeded()));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        // The set's tiles arrive through the message loop; a slow build takes longer to show them.
+        for (int waited = 0; waited < 10000 && ! hasTiles(); waited += 20)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    bool hasTiles() const
+    {
+        auto* view = browser();
+        return view != nullptr && ! view->songPanel.row.getContainer().getChordItems().empty();
     }
 
     GrandBrowser* browser() const
@@ -73,7 +82,7 @@ private:
             }
         }
 
-        if (editor != nullptr && ++clicks % 25 == 0)
+        if (editor != nullptr && ++clicks % 25 == 1)
         {
             [[maybe_unused]] const auto picture = editor->createComponentSnapshot (editor->getLocalBounds());
             ++paints;

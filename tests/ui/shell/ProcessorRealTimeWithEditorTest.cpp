@@ -12,7 +12,9 @@ TEST (HarvexAudioProcessorRealTime, AWholeSessionWithTheEditorOpenAndClickedNeit
     const auto figures = harvex::test::runProcessorStress (2.5, true, 4, false, &editor.session);
 
     ASSERT_GT (figures.countedBlocks, 300u);
-    EXPECT_GT (editor.tileClicks, 100);
+    // A tile was there to click after every edit (slow builds make fewer edits, not fewer clicks).
+    ASSERT_GT (figures.edits, 0);
+    EXPECT_EQ (editor.tileClicks, figures.edits);
     EXPECT_GT (editor.paints, 0);
     EXPECT_GE (editor.panicClicks, 2);
     EXPECT_EQ (figures.allocations, 0u) << figures.allocatingBlocks << " of " << figures.countedBlocks
