@@ -694,7 +694,8 @@ namespace
     /** The path as JUCE's X11 drop hands it on: the bytes copied in unchecked. */
     juce::String asDropped (const std::string& path)
     {
-        return juce::String::fromUTF8 (path.data(), (int) path.size());
+        // fromUTF8 without its debug check, which JUCE's own drop trips on such names.
+        return juce::String (juce::CharPointer_UTF8 (path.data()), juce::CharPointer_UTF8 (path.data() + path.size()));
     }
 
     // Latin-1 names, common on Linux file systems, that JUCE's drop passes on as broken UTF-8:
