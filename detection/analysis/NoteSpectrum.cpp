@@ -48,7 +48,7 @@ void NoteSpectrum::followTuning (const std::vector<float>& magnitudes)
     }
 
     const auto norm = std::hypot (re, im);
-    if (norm <= 0.0)
+    if (! (norm > 0.0) || ! std::isfinite (norm))
         return;
 
     // About two seconds at 21.5 frames a second.
