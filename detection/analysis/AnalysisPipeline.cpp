@@ -165,8 +165,7 @@ bool AnalysisPipeline::processStep()
         if (silent)
         {
             // The window keeps the newest audio, so that a chord after the silence is heard whole.
-            std::move (history.begin() + FrameCutter::hopSize, history.end(), history.begin());
-            std::copy (frame.end() - FrameCutter::hopSize, frame.end(), history.end() - FrameCutter::hopSize);
+            slide (frame);
         }
         else
         {
@@ -207,11 +206,20 @@ bool AnalysisPipeline::isSilent()
     return silent;
 }
 
+void AnalysisPipeline::slide (const std::vector<float>& frame)
+{
+    // The window slides by one hop: the frame's second half is the audio that is new. A sample
+    // that is not a number (a broken file, a host's glitch) counts as silence, so that nothing
+    // downstream ever reads one.
+    std::move (history.begin() + FrameCutter::hopSize, history.end(), history.begin());
+    auto out = history.end() - FrameCutter::hopSize;
+    for (auto in = frame.end() - FrameCutter::hopSize; in != frame.end(); ++in, ++out)
+        *out = std::isfinite (*in) ? *in : 0.0f;
+}
+
 void AnalysisPipeline::analyseHop (const std::vector<float>& frame)
 {
-    // The window slides by one hop: the frame's second half is the audio that is new.
-    std::move (history.begin() + FrameCutter::hopSize, history.end(), history.begin());
-    std::copy (frame.end() - FrameCutter::hopSize, frame.end(), history.end() - FrameCutter::hopSize);
+    slide (frame);
 
     // The first hops of a sound after silence hold only its onset, at the window's faint end,
     // where an abrupt start spreads over every bin: they name nothing.

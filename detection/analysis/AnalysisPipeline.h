@@ -110,6 +110,7 @@ public:
 
 private:
     void applyPendingRate();
+    void slide (const std::vector<float>& frame);
     void analyseHop (const std::vector<float>& frame);
     void follow (const ChordDecoder::Decision& decision);
     void record();

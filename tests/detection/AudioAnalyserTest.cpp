@@ -363,8 +363,9 @@ TEST_F (AudioAnalyserTest, AudioDetectionSwitchedOffKeepsBothLabelsOffWhileTheHo
         {
             analyser.processAudio (audio.data() + start, 256);
             manager.seconds = manager.seconds.load() + 256.0f / 48000.0f;
+            // Well ahead of real time, but slow enough for a busy worker to keep the ring from overflowing.
             if (paced && start % 4096 == 0)
-                juce::Thread::sleep (1);
+                juce::Thread::sleep (5);
         }
     };
 
@@ -391,8 +392,11 @@ TEST_F (AudioAnalyserTest, AudioDetectionSwitchedOffKeepsBothLabelsOffWhileTheHo
     }
     EXPECT_EQ (seen, juce::StringArray ("- OFF -")) << seen.joinIntoString (" | ");
 
+    // Switched on, the worker starts afresh at its next wake, emptying the ring: a host's audio
+    // arrives after that, so the test's does too.
     analyser.toggleAudioAnalysis();
     EXPECT_EQ (audioChord.getText(), "-");
+    juce::Thread::sleep (300);
     feed (chord, true);
     for (int i = 0; i < 250 && audioChord.getText() != "D min"; ++i)
         juce::Thread::sleep (20);

@@ -85,7 +85,7 @@ WAVEFORMS = ["sine", "saw", "square"]
 BEAT = 0.5
 LEAD_IN = 0.5
 TAIL = 1.0
-GENERATED = 96
+GENERATED = 160
 SLICE = {"dev": 12, "held": 12}
 RATES = [44100, 48000, 96000]
 # Real pieces are cut to their first seconds; the abcmidi examples that only show tunings are left out.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace harvex;
 using namespace harvex::testing;
 
@@ -148,6 +150,19 @@ TEST_F (AnalysisPipelineTest, SuspensionsAreNamedAndRecorded)
         EXPECT_EQ (chordLabel(), c.label);
         EXPECT_EQ (target.chordNames(), juce::StringArray (c.label)) << target.chordNames().joinIntoString (",");
     }
+}
+
+// Samples that are not numbers count as silence: what comes after them is still named.
+TEST_F (AnalysisPipelineTest, SamplesThatAreNotNumbersNeverReachTheAnalysis)
+{
+    AnalysisPipeline pipeline (manager, analyser, target, true);
+    std::vector<float> audio;
+    appendTones (audio, triadWithBass (5, false), 0.5, 44100.0);
+    for (size_t i = 0; i < audio.size(); i += 7)
+        audio[i] = i % 2 == 0 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    appendTones (audio, triadWithBass (9, true), 1.5, 44100.0);
+    playLive (pipeline, audio);
+    EXPECT_EQ (chordLabel(), "A min");
 }
 
 TEST_F (AnalysisPipelineTest, TheFileSilenceLevelAdaptsToRunsOfSteps)
