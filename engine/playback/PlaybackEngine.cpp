@@ -47,21 +47,6 @@ juce::String getPlaybackSourceName (PlaybackSource source)
     return {};
 }
 
-PlaybackStopRequest playbackStopRequestFromName (const juce::String& name) noexcept
-{
-    if (name == "all")
-        return PlaybackStopRequest::all;
-    if (name == "stopBrowserAndScaleExplorer")
-        return PlaybackStopRequest::browserAndScaleExplorer;
-    if (name == "stopScaleExplorer")
-        return PlaybackStopRequest::scaleExplorer;
-    if (name == "stopBrowser")
-        return PlaybackStopRequest::browser;
-    if (name == "stopBuilder")
-        return PlaybackStopRequest::builder;
-    return PlaybackStopRequest::none;
-}
-
 //==============================================================================
 /** The audio thread's storage: large items and buffers, reserved once. */
 struct PlaybackEngine::Work
@@ -293,11 +278,6 @@ void PlaybackEngine::play (PlaybackSource newSource, ItemList newItems, OriginLi
 
         post (Message::playbackStarted);
     }
-}
-
-void PlaybackEngine::stop (const juce::String& requestName, bool noCut)
-{
-    stop (playbackStopRequestFromName (requestName), noCut);
 }
 
 void PlaybackEngine::stop (PlaybackStopRequest request, bool noCut)

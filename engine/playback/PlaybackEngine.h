@@ -46,8 +46,6 @@ enum class PlaybackStopRequest : int
 /** The names the views use: "browser", "scaleExplorer", "builder", "multi", "scale"; none for others. */
 PlaybackSource playbackSourceFromName (const juce::String& name) noexcept;
 juce::String getPlaybackSourceName (PlaybackSource source);
-/** "all", "stopBrowserAndScaleExplorer", "stopScaleExplorer", "stopBrowser", "stopBuilder". */
-PlaybackStopRequest playbackStopRequestFromName (const juce::String& name) noexcept;
 
 /**
     Plays sequences of chords in tempo (a view's list, the scale's notes, the builder's progression
@@ -95,7 +93,6 @@ public:
     const void* getPlaybackChordItem() const noexcept { return playbackChordItem.load(); }
     /** Ends the sequence when the request fits the source; noCut lets the pending events play out. */
     void stop (PlaybackStopRequest request, bool noCut);
-    void stop (const juce::String& requestName, bool noCut);
 
     /** Audio thread, first step of the callback; a null play head changes nothing. */
     void syncWithHost (juce::AudioPlayHead* playHead) noexcept;

@@ -87,7 +87,7 @@ TEST (TsanPlaybackEngine, PlayAndStopWhileTheAudioThreadSyncsAndAdvances)
                                        std::make_shared<harvex::PlayableItem> (std::vector<int>{62, 65}, 0.7f)});
         else if (i % 3 == 1)
             playback.play ("builder", {});
-        playback.stop (i % 2 == 0 ? "all" : "stopBrowser", i % 5 == 0);
+        playback.stop (i % 2 == 0 ? harvex::PlaybackStopRequest::all : harvex::PlaybackStopRequest::browser, i % 5 == 0);
         playback.timerCallback();
         playback.deliverMessages();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
