@@ -654,7 +654,7 @@ std::vector<ChordPtr> HarmonyEngine::getMediants (const ConstChordPtr& chord, in
     return mediantsCache.emplace (key, std::move (mediants)).first->second;
 }
 
-std::vector<std::vector<ChordPtr>> HarmonyEngine::getModalInterchangeChords (const ScalePtr& scale, int shape)
+std::vector<HarmonyEngine::ModalInterchangeMode> HarmonyEngine::getModalInterchangeModes (const ScalePtr& scale)
 {
     if (scale == nullptr)
         return {};
@@ -675,25 +675,34 @@ std::vector<std::vector<ChordPtr>> HarmonyEngine::getModalInterchangeChords (con
         current = scale->getName();
     }
 
-    const auto octave = currentPlaybackOctave();
-    std::vector<std::vector<ChordPtr>> rows;
+    std::vector<ModalInterchangeMode> modes;
     size_t insertAt = 0;
 
     for (const auto& [degree, mode] : getModesOfParentScale (type->parentScale))
     {
-        const auto name1 = spelled + " " + mode->name;
-        const auto name2 = root->name + " " + mode->name;
-        const auto modeScale = getScaleByName (name2);
+        const auto plain = root->name + " " + mode->name;
+        auto modeScale = getScaleByName (plain);
 
         if (modeScale == nullptr)
             continue;
 
-        if (name1 == current || name2 == current)
+        // The scale's own mode goes first; the modes after it in the family follow it, then the ones before.
+        if (spelled + " " + mode->name == current || plain == current)
             insertAt = 0;
 
-        rows.insert (rows.begin() + (std::ptrdiff_t) insertAt, modeScale->getDiatonicChords (shape, octave));
-        ++insertAt;
+        modes.insert (modes.begin() + (std::ptrdiff_t) insertAt++, {std::move (modeScale), mode->modDisplayName});
     }
+
+    return modes;
+}
+
+std::vector<std::vector<ChordPtr>> HarmonyEngine::getModalInterchangeChords (const ScalePtr& scale, int shape)
+{
+    const auto octave = currentPlaybackOctave();
+    std::vector<std::vector<ChordPtr>> rows;
+
+    for (const auto& mode : getModalInterchangeModes (scale))
+        rows.push_back (mode.scale->getDiatonicChords (shape, octave));
 
     return rows;
 }

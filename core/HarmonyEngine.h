@@ -90,6 +90,17 @@ public:
         and a major third above the chord's root; cached by chord name and octave. */
     std::vector<ChordPtr> getMediants (const ConstChordPtr& chord, int octave);
 
+    /** A mode of the scale's family on its root, with its title. */
+    struct ModalInterchangeMode
+    {
+        ScalePtr scale;
+        juce::String title;
+    };
+
+    /** The modes of the scale's family on its root in the rows' order, its own mode first: what the chords and
+        the screen's titles both walk. */
+    static std::vector<ModalInterchangeMode> getModalInterchangeModes (const ScalePtr& scale);
+
     /** The diatonic chords of every mode of the scale's family on its root, its own mode first. */
     std::vector<std::vector<ChordPtr>> getModalInterchangeChords (const ScalePtr& scale, int shape);
 

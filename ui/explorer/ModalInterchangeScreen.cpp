@@ -10,34 +10,11 @@ namespace harvex
 
 juce::StringArray getModalInterchangeTitles (const ScalePtr& scale)
 {
-    if (scale == nullptr)
-        return {};
-
-    NotePtr root;
-    ScaleTypePtr type;
-    juce::String spelled, current;
-    {
-        const juce::ScopedLock sl (scale->getLock());
-        root = scale->getRootNote();
-        type = scale->getScaleType();
-        if (root == nullptr || type == nullptr)
-            return {};
-        spelled = scale->getSpelledNoteName (root->pitchClass);
-        current = scale->getName();
-    }
-
-    // The same walk as the harmony engine's rows, so that each title stands beside its row.
     juce::StringArray titles;
-    int insertAt = 0;
-    for (const auto& [degree, mode] : getModesOfParentScale (type->parentScale))
-    {
-        const auto plain = root->name + " " + mode->name;
-        if (getScaleByName (plain) == nullptr)
-            continue;
-        if (spelled + " " + mode->name == current || plain == current)
-            insertAt = 0;
-        titles.insert (insertAt++, mode->modDisplayName);
-    }
+
+    for (const auto& mode : HarmonyEngine::getModalInterchangeModes (scale))
+        titles.add (mode.title);
+
     return titles;
 }
 
