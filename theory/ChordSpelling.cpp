@@ -44,13 +44,6 @@ namespace
         return token.retainCharacters ("0123456789").getIntValue();
     }
 
-    int semitonesOfToken (const juce::String& token)
-    {
-        const auto& table = semitonesBySpelling();
-        const auto it = table.find (token);
-        return it != table.end() ? it->second : 0;
-    }
-
     int rootPitchClassOf (const Chord& chord)
     {
         const auto& root = chord.getRoot();

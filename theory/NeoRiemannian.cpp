@@ -25,13 +25,6 @@ namespace
         return token == "b5" || token == "5" || token == "#5";
     }
 
-    int semitonesOfToken (const juce::String& token)
-    {
-        const auto& table = semitonesBySpelling();
-        const auto it = table.find (token);
-        return it != table.end() ? it->second : 0;
-    }
-
     int rootPitchClassOf (const Chord& chord)
     {
         const auto& root = chord.getRoot();

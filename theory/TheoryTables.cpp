@@ -59,6 +59,13 @@ const std::map<juce::String, int>& semitonesBySpelling()
     return table;
 }
 
+int semitonesOfToken (const juce::String& token)
+{
+    const auto& table = semitonesBySpelling();
+    const auto it = table.find (token);
+    return it != table.end() ? it->second : 0;
+}
+
 const std::map<int, juce::String>& toneNameBySemitones()
 {
     static const std::map<int, juce::String> table = []

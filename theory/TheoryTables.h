@@ -21,6 +21,8 @@ const juce::StringArray& intervalNames();
 const std::map<juce::String, juce::StringArray>& commonToneNumerals();
 /** Formula token to semitones above the root. */
 const std::map<juce::String, int>& semitonesBySpelling();
+/** A formula token's semitones above the root, 0 for a token the table does not know. */
+int semitonesOfToken (const juce::String& token);
 /** Semitones above the root to the tone name used when naming a chord built from pitches. */
 const std::map<int, juce::String>& toneNameBySemitones();
 
