@@ -32,15 +32,9 @@ cmake --build "$build" --parallel "${HARVEX_JOBS:-$(nproc)}" --target "${targets
 # X server when there is no display, as scripts/test.sh does.
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    for n in $(seq 141 189); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-    done
-    Xvfb "$display" -noreset -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY="$display"
-    for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-    xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
-    xprop -root -f WM_STATE 32c -set WM_STATE 0
+    source scripts/xvfb.sh
+    start_xvfb 141 189
+    export DISPLAY="$xvfb_display"
 fi
 
 # Seeds: the XML fixtures for every XML reader, wrapped as host chunks for the chunk reader;

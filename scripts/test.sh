@@ -34,37 +34,24 @@ fi
 cmake --build "$build" --parallel "$(nproc)"
 
 # Tests that put a window on the desktop run on a private headless X server.
-xvfb_pid=""
+main_pid=""
 plain_pid=""
 cleanup()
 {
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    [ -z "$main_pid" ] || kill "$main_pid" 2>/dev/null || true
     [ -z "$plain_pid" ] || kill "$plain_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-    done
-    Xvfb "$display" -noreset -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY="$display"
-    for _ in $(seq 50); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-    # Without a window manager these atoms do not exist, and JUCE aborts with BadAtom.
-    xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
-    xprop -root -f WM_STATE 32c -set WM_STATE 0
-
+    source scripts/xvfb.sh
+    start_xvfb 90 140
+    main_pid=$xvfb_pid
+    export DISPLAY="$xvfb_display"
     # A second server without GLX, as a minimal or remote X session is: the host tests labelled
     # "no-glx" open the editor there.
-    for n in $(seq 141 160); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { plain=":$n"; break; }
-    done
-    Xvfb "$plain" -noreset -nolisten tcp -extension GLX -screen 0 1920x1080x24 >/dev/null 2>&1 &
-    plain_pid=$!
-    for _ in $(seq 50); do DISPLAY="$plain" xprop -root >/dev/null 2>&1 && break; sleep 0.1; done
-    DISPLAY="$plain" xprop -root -f WM_PROTOCOLS 32a -set WM_PROTOCOLS WM_DELETE_WINDOW
-    DISPLAY="$plain" xprop -root -f WM_STATE 32c -set WM_STATE 0
-    export HARVEX_DISPLAY_WITHOUT_GLX="$plain"
+    start_xvfb 141 160 -extension GLX
+    plain_pid=$xvfb_pid
+    export HARVEX_DISPLAY_WITHOUT_GLX="$xvfb_display"
 fi
 
 # HOME, the config folder and the temporary folder point at a scratch folder, so that tests never
