@@ -348,8 +348,8 @@ void Transformer::drainPreviewQueue() noexcept
     }
     numQueuedPreviews = 0;
 
-    // A bound key's preview plays as the key itself, velocity 0.7.
-    constexpr auto keyVelocity = (juce::uint8) (0.7f * 127.0f);
+    // A bound key's preview plays as the key itself, at velocity 0.7 of the full 1.
+    constexpr auto keyVelocity = 0.7f;
     for (int i = 0; i < numQueuedKeys; ++i)
     {
         const auto& entry = injectedKeyQueue[(size_t) i];

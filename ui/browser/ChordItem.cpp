@@ -230,6 +230,13 @@ bool ChordItem::isSinglePreview() const
            (! manager->getState().multiSelectModelState.isMultiPreview.get() && ! deferredPreview);
 }
 
+int ChordItem::getPreviewTab() const
+{
+    // A slot previews with its own pattern's settings, whichever pattern is listed or selected.
+    auto* holder = findHolder();
+    return holder != nullptr ? holder->getHolderTab() : -1;
+}
+
 PlayableItem ChordItem::makePreviewItem() const
 {
     if (locationType == ChordItemLocation::detected && sourceItem != nullptr && ! sourceItem->getNotes().empty())
@@ -282,7 +289,7 @@ void ChordItem::startPreview()
 
     if (isSinglePreview())
     {
-        manager->getTransformer().startPreview (makePreviewItem(), locationType, index, -1);
+        manager->getTransformer().startPreview (makePreviewItem(), locationType, index, getPreviewTab());
         return;
     }
 
@@ -310,7 +317,7 @@ void ChordItem::stopPreview()
         return;
 
     if (isSinglePreview())
-        manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, -1);
+        manager->getTransformer().stopPreview (makePreviewItem(), locationType, index, getPreviewTab());
 
     // The preview voices a copy of the chord, so nothing is restored here: the chord is shared
     // with its owner (a slot, a chord set) and is never written by the tile.

@@ -141,6 +141,7 @@ public:
     void openChordEditor();
     /** The nearest holder among the tile's parents, or null. */
     SlotTileHolder* findHolder() const;
+    int getPreviewTab() const;
 
     /** The lit rule the instance's TileLightPoll runs, run at once (tests drive it without waiting). */
     void updateLit();

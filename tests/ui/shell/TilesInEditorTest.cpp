@@ -512,6 +512,129 @@ namespace
         processor.releaseResources();
     }
 
+    // With patterns listed and bound, each press of a slot tile sounds, with its own pattern's
+    // performance: the second pattern arpeggiates, the first plays its chord at once.
+    TEST_F (TilesInEditor, ASlotTilePreviewPlaysItsPatternsPerformanceAtEveryPress)
+    {
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        const auto block = [&]
+        {
+            juce::MidiBuffer midi;
+            processor.processBlock (buffer, midi);
+            return midi;
+        };
+
+        auto& progression = hub.getProgressionModel();
+        progression.insertChordsAt ({chord ("C maj"), chord ("A min")}, 0, true);
+        progression.addNewTab (true);
+        progression.addSlotsFromMultiSelect ({chord ("G maj"), chord ("E min")}, 1, true);
+        // The second pattern's first slot plays an arpeggio of its own.
+        progression.setSlotGroupId (0, 1, 2);
+        progression.setSlotArp (0, 1, 13, 5, 25, 3);
+        ASSERT_TRUE (hub.getTransformer().getParametersForSlot (progression.getSlot (0, 1)).isArpOn);
+        progression.addTabToMulti (0);
+        progression.addTabToMulti (1);
+        pump();
+        hub.getMappingController().mapBuilderSelection();
+        pump();
+        block();
+        pump();
+        ASSERT_TRUE (progression.isMultiTabMode());
+        ASSERT_TRUE (state.mappingState.isMapped.get());
+        ASSERT_EQ (state.mappingState.source.get(), ChordItemLocation::slot);
+
+        // The note-ons of each block while the tile is held, then whether all stopped after.
+        struct Heard
+        {
+            std::vector<std::vector<int>> onsPerBlock;
+            int hanging = 0;
+        };
+        const auto press = [&] (ChordItem* tile)
+        {
+            Heard heard;
+            EXPECT_NE (tile, nullptr);
+            if (tile == nullptr)
+                return heard;
+            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {},
+                                      juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, tile, tile,
+                                      {}, {}, {}, 1, false);
+            std::map<int, int> sounding;
+            const auto take = [&] (const juce::MidiBuffer& midi, std::vector<int>* ons)
+            {
+                for (const auto meta : midi)
+                {
+                    const auto m = meta.getMessage();
+                    if (m.isNoteOn())
+                    {
+                        ++sounding[m.getNoteNumber()];
+                        if (ons != nullptr)
+                            ons->push_back (m.getNoteNumber());
+                    }
+                    else if (m.isNoteOff())
+                        --sounding[m.getNoteNumber()];
+                }
+            };
+            tile->mouseDown (e);
+            for (int b = 0; b < 40; ++b)
+            {
+                heard.onsPerBlock.emplace_back();
+                take (block(), &heard.onsPerBlock.back());
+            }
+            tile->mouseUp (e);
+            pump();
+            for (int b = 0; b < 8; ++b)
+                take (block(), nullptr);
+            for (const auto& [note, count] : sounding)
+                heard.hanging += count > 0 ? 1 : 0;
+            return heard;
+        };
+        const auto blocksWithOns = [] (const Heard& h)
+        {
+            int n = 0;
+            for (const auto& ons : h.onsPerBlock)
+                n += ons.empty() ? 0 : 1;
+            return n;
+        };
+
+        // Each pattern's slot tile in turn, selected as a user does, three rounds; with the keys
+        // bound the preview plays the bound key, without them the chord itself.
+        const auto pressBoth = [&]
+        {
+            for (int round = 0; round < 3; ++round)
+            {
+                SCOPED_TRACE (round);
+                progression.selectTab (1);
+                pump();
+                const auto arpeggiated = press (slotTile (1, 0));
+                EXPECT_GT (blocksWithOns (arpeggiated), 1) << "the second pattern's arpeggio";
+                EXPECT_EQ (arpeggiated.hanging, 0);
+
+                progression.selectTab (0);
+                pump();
+                const auto plain = press (slotTile (0, 0));
+                EXPECT_EQ (blocksWithOns (plain), 1) << "the first pattern's chord at once";
+                ASSERT_FALSE (plain.onsPerBlock.empty());
+                EXPECT_EQ (plain.onsPerBlock[0].size(), 3u);
+                EXPECT_EQ (plain.hanging, 0);
+            }
+        };
+
+        pressBoth();
+        hub.getMappingController().unmapAll();
+        pump();
+        block();
+        ASSERT_FALSE (state.mappingState.isMapped.get());
+        ASSERT_TRUE (progression.isMultiTabMode());
+        {
+            SCOPED_TRACE ("unbound");
+            pressBoth();
+        }
+
+        processor.releaseResources();
+    }
+
     // Bound to the detect page, a note tile lights while its item's key is held; with the
     // progression tool open, slots and the tool's first row light for each other's keys.
     TEST_F (DisplayTilesInEditor, MappedNoteTilesAndTheProgressionToolsRowLightForHeldKeys)
