@@ -24,13 +24,13 @@ OptionSetting::OptionSetting (HarvexManager* m, harvex_settings_data::SettingCom
 
 void OptionSetting::paint (juce::Graphics& g)
 {
-    settingrow::paintLabel (g, *this, choices.name, settingrow::optionLabelWidth);
+    settingrow::paintLabel (g, *this, choices.name, settingrow::optionLabelWidth, selector.getX());
 }
 
 void OptionSetting::resized()
 {
     defaultButton.setBounds (settingrow::defaultButtonBounds (getWidth(), getHeight()));
-    selector.setBounds (settingrow::selectorBounds (getWidth(), getHeight(), settingrow::optionSelectorWidth));
+    selector.setBounds (settingrow::selectorBounds (getWidth(), getHeight(), settingrow::selectorWidth));
 }
 
 void OptionSetting::choiceChanged()

@@ -32,7 +32,7 @@ int ReadOnceSettingRow::selectedPosition (size_t numChoices) const
 
 void ReadOnceSettingRow::paint (juce::Graphics& g)
 {
-    settingrow::paintLabel (g, *this, label, labelWidth);
+    settingrow::paintLabel (g, *this, label, labelWidth, selector.getX());
 }
 
 void ReadOnceSettingRow::resized()
@@ -40,7 +40,7 @@ void ReadOnceSettingRow::resized()
     if (defaultButton != nullptr)
         defaultButton->setBounds (settingrow::defaultButtonBounds (getWidth(), getHeight()));
 
-    selector.setBounds (settingrow::selectorBounds (getWidth(), getHeight(), settingrow::optionSelectorWidth));
+    selector.setBounds (settingrow::selectorBounds (getWidth(), getHeight(), settingrow::selectorWidth));
 }
 
 } // namespace harvex

@@ -14,9 +14,8 @@ namespace settingrow
     constexpr int narrowLabelWidth = 120;
     constexpr int optionLabelWidth = 140;
 
-    /** Selector widths: the ON/OFF rows and every other selector row. */
-    constexpr int onOffSelectorWidth = 72;
-    constexpr int optionSelectorWidth = 105;
+    /** Every selector row shares one selector width, so the arrows line up from row to row. */
+    constexpr int selectorWidth = 105;
 
     constexpr int defaultButtonWidth = 64;
     constexpr int simpleButtonWidth = 105;
@@ -24,11 +23,19 @@ namespace settingrow
     /** Draws the row's label at its left edge, never wider than labelWidth, with an ellipsis. */
     void paintLabel (juce::Graphics&, juce::Component& row, const juce::String& label, int labelWidth);
 
+    /** As paintLabel, but the label also ends 3 px before the control at controlX; a label too long
+        for that wraps onto a second line (each line shortened with an ellipsis if still too long).
+        A controlX of 0 or less (a control squeezed to nothing) sets no limit. */
+    void paintLabel (juce::Graphics&, juce::Component& row, const juce::String& label, int labelWidth, int controlX);
+
+    /** The lines a label takes in that width: one when it fits, else two at a word boundary. */
+    juce::StringArray labelLines (const juce::String& label, const juce::Font&, float width);
+
     /** The set-as-default button's bounds in a row of that size. */
     juce::Rectangle<int> defaultButtonBounds (int width, int height);
 
-    /** The selector's bounds: right edge 1 px left of the button, at most selectorWidth wide. */
-    juce::Rectangle<int> selectorBounds (int width, int height, int selectorWidth);
+    /** The selector's bounds: right edge 1 px left of the button, at most maxWidth wide. */
+    juce::Rectangle<int> selectorBounds (int width, int height, int maxWidth);
 
     /** The selector's font, tooltips and items (ids 1..n in list order). */
     void setUpSelector (HarvexSelector2&, const std::vector<juce::String>& labels, const juce::String& displayTip,

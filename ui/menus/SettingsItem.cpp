@@ -29,13 +29,13 @@ SettingsItem::SettingsItem (HarvexManager* m, harvex_settings_data::SettingCombo
 
 void SettingsItem::paint (juce::Graphics& g)
 {
-    settingrow::paintLabel (g, *this, choices.name, settingrow::narrowLabelWidth);
+    settingrow::paintLabel (g, *this, choices.name, settingrow::narrowLabelWidth, selector.getX());
 }
 
 void SettingsItem::resized()
 {
     defaultButton.setBounds (settingrow::defaultButtonBounds (getWidth(), getHeight()));
-    selector.setBounds (settingrow::selectorBounds (getWidth(), getHeight(), settingrow::onOffSelectorWidth));
+    selector.setBounds (settingrow::selectorBounds (getWidth(), getHeight(), settingrow::selectorWidth));
 }
 
 void SettingsItem::choiceChanged()

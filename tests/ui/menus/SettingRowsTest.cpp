@@ -3,6 +3,7 @@
 #include "ui/menus/SettingRowFrame.h"
 #include "ui/menus/SettingsItem.h"
 #include "ui/menus/SettingsSimpleButton.h"
+#include "ui/shell/kit/Fonts.h"
 
 namespace harvex::test
 {
@@ -171,9 +172,11 @@ namespace
             juce::Rectangle<int> onOff, option, button;
         };
 
+        // ON/OFF and option selectors share one width, so their arrows line up from row to row.
         const Case cases[] = {
-            {300, {163, 0, 72, 20}, {130, 0, 105, 20}, {236, 0, 64, 20}},
-            {150, {13, 0, 72, 20}, {0, 0, 85, 20}, {86, 0, 64, 20}},
+            {300, {130, 0, 105, 20}, {130, 0, 105, 20}, {236, 0, 64, 20}},
+            {260, {90, 0, 105, 20}, {90, 0, 105, 20}, {196, 0, 64, 20}},
+            {150, {0, 0, 85, 20}, {0, 0, 85, 20}, {86, 0, 64, 20}},
             {66, {0, 0, 1, 20}, {0, 0, 1, 20}, {2, 0, 64, 20}},
             {65, {0, 0, 0, 20}, {0, 0, 0, 20}, {1, 0, 64, 20}},
             {40, {0, 0, 0, 20}, {0, 0, 0, 20}, {0, 0, 40, 20}},
@@ -225,6 +228,41 @@ namespace
         EXPECT_EQ (paintOf (option).allText(), "Perform Mode");
         simple.setBounds (0, 0, 600, 24);
         EXPECT_FALSE (paintOf (simple).allText().contains ("Besides"));
+    }
+
+    TEST_F (SettingRowsTest, ALongLabelWrapsOntoTwoLinesThatEndBeforeTheSelector)
+    {
+        // The menu's own row width: the selector starts at 90, under where a long label would run.
+        auto tooltips = tooltipsRow();
+        SettingsItem daw (
+            &manager, schema.dawSync, state.triggerState.externalPlayback, "", [] {}, [] {});
+
+        for (auto* row : {static_cast<juce::Component*> (tooltips.get()), static_cast<juce::Component*> (&daw)})
+            row->setBounds (0, 0, 260, 25);
+
+        const auto tooltipRuns = paintOf (*tooltips).textRuns();
+        ASSERT_EQ (tooltipRuns.size(), 2u);
+        EXPECT_EQ (tooltipRuns[0].text + " " + tooltipRuns[1].text, "Tooltips On Mouse Hover"); // whole, no ellipsis
+        EXPECT_LT (tooltipRuns[0].box.getCentreY(), tooltipRuns[1].box.getCentreY());
+
+        for (const auto& run : tooltipRuns)
+        {
+            EXPECT_LE (run.box.getRight(), (float) tooltips->selector.getX() - 3.0f) << run.text;
+            EXPECT_FALSE (run.cut) << run.text;
+        }
+
+        // A short label stays on one line.
+        EXPECT_EQ (paintOf (daw).textRuns().size(), 1u);
+        EXPECT_EQ (paintOf (daw).allText(), "Daw Sync");
+        EXPECT_EQ (daw.selector.previousButton.getScreenX() - daw.getScreenX(),
+                   tooltips->selector.previousButton.getScreenX() - tooltips->getScreenX());
+
+        // The split itself: words kept whole, a word too long for a line left for the ellipsis.
+        const auto font = getRegularFont (12.0f);
+        EXPECT_EQ (settingrow::labelLines ("Daw Sync", font, 84.0f), juce::StringArray ("Daw Sync"));
+        EXPECT_EQ (settingrow::labelLines ("Supercalifragilistic", font, 30.0f).size(), 1);
+        EXPECT_EQ (settingrow::labelLines ("Supercalifragilistic Word", font, 30.0f),
+                   juce::StringArray ("Supercalifragilistic", "Word"));
     }
 
     TEST_F (SettingRowsTest, AButtonRowRunsItsActionFromItsRightEdge)
