@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -239,4 +240,78 @@ TEST (PluginHostEditor, AudioEffectDetectsTheTracksChordAndBuildsWithItAcrossARe
 
     editor.reset();
     restored->releaseResources();
+}
+
+// Audio detection switched off by the header's AUDIO button stays off while the track plays on: both
+// audio labels keep "- OFF -" until the button switches it on again, and then they name the chord.
+TEST (PluginHostEditor, AudioDetectionSwitchedOffInTheHeaderStaysOffWhileTheTrackPlays)
+{
+    const QuietSettings quiet;
+    auto plugin = loadPrepared (effectBundle, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    const ClickingDisplay xServer;
+    ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
+    auto* display = xServer.get();
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    const auto origin = showUntilMapped (*editor, display);
+    // The header's AUDIO button, and its row of the notes and chord labels.
+    const juce::Point<int> audioButton{145, 38};
+    const juce::Rectangle<int> audioLabels{166, 30, 344, 16};
+    const auto labels = [&] { return screenImage (display, audioLabels + origin); };
+
+    const auto track = chordTrack ({36, 60, 64, 67}, 0.2, 2.5, 0.5);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    // Plays the track at about real time for the worker; atBlock runs before each block.
+    const auto play = [&] (const std::function<void (int)>& atBlock)
+    {
+        for (size_t start = 0; start + blockSize <= track.size(); start += blockSize)
+        {
+            atBlock ((int) (start / blockSize));
+            buffer.copyFrom (0, 0, track.data() + start, blockSize);
+            buffer.copyFrom (1, 0, track.data() + start, blockSize);
+            juce::MidiBuffer midi;
+            plugin->processBlock (buffer, midi);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+    };
+    const auto clickAudio = [&] { fakeClickAt (display, origin, audioButton.x, audioButton.y, true); };
+
+    // The chord's last second sounds from block lateInChord on: the labels name it there.
+    const auto middle = (int) (track.size() / blockSize / 2), lateInChord = (int) (1.5 * rate / blockSize);
+    const auto idle = labels();
+    juce::Image named;
+    play (
+        [&] (int block)
+        {
+            if (block == lateInChord)
+                named = labels();
+        });
+    ASSERT_GT (differingShare (named, idle), 0.01) << "the chord is named";
+
+    // Switched off in the middle of the chord, with its audio still on the way to the worker.
+    juce::Image off;
+    play (
+        [&] (int block)
+        {
+            if (block == middle)
+                clickAudio();
+            if (block == middle + 10)
+                off = labels();
+        });
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1000);
+    EXPECT_GT (differingShare (off, idle), 0.005) << "the labels read OFF";
+    EXPECT_GT (differingShare (off, named), 0.005) << "the labels read OFF";
+    EXPECT_LT (differingShare (labels(), off), 0.002) << "the labels stay OFF after the track has played on";
+
+    clickAudio();
+    juce::Image again;
+    play (
+        [&] (int block)
+        {
+            if (block == lateInChord)
+                again = labels();
+        });
+    EXPECT_LT (differingShare (again, named), 0.002) << "switched on again, the chord is named";
 }
