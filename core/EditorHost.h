@@ -13,13 +13,23 @@ namespace harvex
     implements it, and the hub finds it through the processor's active editor each time. Every
     call returns false (or does nothing) while the editor has no main view. Message thread only.
 */
+/** Where the main view puts a popup: over the whole view, over the view from below the header to the builder, over
+    the view from below the keyboard to the builder, or where the popup's own bounds say. */
+enum class PopupPlacement
+{
+    wholeView,
+    belowHeader,
+    belowKeyboard,
+    ownBounds
+};
+
 class EditorHost
 {
 public:
     virtual ~EditorHost() = default;
 
     /** Takes the popup over and shows it; false, with the popup untouched, without a main view. */
-    virtual bool showPopup (std::unique_ptr<juce::Component>& popup, const juce::String& mode) = 0;
+    virtual bool showPopup (std::unique_ptr<juce::Component>& popup, PopupPlacement placement) = 0;
     virtual void closePopup() = 0;
 
     /** Asks a yes/no question in a confirmation popup; onYes runs only after YES. False without a

@@ -549,10 +549,10 @@ void HarvexManager::closePopup()
         host->closePopup();
 }
 
-void HarvexManager::showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode)
+void HarvexManager::showPopup (std::unique_ptr<juce::Component> popup, PopupPlacement placement)
 {
     if (auto* host = findEditorHost())
-        if (host->showPopup (popup, mode))
+        if (host->showPopup (popup, placement))
             return;
 
     popup.reset();

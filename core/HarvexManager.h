@@ -236,7 +236,7 @@ public:
 
     /** Hands the popup to the open editor's main view, which then owns it. Without a view the popup
         is deleted at once. */
-    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode);
+    void showPopup (std::unique_ptr<juce::Component> popup, PopupPlacement placement);
 
     //==============================================================================
     /** Queues a message for the user; a text already waiting in the queue is dropped. */

@@ -429,7 +429,7 @@ TEST_F (HubTest, EditorRequestsWithoutAnEditor)
     CapturedLog log;
     bool deleted = false;
 
-    hub.showPopup (std::make_unique<Popup> (deleted), "popup");
+    hub.showPopup (std::make_unique<Popup> (deleted), harvex::PopupPlacement::wholeView);
     EXPECT_TRUE (deleted);
     EXPECT_TRUE (log.lines.contains ("Could not find UI to add popup."));
 

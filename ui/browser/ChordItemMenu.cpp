@@ -334,7 +334,7 @@ void ChordItem::askForParallelHarmony()
     manager->showPopup (std::make_unique<ConfirmPopup> (
                             "This will clear your current progression. Continue ?",
                             [hub, copy] { fillWithParallelHarmony (*hub, *copy); }, std::function<void()>()),
-                        "popup");
+                        PopupPlacement::wholeView);
 }
 
 void ChordItem::showContextMenu()

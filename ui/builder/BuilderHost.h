@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EditorHost.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -16,7 +18,7 @@ public:
 
     virtual void setChordEditorOpen (bool open) = 0;
     virtual void toggleModulationExplorer (bool forceOpen) = 0;
-    virtual void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) = 0;
+    virtual void showPopup (std::unique_ptr<juce::Component> popup, PopupPlacement placement) = 0;
     virtual void closePopup() = 0;
     /** The multi-selection's toolbar, which the open matrix and pads cover; none by default. */
     virtual juce::Component* getMultiSelectToolbar() const { return nullptr; }

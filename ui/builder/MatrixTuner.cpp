@@ -148,7 +148,7 @@ std::vector<TunerListBase*> MatrixTuner::lists()
 void MatrixTuner::askToReset (const juce::String& question, std::function<void()> reset)
 {
     if (auto* host = findParentComponentOfClass<BuilderHost>())
-        host->showPopup (std::make_unique<ConfirmPopup> (question, std::move (reset), [] {}), "popup");
+        host->showPopup (std::make_unique<ConfirmPopup> (question, std::move (reset), [] {}), PopupPlacement::wholeView);
 }
 
 void MatrixTuner::actionListenerCallback (const juce::String& message)

@@ -288,7 +288,7 @@ void ProgressionBuilder2::showSavePopup()
     if (auto popup = makeSavePopup())
     {
         auto* shown = popup.get();
-        host->showPopup (std::move (popup), "popup");
+        host->showPopup (std::move (popup), PopupPlacement::wholeView);
         shown->grabKeyboardFocus();
     }
 }

@@ -502,7 +502,7 @@ void SettingsMenu::soundsFolderChosen (const juce::File& folder)
 //==============================================================================
 void SettingsMenu::askToClearState()
 {
-    manager.showPopup (makeClearStateConfirmation (manager), "popup");
+    manager.showPopup (makeClearStateConfirmation (manager), PopupPlacement::wholeView);
 }
 
 void SettingsMenu::syncWithOtherSessions()

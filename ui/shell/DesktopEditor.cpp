@@ -447,12 +447,12 @@ void DesktopEditor::filesDropped (const juce::StringArray& files, int, int)
 }
 
 //==============================================================================
-bool DesktopEditor::showPopup (std::unique_ptr<juce::Component>& popup, const juce::String& mode)
+bool DesktopEditor::showPopup (std::unique_ptr<juce::Component>& popup, PopupPlacement placement)
 {
     if (mainView == nullptr)
         return false;
 
-    mainView->showPopup (std::move (popup), mode);
+    mainView->showPopup (std::move (popup), placement);
     return true;
 }
 
@@ -467,7 +467,7 @@ bool DesktopEditor::confirm (const juce::String& message, std::function<void()> 
     if (mainView == nullptr)
         return false;
 
-    mainView->showPopup (std::make_unique<ConfirmPopup> (message, std::move (onYes), std::function<void()>()), "popup");
+    mainView->showPopup (std::make_unique<ConfirmPopup> (message, std::move (onYes), std::function<void()>()), PopupPlacement::wholeView);
     return true;
 }
 

@@ -137,7 +137,7 @@ public:
     void setMaskDisabled (bool disabled) override;
 
     //==============================================================================
-    bool showPopup (std::unique_ptr<juce::Component>& popup, const juce::String& mode) override;
+    bool showPopup (std::unique_ptr<juce::Component>& popup, PopupPlacement placement) override;
     void closePopup() override;
     bool confirm (const juce::String& message, std::function<void()> onYes) override;
     bool canShowNotifications() override;

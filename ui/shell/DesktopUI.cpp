@@ -698,7 +698,7 @@ void DesktopUI::setInstrumentsMidiChannel()
 }
 
 //==============================================================================
-void DesktopUI::showPopup (std::unique_ptr<juce::Component> newPopup, const juce::String& mode)
+void DesktopUI::showPopup (std::unique_ptr<juce::Component> newPopup, PopupPlacement placement)
 {
     if (newPopup == nullptr)
         return;
@@ -717,12 +717,20 @@ void DesktopUI::showPopup (std::unique_ptr<juce::Component> newPopup, const juce
     popup->toFront (false);
     popup->setAlpha (0.0f);
 
-    if (mode == "popup")
-        popup->setBounds (getLocalBounds());
-    else if (mode == "custom")
-        popup->setBounds (0, 47, 1000, 530);
-    else if (mode == "custom_with_keyboard")
-        popup->setBounds (overlayBounds);
+    switch (placement)
+    {
+        case PopupPlacement::wholeView:
+            popup->setBounds (getLocalBounds());
+            break;
+        case PopupPlacement::belowHeader:
+            popup->setBounds (0, 47, 1000, 530);
+            break;
+        case PopupPlacement::belowKeyboard:
+            popup->setBounds (overlayBounds);
+            break;
+        case PopupPlacement::ownBounds:
+            break;
+    }
 
     juce::Desktop::getInstance().getAnimator().fadeIn (popup.get(), popupFadeMs);
 }
@@ -769,7 +777,7 @@ void DesktopUI::toggleHelpPage()
         // Another popup on show gives way to the About box.
         auto fresh = std::make_unique<AboutPopup> (*manager);
         about = fresh.get();
-        showPopup (std::move (fresh), "popup");
+        showPopup (std::move (fresh), PopupPlacement::wholeView);
     }
 
     about->selectedPage = about->helpPage.pageIndex;
@@ -778,7 +786,7 @@ void DesktopUI::toggleHelpPage()
 
 void DesktopUI::showSyncPopup()
 {
-    showPopup (std::make_unique<SyncPopup> (*manager), "popup");
+    showPopup (std::make_unique<SyncPopup> (*manager), PopupPlacement::wholeView);
 }
 
 void DesktopUI::sideMenuShownOrHidden (bool showing)

@@ -114,7 +114,7 @@ public:
     void closeOpenModes();
 
     /** Takes the popup over and shows it in a mode's bounds; the popup on show before is deleted. */
-    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) override;
+    void showPopup (std::unique_ptr<juce::Component> popup, PopupPlacement placement) override;
     void closePopup() override;
     juce::Component* getPopup() const noexcept { return popup.get(); }
     juce::Component* getMultiSelectToolbar() const override;

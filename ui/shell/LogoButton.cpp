@@ -38,7 +38,7 @@ LogoButton::LogoButton (HarvexManager* m)
     showPopup = [this] (std::unique_ptr<juce::Component> popup)
     {
         if (manager != nullptr)
-            manager->showPopup (std::move (popup), "popup");
+            manager->showPopup (std::move (popup), PopupPlacement::wholeView);
     };
 }
 

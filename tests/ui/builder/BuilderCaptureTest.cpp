@@ -141,7 +141,7 @@ namespace
         builder->matrixPanel.onSaveButtonClicked();
         EXPECT_EQ (made, 1);
         EXPECT_NE (host.shownPopup, nullptr);
-        EXPECT_EQ (host.popupMode, "popup");
+        EXPECT_EQ (host.popupPlacement, harvex::PopupPlacement::wholeView);
     }
 } // namespace
 } // namespace harvex::test

@@ -18,10 +18,10 @@ struct TestBuilderHost : juce::Component, BuilderHost
             state->displayState.isEditingChord = open;
     }
     void toggleModulationExplorer (bool) override { ++modulationToggles; }
-    void showPopup (std::unique_ptr<juce::Component> popup, const juce::String& mode) override
+    void showPopup (std::unique_ptr<juce::Component> popup, PopupPlacement placement) override
     {
         shownPopup = std::move (popup);
-        popupMode = mode;
+        popupPlacement = placement;
     }
     void closePopup() override { ++closeRequests; }
 
@@ -29,7 +29,7 @@ struct TestBuilderHost : juce::Component, BuilderHost
     std::vector<bool> editorOpenRequests;
     int modulationToggles = 0, closeRequests = 0;
     std::unique_ptr<juce::Component> shownPopup;
-    juce::String popupMode;
+    PopupPlacement popupPlacement = PopupPlacement::ownBounds;
 };
 
 /** An instance with its builder inside a test host, at its closed bounds. */

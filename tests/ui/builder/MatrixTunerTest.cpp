@@ -434,7 +434,7 @@ namespace
             auto* confirm = dynamic_cast<ConfirmPopup*> (host.shownPopup.get());
             ASSERT_NE (confirm, nullptr) << c.question;
             EXPECT_EQ (confirm->message, c.question);
-            EXPECT_EQ (host.popupMode, "popup");
+            EXPECT_EQ (host.popupPlacement, harvex::PopupPlacement::wholeView);
             confirm->noCallback();
             settle();
             EXPECT_EQ (slotOf (0)->getOctave(), 6);

@@ -596,7 +596,7 @@ namespace
         auto first = std::make_unique<ConfirmPopup> (
             "one", [] {}, nullptr);
         juce::Component::SafePointer<juce::Component> firstWatch (first.get());
-        hub.showPopup (std::move (first), "popup");
+        hub.showPopup (std::move (first), PopupPlacement::wholeView);
         EXPECT_EQ (v.getPopup(), firstWatch.getComponent());
         EXPECT_EQ (v.getPopup()->getBounds(), v.getLocalBounds());
 
@@ -604,14 +604,14 @@ namespace
             "two", [] {}, nullptr);
         second->setBounds (10, 20, 30, 40);
         auto* secondPtr = second.get();
-        hub.showPopup (std::move (second), "somewhere");
+        hub.showPopup (std::move (second), PopupPlacement::ownBounds);
         EXPECT_EQ (firstWatch, nullptr);
         EXPECT_EQ (v.getPopup(), secondPtr);
         EXPECT_EQ (secondPtr->getBounds(), juce::Rectangle<int> (10, 20, 30, 40));
 
         hub.showPopup (std::make_unique<ConfirmPopup> (
                            "three", [] {}, nullptr),
-                       "custom_with_keyboard");
+                       PopupPlacement::belowKeyboard);
         EXPECT_EQ (v.getPopup()->getBounds(), juce::Rectangle<int> (0, 169, 1000, 405));
         hub.closePopup();
         EXPECT_EQ (v.getPopup(), nullptr);

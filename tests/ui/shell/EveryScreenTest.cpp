@@ -354,7 +354,7 @@ namespace
         hub.closePopup();
 
         // The confirmation the logo's menu asks before the session is cleared: its whole warning shows.
-        hub.showPopup (makeClearStateConfirmation (hub), "popup");
+        hub.showPopup (makeClearStateConfirmation (hub), PopupPlacement::wholeView);
         shoot ("clear-state-confirmation");
         expectOnTop (v, dynamic_cast<ConfirmPopup*> (v.getPopup()), {500, 300}, "clear state confirmation");
         hub.closePopup();

@@ -63,7 +63,7 @@ namespace
 
     TEST_F (SideMenuInEditorTest, HelpOverAnotherPopupPutsTheAboutBoxInItsPlace)
     {
-        view().showPopup (std::make_unique<SyncPopup> (hub), "popup");
+        view().showPopup (std::make_unique<SyncPopup> (hub), PopupPlacement::wholeView);
         panel().setOpen (true);
         panel().getTitleBar().helpButton.triggerClick();
         pump();

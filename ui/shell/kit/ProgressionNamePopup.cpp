@@ -62,7 +62,7 @@ bool ProgressionNamePopup::openFor (HarvexManager& manager)
 
     auto popup = std::make_unique<ProgressionNamePopup> (manager);
     auto* field = &popup->nameField;
-    manager.showPopup (std::move (popup), "popup");
+    manager.showPopup (std::move (popup), PopupPlacement::wholeView);
 
     if (field->isShowing())
         field->grabKeyboardFocus();
