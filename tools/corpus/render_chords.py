@@ -102,6 +102,17 @@ def vlq(n):
     return bytes(reversed(out))
 
 
+def read_variable_length(data, p):
+    """A MIDI variable-length quantity at p: its value and the position after it."""
+    value = 0
+    while True:
+        byte = data[p]
+        p += 1
+        value = (value << 7) | (byte & 0x7F)
+        if byte < 0x80:
+            return value, p
+
+
 def set_of(seed):
     """The set a seed belongs to, fixed once: about two fifths held out."""
     return "held" if random.Random(seed * 7919 + 17).random() < 0.4 else "dev"
@@ -283,13 +294,7 @@ def read_midi(data):
         pos = stop
         tick, running = 0, 0
         while p < stop:
-            delta = 0
-            while True:
-                byte = data[p]
-                p += 1
-                delta = (delta << 7) | (byte & 0x7F)
-                if byte < 0x80:
-                    break
+            delta, p = read_variable_length(data, p)
             tick += delta
             status = running
             if data[p] & 0x80:
@@ -301,24 +306,12 @@ def read_midi(data):
             if status == 0xFF:
                 kind = data[p]
                 p += 1
-                n = 0
-                while True:
-                    byte = data[p]
-                    p += 1
-                    n = (n << 7) | (byte & 0x7F)
-                    if byte < 0x80:
-                        break
+                n, p = read_variable_length(data, p)
                 if kind == 0x51 and n == 3:
                     tempos.append((tick, int.from_bytes(data[p:p + 3], "big")))
                 p += n
             elif status in (0xF0, 0xF7):
-                n = 0
-                while True:
-                    byte = data[p]
-                    p += 1
-                    n = (n << 7) | (byte & 0x7F)
-                    if byte < 0x80:
-                        break
+                n, p = read_variable_length(data, p)
                 p += n
             else:
                 kind = status & 0xF0
