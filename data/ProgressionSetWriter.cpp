@@ -1,5 +1,6 @@
 #include "data/ProgressionSetWriter.h"
 
+#include "data/FolderPaths.h"
 #include "data/XmlFileWriter.h"
 
 #include <set>
@@ -128,12 +129,12 @@ ProgressionSetWriter::Result ProgressionSetWriter::save (
     if (setsFolder == juce::File() || ! juce::File::isAbsolutePath (setsFolder.getFullPathName()))
         return outcome (Outcome::failed, {}, "There is no sets folder to save the chord set in.");
 
-    const auto parent = parts.hasSubFolder ? setsFolder.getChildFile (parts.subFolder) : setsFolder;
-    const auto target = parent.getChildFile (parts.name);
+    const auto parent = parts.hasSubFolder ? FolderPaths::childOf (setsFolder, parts.subFolder) : setsFolder;
+    const auto target = FolderPaths::childOf (parent, parts.name);
 
     // Checked before anything is made or replaced: the set's folder lies below the sets folder,
     // and no existing part of the way there is a link that could lead elsewhere.
-    if (! target.isAChildOf (setsFolder) || target.getParentDirectory() != parent ||
+    if (! FolderPaths::isInside (target, setsFolder) || target.getParentDirectory() != parent ||
         ! (parent == setsFolder || parent.getParentDirectory() == setsFolder))
         return outcome (Outcome::invalidName, {}, "The name " + typedName.quoted() + " cannot name a chord set.");
 
@@ -150,12 +151,12 @@ ProgressionSetWriter::Result ProgressionSetWriter::save (
         return outcome (Outcome::failed, target, "The progression holds no chord to save.");
 
     std::vector<std::pair<const juce::XmlElement*, juce::File>> files{
-        {&stateDocument, target.getChildFile (sessionFileName (parts.name, localTime))}};
+        {&stateDocument, FolderPaths::childOf (target, sessionFileName (parts.name, localTime))}};
     std::set<juce::File> names{files.front().second};
 
     for (const auto& [key, document] : chordSets)
     {
-        const auto file = target.getChildFile (chordSetFileName (parts.name, key));
+        const auto file = FolderPaths::childOf (target, chordSetFileName (parts.name, key));
 
         // Names cut to the longest legal length could meet; a file must not take another's place.
         if (document == nullptr || file.getParentDirectory() != target || ! names.insert (file).second)

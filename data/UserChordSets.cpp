@@ -1,8 +1,9 @@
 #include "data/UserChordSets.h"
 
-#include "theory/ChordElementReaders.h"
+#include "data/FolderPaths.h"
 #include "data/SafeXml.h"
 #include "data/XmlFileWriter.h"
+#include "theory/ChordElementReaders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -193,10 +194,10 @@ namespace
 
         auto converted = convertChordSetXml (std::move (document));
 
-        auto target = folder.getChildFile (name + ".xml");
+        auto target = FolderPaths::childOf (folder, name + ".xml");
 
         if (target != file && target.exists())
-            target = folder.getNonexistentChildFile (name, ".xml", false);
+            target = FolderPaths::nonexistentChildOf (folder, name, ".xml");
 
         if (target == file)
         {

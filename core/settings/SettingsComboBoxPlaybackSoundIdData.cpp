@@ -1,6 +1,7 @@
 #include "core/settings/SettingsComboBoxPlaybackSoundIdData.h"
 
 #include "core/settings/SoundCatalogue.h"
+#include "data/FolderPaths.h"
 
 #include <algorithm>
 
@@ -79,11 +80,12 @@ void SettingsComboBoxPlaybackSoundIdData::loadCatalogue (ISettingsManager& manag
             continue;
 
         const juce::String folder = entry["folder"];
-        const auto probe = soundsFolder.getChildFile (folder).getChildFile (
+        const auto probe = harvex::FolderPaths::childOf (
+            harvex::FolderPaths::childOf (soundsFolder, folder),
             entry["filename"].toString() + getProbeNoteName() + entry["extension"].toString());
 
         // The catalogue is ours, but a name that climbs out of the sounds folder is never followed.
-        if (folder.isEmpty() || ! probe.isAChildOf (soundsFolder) || ! probe.existsAsFile())
+        if (folder.isEmpty() || ! harvex::FolderPaths::isInside (probe, soundsFolder) || ! probe.existsAsFile())
             continue;
 
         groups[group].push_back ({(int) entry["priority"], (int) entry["id"], entry["name"].toString()});

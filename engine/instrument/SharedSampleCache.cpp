@@ -1,5 +1,6 @@
 #include "engine/instrument/SharedSampleCache.h"
 
+#include "data/FolderPaths.h"
 #include "engine/instrument/SampleFileReader.h"
 
 #include <array>
@@ -92,10 +93,10 @@ HarvexSamplerSound::Ptr SharedSampleCache::find (const FileRequest& request, con
                                                  juce::String& skipReason)
 {
     const auto file =
-        request.folder == juce::File() ? juce::File() : request.folder.getChildFile (request.relativePath);
+        request.folder == juce::File() ? juce::File() : FolderPaths::childOf (request.folder, request.relativePath);
 
     // A list entry may not lead out of the sounds folder.
-    if (file == juce::File() || ! file.isAChildOf (request.folder) || ! file.existsAsFile())
+    if (file == juce::File() || ! FolderPaths::isInside (file, request.folder) || ! file.existsAsFile())
         return nullptr;
 
     const auto key = keyOf (request, file);

@@ -2,6 +2,7 @@
 
 #include "core/settings/SoundCatalogue.h"
 #include "core/state/MidiEventWalk.h"
+#include "data/FolderPaths.h"
 #include "engine/instrument/HarvexSamplerSound.h"
 #include "engine/instrument/HarvexSamplerVoice.h"
 #include "engine/instrument/SampleFileReader.h"
@@ -354,7 +355,7 @@ SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const j
             const auto expected = (range.highest - range.lowest + 1) * notes.size();
 
             if (folder == juce::File() || expected <= 0 ||
-                ! folder.getChildFile (entry["folder"].toString()).isDirectory())
+                ! FolderPaths::childOf (folder, entry["folder"].toString()).isDirectory())
                 continue;
 
             int present = 0;
@@ -365,8 +366,8 @@ SoundManager::ScanResult SoundManager::scan (const juce::var& soundList, const j
                     if (stopped())
                         break;
 
-                    const auto file = folder.getChildFile (getSampleFileName (entry, note, octave));
-                    if (! file.isAChildOf (folder) || ! file.existsAsFile())
+                    const auto file = FolderPaths::childOf (folder, getSampleFileName (entry, note, octave));
+                    if (! FolderPaths::isInside (file, folder) || ! file.existsAsFile())
                         continue;
 
                     juce::String error;

@@ -131,6 +131,15 @@ TEST_F (ProgressionSetWriterTest, SavesTheStateAndEachPatternInTheSetsFolder)
     // A name without a sub-folder goes straight into the sets folder.
     ASSERT_EQ (save ("Plain").outcome, Outcome::saved);
     EXPECT_TRUE (sets.getChildFile ("Plain/Plain-2-Pattern 3.xml").existsAsFile());
+
+    // A leading "~" is part of the name, never a home folder, however long the name.
+    for (const juce::String& typed : {juce::String ("~"), "~Sketches/~" + juce::String::repeatedString ("longname", 12)})
+    {
+        const auto saved = save (typed);
+        ASSERT_EQ (saved.outcome, Outcome::saved) << typed;
+        EXPECT_EQ (saved.folder, juce::File (sets.getFullPathName() + "/" + typed)) << typed;
+        EXPECT_TRUE (saved.folder.isDirectory()) << typed;
+    }
 }
 
 // Names that would make no folder of their own below the sets folder save nothing.

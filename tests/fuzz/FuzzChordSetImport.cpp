@@ -2,6 +2,7 @@
 // name (the first line of the input), then read as the sets-folder scan reads it.
 #include "FuzzSupport.h"
 #include "data/ChordSetTables.h"
+#include "data/FolderPaths.h"
 #include "data/SafeXml.h"
 #include "data/UserChordSets.h"
 #include "ui/browser/UserChordSetFiles.h"
@@ -28,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     : juce::String();
     if (name.isEmpty() || name == "." || name == "..")
         name = "set.xml";
-    const auto source = chosen.getChildFile (name);
+    const auto source = harvex::FolderPaths::childOf (chosen, name);
     const auto body = newline < size ? newline + 1 : size;
 
-    if (! source.isAChildOf (chosen) || ! harvex::fuzz::writeFile (source, data + body, size - body))
+    if (! harvex::FolderPaths::isInside (source, chosen) || ! harvex::fuzz::writeFile (source, data + body, size - body))
         return 0;
 
     const auto imported = harvex::importChordSetFile (source, sets, {});

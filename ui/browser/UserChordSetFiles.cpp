@@ -1,5 +1,6 @@
 #include "ui/browser/UserChordSetFiles.h"
 
+#include "data/FolderPaths.h"
 #include "data/SafeXml.h"
 #include "data/UserChordSets.h"
 #include "data/XmlFileWriter.h"
@@ -25,11 +26,6 @@ namespace
             legal = legal.substring (1).trimStart();
 
         return legal.isNotEmpty() ? legal : juce::String ("Chord Set");
-    }
-
-    bool isStrictlyInside (const juce::File& file, const juce::File& folder)
-    {
-        return file.isAChildOf (folder) && file != folder;
     }
 } // namespace
 
@@ -86,10 +82,10 @@ ChordSetImport importChordSetFile (const juce::File& source, const juce::File& s
     }
 
     const auto base = legalBaseName (source.getFileNameWithoutExtension());
-    auto destination = setsFolder.getChildFile (base + ".xml");
+    auto destination = FolderPaths::childOf (setsFolder, base + ".xml");
 
     if (destination.exists())
-        destination = setsFolder.getNonexistentChildFile (base, ".xml", false);
+        destination = FolderPaths::nonexistentChildOf (setsFolder, base, ".xml");
 
     if (destination.getParentDirectory() != setsFolder)
     {
@@ -148,7 +144,7 @@ bool exportChordSetFile (const juce::File& source, const juce::File& target, juc
 
 bool deleteChordSetFile (const juce::File& file, const juce::File& setsFolder, juce::String& problem)
 {
-    if (! isStrictlyInside (file, setsFolder))
+    if (! FolderPaths::isInside (file, setsFolder))
     {
         problem = "The chord set's file does not lie in the sets folder";
         return false;
@@ -168,7 +164,7 @@ bool deleteChordSetFile (const juce::File& file, const juce::File& setsFolder, j
 
     const auto folder = file.getParentDirectory();
 
-    if (isStrictlyInside (folder, setsFolder) && folder.getNumberOfChildFiles (juce::File::findFiles, "*") == 0 &&
+    if (FolderPaths::isInside (folder, setsFolder) && folder.getNumberOfChildFiles (juce::File::findFiles, "*") == 0 &&
         folder.getNumberOfChildFiles (juce::File::findDirectories, "*") == 0)
         folder.deleteFile();
 
@@ -178,9 +174,9 @@ bool deleteChordSetFile (const juce::File& file, const juce::File& setsFolder, j
 juce::File userSetFile (const juce::File& setsFolder, const juce::String& subfolder, const juce::String& fileName)
 {
     const auto relative = subfolder.replaceCharacter ('\\', '/');
-    const auto folder = relative.isEmpty() || relative == "." ? setsFolder : setsFolder.getChildFile (relative);
-    const auto file = folder.getChildFile (fileName);
-    return isStrictlyInside (file, setsFolder) && fileName.isNotEmpty() ? file : juce::File();
+    const auto folder = relative.isEmpty() || relative == "." ? setsFolder : FolderPaths::childOf (setsFolder, relative);
+    const auto file = FolderPaths::childOf (folder, fileName);
+    return FolderPaths::isInside (file, setsFolder) && fileName.isNotEmpty() ? file : juce::File();
 }
 
 juce::String relativeSetFolder (const juce::File& file, const juce::File& setsFolder)

@@ -1,6 +1,7 @@
 #include "ui/explorer/KeyboardPanel.h"
 
 #include "core/HarvexManager.h"
+#include "data/FolderPaths.h"
 #include "data/GuitarTunings.h"
 #include "ui/shell/kit/Fonts.h"
 
@@ -66,9 +67,9 @@ void SoundSelectMenu::buildSoundMenu()
     {
         const auto group = sound["group"].toString();
         // The sub-folder and file name come from our own list; still keep the test file inside the folder.
-        const auto file = folder.getChildFile (sound["folder"].toString())
-                              .getChildFile (sound["filename"].toString() + "C3" + sound["extension"].toString());
-        if (group != "DISABLED" && file.isAChildOf (folder) && file.existsAsFile())
+        const auto file = FolderPaths::childOf (FolderPaths::childOf (folder, sound["folder"].toString()),
+                                                sound["filename"].toString() + "C3" + sound["extension"].toString());
+        if (group != "DISABLED" && FolderPaths::isInside (file, folder) && file.existsAsFile())
             groups[group].push_back ({(int) sound["priority"], (int) sound["id"], sound["name"].toString()});
     }
 

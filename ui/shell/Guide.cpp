@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "core/settings/SettingsPaths.h"
+#include "data/FolderPaths.h"
 #include "ui/resources/Artwork.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
@@ -78,8 +79,8 @@ void GuideButton::openTarget()
     if (target.endsWith (".pdf"))
     {
         // Only a plain name inside the installed documents folder; a missing file opens nothing.
-        const auto document = documentsFolder.getChildFile (target);
-        if (target.containsAnyOf ("/\\") || ! document.isAChildOf (documentsFolder))
+        const auto document = FolderPaths::childOf (documentsFolder, target);
+        if (target.containsAnyOf ("/\\") || ! FolderPaths::isInside (document, documentsFolder))
             return;
         launcher->openDocument (document);
         return;
@@ -92,7 +93,7 @@ void GuideButton::openTarget()
 bool GuideButton::hasSomewhereToGo() const
 {
     if (target.endsWith (".pdf"))
-        return ! target.containsAnyOf ("/\\") && documentsFolder.getChildFile (target).existsAsFile();
+        return ! target.containsAnyOf ("/\\") && FolderPaths::childOf (documentsFolder, target).existsAsFile();
     return target.isNotEmpty();
 }
 

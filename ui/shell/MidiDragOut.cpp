@@ -1,6 +1,7 @@
 #include "ui/shell/MidiDragOut.h"
 
 #include "core/HarvexManager.h"
+#include "data/FolderPaths.h"
 #include "engine/playback/MidiFileWriter.h"
 #include "ui/browser/ChordTiles.h"
 
@@ -163,7 +164,7 @@ juce::Result writeDragOutFile (const DragOutMaterial& material, bool withMarkers
     notes.updateMatchedPairs();
     file.addTrack (notes);
 
-    const auto target = folder.getChildFile (name);
+    const auto target = FolderPaths::childOf (folder, name);
     const auto result = MidiFileWriter::writeFileToTarget (file, target);
     if (result.failed())
         return result;

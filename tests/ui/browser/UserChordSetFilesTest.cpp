@@ -1,4 +1,5 @@
 #include "ui/browser/UserChordSetFiles.h"
+#include "data/FolderPaths.h"
 
 #include "ui/shell/kit/PopupLinks.h"
 
@@ -24,7 +25,7 @@ namespace
 
         juce::File source (const juce::String& name, const juce::String& text) const
         {
-            const auto file = outside.getChildFile (name);
+            const auto file = FolderPaths::childOf (outside, name);
             file.getParentDirectory().createDirectory();
             file.replaceWithText (text);
             return file;
@@ -89,21 +90,30 @@ namespace
 
     TEST_F (SetFiles, HostileNamesLandAsLegalFilesDirectlyInTheSetsFolder)
     {
-        // Backslashes, colons and leading dots are ordinary name characters on Linux.
+        // Backslashes, colons and leading dots are ordinary name characters on Linux; so is a
+        // leading "~", which JUCE alone would read as a home folder.
         const std::pair<const char*, const char*> cases[] = {{"..\\..\\evil.xml", "evil.xml"},
                                                              {"a:b*c?.xml", "abc.xml"},
                                                              {"...xml", "Chord Set.xml"},
-                                                             {".hidden.xml", "hidden.xml"}};
+                                                             {".hidden.xml", "hidden.xml"},
+                                                             {"~.xml", "~.xml"},
+                                                             {"~draft of a long name for the sets.xml",
+                                                              "~draft of a long name for the sets.xml"}};
 
         for (const auto& [name, expected] : cases)
         {
             const auto result = importChordSetFile (source (name, version2 (lowerUuid)), sets, loaded);
             ASSERT_EQ (result.status, ChordSetImport::Status::imported) << name;
-            EXPECT_EQ (result.destination, sets.getChildFile (expected)) << name;
+            EXPECT_EQ (result.destination, juce::File (sets.getFullPathName() + "/" + expected)) << name;
         }
 
+        // A second file of such a name is numbered beside the first.
+        const auto again = importChordSetFile (source ("~.xml", version2 (lowerUuid)), sets, loaded);
+        ASSERT_EQ (again.status, ChordSetImport::Status::imported) << again.message;
+        EXPECT_EQ (again.destination, juce::File (sets.getFullPathName() + "/~2.xml"));
+
         EXPECT_FALSE (base.getChildFile ("evil.xml").exists());
-        EXPECT_EQ (sets.getNumberOfChildFiles (juce::File::findFiles, "*.xml"), 4);
+        EXPECT_EQ (sets.getNumberOfChildFiles (juce::File::findFiles, "*.xml"), 7);
     }
 
     TEST_F (SetFiles, ImportChecksTheUuidAndLeavesTheChosenFileAlone)
@@ -254,6 +264,7 @@ namespace
         EXPECT_EQ (userSetFile (sets, "Jazz\\Bop", "Pads.xml"), sets.getChildFile ("Jazz/Bop/Pads.xml"));
         EXPECT_EQ (userSetFile (sets, "../..", "Pads.xml"), juce::File());
         EXPECT_EQ (userSetFile (sets, ".", ""), juce::File());
+        EXPECT_EQ (userSetFile (sets, "~", "~Pads.xml"), juce::File (sets.getFullPathName() + "/~/~Pads.xml"));
         EXPECT_EQ (relativeSetFolder (sets.getChildFile ("Pads.xml"), sets), ".");
         EXPECT_EQ (relativeSetFolder (sets.getChildFile ("Jazz/Bop/Pads.xml"), sets), "Jazz/Bop");
     }

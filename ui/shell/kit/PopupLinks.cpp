@@ -1,6 +1,7 @@
 #include "ui/shell/kit/PopupLinks.h"
 
 #include "core/settings/SettingsPaths.h"
+#include "data/FolderPaths.h"
 #include "ui/shell/kit/Fonts.h"
 
 #include <memory>
@@ -99,10 +100,10 @@ void PopupLink::clicked()
 {
     if (documentName.isNotEmpty())
     {
-        const auto document = documentsFolder.getChildFile (documentName);
+        const auto document = FolderPaths::childOf (documentsFolder, documentName);
 
         // A name is a file of the folder, never a way out of it.
-        if (document.isAChildOf (documentsFolder))
+        if (FolderPaths::isInside (document, documentsFolder))
             launcher->openDocument (document);
 
         return;
