@@ -20,7 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto& manager = processor->getManager();
     const auto sets = manager.getSetsFolder();
-    const auto typed = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) juce::jmin (size, (size_t) 4096));
+    // A typed name comes from a text editor, so it is always valid UTF-8; JUCE's strings read
+    // past their end on bytes that are not.
+    const auto* text = reinterpret_cast<const char*> (data);
+    const auto length = (int) juce::jmin (size, (size_t) 4096);
+    if (! juce::CharPointer_UTF8::isValidString (text, length))
+        return 0;
+
+    const auto typed = juce::String::fromUTF8 (text, length);
     const auto result = manager.saveProgressionAsChordSet (typed, (size & 1) != 0);
     harvex::fuzz::dispatchMessages();
 
