@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
 #include "ui/models/GrandBrowserModel.h"
+#include "ui/shell/kit/MenuActions.h"
 
 namespace harvex
 {
@@ -203,31 +204,40 @@ juce::PopupMenu GrandBrowser::buildContextMenu()
     if (current == "scales")
         return menu;
 
+    // Each acts on the row shown when it is chosen.
+    juce::Component::SafePointer<GrandBrowser> self (this);
+    const auto selectAll = [self] (bool notes)
+    {
+        return [self, notes]
+        {
+            auto* row = self != nullptr ? self->getCurrentTileRow() : nullptr;
+            if (row == nullptr)
+                return;
+            if (notes)
+                row->getContainer().selectAllNotes (self->getLassoSelection());
+            else
+                row->getContainer().selectAll (self->getLassoSelection());
+        };
+    };
+
     if (current == "detect")
     {
         auto& analyse = manager->getAnalyse();
         const juce::ScopedLock sl (analyse.getLock());
         if (! analyse.getPlayedChords().empty())
-            menu.addItem (1, "Select All Chords");
+            MenuActions::add (menu, 1, "Select All Chords", selectAll (false));
         if (! analyse.getFoundNotes().empty())
-            menu.addItem (2, "Select All Notes");
+            MenuActions::add (menu, 2, "Select All Notes", selectAll (true));
         return menu;
     }
 
-    menu.addItem (1, "Select All");
+    MenuActions::add (menu, 1, "Select All", selectAll (false));
     return menu;
 }
 
 void GrandBrowser::handleMenuResult (int result)
 {
-    auto* row = getCurrentTileRow();
-    if (row == nullptr)
-        return;
-
-    if (result == 1)
-        row->getContainer().selectAll (getLassoSelection());
-    else if (result == 2)
-        row->getContainer().selectAllNotes (getLassoSelection());
+    MenuActions::run (buildContextMenu(), result);
 }
 
 void GrandBrowser::mouseDown (const juce::MouseEvent& e)
@@ -238,14 +248,8 @@ void GrandBrowser::mouseDown (const juce::MouseEvent& e)
         if (! menu.containsAnyActiveItems())
             return;
 
-        juce::Component::SafePointer<GrandBrowser> self (this);
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (
-                                juce::Rectangle<int> (e.getScreenX(), e.getScreenY(), 1, 1)),
-                            [self] (int result)
-                            {
-                                if (self != nullptr)
-                                    self->handleMenuResult (result);
-                            });
+            juce::Rectangle<int> (e.getScreenX(), e.getScreenY(), 1, 1)));
         return;
     }
 

@@ -34,8 +34,10 @@ public:
     juce::Component* getCurrentPage();
     std::vector<std::shared_ptr<PlayableItem>> getCurrentChords();
 
-    /** The right-click menu for the page shown; empty where there is nothing to select. */
+    /** The right-click menu for the page shown, each item with its action; empty where there is
+        nothing to select. */
     juce::PopupMenu buildContextMenu();
+    /** Runs the action of the menu's item with this id, as choosing it would. */
     void handleMenuResult (int result);
 
     void propertyChanged (const juce::Identifier& property) override;
