@@ -364,7 +364,7 @@ void UserSetSelector::handleCommand (int id)
         return;
 
     const auto uuid = it->second->uuid;
-    browser->setBrowserTab ("user");
+    browser->setBrowserTab (BrowserPage::user);
     browser->setChordSetUuid (uuid);
     rebuildMenu();
 }
@@ -465,7 +465,7 @@ void UserSetSelector::importFiles (const juce::Array<juce::File>& files)
 
         manager->reloadChordSets();
         rebuildMenu();
-        browser->setBrowserTab ("user");
+        browser->setBrowserTab (BrowserPage::user);
         browser->setChordSetUuid (result.uuid);
         const auto& tables = ChordSetTables::get();
         const auto it = tables.userSetsByUuid.find (result.uuid);
@@ -586,7 +586,7 @@ void BrowserNavBar::buttonClicked (juce::Button* button)
 
     if (button == &detectButton)
     {
-        if (browser->getBrowserTab() != "detect")
+        if (browser->getBrowserTab() != BrowserPage::detect)
             browser->openDetectTab();
     }
     else if (button == &scalesButton)
@@ -603,17 +603,17 @@ void BrowserNavBar::comboBoxChanged (juce::ComboBox* box)
         return;
 
     const auto& tables = ChordSetTables::get();
-    const auto pick = [&] (const juce::String& tab, const std::map<int, ChordSetPtr>& sets)
+    const auto pick = [&] (BrowserPage page, const std::map<int, ChordSetPtr>& sets)
     {
-        browser->setBrowserTab (tab);
+        browser->setBrowserTab (page);
         if (const auto it = sets.find (lastSelectedId); it != sets.end() && it->second != nullptr)
             browser->setChordSetUuid (it->second->uuid);
     };
 
     if (box == &songSetSelector.display.comboBox)
-        pick ("song", tables.songSets);
+        pick (BrowserPage::song, tables.songSets);
     else if (box == &artistSetSelector.display.comboBox)
-        pick ("artist", tables.artistSets);
+        pick (BrowserPage::artist, tables.artistSets);
     else if (box == &userSetSelector.display.comboBox)
         userSetSelector.handleCommand (lastSelectedId);
 }
@@ -636,24 +636,24 @@ void BrowserNavBar::refresh()
     const auto set = browser->getCurrentChordSet();
     const auto togglePage = [&]
     {
-        if (tab == "detect")
+        if (tab == BrowserPage::detect)
             detectButton.setToggleState (true, juce::dontSendNotification);
-        else if (tab == "scales")
+        else if (tab == BrowserPage::scales)
             scalesButton.setToggleState (true, juce::dontSendNotification);
     };
 
     if (set != nullptr)
     {
-        if (tab == "song")
+        if (tab == BrowserPage::song)
             songSetSelector.show (set->index);
-        else if (tab == "artist")
+        else if (tab == BrowserPage::artist)
             artistSetSelector.show (set->index);
-        else if (tab == "user")
+        else if (tab == BrowserPage::user)
             userSetSelector.show (set->index);
         else
             togglePage();
     }
-    else if (! GrandBrowserModel::isChordSetPage (tab))
+    else if (! BrowserPages::showsChordSet (tab))
     {
         togglePage();
     }
@@ -662,11 +662,11 @@ void BrowserNavBar::refresh()
         // A set page without its set falls back to the detect page; the refresh that page change
         // brings shows it.
         setCommandsEnabled (*userSetSelector.display.comboBox.getRootMenu(), false);
-        browser->setBrowserTab ("detect");
+        browser->setBrowserTab (BrowserPage::detect);
         return;
     }
 
-    setCommandsEnabled (*userSetSelector.display.comboBox.getRootMenu(), tab == "user");
+    setCommandsEnabled (*userSetSelector.display.comboBox.getRootMenu(), tab == BrowserPage::user);
 }
 
 } // namespace harvex

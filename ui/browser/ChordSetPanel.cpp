@@ -1,6 +1,7 @@
 #include "ui/browser/ChordSetPanel.h"
 
 #include "core/HarvexManager.h"
+#include "core/state/BrowserPage.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 #include "ui/browser/BrowserNavBar.h"
@@ -73,7 +74,7 @@ ChordsPreviewButton::~ChordsPreviewButton()
 
 void ChordsPreviewButton::followResults()
 {
-    const auto onDetect = manager->getState().browserState.selectedBrowserTab.get() == "detect";
+    const auto onDetect = BrowserPages::selected (manager->getState()) == BrowserPage::detect;
     setEnabled (! onDetect || ! manager->getAnalyse().getItems().empty());
 }
 

@@ -57,21 +57,21 @@ GrandBrowser::~GrandBrowser()
         model->removeActionListener (this);
 }
 
-juce::String GrandBrowser::tab() const
+BrowserPage GrandBrowser::tab() const
 {
-    return manager->getState().browserState.selectedBrowserTab.get();
+    return BrowserPages::selected (manager->getState());
 }
 
 void GrandBrowser::showCurrentPage (bool initial)
 {
     const auto current = tab();
-    detectPanel.setVisible (current == "detect");
-    scalesPanel.setVisible (current == "scales");
-    songPanel.setVisible (current == "song");
-    artistPanel.setVisible (current == "artist");
-    userPanel.setVisible (current == "user");
+    detectPanel.setVisible (current == BrowserPage::detect);
+    scalesPanel.setVisible (current == BrowserPage::scales);
+    songPanel.setVisible (current == BrowserPage::song);
+    artistPanel.setVisible (current == BrowserPage::artist);
+    userPanel.setVisible (current == BrowserPage::user);
 
-    if (current == "detect" || current == "scales")
+    if (current == BrowserPage::detect || current == BrowserPage::scales)
     {
         auto& browser = manager->getState().browserState;
         browser.selectedTargetMode.resetToDefault();
@@ -89,13 +89,19 @@ void GrandBrowser::showCurrentPage (bool initial)
 
 ChordSetPanel* GrandBrowser::getCurrentChordSetPanel()
 {
-    const auto current = tab();
-    if (current == "song")
-        return &songPanel;
-    if (current == "artist")
-        return &artistPanel;
-    if (current == "user")
-        return &userPanel;
+    switch (tab())
+    {
+        case BrowserPage::song:
+            return &songPanel;
+        case BrowserPage::artist:
+            return &artistPanel;
+        case BrowserPage::user:
+            return &userPanel;
+        case BrowserPage::detect:
+        case BrowserPage::scales:
+        case BrowserPage::unknown:
+            break;
+    }
     return nullptr;
 }
 
@@ -104,9 +110,9 @@ juce::Component* GrandBrowser::getCurrentPage()
     if (auto* panel = getCurrentChordSetPanel())
         return panel;
     const auto current = tab();
-    if (current == "detect")
+    if (current == BrowserPage::detect)
         return &detectPanel;
-    if (current == "scales")
+    if (current == BrowserPage::scales)
         return &scalesPanel;
     return nullptr;
 }
@@ -115,7 +121,7 @@ BaseChordItemsComponent* GrandBrowser::getCurrentTileRow()
 {
     if (auto* panel = getCurrentChordSetPanel())
         return &panel->row;
-    if (tab() == "detect")
+    if (tab() == BrowserPage::detect)
         return &detectPanel.row;
     return nullptr;
 }
@@ -129,7 +135,7 @@ std::vector<std::shared_ptr<PlayableItem>> GrandBrowser::getCurrentChords()
         for (auto& chord : panel->row.getChords())
             items.push_back (chord);
     }
-    else if (tab() == "detect")
+    else if (tab() == BrowserPage::detect)
     {
         auto& analyse = manager->getAnalyse();
         const juce::ScopedLock sl (analyse.getLock());
@@ -178,7 +184,7 @@ void GrandBrowser::handleAsyncUpdate()
 
     if (auto* panel = getCurrentChordSetPanel())
         panel->refresh();
-    else if (tab() == "detect")
+    else if (tab() == BrowserPage::detect)
         detectPanel.row.refreshItems();
 
     if (resultListRefreshPending)
@@ -201,7 +207,7 @@ juce::PopupMenu GrandBrowser::buildContextMenu()
     juce::PopupMenu menu;
     const auto current = tab();
 
-    if (current == "scales")
+    if (current == BrowserPage::scales)
         return menu;
 
     // Each acts on the row shown when it is chosen.
@@ -220,7 +226,7 @@ juce::PopupMenu GrandBrowser::buildContextMenu()
         };
     };
 
-    if (current == "detect")
+    if (current == BrowserPage::detect)
     {
         auto& analyse = manager->getAnalyse();
         const juce::ScopedLock sl (analyse.getLock());

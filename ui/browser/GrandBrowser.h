@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/BrowserPage.h"
 #include "core/state/HarvexState.h"
 #include "ui/browser/BrowserNavBar.h"
 #include "ui/browser/ChordSetPanel.h"
@@ -59,7 +60,7 @@ public:
     bool isResultListRefreshPending() const noexcept { return resultListRefreshPending; }
 
 private:
-    juce::String tab() const;
+    BrowserPage tab() const;
 
     bool resultListRefreshPending = false;
     bool firstRefresh = true;

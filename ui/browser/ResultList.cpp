@@ -1,6 +1,7 @@
 #include "ui/browser/ResultList.h"
 
 #include "core/HarvexManager.h"
+#include "core/state/BrowserPage.h"
 #include "theory/ScaleLookups.h"
 #include "ui/browser/BrowserColours.h"
 #include "ui/models/BrowserViewModels.h"
@@ -42,7 +43,7 @@ ListModel::ListModel (HarvexManager* managerToUse)
 
 bool ListModel::isScaleMode() const
 {
-    return manager->getState().browserState.selectedBrowserTab.get() == "scales";
+    return BrowserPages::selected (manager->getState()) == BrowserPage::scales;
 }
 
 std::vector<ScalePtr> ListModel::getScales() const
@@ -289,7 +290,7 @@ void ResultList::refreshScaleExplorer (bool open)
 void ResultList::refreshWelcome()
 {
     const auto nothingDetected =
-        manager->getState().browserState.selectedBrowserTab.get() == "detect" && manager->getAnalyse().hasNoItems();
+        BrowserPages::selected (manager->getState()) == BrowserPage::detect && manager->getAnalyse().hasNoItems();
 
     if (nothingDetected)
     {
@@ -319,7 +320,7 @@ void ResultList::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void ResultList::actionListenerCallback (const juce::String& message)
 {
-    if (message == "isRunning" && manager->getState().browserState.selectedBrowserTab.get() == "detect")
+    if (message == "isRunning" && BrowserPages::selected (manager->getState()) == BrowserPage::detect)
         listBox->updateContent();
 }
 

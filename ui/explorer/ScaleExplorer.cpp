@@ -207,11 +207,7 @@ bool ScaleExplorer::isBoundHere() const
 
 void ScaleExplorer::rebindOrUnbind()
 {
-    auto& mapping = hub.getMappingController();
-    if (mapping.isScaleExplorerAvailable())
-        mapping.mapScaleExplorerChords();
-    else
-        mapping.unmapAll();
+    hub.getMappingController().rebindScaleExplorerOrUnmap();
 }
 
 //==============================================================================

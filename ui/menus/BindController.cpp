@@ -278,9 +278,10 @@ void BindController::refreshTargets()
 
     if (sections)
     {
-        sectionA.setEnabled (mapping.isBrowserAvailable());
-        sectionB.setEnabled (mapping.isScaleExplorerAvailable());
-        sectionC.setEnabled (mapping.isBuilderAvailable());
+        const auto sources = mapping.getMappableSources();
+        sectionA.setEnabled (sources.browser);
+        sectionB.setEnabled (sources.scaleExplorer);
+        sectionC.setEnabled (sources.builder);
     }
     else if (pads)
     {

@@ -3,6 +3,7 @@
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
+#include "core/state/BrowserPage.h"
 #include "ui/shell/FileDrops.h"
 
 namespace harvex
@@ -442,7 +443,7 @@ void DesktopEditor::filesDropped (const juce::StringArray& files, int, int)
     if (action.kind == FileDropKind::midi || action.kind == FileDropKind::audio)
     {
         manager->getState().browserState.chordSetUUID = juce::Uuid::null();
-        manager->setBrowserTab ("detect");
+        manager->setBrowserTab (BrowserPage::detect);
     }
 }
 
