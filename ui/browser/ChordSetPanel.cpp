@@ -9,6 +9,7 @@
 #include "ui/browser/ResultList.h"
 #include "ui/browser/ScalesPanel.h"
 #include "ui/models/GrandBrowserModel.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -95,7 +96,7 @@ void ChordsPreviewButton::showLook (bool playingLook)
         overrideOverColour = juce::Colours::white.withAlpha ((juce::uint8) 242);
     }
 
-    overrideToggledColour = findColour (0x0C011E0B);
+    overrideToggledColour = findColour (colourIds::buttonToggled);
     repaint();
 }
 

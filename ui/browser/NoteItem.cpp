@@ -5,6 +5,7 @@
 #include "ui/browser/ChordItem.h"
 #include "ui/browser/TileDrawing.h"
 #include "ui/browser/TileLightPoll.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Visibility.h"
 
@@ -18,13 +19,13 @@ using tiles::whiteOver;
 
 NoteTileText getNoteTileText (const Note& note, const std::shared_ptr<Scale>& scale)
 {
-    NoteTileText t{note.name, 0x0C010C01};
+    NoteTileText t{note.name, colourIds::tileBand};
     if (scale != nullptr)
     {
         if (scale->containsNote (getNoteForPitchClass (note.pitchClass)))
             t.text = scale->getSpelledNoteName (note.pitchClass);
         else
-            t.colourId = 0x0C010C03;
+            t.colourId = colourIds::tileBandOutsideScale;
     }
     return t;
 }
@@ -179,7 +180,7 @@ void NoteItem::paint (juce::Graphics& g)
 
     if (manager != nullptr && LassoableSelection::of (*manager).isSelected (this))
     {
-        g.setColour (findColour (0x0C010C00));
+        g.setColour (findColour (colourIds::tileSelectionFrame));
         g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 2.0f, 6.0f);
     }
 

@@ -5,6 +5,7 @@
 #include "theory/ScaleLookups.h"
 #include "ui/browser/BrowserColours.h"
 #include "ui/models/BrowserViewModels.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -374,7 +375,7 @@ std::vector<std::pair<juce::String, juce::Rectangle<int>>> ResultList::getHeader
 void ResultList::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff06070a).withAlpha ((juce::uint8) 0x59));
-    g.setColour (findColour (palette::componentId (0x18, 0x01)).withAlpha ((juce::uint8) 0x59));
+    g.setColour (findColour (colourIds::resultListHeader).withAlpha ((juce::uint8) 0x59));
     g.setFont (getRegularFont (14.0f));
 
     for (const auto& [text, column] : getHeaderColumns())

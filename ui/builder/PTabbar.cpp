@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "ui/builder/MatrixPanel.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/MenuActions.h"
 
@@ -81,7 +82,7 @@ void MiniDropzone::paint (juce::Graphics& g)
         return;
 
     const auto w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (findColour (0x0C014F09));
+    g.setColour (findColour (colourIds::dropMarker));
     g.fillRoundedRectangle (3.0f, 1.0f, juce::jmax (0.0f, w - 6.0f), juce::jmax (0.0f, h - 2.0f), 2.0f);
     g.setColour (juce::Colour (0x0d000000));
     g.fillRoundedRectangle (4.0f, 2.0f, juce::jmax (0.0f, w - 8.0f), juce::jmax (0.0f, h - 4.0f), 1.0f);
@@ -118,8 +119,8 @@ PatternTabBase::~PatternTabBase()
 void PatternTabBase::setSelected (bool selected)
 {
     setToggleState (selected, juce::dontSendNotification);
-    nameLabel.setColour (juce::Label::textColourId,
-                         selected ? findColour (0x0C011E08) : juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
+    nameLabel.setColour (juce::Label::textColourId, selected ? findColour (colourIds::buttonSelectedText)
+                                                             : juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
 }
 
 void PatternTabBase::setUnderlined (bool underlined)

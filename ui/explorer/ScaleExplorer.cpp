@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "data/ChordSetTables.h"
 #include "ui/models/ScaleExplorerNavigationModel.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -12,7 +13,7 @@ namespace harvex
 namespace
 {
     constexpr int scaleExplorerSource = 3;
-    constexpr int typeNameColourId = 0x0C01430D;
+    constexpr int typeNameColourId = colourIds::scaleExplorerTypeName;
 
     const char* const shapeNames[] = {"Triads", "7ths", "9ths", "11ths", "13ths"};
 

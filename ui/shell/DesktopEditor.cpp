@@ -5,6 +5,7 @@
 #include "core/HarvexManager.h"
 #include "core/state/BrowserPage.h"
 #include "ui/shell/FileDrops.h"
+#include "ui/shell/kit/ColourIds.h"
 
 namespace harvex
 {
@@ -91,7 +92,7 @@ DragAndDropMask::DragAndDropMask()
 
 void DragAndDropMask::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (0x0C013B00));
+    g.fillAll (findColour (colourIds::popupBackdrop));
 }
 
 //==============================================================================
