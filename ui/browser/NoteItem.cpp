@@ -7,6 +7,7 @@
 #include "ui/browser/TileLightPoll.h"
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/MenuActions.h"
 #include "ui/shell/kit/Visibility.h"
 
 #include <algorithm>
@@ -81,14 +82,14 @@ void NoteItem::mouseDown (const juce::MouseEvent& e)
     else if (e.mods.isPopupMenu())
     {
         juce::PopupMenu menu;
-        menu.addItem (1, "Remove");
         juce::Component::SafePointer<NoteItem> safe (this);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                            [safe] (int id)
-                            {
-                                if (safe != nullptr && id == 1)
-                                    safe->removeItem();
-                            });
+        MenuActions::add (menu, 1, "Remove",
+                          [safe]
+                          {
+                              if (safe != nullptr)
+                                  safe->removeItem();
+                          });
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this));
     }
     else
     {
