@@ -5,6 +5,7 @@
 #include "ui/models/ScaleExplorerNavigationModel.h"
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/MenuActions.h"
 #include "ui/shell/kit/Palette.h"
 
 namespace harvex
@@ -458,29 +459,27 @@ void ScaleExplorer::propertyChanged (const juce::Identifier& property)
 juce::PopupMenu ScaleExplorer::makeBackgroundMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (selectAllItem, "Select All");
+    juce::Component::SafePointer<ScaleExplorer> safe (this);
+    // On the panel shown when the item is chosen.
+    MenuActions::add (menu, selectAllItem, "Select All",
+                      [safe]
+                      {
+                          if (auto* panel = safe != nullptr ? safe->getCurrentPanel() : nullptr)
+                              panel->getContainer().selectAll (safe->getLassoSelection());
+                      });
     return menu;
 }
 
 void ScaleExplorer::handleBackgroundMenu (int result)
 {
-    if (result != selectAllItem)
-        return;
-    if (auto* panel = getCurrentPanel())
-        panel->getContainer().selectAll (getLassoSelection());
+    MenuActions::run (makeBackgroundMenu(), result);
 }
 
 void ScaleExplorer::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu())
     {
-        juce::Component::SafePointer<ScaleExplorer> safe (this);
-        makeBackgroundMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
-                                            [safe] (int result)
-                                            {
-                                                if (safe != nullptr)
-                                                    safe->handleBackgroundMenu (result);
-                                            });
+        makeBackgroundMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition());
         return;
     }
 
