@@ -5,6 +5,7 @@
 #include "core/settings/SettingsPaths.h"
 #include "core/settings/SoundCatalogue.h"
 #include "core/settings/StateDefaultSettings.h"
+#include "core/state/BrowserPage.h"
 #include "core/state/SharedTexts.h"
 #include "core/state/ThreadRole.h"
 #include "data/ChordSetLoader.h"
@@ -402,12 +403,12 @@ std::vector<ChordPtr> HarvexManager::getScaleExplorerChords (const juce::String&
     return viewModels != nullptr ? viewModels->getScaleExplorerChords (displayMode) : std::vector<ChordPtr>();
 }
 
-void HarvexManager::setBrowserTab (const juce::String& tab)
+void HarvexManager::setBrowserTab (BrowserPage page)
 {
     if (viewModels != nullptr)
-        viewModels->setBrowserTab (tab);
+        viewModels->setBrowserTab (page);
     else
-        state.browserState.selectedBrowserTab = tab;
+        BrowserPages::select (state, page);
 }
 
 void HarvexManager::openScalesTab()
@@ -420,7 +421,7 @@ void HarvexManager::openScalesTab()
 
     state.browserState.chordSetUUID = juce::Uuid::null();
     analyse.clear (false);
-    state.browserState.selectedBrowserTab = juce::String ("scales");
+    BrowserPages::select (state, BrowserPage::scales);
 }
 
 void HarvexManager::clearScaleFilters()
@@ -707,7 +708,7 @@ void HarvexManager::applyFontSizeDiff()
 //==============================================================================
 void HarvexManager::actionListenerCallback (const juce::String& message)
 {
-    if (message != texts::isRunning() || state.browserState.selectedBrowserTab.get() == "scales")
+    if (message != texts::isRunning() || BrowserPages::selected (state) == BrowserPage::scales)
         return;
 
     std::vector<ScalePtr> rankedScales;

@@ -199,7 +199,7 @@ public:
     }
 
     /** The browser's page, announced by its model; without one only the state is written. */
-    void setBrowserTab (const juce::String& tab);
+    void setBrowserTab (BrowserPage page);
     /** No chord set, detection results cleared and announced, the scales page. */
     void openScalesTab() override;
     void clearScaleFilters();

@@ -5,6 +5,7 @@
 #include "core/NativeStateFileChooser.h"
 #include "core/StateFiles.h"
 #include "core/StateVersionConversions.h"
+#include "core/state/BrowserPage.h"
 #include "data/ContentLibrary.h"
 
 namespace harvex
@@ -199,7 +200,7 @@ void HarvexManager::clearState()
     mappingController.unmapAll();
 
     state.browserState.chordSetUUID = juce::Uuid::null();
-    setBrowserTab ("detect");
+    setBrowserTab (BrowserPage::detect);
     clearScaleFilters();
 
     midiCapture.reset();
@@ -235,7 +236,7 @@ ProgressionSetWriter::Result HarvexManager::saveProgressionAsChordSet (const juc
         state.browserState.chordSetUUID = uuid;
 
     // Announced, so that the browser shows the new set and its menu lists it.
-    setBrowserTab ("user");
+    setBrowserTab (BrowserPage::user);
     return result;
 }
 
@@ -271,7 +272,7 @@ void HarvexManager::setDetectedItems (std::vector<std::shared_ptr<Chord>> chords
     }
 
     state.browserState.chordSetUUID = juce::Uuid::null();
-    state.browserState.selectedBrowserTab = juce::String ("detect");
+    BrowserPages::select (state, BrowserPage::detect);
 }
 
 void HarvexManager::replaceDetectedItems (std::vector<std::shared_ptr<Chord>> chords)

@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "core/StateDocument.h"
+#include "core/state/BrowserPage.h"
 #include "core/state/SharedTexts.h"
 
 namespace harvex
@@ -65,7 +66,7 @@ void PluginvalHook::loadChordSet (const juce::XmlElement& command)
     if (! command.hasAttribute ("browserTab") || ! command.hasAttribute ("chordSetUUID"))
         return;
 
-    manager->setBrowserTab (command.getStringAttribute ("browserTab"));
+    manager->setBrowserTab (BrowserPages::fromName (command.getStringAttribute ("browserTab")));
     manager->getState().browserState.chordSetUUID = juce::Uuid (command.getStringAttribute ("chordSetUUID"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/BrowserPage.h"
 #include "theory/Chord.h"
 #include "theory/Note.h"
 
@@ -26,7 +27,7 @@ public:
     virtual std::vector<ChordPtr> getScaleExplorerChords (const juce::String& displayMode) = 0;
 
     /** Shows a browser page and announces it, also when it was shown already. */
-    virtual void setBrowserTab (const juce::String& tab) = 0;
+    virtual void setBrowserTab (BrowserPage page) = 0;
     /** No chord set, no detection results (announced), the scales page. */
     virtual void openScalesTab() = 0;
     virtual void clearScaleFilters() = 0;

@@ -1,5 +1,6 @@
 #include "sync/SyncStateApplier.h"
 
+#include "core/state/BrowserPage.h"
 #include "core/state/HarvexState.h"
 #include "progression/ProgressionModel.h"
 #include "theory/ScaleLookups.h"
@@ -265,10 +266,10 @@ SyncStateApplier::Result SyncStateApplier::applyRecord (const juce::XmlElement& 
             ++result.applied;
 
             // The detection page gives way to the scales page, unless the scale explorer is open.
-            if (state.browserState.selectedBrowserTab.get() == "detect" && ! state.scaleExplorerState.isOpen.get())
+            if (BrowserPages::selected (state) == BrowserPage::detect && ! state.scaleExplorerState.isOpen.get())
             {
                 state.browserState.chordSetUUID = juce::Uuid::null();
-                state.browserState.selectedBrowserTab = juce::String ("scales");
+                BrowserPages::select (state, BrowserPage::scales);
                 result.scalesPageOpened = true;
             }
         }

@@ -21,11 +21,6 @@ namespace
     constexpr int deliverIntervalMs = 10;
     constexpr int builderSource = 4;
 
-    bool isBrowserPage (const juce::String& page)
-    {
-        return page == "song" || page == "artist" || page == "user";
-    }
-
     bool isModulationSource (int source) noexcept
     {
         return source >= 12 && source <= 18;
@@ -353,10 +348,10 @@ void MappingController::unmapAll()
 //==============================================================================
 void MappingController::mapBrowserChords()
 {
-    const auto page = state.browserState.selectedBrowserTab.get();
+    const auto page = BrowserPages::selected (state);
     auto& analyse = mappingHost.getAnalyse();
 
-    if (isBrowserPage (page) && ! analyse.getPlayedChords().empty())
+    if (BrowserPages::showsChordSet (page) && ! analyse.getPlayedChords().empty())
     {
         const auto chords = mappingHost.getBrowserChords();
         if (! chords.empty())
@@ -364,7 +359,7 @@ void MappingController::mapBrowserChords()
         return;
     }
 
-    if (page == "detect" && ! analyse.hasNoItems())
+    if (page == BrowserPage::detect && ! analyse.hasNoItems())
     {
         std::vector<std::shared_ptr<PlayableItem>> copy;
         {
@@ -654,19 +649,44 @@ void MappingController::remapBuilderOrUnmap()
 }
 
 //==============================================================================
+MappableSources::Inputs MappingController::getMappableSourceInputs()
+{
+    MappableSources::Inputs in;
+    in.page = BrowserPages::selected (state);
+    in.padOpen = state.progressionState.isPadOpen.get();
+    in.modulationOpen = state.modulationState.isModulationOpen.get();
+    in.editingChord = state.displayState.isEditingChord.get();
+
+    // Only what the shown page needs: the played chords are a copy.
+    auto& analyse = mappingHost.getAnalyse();
+    if (in.page == BrowserPage::detect)
+        in.hasDetectedItems = ! analyse.hasNoItems();
+    else if (BrowserPages::showsChordSet (in.page))
+        in.hasChordSetChords = ! analyse.getPlayedChords().empty();
+
+    in.scaleExplorerOpen = state.scaleExplorerState.isOpen.get();
+    in.scaleSelected = mappingHost.hasSelectedScale();
+    in.multiTabs = hasMultiTabs();
+    in.selectedTabEmpty = host.getProgressionModel().isTabEmpty (getSelectedTab());
+    return in;
+}
+
+MappableSources MappingController::getMappableSources()
+{
+    return MappableSources::of (getMappableSourceInputs());
+}
+
 bool MappingController::isBrowserAvailable()
 {
-    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get() ||
-        state.displayState.isEditingChord.get())
-        return false;
+    return getMappableSources().browser;
+}
 
-    const auto page = state.browserState.selectedBrowserTab.get();
-    auto& analyse = mappingHost.getAnalyse();
-    if (page == "detect")
-        return ! analyse.hasNoItems();
-    if (isBrowserPage (page))
-        return ! analyse.getPlayedChords().empty();
-    return false;
+void MappingController::rebindScaleExplorerOrUnmap()
+{
+    if (isScaleExplorerAvailable())
+        mapScaleExplorerChords();
+    else
+        unmapAll();
 }
 
 void MappingController::rebindScaleExplorerIfDropped()
@@ -677,19 +697,12 @@ void MappingController::rebindScaleExplorerIfDropped()
 
 bool MappingController::isScaleExplorerAvailable()
 {
-    if (state.progressionState.isPadOpen.get() || state.modulationState.isModulationOpen.get() ||
-        state.displayState.isEditingChord.get())
-        return false;
-
-    return mappingHost.hasSelectedScale() && state.scaleExplorerState.isOpen.get();
+    return getMappableSources().scaleExplorer;
 }
 
 bool MappingController::isBuilderAvailable()
 {
-    if (state.progressionState.isPadOpen.get())
-        return hasMultiTabs();
-
-    return hasMultiTabs() || ! host.getProgressionModel().isTabEmpty (getSelectedTab());
+    return getMappableSources().builder;
 }
 
 bool MappingController::hasMultiTabs()
@@ -709,9 +722,10 @@ int MappingController::getSelectedTab() const
 
 void MappingController::checkMappingSource()
 {
-    const auto browser = isBrowserAvailable();
-    const auto explorer = isScaleExplorerAvailable();
-    const auto builder = isBuilderAvailable();
+    const auto sources = getMappableSources();
+    const auto browser = sources.browser;
+    const auto explorer = sources.scaleExplorer;
+    const auto builder = sources.builder;
     const auto tab = getSelectedTab();
     const auto modulationOpen = state.modulationState.isModulationOpen.get();
     const auto tool = state.modulationState.selectedToolId.get();

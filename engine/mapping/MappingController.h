@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
+#include "engine/mapping/MappableSources.h"
 #include "engine/mapping/MappingHost.h"
 #include "engine/transformer/EngineItem.h"
 #include "engine/transformer/TransformerParameters.h"
@@ -188,9 +189,14 @@ public:
     bool isMappedFromProgressionTab() const;
     bool isMappedFromModulationRow() const;
 
+    /** Which views can supply chords to bind now, from the state and the models alone. */
+    MappableSources getMappableSources();
+    MappableSources::Inputs getMappableSourceInputs();
     bool isBrowserAvailable();
     bool isScaleExplorerAvailable();
     bool isBuilderAvailable();
+    /** Binds the scale explorer's chords when it can supply them, else drops the binding. */
+    void rebindScaleExplorerOrUnmap();
 
     //==============================================================================
     void handleAsyncUpdate() override;

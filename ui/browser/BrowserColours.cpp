@@ -1,5 +1,6 @@
 #include "ui/browser/BrowserColours.h"
 
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Palette.h"
 
 namespace harvex
@@ -8,7 +9,7 @@ namespace harvex
 juce::Colour browserRowColour (int entry)
 {
     auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
-    const auto id = palette::componentId (0x2D, entry);
+    const auto id = colourId (ColourGroup::browserRow, entry);
 
     if (look.isColourSpecified (id))
         return look.findColour (id);

@@ -229,13 +229,12 @@ void UserSetSelector::rebuildMenu()
     const auto kept = getSelectedId();
     auto& root = *display.comboBox.getRootMenu();
     root.clear();
-    root.addItem (importId, "Import Chord Set(s)");
-    root.addItem (openFolderId, "Open Folder");
-    root.addItem (refreshId, "Refresh List");
-    root.addSeparator();
-    root.addItem (exportId, "Export Chord Set", kept > 0);
-    root.addItem (deleteId, "Delete Chord Set", kept > 0);
-    root.addSeparator();
+    for (const auto& command : commands())
+    {
+        root.addItem (command.id, command.text, ! command.needsSelection || kept > 0);
+        if (command.separatorAfter)
+            root.addSeparator();
+    }
 
     if (manager == nullptr)
         return;
@@ -327,6 +326,21 @@ void UserSetSelector::showCurrentUserSet()
     show (set != nullptr && set->type == "user" ? set->index : 0);
 }
 
+const std::array<UserSetSelector::Command, 5>& UserSetSelector::commands()
+{
+    // In menu order. The picker reports a chosen command through its change message, with the
+    // command's id (999999 and above, which the arrows skip) as its selection, and the command
+    // runs from there: a JUCE item action would run it a second time, later.
+    static const std::array<Command, 5> table{{
+        {importId, "Import Chord Set(s)", false, false, &UserSetSelector::chooseFilesToImport},
+        {openFolderId, "Open Folder", false, false, &UserSetSelector::openFolder},
+        {refreshId, "Refresh List", false, true, &UserSetSelector::refreshList},
+        {exportId, "Export Chord Set", true, false, &UserSetSelector::chooseExportTarget},
+        {deleteId, "Delete Chord Set", true, true, &UserSetSelector::askToDeleteCurrentSet},
+    }};
+    return table;
+}
+
 void UserSetSelector::handleCommand (int id)
 {
     auto* browser = findBrowserModel (manager);
@@ -334,85 +348,12 @@ void UserSetSelector::handleCommand (int id)
     if (manager == nullptr || browser == nullptr)
         return;
 
-    switch (id)
-    {
-        case deleteId:
+    for (const auto& command : commands())
+        if (command.id == id)
         {
-            const auto set = browser->getCurrentChordSet();
-            if (set == nullptr)
-                return;
-            juce::Component::SafePointer<UserSetSelector> self (this);
-            confirm ("Delete \"" + set->name + "\" ?",
-                     [self]
-                     {
-                         if (self != nullptr)
-                             self->deleteCurrentSet();
-                     });
+            (this->*command.run)();
             return;
         }
-
-        case exportId:
-        {
-            auto initial = juce::File (manager->getString ("chordSetExportPath"));
-            if (manager->getString ("chordSetExportPath").isEmpty())
-                initial = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-            chooser = std::make_unique<juce::FileChooser> ("Please select the location to save the chord set", initial,
-                                                           "*.xml", true);
-            juce::Component::SafePointer<UserSetSelector> self (this);
-            chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                                      juce::FileBrowserComponent::warnAboutOverwriting,
-                                  [self] (const juce::FileChooser& fc)
-                                  {
-                                      if (self == nullptr)
-                                          return;
-                                      const auto result = fc.getResult();
-                                      self->exportTo (result);
-                                  });
-            return;
-        }
-
-        case refreshId:
-        {
-            const auto set = browser->getCurrentChordSet();
-            const auto& tables = ChordSetTables::get();
-            auto shown = 0;
-            if (set != nullptr)
-                if (const auto it = tables.userSetsByUuid.find (set->uuid); it != tables.userSetsByUuid.end())
-                    shown = it->second;
-            show (shown);
-            manager->reloadChordSets();
-            rebuildMenu();
-            return;
-        }
-
-        case openFolderId:
-        {
-            const auto folder = manager->getSetsFolder();
-            if (launcher != nullptr && ! openSetsFolder (folder, *launcher))
-                manager->addNotification ("The sets folder could not be opened");
-            showCurrentUserSet();
-            return;
-        }
-
-        case importId:
-        {
-            chooser = std::make_unique<juce::FileChooser> (
-                "Please select the chord set(s) to load...",
-                juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.xml", true);
-            juce::Component::SafePointer<UserSetSelector> self (this);
-            chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
-                                      juce::FileBrowserComponent::canSelectMultipleItems,
-                                  [self] (const juce::FileChooser& fc)
-                                  {
-                                      if (self != nullptr)
-                                          self->importFiles (fc.getResults());
-                                  });
-            return;
-        }
-
-        default:
-            break;
-    }
 
     if (id < 1)
         return;
@@ -423,9 +364,78 @@ void UserSetSelector::handleCommand (int id)
         return;
 
     const auto uuid = it->second->uuid;
-    browser->setBrowserTab ("user");
+    browser->setBrowserTab (BrowserPage::user);
     browser->setChordSetUuid (uuid);
     rebuildMenu();
+}
+
+void UserSetSelector::askToDeleteCurrentSet()
+{
+    const auto set = findBrowserModel (manager)->getCurrentChordSet();
+    if (set == nullptr)
+        return;
+    juce::Component::SafePointer<UserSetSelector> self (this);
+    confirm ("Delete \"" + set->name + "\" ?",
+             [self]
+             {
+                 if (self != nullptr)
+                     self->deleteCurrentSet();
+             });
+}
+
+void UserSetSelector::chooseExportTarget()
+{
+    auto initial = juce::File (manager->getString ("chordSetExportPath"));
+    if (manager->getString ("chordSetExportPath").isEmpty())
+        initial = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    chooser = std::make_unique<juce::FileChooser> ("Please select the location to save the chord set", initial, "*.xml",
+                                                   true);
+    juce::Component::SafePointer<UserSetSelector> self (this);
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                              juce::FileBrowserComponent::warnAboutOverwriting,
+                          [self] (const juce::FileChooser& fc)
+                          {
+                              if (self == nullptr)
+                                  return;
+                              const auto result = fc.getResult();
+                              self->exportTo (result);
+                          });
+}
+
+void UserSetSelector::refreshList()
+{
+    const auto set = findBrowserModel (manager)->getCurrentChordSet();
+    const auto& tables = ChordSetTables::get();
+    auto shown = 0;
+    if (set != nullptr)
+        if (const auto it = tables.userSetsByUuid.find (set->uuid); it != tables.userSetsByUuid.end())
+            shown = it->second;
+    show (shown);
+    manager->reloadChordSets();
+    rebuildMenu();
+}
+
+void UserSetSelector::openFolder()
+{
+    const auto folder = manager->getSetsFolder();
+    if (launcher != nullptr && ! openSetsFolder (folder, *launcher))
+        manager->addNotification ("The sets folder could not be opened");
+    showCurrentUserSet();
+}
+
+void UserSetSelector::chooseFilesToImport()
+{
+    chooser = std::make_unique<juce::FileChooser> ("Please select the chord set(s) to load...",
+                                                   juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                   "*.xml", true);
+    juce::Component::SafePointer<UserSetSelector> self (this);
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
+                              juce::FileBrowserComponent::canSelectMultipleItems,
+                          [self] (const juce::FileChooser& fc)
+                          {
+                              if (self != nullptr)
+                                  self->importFiles (fc.getResults());
+                          });
 }
 
 void UserSetSelector::importFiles (const juce::Array<juce::File>& files)
@@ -455,7 +465,7 @@ void UserSetSelector::importFiles (const juce::Array<juce::File>& files)
 
         manager->reloadChordSets();
         rebuildMenu();
-        browser->setBrowserTab ("user");
+        browser->setBrowserTab (BrowserPage::user);
         browser->setChordSetUuid (result.uuid);
         const auto& tables = ChordSetTables::get();
         const auto it = tables.userSetsByUuid.find (result.uuid);
@@ -576,7 +586,7 @@ void BrowserNavBar::buttonClicked (juce::Button* button)
 
     if (button == &detectButton)
     {
-        if (browser->getBrowserTab() != "detect")
+        if (browser->getBrowserTab() != BrowserPage::detect)
             browser->openDetectTab();
     }
     else if (button == &scalesButton)
@@ -593,17 +603,17 @@ void BrowserNavBar::comboBoxChanged (juce::ComboBox* box)
         return;
 
     const auto& tables = ChordSetTables::get();
-    const auto pick = [&] (const juce::String& tab, const std::map<int, ChordSetPtr>& sets)
+    const auto pick = [&] (BrowserPage page, const std::map<int, ChordSetPtr>& sets)
     {
-        browser->setBrowserTab (tab);
+        browser->setBrowserTab (page);
         if (const auto it = sets.find (lastSelectedId); it != sets.end() && it->second != nullptr)
             browser->setChordSetUuid (it->second->uuid);
     };
 
     if (box == &songSetSelector.display.comboBox)
-        pick ("song", tables.songSets);
+        pick (BrowserPage::song, tables.songSets);
     else if (box == &artistSetSelector.display.comboBox)
-        pick ("artist", tables.artistSets);
+        pick (BrowserPage::artist, tables.artistSets);
     else if (box == &userSetSelector.display.comboBox)
         userSetSelector.handleCommand (lastSelectedId);
 }
@@ -626,24 +636,24 @@ void BrowserNavBar::refresh()
     const auto set = browser->getCurrentChordSet();
     const auto togglePage = [&]
     {
-        if (tab == "detect")
+        if (tab == BrowserPage::detect)
             detectButton.setToggleState (true, juce::dontSendNotification);
-        else if (tab == "scales")
+        else if (tab == BrowserPage::scales)
             scalesButton.setToggleState (true, juce::dontSendNotification);
     };
 
     if (set != nullptr)
     {
-        if (tab == "song")
+        if (tab == BrowserPage::song)
             songSetSelector.show (set->index);
-        else if (tab == "artist")
+        else if (tab == BrowserPage::artist)
             artistSetSelector.show (set->index);
-        else if (tab == "user")
+        else if (tab == BrowserPage::user)
             userSetSelector.show (set->index);
         else
             togglePage();
     }
-    else if (! GrandBrowserModel::isChordSetPage (tab))
+    else if (! BrowserPages::showsChordSet (tab))
     {
         togglePage();
     }
@@ -652,11 +662,11 @@ void BrowserNavBar::refresh()
         // A set page without its set falls back to the detect page; the refresh that page change
         // brings shows it.
         setCommandsEnabled (*userSetSelector.display.comboBox.getRootMenu(), false);
-        browser->setBrowserTab ("detect");
+        browser->setBrowserTab (BrowserPage::detect);
         return;
     }
 
-    setCommandsEnabled (*userSetSelector.display.comboBox.getRootMenu(), tab == "user");
+    setCommandsEnabled (*userSetSelector.display.comboBox.getRootMenu(), tab == BrowserPage::user);
 }
 
 } // namespace harvex

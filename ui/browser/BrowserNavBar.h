@@ -2,6 +2,7 @@
 
 #include "ui/shell/kit/HarvexSelector.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,7 +100,23 @@ public:
     juce::FileChooser* getOpenChooser() const noexcept { return chooser.get(); }
 
 private:
+    /** A command item of the menu and what it runs. */
+    struct Command
+    {
+        int id;
+        const char* text;
+        /** Offered only while the picker shows a set. */
+        bool needsSelection, separatorAfter;
+        void (UserSetSelector::*run)();
+    };
+    static const std::array<Command, 5>& commands();
+
     void showCurrentUserSet();
+    void askToDeleteCurrentSet();
+    void chooseExportTarget();
+    void refreshList();
+    void openFolder();
+    void chooseFilesToImport();
 
     HarvexManager* manager;
     std::unique_ptr<juce::FileChooser> chooser;

@@ -6,6 +6,7 @@
 #include "ui/browser/ChordItemMulti.h"
 #include "ui/browser/TileDrawing.h"
 #include "ui/browser/TileLightPoll.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Visibility.h"
 
@@ -74,10 +75,10 @@ juce::String getChordItemTooltip (int location)
 int getBandColourId (bool hasScale, const ChordTexts& texts, int dragOverState)
 {
     if (dragOverState >= 1 && dragOverState <= 3)
-        return 0x0C010C05 + dragOverState - 1;
+        return colourIds::tileBandDragOver + dragOverState - 1;
     if (hasScale && ! texts.isDiatonic)
-        return texts.hasNumeral ? 0x0C010C04 : 0x0C010C03;
-    return 0x0C010C01;
+        return texts.hasNumeral ? colourIds::tileBandNotDiatonic : colourIds::tileBandOutsideScale;
+    return colourIds::tileBand;
 }
 
 bool exceedsDragThreshold (float distance) noexcept
@@ -549,7 +550,7 @@ void ChordItem::paint (juce::Graphics& g)
 
     if (selectionNumber >= 0)
     {
-        g.setColour (colourOf (0x0C010C00));
+        g.setColour (colourOf (colourIds::tileSelectionFrame));
         g.fillRoundedRectangle (frame.reduced (1.0f), 6.0f);
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 178));
         g.fillRoundedRectangle (frame.reduced (2.0f), 5.0f);
@@ -588,7 +589,7 @@ void ChordItem::paint (juce::Graphics& g)
 
     if (texts.numeral.isEmpty() && subText.isEmpty())
     {
-        g.setColour (dark ? juce::Colours::white : colourOf (0x0C010B01));
+        g.setColour (dark ? juce::Colours::white : colourOf (colourIds::tileLine));
         g.drawText (texts.chordName,
                     juce::Rectangle<int> ((int) inner.getX(), textY, (int) inner.getWidth(), juce::jmin (36, avail)),
                     juce::Justification::centred, true);
@@ -596,14 +597,14 @@ void ChordItem::paint (juce::Graphics& g)
     else
     {
         const int n = juce::jmin (18, avail);
-        g.setColour (dark ? juce::Colours::white : colourOf (0x0C010B00));
+        g.setColour (dark ? juce::Colours::white : colourOf (colourIds::tileName));
         g.drawText (texts.chordName, juce::Rectangle<int> ((int) inner.getX(), textY, (int) inner.getWidth(), n),
                     juce::Justification::centredBottom, true);
 
         const int r = avail - n, gap = juce::jmin (2, r);
         const juce::Rectangle<int> line2 (2 * (int) inner.getX() + ((int) inner.getWidth() - numeralLineWidth) / 2,
                                           textY + n + gap, numeralLineWidth, juce::jmax (0, r - gap));
-        g.setColour (dark ? juce::Colours::white.withAlpha ((juce::uint8) 128) : colourOf (0x0C010B01));
+        g.setColour (dark ? juce::Colours::white.withAlpha ((juce::uint8) 128) : colourOf (colourIds::tileLine));
         g.setFont (subText.isNotEmpty() ? regularFont : lightFont);
         g.drawText (subText.isNotEmpty() ? subText : texts.numeral, line2, juce::Justification::centredLeft, true);
         g.setFont (suffixFont);
@@ -616,7 +617,7 @@ void ChordItem::paint (juce::Graphics& g)
     if (selectionIndex >= 0 && showSelectionIndex && manager != nullptr &&
         LassoableSelection::of (*manager).getNumSelected() > 1)
     {
-        g.setColour (colourOf (0x0C010B02));
+        g.setColour (colourOf (colourIds::tileMark));
         if (selectionIndex == 0)
         {
             g.setFont (getIconFontLight (8.0f));
@@ -634,7 +635,7 @@ void ChordItem::paint (juce::Graphics& g)
     if (dragOverState >= 1 && dragOverState <= 3)
     {
         static constexpr juce::juce_wchar glyphs[] = {0xf00d, 0xf0ec, 0xf055};
-        g.setColour (colourOf (0x0C010B02));
+        g.setColour (colourOf (colourIds::tileMark));
         g.setFont (getIconFontSolid (10.0f));
         g.drawText (juce::String::charToString (glyphs[dragOverState - 1]), juce::Rectangle<int> (0, 0, W - k, H - k),
                     juce::Justification::bottomRight, false);

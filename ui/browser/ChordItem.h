@@ -123,10 +123,12 @@ public:
 
     void startPreview();
     void stopPreview();
-    /** The tile's context menu with the lists its commands resolve from. */
+    /** The tile's context menu, each item with its action, and the lists it offers. */
     ChordItemMenu buildContextMenu();
     void showContextMenu();
-    /** Performs a menu choice against the menu that offered it. */
+    /** Performs a menu choice as the menu that offered it would: the item's action, or for a
+        dismissed menu (0) only clearing the hover highlights. An id the menu does not offer
+        does nothing else. */
     void handleMenuResult (int id, const ChordItemMenu& menu);
     void addToPattern (int tabIdx, bool newTransaction);
     void copyChordNames();
@@ -173,6 +175,23 @@ private:
     juce::Colour colourOf (int id) const;
     void updateTextLayout();
     void addHarmonySection (ChordItemMenu&);
+    void addExploreSection (ChordItemMenu&);
+    /** Adds an item whose action runs on this tile while it still has a chord, then clears the
+        menu's hover highlights. */
+    void addMenuItem (juce::PopupMenu&, int id, const juce::String& text, std::function<void (ChordItem&)> act,
+                      bool enabled = true, bool ticked = false);
+    void addSubstitution (juce::PopupMenu&, int id, const juce::String& text, const ChordPtr& picked);
+    /** Key-state layers 2 and 6 off: no hover highlight survives the menu. */
+    void clearMenuHighlights();
+    /** The holders the slot commands act on: the selected slot tiles' in multi mode, else this one's. */
+    std::vector<SlotTileHolder*> menuHolders() const;
+    void removeFromMenu();
+    void applyExtractedVoicing();
+    /** The distinct pitches into the extracted voicing: as the preview sounds the chord, or as it stands. */
+    void extractVoicing (bool asPreviewSoundsIt);
+    void previewFromMenu();
+    void addToNewPattern();
+    void detectFromMenu();
 
     HarvexManager* manager;
     ChordPtr chord;

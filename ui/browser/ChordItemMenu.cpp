@@ -8,6 +8,7 @@
 #include "theory/VoicingShape.h"
 #include "ui/browser/TileDrawing.h"
 #include "ui/shell/kit/HarvexPopup.h"
+#include "ui/shell/kit/MenuActions.h"
 
 #include <algorithm>
 #include <map>
@@ -17,8 +18,36 @@ namespace harvex
 
 using namespace tiles;
 
+void ChordItem::addMenuItem (juce::PopupMenu& menu, int id, const juce::String& text,
+                             std::function<void (ChordItem&)> act, bool enabled, bool ticked)
+{
+    juce::Component::SafePointer<ChordItem> safe (this);
+    MenuActions::add (
+        menu, id, text,
+        [safe, act = std::move (act)]
+        {
+            if (safe == nullptr)
+                return;
+            if (safe->manager != nullptr && safe->chord != nullptr)
+                act (*safe);
+            // After the action, so that no hover highlight it left survives the menu.
+            if (safe != nullptr)
+                safe->clearMenuHighlights();
+        },
+        enabled, ticked);
+}
+
+void ChordItem::clearMenuHighlights()
+{
+    if (manager == nullptr)
+        return;
+    manager->getKeyState().setAllKeys (2, false, true);
+    manager->getKeyState().setAllKeys (6, false, true);
+}
+
 ChordItemMenu ChordItem::buildContextMenu()
 {
+    using Id = ChordItemMenu::Id;
     ChordItemMenu result;
     auto& menu = result.menu;
 
@@ -33,7 +62,7 @@ ChordItemMenu ChordItem::buildContextMenu()
     const auto selectedTiles = selection.getSelectedChordItems();
     const bool slot = ChordItemLocation::isSlot (locationType);
 
-    menu.addItem (7010, "Detect");
+    addMenuItem (menu, Id::detectId, "Detect", [] (ChordItem& t) { t.detectFromMenu(); });
 
     bool anySlotSelected = false;
     for (auto* t : selectedTiles)
@@ -42,13 +71,19 @@ ChordItemMenu ChordItem::buildContextMenu()
     if (! slot && ! (multi && anySlotSelected))
     {
         juce::PopupMenu add, specific;
-        add.addItem (6000, "Add to Current Pattern");
-        add.addItem (6010, "Add to New Pattern", progression.canAddTab());
+        addMenuItem (add, Id::addToCurrentPatternId, "Add to Current Pattern",
+                     [] (ChordItem& t)
+                     { t.addToPattern (t.manager->getProgressionModel().selectedTabNum.load(), true); });
+        addMenuItem (
+            add, Id::addToNewPatternId, "Add to New Pattern", [] (ChordItem& t) { t.addToNewPattern(); },
+            progression.canAddTab());
         const int selectedTab = progression.selectedTabNum.load();
         const auto tabs = progression.getTabs();
-        for (int i = 0; i < (int) tabs.size() && i < 999; ++i)
-            specific.addItem (6001 + i, "Add to [" + juce::String (i + 1) + "] - \"" + tabs[(size_t) i]->tabName + "\"",
-                              true, i == selectedTab);
+        for (int i = 0; i < (int) tabs.size(); ++i)
+            addMenuItem (
+                specific, Id::firstSpecificPatternId + i,
+                "Add to [" + juce::String (i + 1) + "] - \"" + tabs[(size_t) i]->tabName + "\"",
+                [i] (ChordItem& t) { t.addToPattern (i, true); }, true, i == selectedTab);
         add.addSubMenu ("Add to Specific", specific);
         menu.addSubMenu (glyph (0xf055) +
                              (multi ? "Add Chords To  (" + juce::String (n) + ")" : juce::String ("Add Chord to ")),
@@ -57,76 +92,45 @@ ChordItemMenu ChordItem::buildContextMenu()
 
     menu.addSeparator();
     if (! selected)
-        menu.addItem (3, glyph (0xf0fe) + "Add to Selection");
+        addMenuItem (menu, Id::addToSelectionId, glyph (0xf0fe) + "Add to Selection",
+                     [] (ChordItem& t) { LassoableSelection::of (*t.manager).addToSelection (&t); });
     else if (n < 2)
-        menu.addItem (4, glyph (0xf146) + "Unselect");
+        addMenuItem (menu, Id::unselectId, glyph (0xf146) + "Unselect",
+                     [] (ChordItem& t) { LassoableSelection::of (*t.manager).deselect (&t); });
     else
-        menu.addItem (5, glyph (0xf2d3) + "Unselect All");
+        addMenuItem (menu, Id::unselectAllId, glyph (0xf2d3) + "Unselect All",
+                     [] (ChordItem& t) { LassoableSelection::of (*t.manager).deselectAll(); });
     menu.addSeparator();
 
     if (! multi && slot)
         addHarmonySection (result);
 
-    // Explore: candidate scales in candidate order, grouped by their root's name.
-    {
-        std::vector<ScalePtr> candidates;
-        if (multi)
-        {
-            std::vector<std::shared_ptr<PlayableItem>> others;
-            for (const auto& c : selection.getSelectedNonRestChords())
-                others.push_back (c);
-            candidates = findScalesContainingAll (*chord, others);
-        }
-        else
-        {
-            candidates = chord->findScalesContainingNotes();
-        }
-
-        const bool modulation = manager->getState().modulationState.isModulationOpen.get();
-        std::map<juce::String, juce::PopupMenu> groups;
-        for (const auto& scale : candidates)
-        {
-            if (scale == nullptr || (modulation && scale->getNotes().size() != 7))
-                continue;
-            const int id = 4000 + (int) result.exploreScales.size();
-            if (id > 4999)
-                break;
-            result.exploreScales.push_back (scale);
-            const auto numeral = multi || chord->getRoot() == nullptr
-                                     ? juce::String()
-                                     : scale->getRomanNumeralOfNote (chord->getRoot()->pitchClass);
-            const auto root = scale->getRootNote();
-            groups[root != nullptr ? root->name : juce::String()].addItem (id,
-                                                                           "{deg-" + numeral + "}" + scale->getName());
-        }
-
-        juce::PopupMenu explore;
-        for (auto& [name, group] : groups)
-            explore.addSubMenu (name, group);
-        juce::String title = multi ? "Explore Common Scale" : "Explore Scale";
-        if (result.exploreScales.size() > 1)
-            title << "s";
-        menu.addSubMenu (title, explore);
-    }
+    addExploreSection (result);
 
     if (! multi && ! isRest())
     {
-        menu.addItem (5000, "Generate Parallel Harmony");
+        addMenuItem (menu, Id::parallelHarmonyId, "Generate Parallel Harmony",
+                     [] (ChordItem& t) { t.askForParallelHarmony(); });
         menu.addSeparator();
     }
 
     if (! isRest() || (multi && ! selection.getSelectedNonRestChords().empty()))
     {
-        menu.addItem (7, glyph (0xf311) + " Extract Voicing", ! multi);
+        addMenuItem (
+            menu, Id::extractVoicingId, glyph (0xf311) + " Extract Voicing",
+            [] (ChordItem& t) { t.extractVoicing (true); }, ! multi);
         if (manager->getState().voicingState.isVoicingPreviewOn.get())
-            menu.addItem (8, glyph (0xf311) + " Extract Original Voicing", ! multi);
+            addMenuItem (
+                menu, Id::extractOriginalVoicingId, glyph (0xf311) + " Extract Original Voicing",
+                [] (ChordItem& t) { t.extractVoicing (false); }, ! multi);
         if (slot)
         {
             const bool extracted = manager->getVoicingModel().hasShape();
             juce::String applyText = glyph (0xf310) + " Apply Voicing";
             if (multi && extracted)
                 applyText << " (" << (int) selection.getSelectedNonRestChords().size() << ")";
-            menu.addItem (9, applyText, extracted);
+            addMenuItem (
+                menu, Id::applyVoicingId, applyText, [] (ChordItem& t) { t.applyExtractedVoicing(); }, extracted);
         }
         menu.addSeparator();
     }
@@ -160,19 +164,33 @@ ChordItemMenu ChordItem::buildContextMenu()
                 replaceSuffix = " (" + juce::String (replaceCount) + "/" + juce::String (n) + ")";
         }
 
-        menu.addItem (1, glyph (0xf00d) + "Remove" + removeSuffix, enabled);
+        addMenuItem (
+            menu, Id::removeId, glyph (0xf00d) + "Remove" + removeSuffix, [] (ChordItem& t) { t.removeFromMenu(); },
+            enabled);
         if (replaceCount != 0)
-            menu.addItem (6, glyph (0xf00d) + "Replace by Rest" + replaceSuffix, enabled);
+            addMenuItem (
+                menu, Id::replaceByRestId, glyph (0xf00d) + "Replace by Rest" + replaceSuffix,
+                [] (ChordItem& t)
+                {
+                    auto& model = t.manager->getProgressionModel();
+                    model.getUndoManager().beginNewTransaction();
+                    for (auto* h : t.menuHolders())
+                        model.addSlot (getRestChord(), h->getHolderSlot(), h->getHolderTab(), false, true);
+                },
+                enabled);
     }
 
     const juce::String previewText = n == 0   ? " chord"
                                      : n == 1 ? " selected chord"
                                               : " selected chords (" + juce::String (n) + ")";
-    menu.addItem (99, glyph (0xf04b) + "Preview" + previewText, ! isRest());
+    addMenuItem (
+        menu, Id::previewId, glyph (0xf04b) + "Preview" + previewText, [] (ChordItem& t) { t.previewFromMenu(); },
+        ! isRest());
     menu.addSeparator();
-    menu.addItem (7000, "{light(" + juce::String::charToString ((juce::juce_wchar) 0xf328) +
-                            ")}Copy Chord Name(s) To Clipboard" +
-                            (multi ? " (" + juce::String (n) + ")" : juce::String()));
+    addMenuItem (menu, Id::copyNamesId,
+                 "{light(" + juce::String::charToString ((juce::juce_wchar) 0xf328) +
+                     ")}Copy Chord Name(s) To Clipboard" + (multi ? " (" + juce::String (n) + ")" : juce::String()),
+                 [] (ChordItem& t) { t.copyChordNames(); });
 
     if (slot)
     {
@@ -180,18 +198,85 @@ ChordItemMenu ChordItem::buildContextMenu()
         {
             const int tab = holder->getHolderTab(), slotIdx = holder->getHolderSlot();
             const juce::String count = multi ? " (" + juce::String (n) + ")" : juce::String();
-            menu.addItem (10, "Copy Playback Performances",
-                          ! multi && progression.tabExists (tab) && ProgressionModel::isValidSlotIdx (slotIdx) &&
-                              progression.hasSlot (tab, slotIdx));
-            menu.addItem (11, "Paste Playback Performances" + count,
-                          progression.canPastePlaybackPerformances (tab, slotIdx));
-            menu.addItem (12, "Reset Playback Performances to Global" + count);
+            addMenuItem (
+                menu, Id::copyPerformancesId, "Copy Playback Performances",
+                [] (ChordItem& t)
+                {
+                    if (auto* h = t.findHolder())
+                        t.manager->getProgressionModel().copyPlaybackPerformances (h->getHolderTab(),
+                                                                                   h->getHolderSlot());
+                },
+                ! multi && progression.tabExists (tab) && ProgressionModel::isValidSlotIdx (slotIdx) &&
+                    progression.hasSlot (tab, slotIdx));
+            addMenuItem (
+                menu, Id::pastePerformancesId, "Paste Playback Performances" + count,
+                [] (ChordItem& t)
+                {
+                    auto& model = t.manager->getProgressionModel();
+                    for (auto* h : t.menuHolders())
+                        model.pastePlaybackPerformances (h->getHolderTab(), h->getHolderSlot());
+                },
+                progression.canPastePlaybackPerformances (tab, slotIdx));
+            addMenuItem (menu, Id::resetPerformancesId, "Reset Playback Performances to Global" + count,
+                         [] (ChordItem& t)
+                         {
+                             auto& model = t.manager->getProgressionModel();
+                             model.getUndoManager().beginNewTransaction();
+                             for (auto* h : t.menuHolders())
+                                 model.resetSlotPerformance (h->getHolderTab(), h->getHolderSlot());
+                         });
         }
         menu.addSeparator();
         if (! multi)
-            menu.addItem (2, glyph (0xf25a) + "Edit Chord");
+            addMenuItem (menu, Id::editChordId, glyph (0xf25a) + "Edit Chord",
+                         [] (ChordItem& t) { t.openChordEditor(); });
     }
     return result;
+}
+
+void ChordItem::addExploreSection (ChordItemMenu& result)
+{
+    // Candidate scales in candidate order, grouped by their root's name.
+    const bool multi = isMultiMode();
+    std::vector<ScalePtr> candidates;
+    if (multi)
+    {
+        std::vector<std::shared_ptr<PlayableItem>> others;
+        for (const auto& c : LassoableSelection::of (*manager).getSelectedNonRestChords())
+            others.push_back (c);
+        candidates = findScalesContainingAll (*chord, others);
+    }
+    else
+    {
+        candidates = chord->findScalesContainingNotes();
+    }
+
+    const bool modulation = manager->getState().modulationState.isModulationOpen.get();
+    std::map<juce::String, juce::PopupMenu> groups;
+    for (const auto& scale : candidates)
+    {
+        if (scale == nullptr || (modulation && scale->getNotes().size() != 7))
+            continue;
+        const int id = ChordItemMenu::firstExploreScaleId + (int) result.exploreScales.size();
+        if (id > ChordItemMenu::lastExploreScaleId)
+            break;
+        result.exploreScales.push_back (scale);
+        const auto numeral = multi || chord->getRoot() == nullptr
+                                 ? juce::String()
+                                 : scale->getRomanNumeralOfNote (chord->getRoot()->pitchClass);
+        const auto root = scale->getRootNote();
+        addMenuItem (groups[root != nullptr ? root->name : juce::String()], id,
+                     "{deg-" + numeral + "}" + scale->getName(),
+                     [scale] (ChordItem& t) { t.manager->exploreScaleFromChord (scale, copyOf (t.chord), true); });
+    }
+
+    juce::PopupMenu explore;
+    for (auto& [name, group] : groups)
+        explore.addSubMenu (name, group);
+    juce::String title = multi ? "Explore Common Scale" : "Explore Scale";
+    if (result.exploreScales.size() > 1)
+        title << "s";
+    result.menu.addSubMenu (title, explore);
 }
 
 void ChordItem::addHarmonySection (ChordItemMenu& result)
@@ -230,14 +315,14 @@ void ChordItem::addHarmonySection (ChordItemMenu& result)
             {
                 if (c == nullptr || c->getType() == nullptr || c->getType()->name != type)
                     continue;
-                const int id = 1000 + (int) result.commonToneChords.size();
-                if (id > 2999)
+                const int id = ChordItemMenu::firstCommonToneId + (int) result.commonToneChords.size();
+                if (id > ChordItemMenu::lastCommonToneId)
                     break;
                 result.commonToneChords.push_back (c);
                 if (scale->containsChord (c))
-                    degree.addItem (id, label (*c, false));
+                    addSubstitution (degree, id, label (*c, false), c);
                 else
-                    more.addItem (id, label (*c, true));
+                    addSubstitution (more, id, label (*c, true), c);
             }
         if (degree.getNumItems() > 0)
         {
@@ -266,12 +351,12 @@ void ChordItem::addHarmonySection (ChordItemMenu& result)
                 {
                     if (c == nullptr || seen.contains (c->getName (false)))
                         continue;
-                    const int id = 3000 + (int) result.modalInterchangeChords.size();
-                    if (id > 3999)
+                    const int id = ChordItemMenu::firstModalInterchangeId + (int) result.modalInterchangeChords.size();
+                    if (id > ChordItemMenu::lastModalInterchangeId)
                         break;
                     seen.add (c->getName (false));
                     result.modalInterchangeChords.push_back (c);
-                    list.addItem (id, label (*c, false));
+                    addSubstitution (list, id, label (*c, false), c);
                 }
             list.addSectionHeader ("*Common tones");
             interchange.addSubMenu (title, list);
@@ -339,14 +424,15 @@ void ChordItem::askForParallelHarmony()
 
 void ChordItem::showContextMenu()
 {
-    auto built = std::make_shared<ChordItemMenu> (buildContextMenu());
+    // A chosen item runs its own action (which clears the highlights after it); a dismissed menu
+    // only clears them.
     juce::Component::SafePointer<ChordItem> safe (this);
-    built->menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                               [safe, built] (int id)
-                               {
-                                   if (safe != nullptr)
-                                       safe->handleMenuResult (id, *built);
-                               });
+    buildContextMenu().menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                                           [safe] (int id)
+                                           {
+                                               if (safe != nullptr && id == 0)
+                                                   safe->clearMenuHighlights();
+                                           });
 }
 
 void ChordItem::addToPattern (int tabIdx, bool newTransaction)
@@ -406,185 +492,136 @@ void ChordItem::removeSelection (bool newTransaction)
 
 void ChordItem::handleMenuResult (int id, const ChordItemMenu& built)
 {
-    juce::Component::SafePointer<ChordItem> safe (this);
+    if (! MenuActions::run (built.menu, id))
+        clearMenuHighlights();
+}
 
-    if (manager != nullptr && chord != nullptr)
+void ChordItem::addSubstitution (juce::PopupMenu& list, int id, const juce::String& text, const ChordPtr& picked)
+{
+    addMenuItem (list, id, text,
+                 [picked] (ChordItem& t)
+                 {
+                     auto& progression = t.manager->getProgressionModel();
+                     progression.getUndoManager().beginNewTransaction();
+                     progression.addSlot (copyOf (picked), t.index, progression.selectedTabNum.load(), false, true);
+                 });
+}
+
+std::vector<SlotTileHolder*> ChordItem::menuHolders() const
+{
+    std::vector<SlotTileHolder*> holders;
+    if (isMultiMode())
     {
-        auto& selection = LassoableSelection::of (*manager);
-        auto& progression = manager->getProgressionModel();
-        auto& state = manager->getState();
-        const bool multi = isMultiMode();
-
-        switch (id)
-        {
-            case 1:
-                progression.getUndoManager().beginNewTransaction();
-                if (multi)
-                    removeSelection (false);
-                else if (locationType == ChordItemLocation::detected)
-                {
-                    if (auto recorded = sourceItem)
-                        manager->getAnalyse().removeItem (recorded);
-                }
-                else if (auto* holder = ChordItemLocation::isSlot (locationType) ? findHolder() : nullptr)
-                {
-                    progression.removeSlotAndShiftLeft (holder->getHolderSlot(), holder->getHolderTab());
-                }
-                break;
-            case 2:
-                openChordEditor();
-                break;
-            case 6:
-            case 11:
-            case 12:
-            {
-                if (id != 11)
-                    progression.getUndoManager().beginNewTransaction();
-                std::vector<SlotTileHolder*> holders;
-                if (multi)
-                {
-                    for (auto* t : selection.getSelectedChordItems())
-                        if (ChordItemLocation::isSlot (t->getLocationType()))
-                            if (auto* h = t->findHolder())
-                                holders.push_back (h);
-                }
-                else if (auto* h = findHolder())
-                {
+        for (auto* t : LassoableSelection::of (*manager).getSelectedChordItems())
+            if (ChordItemLocation::isSlot (t->getLocationType()))
+                if (auto* h = t->findHolder())
                     holders.push_back (h);
-                }
-                for (auto* h : holders)
-                {
-                    if (id == 6)
-                        progression.addSlot (getRestChord(), h->getHolderSlot(), h->getHolderTab(), false, true);
-                    else if (id == 11)
-                        progression.pastePlaybackPerformances (h->getHolderTab(), h->getHolderSlot());
-                    else
-                        progression.resetSlotPerformance (h->getHolderTab(), h->getHolderSlot());
-                }
-                break;
-            }
-            case 10:
-                if (auto* h = findHolder())
-                    progression.copyPlaybackPerformances (h->getHolderTab(), h->getHolderSlot());
-                break;
-            case 3:
-                selection.addToSelection (this);
-                break;
-            case 4:
-                selection.deselect (this);
-                break;
-            case 5:
-                selection.deselectAll();
-                break;
-            case 9:
-            {
-                // Onto copies: a slot's chord may be the one other views and the undo history hold.
-                const auto shape = manager->getVoicingModel().getShape();
-                if (shape.empty())
-                    break;
+    }
+    else if (auto* h = findHolder())
+    {
+        holders.push_back (h);
+    }
+    return holders;
+}
 
-                std::vector<ChordItem*> targets;
-                if (multi)
-                    targets = selection.getSelectedChordItems();
-                else
-                    targets.push_back (this);
+void ChordItem::removeFromMenu()
+{
+    auto& progression = manager->getProgressionModel();
+    progression.getUndoManager().beginNewTransaction();
+    if (isMultiMode())
+        removeSelection (false);
+    else if (locationType == ChordItemLocation::detected)
+    {
+        if (auto recorded = sourceItem)
+            manager->getAnalyse().removeItem (recorded);
+    }
+    else if (auto* holder = ChordItemLocation::isSlot (locationType) ? findHolder() : nullptr)
+    {
+        progression.removeSlotAndShiftLeft (holder->getHolderSlot(), holder->getHolderTab());
+    }
+}
 
-                progression.getUndoManager().beginNewTransaction();
-                for (auto* t : targets)
-                {
-                    if (t->isRest() || t->chord == nullptr || ! ChordItemLocation::isSlot (t->getLocationType()))
-                        continue;
-                    if (auto* h = t->findHolder())
-                    {
-                        auto voiced = copyOf (t->chord);
-                        applyVoicingShapeToChord (voiced, shape);
-                        progression.addSlot (voiced, h->getHolderSlot(), h->getHolderTab(), false, true);
-                    }
-                }
-                break;
-            }
-            case 7:
-            case 8:
-            {
-                // 7 takes the chord as the preview would sound it, 8 as it stands.
-                auto pitches = chord->getPitches (false);
-                if (id == 7)
-                {
-                    PlayableItem played (*chord);
-                    played.replaceNotes (pitches, 0.7f);
-                    auto& transformer = manager->getTransformer();
-                    auto scratch = std::make_unique<Transformer::ChainScratch>();
-                    EngineItem rendered;
-                    transformer.applyTransformsToItem (EngineItem::fromPlayableItem (played),
-                                                       transformer.getPreviewParameters(), rendered, *scratch);
-                    pitches = rendered.toPlayableItem().getPitches (false);
-                }
-                std::sort (pitches.begin(), pitches.end());
-                pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
-                IntList list;
-                for (auto pitch : pitches)
-                    list.values.add (pitch);
-                state.voicingState.originalChordMidiNotes = list;
-                break;
-            }
-            case 99:
-            {
-                auto& playback = manager->getPlaybackEngine();
-                playback.stop (PlaybackStopRequest::all, false);
-                PlaybackEngine::ItemList list;
-                PlaybackEngine::OriginList origins;
-                std::vector<ChordItem*> tiles = selection.getSelectedChordItems();
-                if (selection.getNumSelected() == 0)
-                    tiles.push_back (this);
-                for (auto* t : tiles)
-                    if (t->getChord() != nullptr)
-                    {
-                        list.push_back (copyOf (t->getChord()));
-                        origins.push_back ({t->getLocationType(), t->getIndex()});
-                    }
-                playback.play (PlaybackSource::multi, std::move (list), std::move (origins));
-                playback.setPlaybackChordItem (selection.getNumSelected() > 0 ? nullptr : this);
-                break;
-            }
-            case 5000:
-                askForParallelHarmony();
-                break;
-            case 6000:
-                addToPattern (progression.selectedTabNum.load(), true);
-                break;
-            case 6010:
-                if (progression.canAddTab() && progression.addNewTab (true))
-                    addToPattern (progression.getNumTabs() - 1, false);
-                break;
-            case 7000:
-                copyChordNames();
-                break;
-            case 7010:
-                manager->replaceDetectedItems (multi ? selection.getSelectedChords()
-                                                     : std::vector<ChordPtr>{copyOf (chord)});
-                break;
-            default:
-                if (id > 6000 && id < 7000)
-                    addToPattern (id - 6001, true);
-                else if ((id >= 1000 && id < 3000 && id - 1000 < (int) built.commonToneChords.size()) ||
-                         (id >= 3000 && id < 4000 && id - 3000 < (int) built.modalInterchangeChords.size()))
-                {
-                    const auto& picked = id < 3000 ? built.commonToneChords[(size_t) (id - 1000)]
-                                                   : built.modalInterchangeChords[(size_t) (id - 3000)];
-                    progression.getUndoManager().beginNewTransaction();
-                    progression.addSlot (copyOf (picked), index, progression.selectedTabNum.load(), false, true);
-                }
-                else if (id >= 4000 && id < 5000 && id - 4000 < (int) built.exploreScales.size())
-                    manager->exploreScaleFromChord (built.exploreScales[(size_t) (id - 4000)], copyOf (chord), true);
-                break;
+void ChordItem::applyExtractedVoicing()
+{
+    // Onto copies: a slot's chord may be the one other views and the undo history hold.
+    const auto shape = manager->getVoicingModel().getShape();
+    if (shape.empty())
+        return;
+
+    std::vector<ChordItem*> targets;
+    if (isMultiMode())
+        targets = LassoableSelection::of (*manager).getSelectedChordItems();
+    else
+        targets.push_back (this);
+
+    auto& progression = manager->getProgressionModel();
+    progression.getUndoManager().beginNewTransaction();
+    for (auto* t : targets)
+    {
+        if (t->isRest() || t->chord == nullptr || ! ChordItemLocation::isSlot (t->getLocationType()))
+            continue;
+        if (auto* h = t->findHolder())
+        {
+            auto voiced = copyOf (t->chord);
+            applyVoicingShapeToChord (voiced, shape);
+            progression.addSlot (voiced, h->getHolderSlot(), h->getHolderTab(), false, true);
         }
     }
+}
 
-    if (safe != nullptr && manager != nullptr)
+void ChordItem::extractVoicing (bool asPreviewSoundsIt)
+{
+    auto pitches = chord->getPitches (false);
+    if (asPreviewSoundsIt)
     {
-        manager->getKeyState().setAllKeys (2, false, true);
-        manager->getKeyState().setAllKeys (6, false, true);
+        PlayableItem played (*chord);
+        played.replaceNotes (pitches, 0.7f);
+        auto& transformer = manager->getTransformer();
+        auto scratch = std::make_unique<Transformer::ChainScratch>();
+        EngineItem rendered;
+        transformer.applyTransformsToItem (EngineItem::fromPlayableItem (played), transformer.getPreviewParameters(),
+                                           rendered, *scratch);
+        pitches = rendered.toPlayableItem().getPitches (false);
     }
+    std::sort (pitches.begin(), pitches.end());
+    pitches.erase (std::unique (pitches.begin(), pitches.end()), pitches.end());
+    IntList list;
+    for (auto pitch : pitches)
+        list.values.add (pitch);
+    manager->getState().voicingState.originalChordMidiNotes = list;
+}
+
+void ChordItem::previewFromMenu()
+{
+    auto& selection = LassoableSelection::of (*manager);
+    auto& playback = manager->getPlaybackEngine();
+    playback.stop (PlaybackStopRequest::all, false);
+    PlaybackEngine::ItemList list;
+    PlaybackEngine::OriginList origins;
+    std::vector<ChordItem*> tiles = selection.getSelectedChordItems();
+    if (selection.getNumSelected() == 0)
+        tiles.push_back (this);
+    for (auto* t : tiles)
+        if (t->getChord() != nullptr)
+        {
+            list.push_back (copyOf (t->getChord()));
+            origins.push_back ({t->getLocationType(), t->getIndex()});
+        }
+    playback.play (PlaybackSource::multi, std::move (list), std::move (origins));
+    playback.setPlaybackChordItem (selection.getNumSelected() > 0 ? nullptr : this);
+}
+
+void ChordItem::addToNewPattern()
+{
+    auto& progression = manager->getProgressionModel();
+    if (progression.canAddTab() && progression.addNewTab (true))
+        addToPattern (progression.getNumTabs() - 1, false);
+}
+
+void ChordItem::detectFromMenu()
+{
+    manager->replaceDetectedItems (isMultiMode() ? LassoableSelection::of (*manager).getSelectedChords()
+                                                 : std::vector<ChordPtr>{copyOf (chord)});
 }
 
 } // namespace harvex

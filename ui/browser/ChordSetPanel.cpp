@@ -1,6 +1,7 @@
 #include "ui/browser/ChordSetPanel.h"
 
 #include "core/HarvexManager.h"
+#include "core/state/BrowserPage.h"
 #include "theory/MusicDatabase.h"
 #include "theory/ScaleLookups.h"
 #include "ui/browser/BrowserNavBar.h"
@@ -8,6 +9,7 @@
 #include "ui/browser/ResultList.h"
 #include "ui/browser/ScalesPanel.h"
 #include "ui/models/GrandBrowserModel.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -73,7 +75,7 @@ ChordsPreviewButton::~ChordsPreviewButton()
 
 void ChordsPreviewButton::followResults()
 {
-    const auto onDetect = manager->getState().browserState.selectedBrowserTab.get() == "detect";
+    const auto onDetect = BrowserPages::selected (manager->getState()) == BrowserPage::detect;
     setEnabled (! onDetect || ! manager->getAnalyse().getItems().empty());
 }
 
@@ -94,7 +96,7 @@ void ChordsPreviewButton::showLook (bool playingLook)
         overrideOverColour = juce::Colours::white.withAlpha ((juce::uint8) 242);
     }
 
-    overrideToggledColour = findColour (0x0C011E0B);
+    overrideToggledColour = findColour (colourIds::buttonToggled);
     repaint();
 }
 

@@ -3,6 +3,7 @@
 #include "theory/ScaleId.h"
 #include "theory/ScaleType.h"
 #include "ui/browser/ChordItemRows.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/HarvexSelector.h"
 
 namespace harvex
@@ -57,7 +58,7 @@ struct ChordSetTargets
 class TargetSelector : public HarvexSelector2
 {
 public:
-    static constexpr int displayColourId = 0x0C01210C;
+    static constexpr int displayColourId = colourIds::selectorValue;
 
     TargetSelector();
     void paintOverChildren (juce::Graphics&) override;

@@ -3,6 +3,7 @@
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
+#include "core/state/BrowserPage.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -18,7 +19,7 @@ namespace
 
     bool isDetectTab (HarvexManager* manager)
     {
-        return manager->getState().browserState.selectedBrowserTab.get() == "detect";
+        return BrowserPages::selected (manager->getState()) == BrowserPage::detect;
     }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "ui/browser/ResultList.h"
 #include "ui/models/GrandBrowserModel.h"
+#include "ui/shell/kit/MenuActions.h"
 
 namespace harvex
 {
@@ -56,21 +57,21 @@ GrandBrowser::~GrandBrowser()
         model->removeActionListener (this);
 }
 
-juce::String GrandBrowser::tab() const
+BrowserPage GrandBrowser::tab() const
 {
-    return manager->getState().browserState.selectedBrowserTab.get();
+    return BrowserPages::selected (manager->getState());
 }
 
 void GrandBrowser::showCurrentPage (bool initial)
 {
     const auto current = tab();
-    detectPanel.setVisible (current == "detect");
-    scalesPanel.setVisible (current == "scales");
-    songPanel.setVisible (current == "song");
-    artistPanel.setVisible (current == "artist");
-    userPanel.setVisible (current == "user");
+    detectPanel.setVisible (current == BrowserPage::detect);
+    scalesPanel.setVisible (current == BrowserPage::scales);
+    songPanel.setVisible (current == BrowserPage::song);
+    artistPanel.setVisible (current == BrowserPage::artist);
+    userPanel.setVisible (current == BrowserPage::user);
 
-    if (current == "detect" || current == "scales")
+    if (current == BrowserPage::detect || current == BrowserPage::scales)
     {
         auto& browser = manager->getState().browserState;
         browser.selectedTargetMode.resetToDefault();
@@ -88,13 +89,19 @@ void GrandBrowser::showCurrentPage (bool initial)
 
 ChordSetPanel* GrandBrowser::getCurrentChordSetPanel()
 {
-    const auto current = tab();
-    if (current == "song")
-        return &songPanel;
-    if (current == "artist")
-        return &artistPanel;
-    if (current == "user")
-        return &userPanel;
+    switch (tab())
+    {
+        case BrowserPage::song:
+            return &songPanel;
+        case BrowserPage::artist:
+            return &artistPanel;
+        case BrowserPage::user:
+            return &userPanel;
+        case BrowserPage::detect:
+        case BrowserPage::scales:
+        case BrowserPage::unknown:
+            break;
+    }
     return nullptr;
 }
 
@@ -103,9 +110,9 @@ juce::Component* GrandBrowser::getCurrentPage()
     if (auto* panel = getCurrentChordSetPanel())
         return panel;
     const auto current = tab();
-    if (current == "detect")
+    if (current == BrowserPage::detect)
         return &detectPanel;
-    if (current == "scales")
+    if (current == BrowserPage::scales)
         return &scalesPanel;
     return nullptr;
 }
@@ -114,7 +121,7 @@ BaseChordItemsComponent* GrandBrowser::getCurrentTileRow()
 {
     if (auto* panel = getCurrentChordSetPanel())
         return &panel->row;
-    if (tab() == "detect")
+    if (tab() == BrowserPage::detect)
         return &detectPanel.row;
     return nullptr;
 }
@@ -128,7 +135,7 @@ std::vector<std::shared_ptr<PlayableItem>> GrandBrowser::getCurrentChords()
         for (auto& chord : panel->row.getChords())
             items.push_back (chord);
     }
-    else if (tab() == "detect")
+    else if (tab() == BrowserPage::detect)
     {
         auto& analyse = manager->getAnalyse();
         const juce::ScopedLock sl (analyse.getLock());
@@ -177,7 +184,7 @@ void GrandBrowser::handleAsyncUpdate()
 
     if (auto* panel = getCurrentChordSetPanel())
         panel->refresh();
-    else if (tab() == "detect")
+    else if (tab() == BrowserPage::detect)
         detectPanel.row.refreshItems();
 
     if (resultListRefreshPending)
@@ -200,34 +207,43 @@ juce::PopupMenu GrandBrowser::buildContextMenu()
     juce::PopupMenu menu;
     const auto current = tab();
 
-    if (current == "scales")
+    if (current == BrowserPage::scales)
         return menu;
 
-    if (current == "detect")
+    // Each acts on the row shown when it is chosen.
+    juce::Component::SafePointer<GrandBrowser> self (this);
+    const auto selectAll = [self] (bool notes)
+    {
+        return [self, notes]
+        {
+            auto* row = self != nullptr ? self->getCurrentTileRow() : nullptr;
+            if (row == nullptr)
+                return;
+            if (notes)
+                row->getContainer().selectAllNotes (self->getLassoSelection());
+            else
+                row->getContainer().selectAll (self->getLassoSelection());
+        };
+    };
+
+    if (current == BrowserPage::detect)
     {
         auto& analyse = manager->getAnalyse();
         const juce::ScopedLock sl (analyse.getLock());
         if (! analyse.getPlayedChords().empty())
-            menu.addItem (1, "Select All Chords");
+            MenuActions::add (menu, 1, "Select All Chords", selectAll (false));
         if (! analyse.getFoundNotes().empty())
-            menu.addItem (2, "Select All Notes");
+            MenuActions::add (menu, 2, "Select All Notes", selectAll (true));
         return menu;
     }
 
-    menu.addItem (1, "Select All");
+    MenuActions::add (menu, 1, "Select All", selectAll (false));
     return menu;
 }
 
 void GrandBrowser::handleMenuResult (int result)
 {
-    auto* row = getCurrentTileRow();
-    if (row == nullptr)
-        return;
-
-    if (result == 1)
-        row->getContainer().selectAll (getLassoSelection());
-    else if (result == 2)
-        row->getContainer().selectAllNotes (getLassoSelection());
+    MenuActions::run (buildContextMenu(), result);
 }
 
 void GrandBrowser::mouseDown (const juce::MouseEvent& e)
@@ -238,14 +254,8 @@ void GrandBrowser::mouseDown (const juce::MouseEvent& e)
         if (! menu.containsAnyActiveItems())
             return;
 
-        juce::Component::SafePointer<GrandBrowser> self (this);
         menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (
-                                juce::Rectangle<int> (e.getScreenX(), e.getScreenY(), 1, 1)),
-                            [self] (int result)
-                            {
-                                if (self != nullptr)
-                                    self->handleMenuResult (result);
-                            });
+            juce::Rectangle<int> (e.getScreenX(), e.getScreenY(), 1, 1)));
         return;
     }
 

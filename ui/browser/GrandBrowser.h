@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/BrowserPage.h"
 #include "core/state/HarvexState.h"
 #include "ui/browser/BrowserNavBar.h"
 #include "ui/browser/ChordSetPanel.h"
@@ -34,8 +35,10 @@ public:
     juce::Component* getCurrentPage();
     std::vector<std::shared_ptr<PlayableItem>> getCurrentChords();
 
-    /** The right-click menu for the page shown; empty where there is nothing to select. */
+    /** The right-click menu for the page shown, each item with its action; empty where there is
+        nothing to select. */
     juce::PopupMenu buildContextMenu();
+    /** Runs the action of the menu's item with this id, as choosing it would. */
     void handleMenuResult (int result);
 
     void propertyChanged (const juce::Identifier& property) override;
@@ -57,7 +60,7 @@ public:
     bool isResultListRefreshPending() const noexcept { return resultListRefreshPending; }
 
 private:
-    juce::String tab() const;
+    BrowserPage tab() const;
 
     bool resultListRefreshPending = false;
     bool firstRefresh = true;

@@ -5,7 +5,9 @@
 #include "ui/browser/ChordItem.h"
 #include "ui/browser/TileDrawing.h"
 #include "ui/browser/TileLightPoll.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/MenuActions.h"
 #include "ui/shell/kit/Visibility.h"
 
 #include <algorithm>
@@ -18,13 +20,13 @@ using tiles::whiteOver;
 
 NoteTileText getNoteTileText (const Note& note, const std::shared_ptr<Scale>& scale)
 {
-    NoteTileText t{note.name, 0x0C010C01};
+    NoteTileText t{note.name, colourIds::tileBand};
     if (scale != nullptr)
     {
         if (scale->containsNote (getNoteForPitchClass (note.pitchClass)))
             t.text = scale->getSpelledNoteName (note.pitchClass);
         else
-            t.colourId = 0x0C010C03;
+            t.colourId = colourIds::tileBandOutsideScale;
     }
     return t;
 }
@@ -80,14 +82,14 @@ void NoteItem::mouseDown (const juce::MouseEvent& e)
     else if (e.mods.isPopupMenu())
     {
         juce::PopupMenu menu;
-        menu.addItem (1, "Remove");
         juce::Component::SafePointer<NoteItem> safe (this);
-        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                            [safe] (int id)
-                            {
-                                if (safe != nullptr && id == 1)
-                                    safe->removeItem();
-                            });
+        MenuActions::add (menu, 1, "Remove",
+                          [safe]
+                          {
+                              if (safe != nullptr)
+                                  safe->removeItem();
+                          });
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this));
     }
     else
     {
@@ -179,7 +181,7 @@ void NoteItem::paint (juce::Graphics& g)
 
     if (manager != nullptr && LassoableSelection::of (*manager).isSelected (this))
     {
-        g.setColour (findColour (0x0C010C00));
+        g.setColour (findColour (colourIds::tileSelectionFrame));
         g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 2.0f, 6.0f);
     }
 

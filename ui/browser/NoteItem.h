@@ -3,6 +3,7 @@
 #include "theory/Note.h"
 #include "theory/RecordedItem.h"
 #include "ui/browser/LassoableSelection.h"
+#include "ui/shell/kit/ColourIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,7 +17,7 @@ class Scale;
 struct NoteTileText
 {
     juce::String text;
-    int colourId = 0x0C010C01;
+    int colourId = colourIds::tileBand;
 };
 
 NoteTileText getNoteTileText (const Note& note, const std::shared_ptr<Scale>& scale);

@@ -1,9 +1,11 @@
 #include "ui/browser/ResultList.h"
 
 #include "core/HarvexManager.h"
+#include "core/state/BrowserPage.h"
 #include "theory/ScaleLookups.h"
 #include "ui/browser/BrowserColours.h"
 #include "ui/models/BrowserViewModels.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -42,7 +44,7 @@ ListModel::ListModel (HarvexManager* managerToUse)
 
 bool ListModel::isScaleMode() const
 {
-    return manager->getState().browserState.selectedBrowserTab.get() == "scales";
+    return BrowserPages::selected (manager->getState()) == BrowserPage::scales;
 }
 
 std::vector<ScalePtr> ListModel::getScales() const
@@ -289,7 +291,7 @@ void ResultList::refreshScaleExplorer (bool open)
 void ResultList::refreshWelcome()
 {
     const auto nothingDetected =
-        manager->getState().browserState.selectedBrowserTab.get() == "detect" && manager->getAnalyse().hasNoItems();
+        BrowserPages::selected (manager->getState()) == BrowserPage::detect && manager->getAnalyse().hasNoItems();
 
     if (nothingDetected)
     {
@@ -319,7 +321,7 @@ void ResultList::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void ResultList::actionListenerCallback (const juce::String& message)
 {
-    if (message == "isRunning" && manager->getState().browserState.selectedBrowserTab.get() == "detect")
+    if (message == "isRunning" && BrowserPages::selected (manager->getState()) == BrowserPage::detect)
         listBox->updateContent();
 }
 
@@ -373,7 +375,7 @@ std::vector<std::pair<juce::String, juce::Rectangle<int>>> ResultList::getHeader
 void ResultList::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff06070a).withAlpha ((juce::uint8) 0x59));
-    g.setColour (findColour (palette::componentId (0x18, 0x01)).withAlpha ((juce::uint8) 0x59));
+    g.setColour (findColour (colourIds::resultListHeader).withAlpha ((juce::uint8) 0x59));
     g.setFont (getRegularFont (14.0f));
 
     for (const auto& [text, column] : getHeaderColumns())

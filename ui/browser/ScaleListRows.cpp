@@ -4,6 +4,7 @@
 #include "theory/MidiNote.h"
 #include "ui/browser/BrowserColours.h"
 #include "ui/browser/ResultList.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -58,11 +59,11 @@ void ScalePreviewButton::setPlaying (bool playing)
     }
     else
     {
-        overrideTextColour = lookColour (palette::componentId (0x1B, 0x00)).withAlpha ((juce::uint8) 0xB2);
-        overrideOverColour = lookColour (palette::componentId (0x1B, 0x01));
+        overrideTextColour = lookColour (colourIds::buttonBackgroundText).withAlpha ((juce::uint8) 0xB2);
+        overrideOverColour = lookColour (colourIds::buttonBackgroundOver);
     }
 
-    overrideToggledColour = lookColour (palette::componentId (0x1E, 0x0B));
+    overrideToggledColour = lookColour (colourIds::buttonToggled);
     repaint();
 }
 
@@ -101,7 +102,7 @@ void ScaleToggleNameButton::paintButton (juce::Graphics& g, bool, bool)
         spelling = (*scale)->getRootSpelling();
     }
 
-    g.setColour (findColour (palette::componentId (0x1A, 0x00)));
+    g.setColour (findColour (colourIds::scaleToggleName));
     g.setFont (getRegularFont (14.0f));
     g.drawText (spelling, getLocalBounds(), juce::Justification::centred, true);
 }

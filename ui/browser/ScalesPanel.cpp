@@ -5,6 +5,7 @@
 #include "theory/MusicDatabase.h"
 #include "ui/browser/ResultList.h"
 #include "ui/models/BrowserViewModels.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -78,7 +79,8 @@ void ExploreFilterClearButton::enablementChanged()
 
 void ExploreFilterClearButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
-    g.setColour (findColour (isMouseOver && ! isButtonDown ? 0x0C010801 : 0x0C010800));
+    g.setColour (
+        findColour (isMouseOver && ! isButtonDown ? colourIds::filterClearButtonOver : colourIds::filterClearButton));
     g.setFont (getRegularFont (14.0f + getGlobalFontSizeOffset()));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centredLeft, true);
 }

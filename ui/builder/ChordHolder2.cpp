@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "ui/builder/MatrixPanel.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Palette.h"
 
 namespace harvex
@@ -116,7 +117,7 @@ void SubDropArea::paint (juce::Graphics& g)
         return;
 
     const auto w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (findColour (palette::componentId (0x4F, 0x09)));
+    g.setColour (findColour (colourIds::dropMarker));
     g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 2.0f, 2.0f);
     g.setColour (juce::Colour (0x0d000000));
     g.fillRoundedRectangle (2.0f, 2.0f, w - 4.0f, h - 4.0f, 1.0f);

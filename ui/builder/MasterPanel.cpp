@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -34,7 +35,7 @@ CaptureButtonsLook getCaptureButtonsLook (CaptureView view, bool hasChords)
 
 void setMasterPanelButtonColours (HarvexButton& button, bool defaultPerformance)
 {
-    const auto toggled = lookColour (button, palette::componentId (0x1E, 0x0B));
+    const auto toggled = lookColour (button, colourIds::buttonToggled);
 
     if (defaultPerformance)
     {

@@ -3,7 +3,9 @@
 #include "core/HarvexManager.h"
 #include "ui/builder/MatrixPanel.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/MenuActions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +82,7 @@ void MiniDropzone::paint (juce::Graphics& g)
         return;
 
     const auto w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (findColour (0x0C014F09));
+    g.setColour (findColour (colourIds::dropMarker));
     g.fillRoundedRectangle (3.0f, 1.0f, juce::jmax (0.0f, w - 6.0f), juce::jmax (0.0f, h - 2.0f), 2.0f);
     g.setColour (juce::Colour (0x0d000000));
     g.fillRoundedRectangle (4.0f, 2.0f, juce::jmax (0.0f, w - 8.0f), juce::jmax (0.0f, h - 4.0f), 1.0f);
@@ -117,8 +119,8 @@ PatternTabBase::~PatternTabBase()
 void PatternTabBase::setSelected (bool selected)
 {
     setToggleState (selected, juce::dontSendNotification);
-    nameLabel.setColour (juce::Label::textColourId,
-                         selected ? findColour (0x0C011E08) : juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
+    nameLabel.setColour (juce::Label::textColourId, selected ? findColour (colourIds::buttonSelectedText)
+                                                             : juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
 }
 
 void PatternTabBase::setUnderlined (bool underlined)
@@ -146,14 +148,27 @@ void PatternTabBase::onNameEdited (const juce::String& typed)
 }
 
 //==============================================================================
-juce::PopupMenu PatternTabBase::getPatternMenu() const
+juce::PopupMenu PatternTabBase::getPatternMenu()
 {
     auto& progression = manager.getProgressionModel();
     juce::PopupMenu menu;
+    juce::Component::SafePointer<PatternTabBase> safe (this);
+    const auto add = [&menu, safe] (int id, const char* label, void (PatternTabBase::*run)(), bool enabled)
+    {
+        MenuActions::add (
+            menu, id, label,
+            [safe, run]
+            {
+                if (safe != nullptr)
+                    (safe.getComponent()->*run)();
+            },
+            enabled);
+    };
 
+    // The ids are fixed: the items are chosen by them.
     if (! progression.getMultiTabs().empty())
     {
-        menu.addItem (5, "Unselect All Patterns");
+        add (5, "Unselect All Patterns", &PatternTabBase::unselectAllPatterns, true);
         return menu;
     }
 
@@ -161,42 +176,36 @@ juce::PopupMenu PatternTabBase::getPatternMenu() const
         return menu;
 
     const auto filled = ! progression.isTabEmpty (tabIdx);
-    menu.addItem (1, "Remove", isRemoveEnabled());
-    menu.addItem (2, "Clear", filled);
+    add (1, "Remove", &PatternTabBase::removePattern, isRemoveEnabled());
+    add (2, "Clear", &PatternTabBase::clearPattern, filled);
 
     if (hasDetect())
-        menu.addItem (3, "Detect", filled && ! progression.tabHasNoChords (tabIdx));
+        add (3, "Detect", &PatternTabBase::detectPattern, filled && ! progression.tabHasNoChords (tabIdx));
 
-    menu.addItem (4, "Duplicate", filled);
+    add (4, "Duplicate", &PatternTabBase::duplicatePattern, filled);
     return menu;
 }
 
 void PatternTabBase::handleMenuResult (int id)
 {
-    auto& progression = manager.getProgressionModel();
+    MenuActions::run (getPatternMenu(), id);
+}
 
-    switch (id)
-    {
-        case 1:
-            // The bar may delete this tab: nothing here is touched afterwards.
-            if (auto* bar = findRemover())
-                bar->removeTabAt (tabIdx);
-            return;
-        case 2:
-            clearPattern();
-            break;
-        case 3:
-            detectPattern();
-            break;
-        case 4:
-            progression.duplicateTab (tabIdx);
-            break;
-        case 5:
-            progression.clearMultiTabs();
-            break;
-        default:
-            break;
-    }
+void PatternTabBase::removePattern()
+{
+    // The bar may delete this tab: nothing here is touched afterwards.
+    if (auto* bar = findRemover())
+        bar->removeTabAt (tabIdx);
+}
+
+void PatternTabBase::duplicatePattern()
+{
+    manager.getProgressionModel().duplicateTab (tabIdx);
+}
+
+void PatternTabBase::unselectAllPatterns()
+{
+    manager.getProgressionModel().clearMultiTabs();
 }
 
 void PatternTabBase::clearPattern()
@@ -256,11 +265,8 @@ void PatternTabBase::press (const juce::ModifierKeys& mods)
         if (menu.getNumItems() == 0)
             return;
 
-        juce::Component::SafePointer<PatternTabBase> safe (this);
-        const auto id = menu.showMenu (juce::PopupMenu::Options().withTargetComponent (this));
-
-        if (safe != nullptr && id != 0)
-            safe->handleMenuResult (id);
+        // Shown modally; the chosen item's action runs once the menu has closed.
+        menu.showMenu (juce::PopupMenu::Options().withTargetComponent (this));
         return;
     }
 

@@ -49,8 +49,9 @@ public:
     void setUnderlined (bool underlined);
     bool isUnderlined() const;
 
-    /** The pattern menu's items for this tab (empty when the press opens none). */
-    virtual juce::PopupMenu getPatternMenu() const;
+    /** The pattern menu's items for this tab, each with its action (empty when the press opens none). */
+    virtual juce::PopupMenu getPatternMenu();
+    /** Runs the action of the menu's item with this id, as choosing it would. */
     void handleMenuResult (int id);
 
     /** The press rules of the left button and of Ctrl; right presses open the menu. */
@@ -85,6 +86,9 @@ protected:
 private:
     void clearPattern();
     void detectPattern();
+    void removePattern();
+    void duplicatePattern();
+    void unselectAllPatterns();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternTabBase)
 };

@@ -1,6 +1,7 @@
 #include "ui/builder/ProgressionBuilder2.h"
 
 #include "core/HarvexManager.h"
+#include "ui/shell/kit/MenuActions.h"
 #include "ui/shell/kit/Palette.h"
 #include "ui/shell/kit/ProgressionNamePopup.h"
 
@@ -311,7 +312,7 @@ void ProgressionBuilder2::setTabDragActive (bool active)
     padPanel.grid.setZonesActive (active);
 }
 
-juce::PopupMenu ProgressionBuilder2::getSelectAllMenu() const
+juce::PopupMenu ProgressionBuilder2::getSelectAllMenu()
 {
     auto& progression = hub.getProgressionModel();
     const auto empty = hub.getState().progressionState.isPadOpen.get()
@@ -319,8 +320,14 @@ juce::PopupMenu ProgressionBuilder2::getSelectAllMenu() const
                            : progression.isTabEmpty (progression.selectedTabNum.load());
     juce::PopupMenu menu;
 
+    juce::Component::SafePointer<ProgressionBuilder2> safe (this);
     if (! empty)
-        menu.addItem (1, "Select All");
+        MenuActions::add (menu, 1, "Select All",
+                          [safe]
+                          {
+                              if (safe != nullptr)
+                                  safe->selectAll();
+                          });
 
     return menu;
 }
@@ -352,8 +359,9 @@ void ProgressionBuilder2::mouseDown (const juce::MouseEvent& e)
 
     auto menu = getSelectAllMenu();
 
-    if (menu.getNumItems() > 0 && menu.showMenu (juce::PopupMenu::Options().withMousePosition()) == 1)
-        selectAll();
+    // Shown modally; the chosen item's action runs once the menu has closed.
+    if (menu.getNumItems() > 0)
+        menu.showMenu (juce::PopupMenu::Options().withMousePosition());
 }
 
 void ProgressionBuilder2::mouseDrag (const juce::MouseEvent& e)

@@ -54,8 +54,8 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void findLassoItemsInArea (juce::Array<Lassoable*>& results, const juce::Rectangle<int>& area) override;
-    /** The right click's menu; empty when there is nothing to select. */
-    juce::PopupMenu getSelectAllMenu() const;
+    /** The right click's menu, its item with its action; empty when there is nothing to select. */
+    juce::PopupMenu getSelectAllMenu();
     void selectAll();
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;

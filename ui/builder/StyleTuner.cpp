@@ -10,6 +10,7 @@
 #include "ui/builder/ProgressionBuilder2.h"
 #include "ui/menus/ExpressionCatalogue.h"
 #include "ui/menus/ExpressionModes.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -18,7 +19,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int displayColourId = 0x0C01210C, arrowColourId = 0x0C01210B;
+    constexpr int displayColourId = colourIds::selectorValue, arrowColourId = colourIds::selectorArrow;
 
     struct Item
     {

@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "ui/builder/ProgressionBuilder2.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Switches.h"
 
@@ -14,8 +15,8 @@ namespace
                               const juce::String& next)
     {
         selector.display.font = getRegularFont (14.0f);
-        selector.setColour (0x0C01210C, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
-        selector.setColour (0x0C01210B, juce::Colours::white.withAlpha ((juce::uint8) 0x4C));
+        selector.setColour (colourIds::selectorValue, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
+        selector.setColour (colourIds::selectorArrow, juce::Colours::white.withAlpha ((juce::uint8) 0x4C));
         selector.display.setTooltip (tip);
         selector.display.comboBox.setTooltip (tip);
         selector.previousButton.setTooltip (previous);

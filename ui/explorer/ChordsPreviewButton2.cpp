@@ -1,6 +1,7 @@
 #include "ui/explorer/ChordsPreviewButton2.h"
 
 #include "core/HarvexManager.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -24,7 +25,7 @@ ChordsPreviewButton2::~ChordsPreviewButton2()
 void ChordsPreviewButton2::setPlaying (bool playing)
 {
     const auto& look = juce::LookAndFeel::getDefaultLookAndFeel();
-    const auto toggled = look.findColour (palette::componentId (0x1E, 0x0B));
+    const auto toggled = look.findColour (colourIds::buttonToggled);
 
     if (playing)
     {

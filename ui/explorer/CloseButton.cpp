@@ -1,5 +1,6 @@
 #include "ui/explorer/CloseButton.h"
 
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -30,7 +31,7 @@ void CloseButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButto
     g.fillRoundedRectangle (face, 10.0f);
 
     g.setColour (isMouseOver && ! isButtonDown ? juce::Colours::white.withAlpha ((juce::uint8) 0xcc)
-                                               : findColour (palette::componentId (0x46, 0x00)));
+                                               : findColour (colourIds::closeButton));
     g.setFont (getIconFontSolid (8.0f));
     g.drawText (juce::String::charToString (closeGlyph), getLocalBounds(), juce::Justification::centred, false);
 }

@@ -5,6 +5,7 @@
 #include "theory/ScaleLookups.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/explorer/ModulationMenus.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -13,7 +14,7 @@ namespace harvex
 namespace
 {
     const char* const numerals[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
-    constexpr int displayTextColourId = 0x0C01210C, labelColourId = 151;
+    constexpr int displayTextColourId = colourIds::selectorValue, labelColourId = 151;
     constexpr int majorTypePosition = 0, minorTypePosition = 5;
 
     juce::String caseFor (const Chord& chord, const juce::String& numeral)

@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "data/GuitarTunings.h"
 #include "theory/Scale.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Visibility.h"
 
@@ -48,7 +49,7 @@ namespace fretboard
 
     std::pair<int, int> cellColourIds (bool played, bool lit, bool editor, bool hovered, bool inScale) noexcept
     {
-        constexpr int base = 0x0C010F00;
+        constexpr int base = colourId (ColourGroup::fretboardNote, 0x00);
         if (played)
             return {base + (inScale ? 0x0F : 0x10), base + 0x02};
         if (lit || (! editor && hovered))
@@ -101,14 +102,14 @@ void FretboardNote::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
     const juce::Rectangle<float> cell (1.0f, 0.0f, w - 2.0f, h);
-    g.setColour (findColour (0x0C010F00));
+    g.setColour (findColour (colourId (ColourGroup::fretboardNote, 0x00)));
     g.fillRoundedRectangle (cell, 2.0f);
 
     if (note == nullptr)
     {
-        g.setColour (findColour (0x0C010F0A));
+        g.setColour (findColour (colourId (ColourGroup::fretboardNote, 0x0A)));
         g.fillRoundedRectangle (cell, 2.0f);
-        g.setColour (findColour (0x0C010F07));
+        g.setColour (findColour (colourId (ColourGroup::fretboardNote, 0x07)));
         g.setFont (getRegularFont (10.0f));
         g.drawText ("x", cell, juce::Justification::centred, false);
         return;
@@ -396,7 +397,7 @@ void Fretboard::paint (juce::Graphics& g)
     g.reduceClipRegion (clip);
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x12));
     g.fillPath (clip);
-    g.setColour (findColour (0x0C010E01));
+    g.setColour (findColour (colourIds::fretboardBackground));
     g.fillRoundedRectangle (1.0f, 2.0f, W - 40.0f, H - 5.0f, 3.0f);
 
     g.setFont (getBoldFont (9.0f));
@@ -406,11 +407,11 @@ void Fretboard::paint (juce::Graphics& g)
         const auto w = (float) fretboard::cellWidth (fret);
         if (fret == 0 || fret == 3 || fret == 5 || fret == 7 || fret == 9 || fret == 12 || fret == 15)
         {
-            g.setColour (findColour (0x0C010E03).withAlpha ((juce::uint8) 178));
+            g.setColour (findColour (colourIds::fretboardFretNumber).withAlpha ((juce::uint8) 178));
             g.drawText (juce::String (fret), juce::Rectangle<float> (x, 98.0f, w, 12.0f),
                         juce::Justification::centredTop, false);
         }
-        g.setColour (findColour (0x0C010E02));
+        g.setColour (findColour (colourIds::fretboardFret));
         if (fret == 0)
             g.fillRoundedRectangle (x + 20.0f, 4.0f, 3.0f, 100.0f, 1.0f);
         else if (fret < 16)

@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "theory/Note.h"
 #include "theory/Scale.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Visibility.h"
 
@@ -12,7 +13,7 @@ namespace
 {
     constexpr int kb (int nn)
     {
-        return 0x0C011000 + nn;
+        return colourId (ColourGroup::keyboard, nn);
     }
 
     juce::Colour over (juce::Colour a, juce::Colour b)
@@ -456,13 +457,13 @@ void CarbonKeyboard::paint (juce::Graphics& g)
     g.reduceClipRegion (clip);
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x12));
     g.fillRoundedRectangle (1.0f, 1.0f, w - 2.0f, h - 3.0f, 4.0f);
-    g.setColour (findColour (0x0C011201));
+    g.setColour (findColour (colourIds::keyboardFrame));
     g.fillRoundedRectangle (2.0f, 2.0f, w - 4.0f, h - 5.0f, 3.0f);
 }
 
 void CarbonKeyboard::paintOverChildren (juce::Graphics& g)
 {
-    const auto dark = findColour (0x0C011202), clear = findColour (0x0C011203);
+    const auto dark = findColour (colourIds::keyboardFrameShade), clear = findColour (colourIds::keyboardFrameClear);
     g.setGradientFill (juce::ColourGradient (dark, 3.0f, 0.0f, clear, 6.0f, 0.0f, false));
     g.fillRect (3, 4, 3, 102);
     g.setGradientFill (juce::ColourGradient (clear, 816.0f, 0.0f, dark, 819.0f, 0.0f, false));
@@ -491,7 +492,7 @@ bool KeyboardUpDownButton::canMove() const
 
 void KeyboardUpDownButton::paintButton (juce::Graphics& g, bool isOver, bool)
 {
-    g.setColour (findColour (isOver && canMove() ? 0x0C011101 : 0x0C011100));
+    g.setColour (findColour (isOver && canMove() ? colourIds::octaveButtonOver : colourIds::octaveButton));
     g.setFont (getIconFontLight (10.0f));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, false);
 }

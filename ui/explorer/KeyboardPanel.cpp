@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "data/FolderPaths.h"
 #include "data/GuitarTunings.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -172,7 +173,9 @@ KeyboardPanel::InstrumentButton::InstrumentButton (const juce::String& name, con
 
 void KeyboardPanel::InstrumentButton::paintButton (juce::Graphics& g, bool isOver, bool)
 {
-    const auto colour = findColour (getToggleState() ? 0x0C011602 : isOver ? 0x0C011601 : 0x0C011600);
+    const auto colour = findColour (getToggleState() ? colourIds::instrumentButtonOn
+                                    : isOver         ? colourIds::instrumentButtonOver
+                                                     : colourIds::instrumentButton);
     g.setColour (colour);
     // Our own simple drawings: five keys for the piano, a neck with frets for the guitar.
     const auto box = juce::Rectangle<float> (20.0f, 16.0f).withCentre (getLocalBounds().toFloat().getCentre());

@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "ui/explorer/ModulationExplorer.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/MenuActions.h"
 
 namespace harvex
 {
@@ -239,27 +240,26 @@ void MediantsScreen::clearScreen()
 juce::PopupMenu MediantsScreen::makeLastPlayedMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (selectLastPlayedItem, "Select Last Played Chords");
+    juce::Component::SafePointer<MediantsScreen> safe (this);
+    MenuActions::add (menu, selectLastPlayedItem, "Select Last Played Chords",
+                      [safe]
+                      {
+                          if (safe != nullptr)
+                              safe->lastPlayedRow.getContainer().selectAll (safe->getLassoSelection());
+                      });
     return menu;
 }
 
 void MediantsScreen::handleLastPlayedMenu (int result)
 {
-    if (result == selectLastPlayedItem)
-        lastPlayedRow.getContainer().selectAll (getLassoSelection());
+    MenuActions::run (makeLastPlayedMenu(), result);
 }
 
 bool MediantsScreen::rightPress (const juce::MouseEvent&)
 {
     if (! lastPlayedChords.empty())
     {
-        juce::Component::SafePointer<MediantsScreen> safe (this);
-        makeLastPlayedMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
-                                            [safe] (int result)
-                                            {
-                                                if (safe != nullptr)
-                                                    safe->handleLastPlayedMenu (result);
-                                            });
+        makeLastPlayedMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition());
     }
     return true;
 }

@@ -34,7 +34,9 @@ public:
     void clearScreen();
     void storeSelections();
 
-    static juce::PopupMenu makeLastPlayedMenu();
+    /** The last-played row's menu, its item with its action. */
+    juce::PopupMenu makeLastPlayedMenu();
+    /** Runs the action of the menu's item with this id, as choosing it would. */
     void handleLastPlayedMenu (int result);
 
     ModulationChordLine& getRow (int row) { return *rows[(size_t) row]; }

@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "ui/explorer/ModulationMenus.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -9,7 +10,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int displayTextColourId = 0x0C01210C;
+    constexpr int displayTextColourId = colourIds::selectorValue;
 
     juce::Colour white (juce::uint8 alpha)
     {

@@ -3,7 +3,9 @@
 #include "core/HarvexManager.h"
 #include "data/ChordSetTables.h"
 #include "ui/models/ScaleExplorerNavigationModel.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/MenuActions.h"
 #include "ui/shell/kit/Palette.h"
 
 namespace harvex
@@ -12,7 +14,7 @@ namespace harvex
 namespace
 {
     constexpr int scaleExplorerSource = 3;
-    constexpr int typeNameColourId = 0x0C01430D;
+    constexpr int typeNameColourId = colourIds::scaleExplorerTypeName;
 
     const char* const shapeNames[] = {"Triads", "7ths", "9ths", "11ths", "13ths"};
 
@@ -207,11 +209,7 @@ bool ScaleExplorer::isBoundHere() const
 
 void ScaleExplorer::rebindOrUnbind()
 {
-    auto& mapping = hub.getMappingController();
-    if (mapping.isScaleExplorerAvailable())
-        mapping.mapScaleExplorerChords();
-    else
-        mapping.unmapAll();
+    hub.getMappingController().rebindScaleExplorerOrUnmap();
 }
 
 //==============================================================================
@@ -461,29 +459,27 @@ void ScaleExplorer::propertyChanged (const juce::Identifier& property)
 juce::PopupMenu ScaleExplorer::makeBackgroundMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (selectAllItem, "Select All");
+    juce::Component::SafePointer<ScaleExplorer> safe (this);
+    // On the panel shown when the item is chosen.
+    MenuActions::add (menu, selectAllItem, "Select All",
+                      [safe]
+                      {
+                          if (auto* panel = safe != nullptr ? safe->getCurrentPanel() : nullptr)
+                              panel->getContainer().selectAll (safe->getLassoSelection());
+                      });
     return menu;
 }
 
 void ScaleExplorer::handleBackgroundMenu (int result)
 {
-    if (result != selectAllItem)
-        return;
-    if (auto* panel = getCurrentPanel())
-        panel->getContainer().selectAll (getLassoSelection());
+    MenuActions::run (makeBackgroundMenu(), result);
 }
 
 void ScaleExplorer::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu())
     {
-        juce::Component::SafePointer<ScaleExplorer> safe (this);
-        makeBackgroundMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(),
-                                            [safe] (int result)
-                                            {
-                                                if (safe != nullptr)
-                                                    safe->handleBackgroundMenu (result);
-                                            });
+        makeBackgroundMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition());
         return;
     }
 

@@ -42,8 +42,9 @@ public:
     ScaleExplorerPanel* getCurrentPanel();
     void playChords();
 
-    /** The menu of a right click on the background. */
-    static juce::PopupMenu makeBackgroundMenu();
+    /** The menu of a right click on the background, its item with its action. */
+    juce::PopupMenu makeBackgroundMenu();
+    /** Runs the action of the menu's item with this id, as choosing it would. */
     void handleBackgroundMenu (int result);
 
     void buttonClicked (juce::Button*) override;

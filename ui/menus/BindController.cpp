@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "ui/menus/InstrumentPlaySettingBlock.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace harvex
 
 namespace
 {
-    constexpr int titleColourBase = 0x0C011500; // the block's own colours: idle, bound, bound under the mouse
+    // The block's own colours: idle, bound, bound under the mouse.
+    constexpr int titleColourBase = colourId (ColourGroup::bindController, 0x00);
     const char* const browserTarget = "browser";
     const char* const scaleExplorerTarget = "scaleExplorer";
     const char* const builderTarget = "progressionBuilder";
@@ -278,9 +280,10 @@ void BindController::refreshTargets()
 
     if (sections)
     {
-        sectionA.setEnabled (mapping.isBrowserAvailable());
-        sectionB.setEnabled (mapping.isScaleExplorerAvailable());
-        sectionC.setEnabled (mapping.isBuilderAvailable());
+        const auto sources = mapping.getMappableSources();
+        sectionA.setEnabled (sources.browser);
+        sectionB.setEnabled (sources.scaleExplorer);
+        sectionC.setEnabled (sources.builder);
     }
     else if (pads)
     {

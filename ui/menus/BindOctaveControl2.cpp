@@ -1,6 +1,7 @@
 #include "ui/menus/BindOctaveControl2.h"
 
 #include "ui/menus/BindController.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -8,7 +9,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int styleColourBase = 0x0C011E00;
+    constexpr int styleColourBase = colourIds::buttonStyle;
 }
 
 BindOctaveControl2::BindOctaveControl2 (juce::juce_wchar glyph)

@@ -1,5 +1,6 @@
 #include "ui/menus/ControlPanel.h"
 
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 #include <cmath>
@@ -52,12 +53,12 @@ void ControlPanel::paint (juce::Graphics& g)
 
     if (! hideLabel)
     {
-        g.setColour (findColour (0x0C010102));
+        g.setColour (findColour (colourIds::statusLabel));
         g.drawText (label, 8, 2, juce::jmax (w - 16, 0), juce::jmax (h - 2, 0), juce::Justification::centredLeft, true);
     }
 
     const auto x = getValueX();
-    g.setColour (findColour (0x0C010103));
+    g.setColour (findColour (colourIds::statusValue));
     g.drawText (value, x, 0, juce::jmax (w - x, 0), h, juce::Justification::centred, true);
 }
 

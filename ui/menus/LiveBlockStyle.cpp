@@ -1,5 +1,6 @@
 #include "ui/menus/LiveBlockStyle.h"
 
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex::liveblock
@@ -10,8 +11,8 @@ void styleSelector (HarvexSelector2& selector, const juce::String& name)
     selector.styleKey = "nobackground";
     selector.display.label = {};
     selector.display.font = getRegularFont (12.0f);
-    selector.display.setColour (0x0C01210C, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
-    selector.display.setColour (0x0C01210B, juce::Colours::white.withAlpha ((juce::uint8) 0x4C));
+    selector.display.setColour (colourIds::selectorValue, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
+    selector.display.setColour (colourIds::selectorArrow, juce::Colours::white.withAlpha ((juce::uint8) 0x4C));
     selector.display.setTooltip ("Select " + name);
     selector.display.comboBox.setTooltip ("Select " + name);
     selector.previousButton.setTooltip ("Previous " + name);

@@ -3,6 +3,7 @@
 #include "core/HarvexManager.h"
 #include "data/ExpressionLibrary.h"
 #include "ui/menus/ExpressionModes.h"
+#include "ui/shell/kit/ColourIds.h"
 
 namespace harvex
 {
@@ -13,7 +14,7 @@ LiveSettingsExp::LiveSettingsExp (HarvexManager& m)
     addMenu (patternSelector, "Expression Pattern");
     addMenu (resolutionSelector, "Expression Resolution Speed");
     addMenu (playModeSelector, "Phrase Mode");
-    playModeSelector.display.setColour (0x0C01210C, findColour (120));
+    playModeSelector.display.setColour (colourIds::selectorValue, findColour (120));
 
     auto& box = playModeSelector.display.comboBox;
     box.clear (juce::dontSendNotification);

@@ -2,6 +2,7 @@
 
 #include "ui/menus/ExpressionModes.h"
 #include "ui/menus/LiveBlockStyle.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -22,8 +23,8 @@ LiveSettingsModeSelector::LiveSettingsModeSelector()
     box.addItem ("MELODY", expressionModes::melody);
 
     display.font = getRegularFont (12.0f);
-    display.setColour (0x0C01210C, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
-    display.setColour (0x0C01210B, juce::Colours::white.withAlpha ((juce::uint8) 0x99));
+    display.setColour (colourIds::selectorValue, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
+    display.setColour (colourIds::selectorArrow, juce::Colours::white.withAlpha ((juce::uint8) 0x99));
     display.setTooltip ("Select articulation");
     previousButton.setTooltip ("Previous articulation");
     nextButton.setTooltip ("Next articulation");

@@ -37,9 +37,9 @@ std::vector<ChordPtr> BrowserViewModels::getScaleExplorerChords (const juce::Str
     return explorer.getChordsForMode (displayMode);
 }
 
-void BrowserViewModels::setBrowserTab (const juce::String& tab)
+void BrowserViewModels::setBrowserTab (BrowserPage page)
 {
-    browser.setBrowserTab (tab);
+    browser.setBrowserTab (page);
 }
 
 void BrowserViewModels::openScalesTab()

@@ -32,7 +32,7 @@ public:
     //==============================================================================
     std::vector<ChordPtr> getBrowserChords() override;
     std::vector<ChordPtr> getScaleExplorerChords (const juce::String& displayMode) override;
-    void setBrowserTab (const juce::String& tab) override;
+    void setBrowserTab (BrowserPage page) override;
     void openScalesTab() override;
     void clearScaleFilters() override;
     void setExplorerSelectedNote (NotePtr note) override;

@@ -38,20 +38,15 @@ GrandBrowserModel::GrandBrowserModel (HarvexState& stateToUse, Analyse& detectio
 
 GrandBrowserModel::~GrandBrowserModel() = default;
 
-bool GrandBrowserModel::isChordSetPage (const juce::String& tab)
-{
-    return tab == "song" || tab == "artist" || tab == "user";
-}
-
 //==============================================================================
-juce::String GrandBrowserModel::getBrowserTab() const
+BrowserPage GrandBrowserModel::getBrowserTab() const
 {
-    return state.browserState.selectedBrowserTab.get();
+    return BrowserPages::selected (state);
 }
 
-void GrandBrowserModel::setBrowserTab (const juce::String& tab)
+void GrandBrowserModel::setBrowserTab (BrowserPage page)
 {
-    state.browserState.selectedBrowserTab = tab;
+    BrowserPages::select (state, page);
     sendActionMessage (selectedBrowserTabMessage());
 }
 
@@ -59,13 +54,13 @@ void GrandBrowserModel::openScalesTab()
 {
     clearChordSetUuid();
     analyse.clear (false);
-    setBrowserTab ("scales");
+    setBrowserTab (BrowserPage::scales);
 }
 
 void GrandBrowserModel::openDetectTab()
 {
     clearChordSetUuid();
-    setBrowserTab ("detect");
+    setBrowserTab (BrowserPage::detect);
 }
 
 juce::Uuid GrandBrowserModel::getChordSetUuid() const
@@ -226,11 +221,11 @@ void GrandBrowserModel::analyseCurrentChordSet (bool silent)
 
 void GrandBrowserModel::analyseCurrentTab (bool silent)
 {
-    const auto tab = getBrowserTab();
+    const auto page = getBrowserTab();
 
-    if (tab == "detect")
+    if (page == BrowserPage::detect)
         analyse.rebuild (silent);
-    else if (isChordSetPage (tab))
+    else if (BrowserPages::showsChordSet (page))
         analyseCurrentChordSet (silent);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/BrowserPage.h"
 #include "core/state/HarvexState.h"
 #include "detection/Analyse.h"
 #include "theory/Chord.h"
@@ -27,13 +28,10 @@ public:
     GrandBrowserModel (HarvexState& state, Analyse& detectionRecord);
     ~GrandBrowserModel() override;
 
-    /** The pages that show a chord set: "song", "artist" and "user". */
-    static bool isChordSetPage (const juce::String& tab);
-
     //==============================================================================
-    juce::String getBrowserTab() const;
+    BrowserPage getBrowserTab() const;
     /** Writes the page and always announces it, also when it did not change. */
-    void setBrowserTab (const juce::String& tab);
+    void setBrowserTab (BrowserPage page);
     /** No chord set, the detection results cleared (announced by the record), the scales page. */
     void openScalesTab();
     /** No chord set, the detection page; the detection results stay. */

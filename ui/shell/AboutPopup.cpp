@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "core/settings/SettingsPaths.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -10,7 +11,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int backdropId = 0x0C013B00;
+    constexpr int backdropId = colourIds::popupBackdrop;
     constexpr int namesColourId = 140;
 
     void neverTakeFocus (juce::Component& c)

@@ -3,7 +3,9 @@
 #include "core/GlobalFontSizeOffset.h"
 #include "core/HarvexAudioProcessor.h"
 #include "core/HarvexManager.h"
+#include "core/state/BrowserPage.h"
 #include "ui/shell/FileDrops.h"
+#include "ui/shell/kit/ColourIds.h"
 
 namespace harvex
 {
@@ -90,7 +92,7 @@ DragAndDropMask::DragAndDropMask()
 
 void DragAndDropMask::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (0x0C013B00));
+    g.fillAll (findColour (colourIds::popupBackdrop));
 }
 
 //==============================================================================
@@ -442,7 +444,7 @@ void DesktopEditor::filesDropped (const juce::StringArray& files, int, int)
     if (action.kind == FileDropKind::midi || action.kind == FileDropKind::audio)
     {
         manager->getState().browserState.chordSetUUID = juce::Uuid::null();
-        manager->setBrowserTab ("detect");
+        manager->setBrowserTab (BrowserPage::detect);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/settings/SettingsPaths.h"
 #include "data/FolderPaths.h"
 #include "ui/resources/Artwork.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -16,10 +17,10 @@ namespace
 {
     constexpr int rightAndBottom = juce::Justification::right | juce::Justification::bottom;
 
-    juce::Colour stateColour (const juce::Button& b, int group, bool over, bool down)
+    juce::Colour stateColour (const juce::Button& b, ColourGroup group, bool over, bool down)
     {
         const int entry = b.getToggleState() ? 1 : (over && ! down) ? 2 : 0;
-        return b.findColour (palette::componentId (group, entry));
+        return b.findColour (colourId (group, entry));
     }
 
     void drawText (juce::Graphics& g, const juce::String& text, juce::Font font, juce::Colour colour,
@@ -42,7 +43,7 @@ GuideActionButton::GuideActionButton()
 
 void GuideActionButton::paintButton (juce::Graphics& g, bool over, bool down)
 {
-    g.setColour (stateColour (*this, 0x33, over, down));
+    g.setColour (stateColour (*this, ColourGroup::guideActionButton, over, down));
     g.setFont (font);
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification (justification), true);
 }
@@ -57,7 +58,7 @@ GuideExitButton::GuideExitButton()
 
 void GuideExitButton::paintButton (juce::Graphics& g, bool over, bool down)
 {
-    g.setColour (stateColour (*this, 0x34, over, down));
+    g.setColour (stateColour (*this, ColourGroup::guideExitButton, over, down));
     g.setFont (font);
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification (justification), true);
 }

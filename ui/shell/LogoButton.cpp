@@ -5,6 +5,7 @@
 #include "ui/shell/AboutPopup.h"
 #include "ui/shell/SyncPopup.h"
 #include "ui/shell/kit/HarvexPopup.h"
+#include "ui/shell/kit/MenuActions.h"
 #include "ui/shell/kit/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,11 +43,23 @@ LogoButton::LogoButton (HarvexManager* m)
     };
 }
 
-juce::PopupMenu LogoButton::createMenu() const
+juce::PopupMenu LogoButton::createMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (clearStateItem, "Clear State");
-    menu.addItem (syncItem, "Sync");
+    juce::Component::SafePointer<LogoButton> safe (this);
+    // The answer may come after the button went (a rebuilt header, a closed editor).
+    MenuActions::add (menu, clearStateItem, "Clear State",
+                      [safe]
+                      {
+                          if (safe != nullptr && safe->manager != nullptr)
+                              safe->askToClearState();
+                      });
+    MenuActions::add (menu, syncItem, "Sync",
+                      [safe]
+                      {
+                          if (safe != nullptr && safe->manager != nullptr)
+                              safe->showPopup (std::make_unique<SyncPopup> (*safe->manager));
+                      });
     return menu;
 }
 
@@ -61,13 +74,7 @@ std::function<void (int)> LogoButton::makeMenuCallback()
 
 void LogoButton::menuItemChosen (int item)
 {
-    if (manager == nullptr)
-        return;
-
-    if (item == clearStateItem)
-        askToClearState();
-    else if (item == syncItem)
-        showPopup (std::make_unique<SyncPopup> (*manager));
+    MenuActions::run (createMenu(), item);
 }
 
 void LogoButton::askToClearState()
@@ -86,7 +93,7 @@ void LogoButton::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isRightButtonDown())
     {
-        createMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition(), makeMenuCallback());
+        createMenu().showMenuAsync (juce::PopupMenu::Options().withMousePosition());
         return;
     }
 

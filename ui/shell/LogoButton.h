@@ -31,10 +31,11 @@ public:
     /** Where the button hands its popups; the manager's main view unless a test replaces it. */
     std::function<void (std::unique_ptr<juce::Component>)> showPopup;
 
-    juce::PopupMenu createMenu() const;
+    /** The right-click menu, each item with its action. */
+    juce::PopupMenu createMenu();
 
-    /** The menu's callback: it does nothing once the button is gone (a rebuilt header, a closed
-        editor) or when the menu was dismissed. */
+    /** What choosing an item of the menu by its id does: nothing once the button is gone (a
+        rebuilt header, a closed editor) or when the menu was dismissed. */
     std::function<void (int)> makeMenuCallback();
 
     /** Asks before clearing: the clear cannot be undone. */

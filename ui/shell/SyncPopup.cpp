@@ -1,6 +1,7 @@
 #include "ui/shell/SyncPopup.h"
 
 #include "core/HarvexManager.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -9,7 +10,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int backdropId = 0x0C013B00;
+    constexpr int backdropId = colourIds::popupBackdrop;
     constexpr int fadeMs = 100;
     constexpr int spinnerIntervalMs = 50;
 

@@ -377,6 +377,38 @@ TEST_F (MappingControllerTest, TheModulationExplorerDropsAndRestoresABrowserMapp
     EXPECT_TRUE (mapping().isMappedFromBuilder());
 }
 
+// The sources the views ask about come from the state and the models, with no view open.
+TEST_F (MappingControllerTest, TheMappableSourcesFollowTheStateWithoutAnyView)
+{
+    const auto sources = [this] { return mapping().getMappableSources(); };
+    state().browserState.selectedBrowserTab = "detect";
+    EXPECT_EQ (sources(), (harvex::MappableSources{false, false, false}));
+
+    manager().getAnalyse().addItem (std::make_shared<harvex::RecordedItem> (PlayableItem ({60, 64, 67}, 0.7f)), false);
+    fillSlot (0, {60, 64, 67});
+    manager().setSelectedScale (harvex::getScaleByName ("C Major scale"));
+    state().scaleExplorerState.isOpen = true;
+    EXPECT_EQ (sources(), (harvex::MappableSources{true, true, true}));
+    EXPECT_TRUE (mapping().isBrowserAvailable() && mapping().isScaleExplorerAvailable() &&
+                 mapping().isBuilderAvailable());
+
+    // A page name the state stores but no page has supplies nothing; the others stay.
+    state().browserState.selectedBrowserTab = "elsewhere";
+    EXPECT_EQ (sources(), (harvex::MappableSources{false, true, true}));
+    state().browserState.selectedBrowserTab = "detect";
+
+    state().displayState.isEditingChord = true;
+    EXPECT_EQ (sources(), (harvex::MappableSources{false, false, true}));
+    state().displayState.isEditingChord = false;
+
+    // The scale explorer's command binds it while it can supply chords and drops it once it closed.
+    mapping().rebindScaleExplorerOrUnmap();
+    EXPECT_TRUE (mapping().isMappedFromScaleExplorer());
+    state().scaleExplorerState.isOpen = false;
+    mapping().rebindScaleExplorerOrUnmap();
+    EXPECT_FALSE (mapping().isMapped());
+}
+
 TEST_F (MappingControllerTest, ASourceThatCanNoLongerSupplyChordsIsDropped)
 {
     fillSlot (0, {60, 64, 67});

@@ -64,7 +64,7 @@ namespace
         auto& browser = models.getBrowserModel();
         for (const auto& page : pages)
         {
-            browser.setBrowserTab (page.tab);
+            browser.setBrowserTab (BrowserPages::fromName (page.tab));
             if (page.set != nullptr)
                 browser.setChordSetUuid (page.set->uuid);
             pump (60);

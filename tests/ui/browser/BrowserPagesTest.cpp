@@ -161,7 +161,7 @@ namespace
         const auto mine = addUserSet ("Mine.xml");
         ASSERT_NE (mine, nullptr);
         bar.userSetSelector.rebuildMenu();
-        browser().setBrowserTab ("user");
+        browser().setBrowserTab (BrowserPage::user);
         browser().setChordSetUuid (mine->uuid);
         bar.refresh();
         EXPECT_EQ (bar.userSetSelector.getSelectedId(), mine->index);
@@ -271,7 +271,7 @@ namespace
         ASSERT_NE (saved, nullptr);
         BrowserNavBar bar (hub);
         bar.userSetSelector.rebuildMenu();
-        browser().setBrowserTab ("user");
+        browser().setBrowserTab (BrowserPage::user);
         browser().setChordSetUuid (saved->uuid);
         bar.refresh();
         EXPECT_EQ (bar.userSetSelector.getSelectedId(), saved->index);
@@ -313,7 +313,7 @@ namespace
         const auto mine = addUserSet ("Mine.xml");
         ASSERT_NE (mine, nullptr);
         BrowserNavBar bar (hub);
-        browser().setBrowserTab ("user");
+        browser().setBrowserTab (BrowserPage::user);
         browser().setChordSetUuid (mine->uuid);
 
         // Cancelled: the picker goes back to the current user set, or to nothing on another set.
@@ -350,7 +350,7 @@ namespace
         bar.userSetSelector.handleCommand (UserSetSelector::deleteId);
         EXPECT_TRUE (asked.isEmpty());
 
-        browser().setBrowserTab ("user");
+        browser().setBrowserTab (BrowserPage::user);
         browser().setChordSetUuid (set->uuid);
         bar.userSetSelector.handleCommand (UserSetSelector::deleteId);
         EXPECT_EQ (asked, "Delete \"Pads\" ?");
@@ -371,7 +371,7 @@ namespace
         const auto set = addUserSet ("Pads.xml");
         ASSERT_NE (set, nullptr);
         BrowserNavBar bar (hub);
-        browser().setBrowserTab ("user");
+        browser().setBrowserTab (BrowserPage::user);
         browser().setChordSetUuid (set->uuid);
         bool deleted = false;
         bar.userSetSelector.onSetDeleted = [&] { deleted = true; };
@@ -398,7 +398,7 @@ namespace
     {
         const auto set = addUserSet ("Pads.xml");
         BrowserNavBar bar (hub);
-        browser().setBrowserTab ("user");
+        browser().setBrowserTab (BrowserPage::user);
         browser().setChordSetUuid (set->uuid);
 
         struct Launcher : LinkLauncher
@@ -437,7 +437,7 @@ namespace
     TEST_F (BrowserPages, TranspositionIdsBothWays)
     {
         const auto song = firstSong();
-        browser().setBrowserTab ("song");
+        browser().setBrowserTab (BrowserPage::song);
         browser().setChordSetUuid (song->uuid);
         ChordSetPanel panel (&hub);
         panel.setBounds (0, 0, 946, 74);
@@ -466,7 +466,7 @@ namespace
 
     TEST_F (BrowserPages, ForcingIntoAScaleLocksTheTranspositionAndOffGivesItBack)
     {
-        browser().setBrowserTab ("song");
+        browser().setBrowserTab (BrowserPage::song);
         browser().setChordSetUuid (firstSong()->uuid);
         state.browserState.selectedTransposition = 5;
         ChordSetPanel panel (&hub);
@@ -764,7 +764,7 @@ namespace
     TEST_F (BrowserPages, BrowserLayoutAndPageSwitchEffects)
     {
         const auto song = firstSong();
-        browser().setBrowserTab ("song");
+        browser().setBrowserTab (BrowserPage::song);
         browser().setChordSetUuid (song->uuid);
         state.browserState.selectedTargetMode = "select";
         state.browserState.selectedTargetScaleId =
@@ -869,7 +869,7 @@ namespace
         view.findLassoItemsInArea (found, view.getLocalBounds());
         EXPECT_TRUE (found.isEmpty());
 
-        browser().setBrowserTab ("song");
+        browser().setBrowserTab (BrowserPage::song);
         browser().setChordSetUuid (firstSong()->uuid);
         pump();
         EXPECT_EQ (texts(), std::vector<juce::String>{"Select All"});

@@ -53,7 +53,7 @@ namespace
         const auto& sets = ChordSetTables::get().songSets;
         ASSERT_FALSE (sets.empty());
         auto& browser = models.getBrowserModel();
-        browser.setBrowserTab ("song");
+        browser.setBrowserTab (BrowserPage::song);
         browser.setChordSetUuid (sets.begin()->second->uuid);
         browser.setTransposition (2);
 
@@ -84,7 +84,7 @@ namespace
         showOnDesktop (list, 1000, 294);
         writeScreenshot (snapshot (list), "browser-scale-list");
 
-        models.getBrowserModel().setBrowserTab ("scales");
+        models.getBrowserModel().setBrowserTab (BrowserPage::scales);
         models.getScalesFilterModel().setNoteFilter ("A");
         pump();
         list.refreshAll();

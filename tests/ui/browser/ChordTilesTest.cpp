@@ -367,7 +367,10 @@ namespace
         ChordItem tile (&hub, chord ("C maj"), 0, 2, nullptr);
         auto built = tile.buildContextMenu();
 
-        tile.handleMenuResult (8, built);
+        // "Extract Original Voicing" is offered only while the voicing preview is on.
+        state.voicingState.isVoicingPreviewOn = true;
+        tile.handleMenuResult (8, tile.buildContextMenu());
+        state.voicingState.isVoicingPreviewOn = false;
         IntList expected;
         auto pitches = tile.getChord()->getPitches (false);
         std::sort (pitches.begin(), pitches.end());
@@ -1006,6 +1009,37 @@ namespace
         const auto corner = shot.getPixelAt (6 + 80 - 6, 6 + 5);
         EXPECT_GT (corner.getRed(), 200);
         EXPECT_LT (corner.getBlue(), 80);
+    }
+
+    // Every entry a tile's menu offers does something: a slot tile with the substitutions, the
+    // voicing and performance items, and the same tile in a selection of two.
+    TEST_F (SlotTiles, EveryItemOfTheMenuCarriesItsAction)
+    {
+        hub.setSelectedScale (getScaleByName ("C Major scale"));
+        state.voicingState.isVoicingPreviewOn = true;
+        pump();
+
+        const auto check = [] (const juce::PopupMenu& menu)
+        {
+            int choosable = 0;
+            for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            {
+                const auto& item = it.getItem();
+                if (item.isSeparator || item.isSectionHeader || item.subMenu != nullptr)
+                    continue;
+                ++choosable;
+                EXPECT_NE (item.itemID, 0) << item.text;
+                EXPECT_NE (item.action, nullptr) << item.text;
+            }
+            return choosable;
+        };
+
+        EXPECT_GT (check (tiles[0]->buildContextMenu().menu), 20);
+        auto& selection = LassoableSelection::of (hub);
+        selection.addToSelection (tiles[0].get());
+        selection.addToSelection (tiles[1].get());
+        EXPECT_GT (check (tiles[0]->buildContextMenu().menu), 10);
+        state.voicingState.isVoicingPreviewOn = false;
     }
 } // namespace
 } // namespace harvex::test

@@ -209,7 +209,7 @@ namespace
     // The list keeps its selection on the selected scale, or on the target in a target mode.
     TEST_F (ScaleListTest, SelectionFollowsTheSelectedScaleAndTheTarget)
     {
-        models.getBrowserModel().setBrowserTab ("scales");
+        models.getBrowserModel().setBrowserTab (BrowserPage::scales);
         models.getScalesFilterModel().setNoteFilter ("D");
         auto list = makeList();
         pump();
@@ -228,7 +228,7 @@ namespace
         EXPECT_EQ (hub.getSelectedScale(), dMinor);
 
         // On a chord-set page with the target mode "force", the target's result row is chosen.
-        models.getBrowserModel().setBrowserTab ("song");
+        models.getBrowserModel().setBrowserTab (BrowserPage::song);
         detect ({chord ("C maj"), chord ("G maj")});
         const auto aMinor = getScaleByName ("A Minor scale");
         models.getBrowserModel().setTargetScaleId (aMinor->getScaleId());
@@ -334,7 +334,7 @@ namespace
 
     TEST_F (ScaleListTest, OnlyUpAndDownMoveTheSelection)
     {
-        models.getBrowserModel().setBrowserTab ("scales");
+        models.getBrowserModel().setBrowserTab (BrowserPage::scales);
         auto list = makeList();
         list->getListBox().selectRow (3);
         for (const auto key : {juce::KeyPress::pageUpKey, juce::KeyPress::pageDownKey, juce::KeyPress::homeKey,

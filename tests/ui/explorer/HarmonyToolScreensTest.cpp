@@ -218,7 +218,7 @@ namespace
         EXPECT_EQ (view.getViewPositionX(), screen->getLastPlayedRow().getContainer().getWidth() - view.getViewWidth())
             << "scrolled to the newest";
 
-        const auto menu = MediantsScreen::makeLastPlayedMenu();
+        const auto menu = screen->makeLastPlayedMenu();
         juce::PopupMenu::MenuItemIterator it (menu);
         ASSERT_TRUE (it.next());
         EXPECT_EQ (it.getItem().text, "Select Last Played Chords");

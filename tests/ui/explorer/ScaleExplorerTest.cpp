@@ -228,7 +228,7 @@ namespace
     TEST_F (ScaleExplorerTest, SelectAllFromTheBackgroundMenuTakesEveryTileOfThePanel)
     {
         auto explorer = open ("C Major scale");
-        const auto menu = ScaleExplorer::makeBackgroundMenu();
+        const auto menu = explorer->makeBackgroundMenu();
         juce::PopupMenu::MenuItemIterator it (menu);
         ASSERT_TRUE (it.next());
         EXPECT_EQ (it.getItem().text, "Select All");

@@ -110,14 +110,14 @@ TEST_F (ModelsOnTheHub, ClearStateShowsTheDetectPageWithoutFilters)
     auto& filters = models.getScalesFilterModel();
     filters.setTextFilter ("maj");
     filters.setNoteFilter ("D");
-    browser.setBrowserTab ("song");
+    browser.setBrowserTab (BrowserPage::song);
     browser.setChordSetUuid (firstSongSet()->uuid);
     pump (20);
     pages.received.clear();
 
     hub.clearState();
     pump (20);
-    EXPECT_EQ (browser.getBrowserTab(), "detect");
+    EXPECT_EQ (browser.getBrowserTab(), BrowserPage::detect);
     EXPECT_TRUE (browser.getChordSetUuid().isNull());
     EXPECT_TRUE (filters.getTextFilter().isEmpty() && filters.getNoteFilter().isEmpty());
     EXPECT_TRUE (pages.received.contains ("SelectedBrowserTab"));
@@ -136,7 +136,7 @@ TEST_F (ModelsOnTheHub, ExploringAScaleFromAChordOpensTheScalesPageOnItsRoot)
     pump (20);
 
     EXPECT_TRUE (models.getScalesFilterModel().getTypeFilter().isEmpty());
-    EXPECT_EQ (browser.getBrowserTab(), "scales");
+    EXPECT_EQ (browser.getBrowserTab(), BrowserPage::scales);
     EXPECT_TRUE (analyse.getResults().empty());
     EXPECT_EQ (state.scaleExplorerState.selectedNotePitch.get(), 2);
     EXPECT_EQ (state.scaleExplorerState.selectedDisplayMode.get(), "variations");

@@ -199,7 +199,7 @@ TEST_F (BrowserModelTest, AnalysisFollowsThePageShown)
     analyse.addActionListener (&heard);
 
     model.setChordSetUuid (juce::Uuid (songUuid));
-    model.setBrowserTab ("song");
+    model.setBrowserTab (BrowserPage::song);
     model.analyseCurrentTab (false);
     EXPECT_EQ (analyse.getPlayedChords().size(), 2u);
     ASSERT_FALSE (analyse.getResults().empty());
@@ -208,13 +208,13 @@ TEST_F (BrowserModelTest, AnalysisFollowsThePageShown)
     EXPECT_TRUE (heard.received.contains ("isRunning"));
 
     // The scales page analyses nothing: the results stay.
-    model.setBrowserTab ("scales");
+    model.setBrowserTab (BrowserPage::scales);
     model.analyseCurrentTab (false);
     EXPECT_FALSE (analyse.getResults().empty());
 
     // A set that no table holds empties the record, silently when asked.
     heard.received.clear();
-    model.setBrowserTab ("user");
+    model.setBrowserTab (BrowserPage::user);
     model.setChordSetUuid (juce::Uuid (danglingUuid));
     model.analyseCurrentTab (true);
     EXPECT_TRUE (analyse.getResults().empty());
@@ -230,18 +230,18 @@ TEST_F (BrowserModelTest, PageChangesAreAlwaysAnnounced)
     Messages heard;
     model.addActionListener (&heard);
 
-    model.setBrowserTab ("detect");
-    model.setBrowserTab ("detect");
+    model.setBrowserTab (BrowserPage::detect);
+    model.setBrowserTab (BrowserPage::detect);
     pump (20);
     EXPECT_EQ (heard.received, juce::StringArray ({"SelectedBrowserTab", "SelectedBrowserTab"}));
     EXPECT_EQ (GrandBrowserModel::selectedBrowserTabMessage(), "SelectedBrowserTab");
 
     // The detect page keeps the results; the scales page clears them, announced by the record.
     model.setChordSetUuid (juce::Uuid (songUuid));
-    model.setBrowserTab ("song");
+    model.setBrowserTab (BrowserPage::song);
     model.analyseCurrentChordSet (true);
     model.openDetectTab();
-    EXPECT_EQ (model.getBrowserTab(), "detect");
+    EXPECT_EQ (model.getBrowserTab(), BrowserPage::detect);
     EXPECT_TRUE (model.getChordSetUuid().isNull());
     EXPECT_FALSE (analyse.getResults().empty());
 
@@ -249,7 +249,7 @@ TEST_F (BrowserModelTest, PageChangesAreAlwaysAnnounced)
     analyse.addActionListener (&record);
     model.setChordSetUuid (juce::Uuid (songUuid));
     model.openScalesTab();
-    EXPECT_EQ (model.getBrowserTab(), "scales");
+    EXPECT_EQ (model.getBrowserTab(), BrowserPage::scales);
     EXPECT_TRUE (model.getChordSetUuid().isNull());
     EXPECT_TRUE (analyse.getResults().empty());
     pump (20);

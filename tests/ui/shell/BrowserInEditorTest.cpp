@@ -182,7 +182,7 @@ namespace
         const auto& songs = ChordSetTables::get().songSets;
         ASSERT_FALSE (songs.empty());
         auto& model = models.getBrowserModel();
-        model.setBrowserTab ("song");
+        model.setBrowserTab (BrowserPage::song);
         model.setChordSetUuid (songs.begin()->second->uuid);
         pump (50);
 

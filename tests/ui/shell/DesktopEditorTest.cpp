@@ -314,7 +314,7 @@ namespace
     TEST_F (EditorTest, TheScaleListHostsTheScaleExplorer)
     {
         hub.setSelectedScale (getScaleByName ("D Major scale"));
-        hub.setBrowserTab ("scales");
+        hub.setBrowserTab (BrowserPage::scales);
         state.scaleExplorerState.isOpen = true;
         open();
         auto* list = dynamic_cast<ResultList*> (view().getResultList());

@@ -136,7 +136,7 @@ namespace
         auto& filters = models.getScalesFilterModel();
         filters.setNoteFilter ("F#/Gb");
         filters.setTypeFilter ("Major scale");
-        models.getBrowserModel().setBrowserTab ("scales");
+        models.getBrowserModel().setBrowserTab (BrowserPage::scales);
         pump (50);
         auto* list = dynamic_cast<ResultList*> (v.getResultList());
         ASSERT_NE (list, nullptr);

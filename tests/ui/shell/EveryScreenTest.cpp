@@ -157,7 +157,7 @@ namespace
         //==============================================================================
         // The browser's pages, the first of them with nothing detected yet: the welcome screen.
         hub.getAnalyse().setItems ({}, true, false);
-        browserModel.setBrowserTab ("detect");
+        browserModel.setBrowserTab (BrowserPage::detect);
         pump (50);
         shoot ("welcome");
         expectOnTop (v, &resultList().getWelcomeScreen(), {500, 420}, "welcome screen");
@@ -197,7 +197,7 @@ namespace
         pump (20);
         EXPECT_TRUE (instruments.carbonKeyboard.isVisible());
 
-        browserModel.setBrowserTab ("scales");
+        browserModel.setBrowserTab (BrowserPage::scales);
         pump (50);
         shoot ("browser-scales");
         EXPECT_EQ (browser().getCurrentPage(), &browser().scalesPanel);
@@ -217,7 +217,7 @@ namespace
                                                                 {"user", tables.userSets.begin()->second}};
         for (const auto& [tab, set] : setPages)
         {
-            browserModel.setBrowserTab (tab);
+            browserModel.setBrowserTab (BrowserPages::fromName (tab));
             browserModel.setChordSetUuid (set->uuid);
             pump (50);
             shoot (juce::String ("browser-") + tab);
@@ -400,7 +400,7 @@ namespace
             shootEveryScreen();
 
             // The main view as a user meets it: a chord set, detected chords and a pattern of four.
-            models.getBrowserModel().setBrowserTab ("song");
+            models.getBrowserModel().setBrowserTab (BrowserPage::song);
             models.getBrowserModel().setChordSetUuid (ChordSetTables::get().songSets.begin()->second->uuid);
             pump (50);
             mainViews[theme] = shoot ("main");

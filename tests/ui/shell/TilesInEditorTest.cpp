@@ -236,7 +236,7 @@ namespace
     {
         auto& browserModel = models.getBrowserModel();
         browserModel.setChordSetUuid (ChordSetTables::get().songSets.begin()->second->uuid);
-        browserModel.setBrowserTab ("song");
+        browserModel.setBrowserTab (BrowserPage::song);
         hub.getProgressionModel().insertChordsAt ({chord ("C maj"), chord ("A min"), chord ("F maj")}, 0, true);
         pump();
         auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
@@ -255,7 +255,7 @@ namespace
         settle();
 
         EXPECT_EQ (view().getPopup(), nullptr) << "the popup closes";
-        EXPECT_EQ (browserModel.getBrowserTab(), "user");
+        EXPECT_EQ (browserModel.getBrowserTab(), BrowserPage::user);
         EXPECT_TRUE (browser->userPanel.isVisible());
         EXPECT_FALSE (browser->songPanel.isVisible());
         const auto set = browserModel.getCurrentChordSet();
@@ -645,7 +645,7 @@ namespace
                                         std::make_shared<RecordedItem> (chord ("C maj"))},
                                        true, false);
         }
-        models.getBrowserModel().setBrowserTab ("detect");
+        models.getBrowserModel().setBrowserTab (BrowserPage::detect);
         settle();
         auto* browser = dynamic_cast<GrandBrowser*> (view().getBrowser());
         ASSERT_NE (browser, nullptr);

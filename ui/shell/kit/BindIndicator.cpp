@@ -1,6 +1,7 @@
 #include "ui/shell/kit/BindIndicator.h"
 
 #include "core/HarvexManager.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -13,7 +14,7 @@ namespace
 {
     constexpr int colourId (int entry)
     {
-        return palette::componentId (0x28, entry);
+        return harvex::colourId (ColourGroup::bindIndicator, entry);
     }
 
     bool isNumberedTarget (const juce::String& target)

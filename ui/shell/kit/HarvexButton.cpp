@@ -1,5 +1,6 @@
 #include "ui/shell/kit/HarvexButton.h"
 
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -58,7 +59,7 @@ HarvexButton::HarvexButton (juce::String key)
     , styleKey (std::move (key))
 {
     for (size_t i = 0; i < styleColours.size(); ++i)
-        styleColours[i] = findColour (0x0C011E00 + (int) i);
+        styleColours[i] = findColour (colourIds::buttonStyle + (int) i);
 
     setMouseCursor (juce::MouseCursor::ParentCursor);
 }
@@ -173,7 +174,7 @@ void HarvexButton::paintBackground (juce::Graphics& g, bool isMouseOver, bool is
                        ? findColour (juce::TextButton::buttonOnColourId)
                        : top;
             to = isColourSpecified (juce::TextButton::buttonColourId) ? findColour (juce::TextButton::buttonColourId)
-                                                                       : bottom;
+                                                                      : bottom;
         }
 
         const auto body = inset (w, h, 2);
@@ -192,7 +193,8 @@ void HarvexButton::paintBackground (juce::Graphics& g, bool isMouseOver, bool is
 
         const auto body = inset (w, h, raised ? 5 : 4);
         const auto corner = raised ? 10.0f : 8.0f;
-        g.setColour ((raised ? findColour (400) : findColour (0x0C011B00)).withAlpha ((juce::uint8) 0x0d));
+        g.setColour (
+            (raised ? findColour (400) : findColour (colourIds::buttonBackgroundText)).withAlpha ((juce::uint8) 0x0d));
         g.drawRoundedRectangle (body, corner, 0.5f);
         g.setColour (findColour (71).withAlpha (0.8f));
         g.fillRoundedRectangle (body, corner);
@@ -243,7 +245,8 @@ void HarvexButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButt
     }
     else if (styleKey == "harvexRound")
     {
-        normal = findColour (0x0C011B00).withAlpha ((juce::uint8) 0xb2), over = findColour (0x0C011B01);
+        normal = findColour (colourIds::buttonBackgroundText).withAlpha ((juce::uint8) 0xb2),
+        over = findColour (colourIds::buttonBackgroundOver);
         on = style (0x0B), bottomInset = 0;
     }
 
@@ -294,11 +297,12 @@ HarvexIconButton::HarvexIconButton()
 void HarvexIconButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
     const auto w = getWidth(), h = getHeight();
-    const auto normal = isSet (overrideTextColour) ? overrideTextColour
-                                                   : findColour (styleKey == "nobackground" ? 0x0C012000 : 0x0C012003);
+    const auto normal = isSet (overrideTextColour)
+                            ? overrideTextColour
+                            : findColour (colourId (ColourGroup::iconButton, styleKey == "nobackground" ? 0x00 : 0x03));
     const auto toggled = isSet (overrideToggledColour) ? overrideToggledColour
                          : isSet (overrideOverColour)  ? overrideOverColour
-                                                       : findColour (0x0C012001);
+                                                       : findColour (colourId (ColourGroup::iconButton, 0x01));
 
     paintBackground (g, isMouseOver, isButtonDown);
 
@@ -306,19 +310,19 @@ void HarvexIconButton::paintButton (juce::Graphics& g, bool isMouseOver, bool is
 
     if (getButtonText().isNotEmpty())
     {
-        g.setColour (findColour (0x0C012004));
+        g.setColour (findColour (colourId (ColourGroup::iconButton, 0x04)));
         g.setFont (getRegularFont (14.0f));
         g.drawText (getButtonText(), juce::Rectangle<int> (6, 0, juce::jmax (0, w - 6), juce::jmax (0, h - 2)),
                     juce::Justification::centredLeft, false);
 
-        g.setColour (getToggleState() ? toggled : findColour (0x0C012002));
+        g.setColour (getToggleState() ? toggled : findColour (colourId (ColourGroup::iconButton, 0x02)));
         g.setFont (glyphFont);
         g.drawText (glyph, juce::Rectangle<int> (0, 0, juce::jmax (0, w - 6), h), juce::Justification::centredRight,
                     false);
         return;
     }
 
-    g.setColour (getToggleState() ? toggled : (isMouseOver ? findColour (0x0C011101) : normal));
+    g.setColour (getToggleState() ? toggled : (isMouseOver ? findColour (colourIds::octaveButtonOver) : normal));
     g.setFont (glyphFont);
     g.drawText (glyph, getLocalBounds(), juce::Justification (glyphJustification), false);
 }

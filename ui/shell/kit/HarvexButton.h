@@ -63,7 +63,7 @@ public:
     static bool isSelectableKey (const juce::String& key);
     static bool isDarkKey (const juce::String& key);
 
-    /** The style colour of id 0x0C011E00 + index, as read at construction. */
+    /** The style colour colourIds::buttonStyle + index, as read at construction. */
     juce::Colour getStyleColour (int index) const { return styleColours[(size_t) index]; }
 
 protected:

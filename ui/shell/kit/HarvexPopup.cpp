@@ -1,6 +1,7 @@
 #include "ui/shell/kit/HarvexPopup.h"
 
 #include "core/HarvexManager.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 namespace harvex
@@ -8,7 +9,8 @@ namespace harvex
 
 namespace
 {
-    constexpr int backdropId = 0x0C013B00, outlineId = 0x0C013B02, questionId = 0x0C013C00;
+    constexpr int backdropId = colourIds::popupBackdrop, outlineId = colourIds::popupOutline,
+                  questionId = colourIds::confirmQuestion;
 } // namespace
 
 HarvexPopup::HarvexPopup()

@@ -1,5 +1,6 @@
 #include "ui/shell/kit/HarvexSelector.h"
 
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -8,8 +9,12 @@ namespace harvex
 
 namespace
 {
-    constexpr int outlineDark = 0x0C012100, outlinePlain = 0x0C012104, hoverTintId = 0x0C012108,
-                  highlightId = 0x0C012109, labelId = 0x0C01210A, valueId = 0x0C01210C, caretId = 0x0C01210D;
+    constexpr int outlineDark = colourId (ColourGroup::selector, 0x00),
+                  outlinePlain = colourId (ColourGroup::selector, 0x04),
+                  hoverTintId = colourId (ColourGroup::selector, 0x08),
+                  highlightId = colourId (ColourGroup::selector, 0x09),
+                  labelId = colourId (ColourGroup::selector, 0x0A), valueId = colourIds::selectorValue,
+                  caretId = colourId (ColourGroup::selector, 0x0D);
 
     juce::Colour overlaid (juce::Colour under, juce::Colour over)
     {

@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingsPaths.h"
 #include "data/FolderPaths.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 
 #include <memory>
@@ -120,15 +121,15 @@ void PopupLink::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonD
 
     if (isMouseOver && ! isButtonDown)
     {
-        g.setColour (findColour (0x0C012302));
+        g.setColour (findColour (colourId (ColourGroup::popupLink, 0x02)));
         g.fillRoundedRectangle (area, 2.0f);
-        g.setColour (findColour (0x0C012301));
+        g.setColour (findColour (colourId (ColourGroup::popupLink, 0x01)));
     }
     else
     {
-        g.setColour (findColour (0x0C012303));
+        g.setColour (findColour (colourId (ColourGroup::popupLink, 0x03)));
         g.drawRoundedRectangle (area, 2.0f, 2.0f);
-        g.setColour (findColour (0x0C012300));
+        g.setColour (findColour (colourId (ColourGroup::popupLink, 0x00)));
     }
 
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);

@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "data/ExpressionLibrary.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -10,7 +11,7 @@ namespace harvex
 
 namespace
 {
-    constexpr int toggledColourId = palette::componentId (0x1E, 0x0B);
+    constexpr int toggledColourId = colourIds::buttonToggled;
 
     juce::String glyphOf (juce::juce_wchar codePoint)
     {
@@ -236,7 +237,7 @@ ProgressionNamePopupButton::ProgressionNamePopupButton (HarvexManager* m)
 
 void ProgressionNamePopupButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
 {
-    const int id = palette::componentId (0x35, (isMouseOver && ! isButtonDown) ? 0x01 : 0x00);
+    const int id = colourId (ColourGroup::progressionNamePopupButton, (isMouseOver && ! isButtonDown) ? 0x01 : 0x00);
     g.setColour (findColour (id));
     g.setFont (getRegularFont (14.0f));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);

@@ -1,6 +1,7 @@
 #include "ui/shell/kit/ProgressionNamePopup.h"
 
 #include "core/HarvexManager.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -9,9 +10,10 @@ namespace harvex
 
 namespace
 {
-    constexpr int colourGroup = 0x51;
-
-    int colourOf (int entry) { return palette::componentId (colourGroup, entry); }
+    int colourOf (int entry)
+    {
+        return colourId (ColourGroup::progressionNamePopup, entry);
+    }
 } // namespace
 
 ProgressionNamePopup::ProgressionNamePopup (HarvexManager& m)

@@ -1,5 +1,6 @@
 #include "ui/shell/kit/Switches.h"
 
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -117,7 +118,7 @@ void TickButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButton
 {
     const auto w = (float) getWidth(), h = (float) getHeight();
     const auto on = getToggleState(), enabled = isEnabled(), hover = isMouseOver && ! isButtonDown;
-    const auto id = [this] (int entry) { return findColour (0x0C012700 + entry); };
+    const auto id = [this] (int entry) { return findColour (colourId (ColourGroup::tickButton, entry)); };
 
     auto outline = id (0x00), top = id (0x01), bottom = id (0x02);
     auto highlight = enabled ? id (0x03) : id (0x04);

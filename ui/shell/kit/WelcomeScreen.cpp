@@ -1,6 +1,7 @@
 #include "ui/shell/kit/WelcomeScreen.h"
 
 #include "ui/resources/Artwork.h"
+#include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
 
@@ -9,8 +10,8 @@ namespace harvex
 
 namespace
 {
-    constexpr int titleId = palette::componentId (0x1D, 0x01), headingId = palette::componentId (0x1D, 0x02),
-                  descriptionId = palette::componentId (0x1D, 0x03);
+    constexpr int titleId = colourIds::welcomeTitle, headingId = colourIds::welcomeHeading,
+                  descriptionId = colourIds::welcomeDescription;
 
     const char* const rows[][2] = {
         {"Detect: ", "Analyse what key and scale you are in by playing some notes and / or chords."},
