@@ -25,8 +25,8 @@ namespace harvex
     every step on the worker then resamples to 44.1 kHz, cuts 4096-sample frames every 2048
     samples and measures silence at seven levels. While the step is not silent, each new hop
     extends an 8192-sample analysis window: its spectrum (with that of the window's newest half
-    above middle C), read on a semitone grid at the input's own tuning, is transcribed into note saliences, and the
-   chord decoder names the chord, smoothed over the frames before it.
+    above middle C), read on a semitone grid at the input's own tuning, is transcribed into note
+    saliences, and the chord decoder names the chord, smoothed over the frames before it.
 
     Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows each
     newly decided chord on them and, while recording, sends it into the detection results once a
