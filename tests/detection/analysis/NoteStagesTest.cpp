@@ -257,3 +257,29 @@ TEST (ChordDecoderTest, ANewChordRisingUnderTheLastOnesRingIsNamedSooner)
     EXPECT_LE (withRise, 3);
     EXPECT_LT (withRise, without);
 }
+
+// A frame that has lost more than half its level is a sound ending, whose spectrum spreads to the
+// neighbouring notes: however strongly those outweigh what is left of the chord, the chord stays.
+TEST (ChordDecoderTest, AFadingFrameChangesNoChord)
+{
+    const auto afterTheFade = [] (float fadingShare)
+    {
+        ChordDecoder::Settings settings;
+        settings.fadingShare = fadingShare;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        for (auto p : {48, 60, 64, 67}) // C major
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        for (int i = 0; i < 10; ++i)
+            decoder.process (notes);
+
+        for (auto p : {48, 60, 64, 67})
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 0.1f;
+        for (auto p : {54, 66, 70, 73}) // as much as F# major
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 0.3f;
+        return decoder.process (notes).state;
+    };
+
+    EXPECT_EQ (afterTheFade (ChordDecoder::Settings{}.fadingShare), 0 * ChordDecoder::numQualities);
+    EXPECT_EQ (afterTheFade (0.0f), 6 * ChordDecoder::numQualities); // what the rule keeps from happening
+}
