@@ -45,6 +45,11 @@ AnalysisPipeline::AnalysisPipeline (HarvexAnalyserManager& m, AudioLabels& l, Au
     // Hann: the narrowest main lobe for its side lobes, which the semitones of the bass need.
     for (int i = 0; i < analysisSize; ++i)
         hann[(size_t) i] = (float) (1.0 - std::cos (2.0 * M_PI * i / analysisSize));
+    constexpr auto half = analysisSize / 2;
+    shortWindowed.resize ((size_t) half);
+    shortHann.resize ((size_t) half);
+    for (int i = 0; i < half; ++i)
+        shortHann[(size_t) i] = (float) (1.0 - std::cos (2.0 * M_PI * i / half));
 }
 
 AnalysisPipeline::~AnalysisPipeline() = default;
@@ -229,7 +234,11 @@ void AnalysisPipeline::analyseHop (const std::vector<float>& frame)
     for (size_t i = 0; i < history.size(); ++i)
         windowed[i] = history[i] * hann[i];
     spectrum.process (windowed, magnitudes);
-    noteSpectrum.process (magnitudes, semitones);
+    const auto half = history.size() / 2;
+    for (size_t i = 0; i < half; ++i)
+        shortWindowed[i] = history[half + i] * shortHann[i];
+    shortSpectrum.process (shortWindowed, shortMagnitudes);
+    noteSpectrum.process (magnitudes, shortMagnitudes, semitones);
     salience.process (semitones, notes);
     follow (decoder.process (notes));
 }

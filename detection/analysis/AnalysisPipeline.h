@@ -24,9 +24,9 @@ namespace harvex
     Turns a stream of mono audio into chords. Samples go into a ring buffer (any thread, no lock);
     every step on the worker then resamples to 44.1 kHz, cuts 4096-sample frames every 2048
     samples and measures silence at seven levels. While the step is not silent, each new hop
-    extends an 8192-sample analysis window: its spectrum, read on a semitone grid at the input's
-    own tuning, is transcribed into note saliences, and the chord decoder names the chord, smoothed
-    over the frames before it.
+    extends an 8192-sample analysis window: its spectrum (with that of the window's newest half
+    above middle C), read on a semitone grid at the input's own tuning, is transcribed into note
+    saliences, and the chord decoder names the chord, smoothed over the frames before it.
 
     Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows each
     newly decided chord on them and, while recording, sends it into the detection results once a
@@ -133,12 +133,15 @@ private:
     Resampler resampler;
     FrameCutter cutter;
     Spectrum spectrum{analysisSize};
+    // The window's newest half, for the treble: a change of chord is heard sooner there.
+    Spectrum shortSpectrum{analysisSize / 2};
     NoteSpectrum noteSpectrum{analysisSize, Resampler::outputRate};
     NoteSalience salience;
     ChordDecoder decoder;
 
     // Worker scratch, kept so that steps do not allocate once they have grown.
     std::vector<float> input, resampled, history, windowed, magnitudes, hann;
+    std::vector<float> shortWindowed, shortMagnitudes, shortHann;
     std::vector<std::vector<float>> cutFrames;
     NoteSpectrum::Notes semitones{};
     NoteSalience::Notes notes{};

@@ -41,7 +41,7 @@ void ChordDecoder::reset()
     loudest = 0.0f;
 }
 
-void ChordDecoder::score (const NoteSalience::Notes& notes)
+bool ChordDecoder::score (const NoteSalience::Notes& notes)
 {
     treble.fill (0.0f);
     bass.fill (0.0f);
@@ -77,7 +77,7 @@ void ChordDecoder::score (const NoteSalience::Notes& notes)
         scores.fill (-1.0f);
         scores[(size_t) noChord] = settings.noChordScore;
         bassNow.fill (0);
-        return;
+        return false;
     }
 
     for (int p = 0; p < 12; ++p)
@@ -111,11 +111,33 @@ void ChordDecoder::score (const NoteSalience::Notes& notes)
         }
     scores[(size_t) noChord] = settings.noChordScore;
     bassNow[(size_t) noChord] = 0;
+    return true;
 }
 
 ChordDecoder::Decision ChordDecoder::process (const NoteSalience::Notes& notes)
 {
-    score (notes);
+    if (frames == 0)
+        recent = notes;
+
+    // A fading sound names no new chord, and its rise counts only while it holds most of its
+    // level: where a note ends, its spectrum spreads over the neighbours, which then rise too.
+    float total = 0.0f, recentTotal = 0.0f;
+    for (size_t n = 0; n < notes.size(); ++n)
+    {
+        total += notes[n];
+        recentTotal += recent[n];
+    }
+    const auto fading = total < settings.fadingShare * recentTotal;
+    const auto rise = total < settings.risingShare * recentTotal ? 0.0f : settings.riseWeight;
+    for (size_t n = 0; n < notes.size(); ++n)
+    {
+        const auto x = notes[n];
+        heard[n] = x + rise * std::max (0.0f, x - recent[n]);
+        recent[n] = settings.riseKeep * recent[n] + (1.0f - settings.riseKeep) * x;
+    }
+
+    if (score (heard) && fading)
+        std::fill (scores.begin(), scores.begin() + numChords, 1.0f);
 
     const auto slot = (size_t) (frames % (lag + 1));
     auto& back = from[slot];

@@ -11,6 +11,11 @@ namespace harvex
 /**
     Names the chord of each frame from its note saliences, smoothed over time.
 
+    A note that rises above its recent level counts extra by as much as it rose: a new chord's
+    notes grow while the last one's still ring, and a slow attack (strings, pads, brass) would
+    otherwise leave the old chord named well into the new one. A frame that has lost half its
+    level is a sound ending, which changes no chord.
+
     The saliences fold into a treble chroma (notes from about E2 up) and a bass chroma (notes below
     about C4, the lowest weighing most). Each chord of the vocabulary, on each root, scores the
     cosine of the treble chroma with its tones, plus how strongly its bass sounds in the bass
@@ -50,6 +55,15 @@ public:
         int lag = 0;
         /** Below this share of the running loudest frame's salience, a frame holds no chord. */
         float quietShare = 0.002f;
+        /** How much of a note's rise over its recent level is added to it, and the share of that
+            level kept from one frame to the next (0.7: a time constant of about 130 ms). */
+        float riseWeight = 1.0f;
+        float riseKeep = 0.7f;
+        /** Below this share of the notes' recent level the rise counts for nothing, and below
+            fadingShare the frame is a sound dying away: every chord scores alike and the last
+            one stays. */
+        float risingShare = 0.7f;
+        float fadingShare = 0.5f;
     };
 
     ChordDecoder();
@@ -74,9 +88,11 @@ public:
     void reset();
 
 private:
-    void score (const NoteSalience::Notes& notes);
+    /** Fills scores; false for a frame too quiet to hold a chord. */
+    bool score (const NoteSalience::Notes& notes);
 
     Settings settings;
+    NoteSalience::Notes recent{}, heard{};
     std::array<float, 12> treble{}, bass{};
     std::array<float, (size_t) numStates> scores{}, paths{};
     // For each of the last lag + 1 frames: each state's predecessor and its bass interval.

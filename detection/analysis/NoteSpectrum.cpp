@@ -69,6 +69,31 @@ void NoteSpectrum::followTuning (const std::vector<float>& magnitudes)
     tuning = (float) (std::atan2 (tuningIm, tuningRe) / (2.0 * M_PI));
 }
 
+float NoteSpectrum::read (const std::vector<float>& magnitudes, double hzPerBin, int midi) const
+{
+    const auto count = (int) magnitudes.size();
+    const auto hz = 440.0 * std::pow (2.0, (midi + (double) tuning - 69.0) / 12.0);
+    const auto centre = hz / hzPerBin;
+    const auto low = centre * 0.971532, high = centre * 1.029302; // a quarter tone each side
+
+    float value = 0.0f;
+    if (high - low < 2.0)
+    {
+        const auto k = (int) centre;
+        if (k + 1 < count)
+        {
+            const auto t = (float) (centre - k);
+            value = binAt (magnitudes, k) * (1.0f - t) + binAt (magnitudes, k + 1) * t;
+        }
+    }
+    else
+    {
+        for (auto k = (int) std::ceil (low); k <= (int) high && k < count; ++k)
+            value = std::max (value, binAt (magnitudes, k));
+    }
+    return value;
+}
+
 void NoteSpectrum::process (const std::vector<float>& magnitudes, Notes& notes)
 {
     notes.fill (0.0f);
@@ -77,30 +102,23 @@ void NoteSpectrum::process (const std::vector<float>& magnitudes, Notes& notes)
 
     followTuning (magnitudes);
 
-    const auto count = (int) magnitudes.size();
     for (int n = 0; n < numNotes; ++n)
-    {
-        const auto midi = lowestNote + n + (double) tuning;
-        const auto hz = 440.0 * std::pow (2.0, (midi - 69.0) / 12.0);
-        const auto centre = hz / binHz;
-        const auto low = centre * 0.971532, high = centre * 1.029302; // a quarter tone each side
+        notes[(size_t) n] = read (magnitudes, binHz, lowestNote + n);
+}
 
-        float value = 0.0f;
-        if (high - low < 2.0)
-        {
-            const auto k = (int) centre;
-            if (k + 1 < count)
-            {
-                const auto t = (float) (centre - k);
-                value = binAt (magnitudes, k) * (1.0f - t) + binAt (magnitudes, k + 1) * t;
-            }
-        }
-        else
-        {
-            for (auto k = (int) std::ceil (low); k <= (int) high && k < count; ++k)
-                value = std::max (value, binAt (magnitudes, k));
-        }
-        notes[(size_t) n] = value;
+void NoteSpectrum::process (const std::vector<float>& magnitudes, const std::vector<float>& shortMagnitudes,
+                            Notes& notes)
+{
+    process (magnitudes, notes);
+    if ((int) magnitudes.size() != fftSize / 2 + 1 || (int) shortMagnitudes.size() != fftSize / 4 + 1)
+        return;
+
+    // A Hann window half as long gives a steady tone half the height.
+    for (int midi = shortFrom; midi <= highestNote; ++midi)
+    {
+        auto& note = notes[(size_t) (midi - lowestNote)];
+        const auto value = 2.0f * read (shortMagnitudes, 2.0 * binHz, midi);
+        note = midi == shortFrom ? 0.5f * (note + value) : value;
     }
 }
 

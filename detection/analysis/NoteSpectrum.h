@@ -31,12 +31,21 @@ public:
     /** magnitudes: fftSize / 2 + 1 bins. Updates the tuning, then fills notes. */
     void process (const std::vector<float>& magnitudes, Notes& notes);
 
+    /** The same, with the notes from shortFrom up read from shortMagnitudes instead (fftSize / 4 + 1
+        bins): the spectrum of the window's newest half, whose semitones are wide enough there and
+        which hears a new chord half a window sooner. The tuning still follows the whole window. */
+    void process (const std::vector<float>& magnitudes, const std::vector<float>& shortMagnitudes, Notes& notes);
+
+    /** The lowest note read from the short spectrum (C4); it gets the mean of both. */
+    static constexpr int shortFrom = 60;
+
     /** Semitones from A440's grid, -0.5 .. 0.5. */
     float getTuning() const noexcept { return tuning; }
     void reset();
 
 private:
     void followTuning (const std::vector<float>& magnitudes);
+    float read (const std::vector<float>& magnitudes, double hzPerBin, int midi) const;
 
     const int fftSize;
     const double binHz;

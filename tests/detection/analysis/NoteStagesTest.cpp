@@ -137,6 +137,57 @@ TEST (NoteSpectrumTest, NonFiniteBinsLeaveTheTuningAlone)
     EXPECT_GT (spectrum[(size_t) (61 - NoteSpectrum::lowestNote)], 0.0f);
 }
 
+// Above middle C the notes are read from the window's newest half, so a note that has just begun reads
+// at its full height; the bass below is still read from the whole window, and a short spectrum of the
+// wrong size leaves the whole window's reading.
+TEST (NoteSpectrumTest, TheTrebleIsReadFromTheNewestHalfOfTheWindow)
+{
+    const auto spectraOf = [] (double bassFrom, double trebleFrom)
+    {
+        std::vector<float> frame ((size_t) size), half ((size_t) size / 2);
+        for (int i = 0; i < size; ++i)
+        {
+            const auto t = i / rate;
+            frame[(size_t) i] = (float) ((i >= bassFrom * size ? 0.1 * std::sin (2.0 * M_PI * hzOf (45) * t) : 0.0) +
+                                         (i >= trebleFrom * size ? 0.1 * std::sin (2.0 * M_PI * hzOf (69) * t) : 0.0));
+        }
+        for (int i = 0; i < size / 2; ++i)
+            half[(size_t) i] = frame[(size_t) (size / 2 + i)] * (float) (1.0 - std::cos (2.0 * M_PI * i / (size / 2)));
+        for (int i = 0; i < size; ++i)
+            frame[(size_t) i] *= (float) (1.0 - std::cos (2.0 * M_PI * i / size));
+        Spectrum whole (size), newest (size / 2);
+        std::pair<std::vector<float>, std::vector<float>> spectra;
+        whole.process (frame, spectra.first);
+        newest.process (half, spectra.second);
+        return spectra;
+    };
+    const auto a2 = (size_t) (45 - NoteSpectrum::lowestNote), a4 = (size_t) (69 - NoteSpectrum::lowestNote);
+
+    // Each read is a first frame, on the same tuning.
+    const auto read = [] (const std::vector<float>& whole, const std::vector<float>* newest)
+    {
+        NoteSpectrum semitones (size, rate);
+        NoteSpectrum::Notes notes{};
+        if (newest != nullptr)
+            semitones.process (whole, *newest, notes);
+        else
+            semitones.process (whole, notes);
+        return notes;
+    };
+    const auto held = spectraOf (0.0, 0.0), onset = spectraOf (0.0, 0.5);
+    const auto steady = read (held.first, &held.second), started = read (onset.first, &onset.second),
+               wholeOnly = read (onset.first, nullptr);
+
+    EXPECT_NEAR (started[a4], steady[a4], 0.1f * steady[a4]);
+    EXPECT_LT (wholeOnly[a4], 0.6f * steady[a4]);
+    EXPECT_NEAR (started[a2], steady[a2], 0.01f * steady[a2]);
+    // One amplitude reads about as high from either spectrum.
+    EXPECT_NEAR (read (held.first, nullptr)[a4], steady[a4], 0.2f * steady[a4]);
+
+    const std::vector<float> wrongSize (10);
+    EXPECT_EQ (read (onset.first, &wrongSize), wholeOnly);
+}
+
 // Held frames of one chord decide it; a new chord takes over once its frames outweigh the change cost.
 TEST (ChordDecoderTest, DecidesTheChordWithItsBassAndFollowsAChange)
 {
@@ -169,4 +220,66 @@ TEST (ChordDecoderTest, DecidesTheChordWithItsBassAndFollowsAChange)
     // A frame without notes is no chord, which the pipeline leaves the label showing through.
     d = decoder.process (NoteSalience::Notes{});
     EXPECT_EQ (d.state, ChordDecoder::noChord);
+}
+
+// A new chord whose notes grow while the last one's still ring (a slow attack over a long release) is
+// named sooner for its rising notes than by their height alone, and a held chord is not disturbed.
+TEST (ChordDecoderTest, ANewChordRisingUnderTheLastOnesRingIsNamedSooner)
+{
+    const auto framesToName = [] (float riseWeight)
+    {
+        ChordDecoder::Settings settings;
+        settings.riseWeight = riseWeight;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        const auto set = [&notes] (const std::vector<int>& pitches, float height)
+        {
+            for (auto p : pitches)
+                notes[(size_t) (p - NoteSalience::lowestNote)] = height;
+        };
+        for (int i = 0; i < 10; ++i)
+        {
+            set ({48, 60, 64, 67}, 1.0f); // C major
+            EXPECT_EQ (decoder.process (notes).state, 0 * ChordDecoder::numQualities);
+        }
+        // F# major rises over four frames while C major fades over many.
+        for (int frame = 1; frame <= 20; ++frame)
+        {
+            set ({48, 60, 64, 67}, std::pow (0.85f, (float) frame));
+            set ({54, 66, 70, 73}, std::min (1.0f, 0.2f * (float) frame));
+            if (decoder.process (notes).state == 6 * ChordDecoder::numQualities)
+                return frame;
+        }
+        return 21;
+    };
+
+    const auto withRise = framesToName (ChordDecoder::Settings{}.riseWeight), without = framesToName (0.0f);
+    EXPECT_LE (withRise, 3);
+    EXPECT_LT (withRise, without);
+}
+
+// A frame that has lost more than half its level is a sound ending, whose spectrum spreads to the
+// neighbouring notes: however strongly those outweigh what is left of the chord, the chord stays.
+TEST (ChordDecoderTest, AFadingFrameChangesNoChord)
+{
+    const auto afterTheFade = [] (float fadingShare)
+    {
+        ChordDecoder::Settings settings;
+        settings.fadingShare = fadingShare;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        for (auto p : {48, 60, 64, 67}) // C major
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        for (int i = 0; i < 10; ++i)
+            decoder.process (notes);
+
+        for (auto p : {48, 60, 64, 67})
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 0.1f;
+        for (auto p : {54, 66, 70, 73}) // as much as F# major
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 0.3f;
+        return decoder.process (notes).state;
+    };
+
+    EXPECT_EQ (afterTheFade (ChordDecoder::Settings{}.fadingShare), 0 * ChordDecoder::numQualities);
+    EXPECT_EQ (afterTheFade (0.0f), 6 * ChordDecoder::numQualities); // what the rule keeps from happening
 }
