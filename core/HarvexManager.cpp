@@ -270,6 +270,12 @@ void HarvexManager::removeSelectedScaleListener (juce::ChangeListener* listener)
                                   selectedScaleListeners.end());
 }
 
+SubscriptionHandle HarvexManager::listenToSelectedScale (juce::ChangeListener* listener)
+{
+    addSelectedScaleListener (listener);
+    return SubscriptionHandle ([this, listener] { removeSelectedScaleListener (listener); });
+}
+
 void HarvexManager::applyDetectionResults (const std::vector<ScalePtr>& rankedScales)
 {
     if (rankedScales.empty() || rankedScales.front() == nullptr)

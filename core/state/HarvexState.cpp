@@ -136,22 +136,24 @@ SubscriptionHandle HarvexState::subscribe (PropertyListener* listener, const juc
                                            const juce::Identifier& property)
 {
     addPropertyListener (listener, treeType, property);
-    return SubscriptionHandle ([state = juce::WeakReference<HarvexState> (this), listener, treeType, property]
-                               {
-                                   if (state != nullptr)
-                                       state->removePropertyListener (listener, treeType, property);
-                               });
+    return SubscriptionHandle (
+        [state = juce::WeakReference<HarvexState> (this), listener, treeType, property]
+        {
+            if (state != nullptr)
+                state->removePropertyListener (listener, treeType, property);
+        });
 }
 
 SubscriptionHandle HarvexState::onChange (const juce::Identifier& treeType, const juce::Identifier& property,
                                           std::function<void()> callback)
 {
     const auto handle = addPropertyCallback (treeType, property, std::move (callback));
-    return SubscriptionHandle ([state = juce::WeakReference<HarvexState> (this), treeType, property, handle]
-                               {
-                                   if (state != nullptr)
-                                       state->removePropertyCallback (treeType, property, handle);
-                               });
+    return SubscriptionHandle (
+        [state = juce::WeakReference<HarvexState> (this), treeType, property, handle]
+        {
+            if (state != nullptr)
+                state->removePropertyCallback (treeType, property, handle);
+        });
 }
 
 void HarvexState::addStateListener (StateListener* listener, const juce::Identifier& treeType)

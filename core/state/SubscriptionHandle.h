@@ -20,6 +20,9 @@ namespace harvex
     owner keeps it as a member instead of pairing a removal in its destructor. Declare it after
     whatever its callback touches: members are destroyed in reverse order, so the registration goes
     first. Move-only; a moved-from or default handle owns nothing. Message thread only.
+
+    The lists below ignore a listener added twice, so a live handle must be reset before the same
+    listener joins the same source again: assigned over, it would remove the new registration.
 */
 class [[nodiscard]] SubscriptionHandle
 {
@@ -94,6 +97,13 @@ template <typename Source, typename Listener,
 {
     source.addChangeListener (listener);
     return SubscriptionHandle ([&source, listener] { source.removeChangeListener (listener); });
+}
+
+/** An action listener; the broadcaster must outlive the handle. */
+[[nodiscard]] inline SubscriptionHandle subscribe (juce::ActionBroadcaster& source, juce::ActionListener* listener)
+{
+    source.addActionListener (listener);
+    return SubscriptionHandle ([&source, listener] { source.removeActionListener (listener); });
 }
 
 } // namespace harvex

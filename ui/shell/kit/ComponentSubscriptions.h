@@ -48,4 +48,16 @@ template <typename Source, typename Listener,
         });
 }
 
+/** Keys pressed in another component, before its own keyPressed. */
+[[nodiscard]] inline SubscriptionHandle subscribeKeys (juce::Component& source, juce::KeyListener* listener)
+{
+    source.addKeyListener (listener);
+    return SubscriptionHandle (
+        [safe = juce::Component::SafePointer<juce::Component> (&source), listener]
+        {
+            if (auto* s = safe.getComponent())
+                s->removeKeyListener (listener);
+        });
+}
+
 } // namespace harvex
