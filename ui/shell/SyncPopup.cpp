@@ -47,7 +47,7 @@ SyncPopup::SyncPopup (HarvexManager& m)
     : manager (m)
 {
     auto& sync = manager.getSyncManager();
-    sync.addChangeListener (this);
+    syncWatch = subscribe (sync, this);
     sync.refreshInstances();
 
     soundToggle.setButtonText (juce::String ("Selected sound").toUpperCase());
@@ -79,7 +79,6 @@ SyncPopup::SyncPopup (HarvexManager& m)
 
 SyncPopup::~SyncPopup()
 {
-    manager.getSyncManager().removeChangeListener (this);
     syncSpinner.stopTimer();
     refreshSpinner.stopTimer();
     syncWindow.stopTimer();
