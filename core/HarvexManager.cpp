@@ -271,6 +271,12 @@ void HarvexManager::removeSelectedScaleListener (juce::ChangeListener* listener)
                                   selectedScaleListeners.end());
 }
 
+SubscriptionHandle HarvexManager::listenToSelectedScale (juce::ChangeListener* listener)
+{
+    addSelectedScaleListener (listener);
+    return SubscriptionHandle ([this, listener] { removeSelectedScaleListener (listener); });
+}
+
 void HarvexManager::applyDetectionResults (const std::vector<ScalePtr>& rankedScales)
 {
     if (rankedScales.empty() || rankedScales.front() == nullptr)

@@ -150,6 +150,8 @@ public:
         the previous scale and leaves other instances' listeners alone. */
     void addSelectedScaleListener (juce::ChangeListener* listener);
     void removeSelectedScaleListener (juce::ChangeListener* listener);
+    /** addSelectedScaleListener, undone when the handle goes. */
+    [[nodiscard]] SubscriptionHandle listenToSelectedScale (juce::ChangeListener* listener);
 
     /** Follows the ranked scales of new detection results: none selects no scale; otherwise the
         first is selected unless a target scale and mode are set, in which case the selection is

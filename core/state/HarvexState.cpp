@@ -68,6 +68,7 @@ HarvexState::HarvexState()
 HarvexState::~HarvexState()
 {
     rootTree.removeListener (this);
+    masterReference.clear();
 }
 
 //==============================================================================
@@ -129,6 +130,30 @@ void HarvexState::removePropertyCallback (const juce::Identifier& treeType, cons
         properties->second.erase (callbacks);
     if (properties->second.empty())
         propertyCallbacks.erase (properties);
+}
+
+SubscriptionHandle HarvexState::subscribe (PropertyListener* listener, const juce::Identifier& treeType,
+                                           const juce::Identifier& property)
+{
+    addPropertyListener (listener, treeType, property);
+    return SubscriptionHandle (
+        [state = juce::WeakReference<HarvexState> (this), listener, treeType, property]
+        {
+            if (state != nullptr)
+                state->removePropertyListener (listener, treeType, property);
+        });
+}
+
+SubscriptionHandle HarvexState::onChange (const juce::Identifier& treeType, const juce::Identifier& property,
+                                          std::function<void()> callback)
+{
+    const auto handle = addPropertyCallback (treeType, property, std::move (callback));
+    return SubscriptionHandle (
+        [state = juce::WeakReference<HarvexState> (this), treeType, property, handle]
+        {
+            if (state != nullptr)
+                state->removePropertyCallback (treeType, property, handle);
+        });
 }
 
 void HarvexState::addStateListener (StateListener* listener, const juce::Identifier& treeType)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/HarvexStateRecords.h"
+#include "core/state/SubscriptionHandle.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -121,6 +122,24 @@ public:
     void removeStateListener (StateListener*, const juce::Identifier& treeType);
 
     //==============================================================================
+    /** The same registrations as handles that undo themselves; a handle that outlives the state
+        does nothing. */
+    template <typename T>
+    [[nodiscard]] SubscriptionHandle subscribe (PropertyListener* listener, const juce::CachedValue<T>& value)
+    {
+        return subscribe (listener, treeTypeOf (value), value.getPropertyID());
+    }
+
+    [[nodiscard]] SubscriptionHandle subscribe (PropertyListener*, const juce::Identifier& treeType,
+                                                const juce::Identifier& property);
+
+    template <typename T>
+    [[nodiscard]] SubscriptionHandle onChange (const juce::CachedValue<T>& value, std::function<void()> callback)
+    {
+        return onChange (treeTypeOf (value), value.getPropertyID(), std::move (callback));
+    }
+
+    //==============================================================================
     /** What the registries hold, as a dispatch would see it. */
     int getNumPropertyListeners (const juce::Identifier& treeType, const juce::Identifier& property) const;
     int getNumPropertyCallbacks (const juce::Identifier& treeType, const juce::Identifier& property) const;
@@ -147,6 +166,7 @@ private:
     juce::Uuid addPropertyCallback (const juce::Identifier&, const juce::Identifier&, std::function<void()>);
     void removePropertyCallback (const juce::Identifier&, const juce::Identifier&, const juce::Uuid&);
     void purgeRemovedSubscriptions();
+    SubscriptionHandle onChange (const juce::Identifier&, const juce::Identifier&, std::function<void()>);
 
     // Identifiers come from one pool, so the text's address names the key; the order of the maps
     // has no effect on behaviour.
@@ -178,6 +198,7 @@ private:
     bool hasRemovedSubscriptions = false;
     juce::uint64 callbackSequence = 0;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (HarvexState)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexState)
 };
 

@@ -530,25 +530,16 @@ BrowserNavBar::BrowserNavBar (HarvexManager& managerToUse)
                                                            &artistSetSelector, &userSetSelector})
         addAndMakeVisible (c);
 
-    detectButton.addListener (this);
-    scalesButton.addListener (this);
+    detectButton.onClick = [this] { openDetectPage(); };
+    scalesButton.onClick = [this] { openScalesPage(); };
 
     for (auto* s : std::initializer_list<HarvexSelector2*>{&songSetSelector, &artistSetSelector, &userSetSelector})
-        s->display.comboBox.addListener (this);
+        setMenuWatches.push_back (subscribe (s->display.comboBox, this));
 
     // A deleted set leaves the browser on the scales page shortly afterwards.
     userSetSelector.onSetDeleted = [this] { scalesButton.triggerClick(); };
 
     refresh();
-}
-
-BrowserNavBar::~BrowserNavBar()
-{
-    detectButton.removeListener (this);
-    scalesButton.removeListener (this);
-
-    for (auto* s : std::initializer_list<HarvexSelector2*>{&songSetSelector, &artistSetSelector, &userSetSelector})
-        s->display.comboBox.removeListener (this);
 }
 
 void BrowserNavBar::resized()
@@ -578,21 +569,17 @@ void BrowserNavBar::resized()
     }
 }
 
-void BrowserNavBar::buttonClicked (juce::Button* button)
+void BrowserNavBar::openDetectPage()
 {
     auto* browser = findBrowserModel (manager);
-    if (browser == nullptr)
-        return;
+    if (browser != nullptr && browser->getBrowserTab() != BrowserPage::detect)
+        browser->openDetectTab();
+}
 
-    if (button == &detectButton)
-    {
-        if (browser->getBrowserTab() != BrowserPage::detect)
-            browser->openDetectTab();
-    }
-    else if (button == &scalesButton)
-    {
+void BrowserNavBar::openScalesPage()
+{
+    if (auto* browser = findBrowserModel (manager))
         browser->openScalesTab();
-    }
 }
 
 void BrowserNavBar::comboBoxChanged (juce::ComboBox* box)

@@ -131,17 +131,15 @@ private:
     artist and user set pickers. Its choices switch the page and the current set through the
     browser model; refresh mirrors the state again. Message thread only.
 */
-class BrowserNavBar : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+class BrowserNavBar : public juce::Component, public juce::ComboBox::Listener
 {
 public:
     explicit BrowserNavBar (HarvexManager& manager);
-    ~BrowserNavBar() override;
 
     void refresh();
 
     void resized() override;
     void paint (juce::Graphics&) override {}
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
 
     DetectButton detectButton;
@@ -152,7 +150,11 @@ public:
     int lastSelectedId = 0;
 
 private:
+    void openDetectPage();
+    void openScalesPage();
+
     HarvexManager* manager;
+    std::vector<SubscriptionHandle> setMenuWatches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserNavBar)
 };

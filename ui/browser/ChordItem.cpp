@@ -114,9 +114,9 @@ ChordItem::ChordItem (HarvexManager* managerToUse, ChordPtr chordToShow, int ind
     {
         // The hub drops its scale listeners when the scale changes; the property carries the change.
         auto& state = manager->getState();
-        scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { updateChordTexts(); });
-        LassoableSelection::of (*manager).addChangeListener (this);
-        TileLightPoll::of (*manager).add (this);
+        scaleWatch = state.onChange (state.displayState.selectedScale, [this] { updateChordTexts(); });
+        selectionWatch = subscribe (LassoableSelection::of (*manager), this);
+        lightPoll = TileLightPoll::of (*manager).join (this);
     }
 }
 
@@ -124,15 +124,11 @@ ChordItem::~ChordItem()
 {
     if (manager != nullptr)
     {
-        TileLightPoll::of (*manager).remove (this);
-        auto& selection = LassoableSelection::of (*manager);
-        selection.removeChangeListener (this);
-        selection.deselect (this);
+        LassoableSelection::of (*manager).deselect (this);
         // A list that is still playing no longer names a tile that is gone.
         auto& playback = manager->getPlaybackEngine();
         if (playback.getPlaybackChordItem() == this)
             playback.setPlaybackChordItem (nullptr);
-        manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, scaleCallback);
 
         if (hoverLit)
             manager->getKeyState().setKeys (hoverPitches, 2, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "theory/Chord.h"
 #include "theory/RecordedItem.h"
 #include "ui/browser/ChordItemMenu.h"
@@ -206,8 +207,8 @@ private:
     juce::Font regularFont, lightFont, suffixFont, nameFont;
     int numeralLineWidth = 0;
     std::unique_ptr<ChordItemMulti> dragImage;
-    juce::Uuid scaleCallback;
     ChordItemEditButton editButton;
+    SubscriptionHandle scaleWatch, selectionWatch, lightPoll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordItem)
 };

@@ -24,18 +24,11 @@ ChordItemsContainer::ChordItemsContainer (HarvexManager* managerToUse, int mode,
 {
 }
 
-ChordItemsContainer::~ChordItemsContainer()
+SubscriptionHandle ChordItemsContainer::addTile (juce::Component& tile)
 {
-    for (auto& tile : chordItems)
-        tile->removeMouseListener (this);
-    for (auto& tile : noteItems)
-        tile->removeMouseListener (this);
-}
-
-void ChordItemsContainer::addTile (juce::Component& tile)
-{
-    tile.addMouseListener (this, false);
+    auto mice = subscribeMouse (tile, this, false);
     addAndMakeVisible (tile);
+    return mice;
 }
 
 void ChordItemsContainer::clear()
@@ -43,8 +36,7 @@ void ChordItemsContainer::clear()
     if (chordItems.empty())
         return;
 
-    for (auto& tile : chordItems)
-        tile->removeMouseListener (this);
+    chordTileMice.clear();
     chordItems.clear();
     items.clear();
 }
@@ -56,7 +48,7 @@ void ChordItemsContainer::setChords (const std::vector<ChordPtr>& chords)
     for (size_t p = 0; p < chords.size(); ++p)
     {
         auto tile = std::make_shared<ChordItem> (manager, chords[p], firstIndex + (int) p, locationType, nullptr);
-        addTile (*tile);
+        chordTileMice.push_back (addTile (*tile));
         chordItems.push_back (std::move (tile));
         items.push_back (chords[p]);
     }
@@ -67,10 +59,8 @@ void ChordItemsContainer::setChords (const std::vector<ChordPtr>& chords)
 
 void ChordItemsContainer::setItems (const std::vector<std::shared_ptr<RecordedItem>>& recorded)
 {
-    for (auto& tile : chordItems)
-        tile->removeMouseListener (this);
-    for (auto& tile : noteItems)
-        tile->removeMouseListener (this);
+    chordTileMice.clear();
+    noteTileMice.clear();
     order.clear();
     items.clear();
     chordItems.clear();
@@ -88,7 +78,7 @@ void ChordItemsContainer::setItems (const std::vector<std::shared_ptr<RecordedIt
                 continue;
 
             auto tile = std::make_shared<ChordItem> (manager, item->getChord(), firstIndex + n, locationType, item);
-            addTile (*tile);
+            chordTileMice.push_back (addTile (*tile));
             order.emplace_back ("chord", (int) chordItems.size());
             chordItems.push_back (std::move (tile));
             items.push_back (item);
@@ -99,7 +89,7 @@ void ChordItemsContainer::setItems (const std::vector<std::shared_ptr<RecordedIt
             for (const auto& note : item->getNoteList())
             {
                 auto tile = std::make_shared<NoteItem> (manager, note, firstIndex + n, item);
-                addTile (*tile);
+                noteTileMice.push_back (addTile (*tile));
                 order.emplace_back ("notes", (int) noteItems.size());
                 noteItems.push_back (std::move (tile));
                 items.push_back (item);
@@ -209,22 +199,19 @@ BaseChordItemsComponent::BaseChordItemsComponent (HarvexManager* managerToUse, i
     if (manager != nullptr)
     {
         auto& state = manager->getState();
-        selectedScaleCallback = state.addPropertyCallback (state.displayState.selectedScale,
-                                                           [this]
-                                                           {
-                                                               if (detectedItemsMode == 0)
-                                                                   setChords (getChords());
-                                                               else
-                                                                   setItems (manager->getAnalyse().getItems());
-                                                           });
+        scaleWatch = state.onChange (state.displayState.selectedScale,
+                                     [this]
+                                     {
+                                         if (detectedItemsMode == 0)
+                                             setChords (getChords());
+                                         else
+                                             setItems (manager->getAnalyse().getItems());
+                                     });
     }
 }
 
 BaseChordItemsComponent::~BaseChordItemsComponent()
 {
-    if (manager != nullptr)
-        manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale,
-                                                    selectedScaleCallback);
     viewport.setViewedComponent (nullptr, false);
 }
 

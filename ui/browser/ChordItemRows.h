@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/browser/ChordTiles.h"
+#include "ui/shell/kit/ComponentSubscriptions.h"
 #include "ui/shell/kit/ViewClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -135,7 +136,6 @@ public:
     static constexpr int noteTop = 29;
 
     ChordItemsContainer (HarvexManager* manager, int detectedItemsMode, int locationType, int firstIndex);
-    ~ChordItemsContainer() override;
 
     void setChords (const std::vector<ChordPtr>& chords);
     void setItems (const std::vector<std::shared_ptr<RecordedItem>>& items);
@@ -158,7 +158,8 @@ public:
     void resized() override;
 
 private:
-    void addTile (juce::Component& tile);
+    /** Shows the tile; the strip hears its presses while the handle lives. */
+    [[nodiscard]] SubscriptionHandle addTile (juce::Component& tile);
 
     HarvexManager* manager;
     int detectedItemsMode, locationType, firstIndex;
@@ -166,6 +167,7 @@ private:
     std::vector<std::shared_ptr<ChordItem>> chordItems;
     std::vector<std::shared_ptr<NoteItem>> noteItems;
     std::vector<std::shared_ptr<PlayableItem>> items;
+    std::vector<SubscriptionHandle> chordTileMice, noteTileMice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordItemsContainer)
 };
@@ -242,7 +244,7 @@ private:
 
     Tick autoScrollTimer{[this] { autoScrollTick(); }};
     Tick followTimer{[this] { followTick(); }};
-    juce::Uuid selectedScaleCallback;
+    SubscriptionHandle scaleWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseChordItemsComponent)
 };

@@ -62,15 +62,8 @@ ChordsPreviewButton::ChordsPreviewButton (HarvexManager* managerToUse)
     autoFitText = false;
     setTooltip ("Play through the Section A chord progression");
     showLook (false);
-    manager->getAnalyse().addActionListener (this);
+    recordWatch = subscribe (manager->getAnalyse(), this);
     followResults();
-}
-
-ChordsPreviewButton::~ChordsPreviewButton()
-{
-    manager->getAnalyse().removeActionListener (this);
-    if (listeningToPlayback)
-        manager->getPlaybackEngine().removeActionListener (this);
 }
 
 void ChordsPreviewButton::followResults()
@@ -120,11 +113,8 @@ void ChordsPreviewButton::clicked()
     for (auto& item : browser->getCurrentChords())
         items.push_back (item);
 
-    if (! listeningToPlayback)
-    {
-        engine.addActionListener (this);
-        listeningToPlayback = true;
-    }
+    if (! playbackWatch.isActive())
+        playbackWatch = subscribe (engine, this);
 
     engine.play ("browser", std::move (items));
 
@@ -146,11 +136,7 @@ void ChordsPreviewButton::actionListenerCallback (const juce::String& message)
     else if (message == "PlaybackStopped")
     {
         showLook (false);
-        if (listeningToPlayback)
-        {
-            manager->getPlaybackEngine().removeActionListener (this);
-            listeningToPlayback = false;
-        }
+        playbackWatch.reset();
     }
 }
 

@@ -26,7 +26,6 @@ class ChordsPreviewButton : public HarvexButton, public juce::ActionListener
 {
 public:
     explicit ChordsPreviewButton (HarvexManager* manager);
-    ~ChordsPreviewButton() override;
 
     using juce::Button::clicked;
     void clicked() override;
@@ -40,7 +39,8 @@ private:
     void showLook (bool playingLook);
 
     HarvexManager* manager;
-    bool listeningToPlayback = false, playing = false;
+    bool playing = false;
+    SubscriptionHandle recordWatch, playbackWatch;
 };
 
 /** The transposition and target-scale rules of a chord-set page, as tables of menu ids. */

@@ -83,12 +83,7 @@ StartButton::StartButton (HarvexManager* managerToUse)
     setButtonText (glyph (0xF111));
     setToggleState (manager->getState().analyserState.isRecording.get(), juce::dontSendNotification);
     refreshLook();
-    manager->getState().addPropertyListener (this, manager->getState().analyserState.isRecording);
-}
-
-StartButton::~StartButton()
-{
-    manager->getState().removePropertyListener (this, manager->getState().analyserState.isRecording);
+    recordingWatch = manager->getState().subscribe (this, manager->getState().analyserState.isRecording);
 }
 
 void StartButton::clicked()
@@ -141,12 +136,7 @@ ClearButton::ClearButton (HarvexManager* managerToUse)
     autoFitText = false;
     setButtonText (glyph (0xF1F8));
     setEnabled (! manager->getAnalyse().getItems().empty());
-    manager->getAnalyse().addActionListener (this);
-}
-
-ClearButton::~ClearButton()
-{
-    manager->getAnalyse().removeActionListener (this);
+    recordWatch = subscribe (manager->getAnalyse(), this);
 }
 
 void ClearButton::actionListenerCallback (const juce::String& message)
@@ -203,16 +193,15 @@ DetectPanel::DetectPanel (HarvexManager* managerToUse)
     };
 
     auto& state = manager->getState();
-    sourceCallback = state.addPropertyCallback (state.analyserState.analyserSource,
-                                                [this]
-                                                {
-                                                    const auto source =
-                                                        manager->getState().analyserState.analyserSource.get();
-                                                    if (source == "midi")
-                                                        showMidiView();
-                                                    else if (source == "audio")
-                                                        showAudioView();
-                                                });
+    sourceWatch = state.onChange (state.analyserState.analyserSource,
+                                  [this]
+                                  {
+                                      const auto source = manager->getState().analyserState.analyserSource.get();
+                                      if (source == "midi")
+                                          showMidiView();
+                                      else if (source == "audio")
+                                          showAudioView();
+                                  });
 
     auto& menu = *sourceSelector.display.comboBox.getRootMenu();
     menu.addItem (midiId, "MIDI");
@@ -243,7 +232,7 @@ DetectPanel::DetectPanel (HarvexManager* managerToUse)
     addAndMakeVisible (previewButton);
     addAndMakeVisible (row);
     row.refreshItems();
-    manager->getAnalyse().addActionListener (this);
+    recordWatch = subscribe (manager->getAnalyse(), this);
 
     meter.setRefreshRateHz (20);
     meter.setSelectedChannel (0);
@@ -256,7 +245,7 @@ DetectPanel::DetectPanel (HarvexManager* managerToUse)
     thresholdSlider.setRange (0.0, 6.0, 1.0);
     thresholdSlider.setSliderStyle (juce::Slider::LinearHorizontal);
     thresholdSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    thresholdSlider.addListener (this);
+    thresholdWatch = subscribe (thresholdSlider, this);
     thresholdSlider.setColour (juce::Slider::thumbColourId, findColour (palette::accent));
     thresholdSlider.setColour (juce::Slider::backgroundColourId, findColour (215));
     thresholdSlider.setValue (6 - manager->getAudioAnalyser().getLiveSilenceIndex(), juce::sendNotificationAsync);
@@ -270,10 +259,7 @@ DetectPanel::DetectPanel (HarvexManager* managerToUse)
 
 DetectPanel::~DetectPanel()
 {
-    manager->getAnalyse().removeActionListener (this);
-    manager->getState().removePropertyCallback (manager->getState().analyserState.analyserSource, sourceCallback);
     sourceSelector.display.comboBox.onChange = nullptr;
-    thresholdSlider.removeListener (this);
     chooser.reset();
     meter.setMeterSource (nullptr);
 }

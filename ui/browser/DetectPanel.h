@@ -2,6 +2,7 @@
 
 #include "core/state/HarvexState.h"
 #include "ui/browser/ChordSetPanel.h"
+#include "ui/shell/kit/ComponentSubscriptions.h"
 #include "ui/shell/kit/LevelMeter.h"
 
 #include <functional>
@@ -29,7 +30,6 @@ class StartButton : public HarvexButton, public HarvexState::PropertyListener
 {
 public:
     explicit StartButton (HarvexManager* manager);
-    ~StartButton() override;
 
     using juce::Button::clicked;
     void clicked() override;
@@ -39,6 +39,7 @@ private:
     void refreshLook();
 
     HarvexManager* manager;
+    SubscriptionHandle recordingWatch;
 };
 
 /** Empties the detection results; enabled while there are any. */
@@ -46,7 +47,6 @@ class ClearButton : public HarvexButton, public juce::ActionListener
 {
 public:
     explicit ClearButton (HarvexManager* manager);
-    ~ClearButton() override;
 
     using juce::Button::clicked;
     void clicked() override;
@@ -54,6 +54,7 @@ public:
 
 private:
     HarvexManager* manager;
+    SubscriptionHandle recordWatch;
 };
 
 /**
@@ -102,8 +103,8 @@ private:
 
     HarvexManager* manager;
     std::unique_ptr<InputLevelReadings> levels;
-    juce::Uuid sourceCallback;
     std::unique_ptr<juce::FileChooser> chooser;
+    SubscriptionHandle sourceWatch, recordWatch, thresholdWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DetectPanel)
 };

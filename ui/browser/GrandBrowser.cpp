@@ -31,30 +31,19 @@ GrandBrowser::GrandBrowser (HarvexManager* managerToUse)
 
     auto& state = manager->getState();
     auto& browser = state.browserState;
-    state.addPropertyListener (this, browser.selectedBrowserTab);
-    state.addPropertyListener (this, browser.chordSetUUID);
-    state.addPropertyListener (this, browser.selectedTransposition);
-    state.addPropertyListener (this, browser.selectedTargetScaleId);
-    state.addPropertyListener (this, browser.selectedTargetMode);
+    watches.push_back (state.subscribe (this, browser.selectedBrowserTab));
+    watches.push_back (state.subscribe (this, browser.chordSetUUID));
+    watches.push_back (state.subscribe (this, browser.selectedTransposition));
+    watches.push_back (state.subscribe (this, browser.selectedTargetScaleId));
+    watches.push_back (state.subscribe (this, browser.selectedTargetMode));
 
     if (auto* model = findBrowserModel (manager))
-        model->addActionListener (this);
+        watches.push_back (subscribe (*model, this));
 }
 
 GrandBrowser::~GrandBrowser()
 {
     cancelPendingUpdate();
-
-    auto& state = manager->getState();
-    auto& browser = state.browserState;
-    state.removePropertyListener (this, browser.selectedBrowserTab);
-    state.removePropertyListener (this, browser.chordSetUUID);
-    state.removePropertyListener (this, browser.selectedTransposition);
-    state.removePropertyListener (this, browser.selectedTargetScaleId);
-    state.removePropertyListener (this, browser.selectedTargetMode);
-
-    if (auto* model = findBrowserModel (manager))
-        model->removeActionListener (this);
 }
 
 BrowserPage GrandBrowser::tab() const

@@ -64,6 +64,7 @@ private:
 
     bool resultListRefreshPending = false;
     bool firstRefresh = true;
+    std::vector<SubscriptionHandle> watches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GrandBrowser)
 };

@@ -43,19 +43,15 @@ NoteItem::NoteItem (HarvexManager* managerToUse, NotePtr noteToShow, int indexTo
     if (manager != nullptr)
     {
         auto& state = manager->getState();
-        scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { repaint(); });
-        TileLightPoll::of (*manager).add (this);
+        scaleWatch = state.onChange (state.displayState.selectedScale, [this] { repaint(); });
+        lightPoll = TileLightPoll::of (*manager).join (this);
     }
 }
 
 NoteItem::~NoteItem()
 {
     if (manager != nullptr)
-    {
-        TileLightPoll::of (*manager).remove (this);
         LassoableSelection::of (*manager).deselect (this);
-        manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, scaleCallback);
-    }
 }
 
 void NoteItem::mouseEnter (const juce::MouseEvent&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "theory/Note.h"
 #include "theory/RecordedItem.h"
 #include "ui/browser/LassoableSelection.h"
@@ -63,7 +64,7 @@ private:
     int index;
     std::shared_ptr<RecordedItem> owner;
     bool lit = false, keepSelectionOnMouseUp = false;
-    juce::Uuid scaleCallback;
+    SubscriptionHandle scaleWatch, lightPoll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NoteItem)
 };

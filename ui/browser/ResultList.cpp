@@ -142,28 +142,24 @@ ResultList::ResultList (HarvexManager* managerToUse, ExplorerFactory factory)
     refreshWelcome();
 
     if (auto* f = filters())
-        f->addChangeListener (this);
+        filtersWatch = subscribe (*f, this);
 
     addAndMakeVisible (bottomShade);
     addAndMakeVisible (topShade);
 
     auto& state = manager->getState();
-    selectedScaleCallback = state.addPropertyCallback (state.displayState.selectedScale,
-                                                       [this]
-                                                       {
-                                                           if (listBox != nullptr && listModel != nullptr)
-                                                               refreshAll();
-                                                       });
+    scaleWatch = state.onChange (state.displayState.selectedScale,
+                                 [this]
+                                 {
+                                     if (listBox != nullptr && listModel != nullptr)
+                                         refreshAll();
+                                 });
     addChildComponent (bubble);
-    manager->getAnalyse().addActionListener (this);
+    recordWatch = subscribe (manager->getAnalyse(), this);
 }
 
 ResultList::~ResultList()
 {
-    if (auto* f = filters())
-        f->removeChangeListener (this);
-    manager->getState().removePropertyCallback (manager->getState().displayState.selectedScale, selectedScaleCallback);
-    manager->getAnalyse().removeActionListener (this);
     listBox->setModel (nullptr);
     listModel.reset();
     scaleExplorer.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "ui/browser/ScaleListRows.h"
 #include "ui/shell/kit/WelcomeScreen.h"
 
@@ -119,7 +120,7 @@ private:
     std::unique_ptr<juce::Component> scaleExplorer;
     juce::BubbleMessageComponent bubble;
     std::unique_ptr<ListModel> listModel;
-    juce::Uuid selectedScaleCallback;
+    SubscriptionHandle filtersWatch, scaleWatch, recordWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultList)
 };

@@ -41,10 +41,11 @@ ScalePreviewButton::ScalePreviewButton (HarvexManager* managerToUse)
     setPlaying (false);
 }
 
-ScalePreviewButton::~ScalePreviewButton()
+void ScalePreviewButton::followPlayback (juce::ActionBroadcaster& engine)
 {
-    if (manager != nullptr)
-        manager->getPlaybackEngine().removeActionListener (this);
+    // A second add of the same listener is no add at all, so a live handle stays as it is.
+    if (! playbackWatch.isActive())
+        playbackWatch = subscribe (engine, this);
 }
 
 void ScalePreviewButton::setPlaying (bool playing)
@@ -76,8 +77,7 @@ void ScalePreviewButton::actionListenerCallback (const juce::String& message)
     else if (message == "PlaybackStopped")
     {
         setPlaying (false);
-        if (manager != nullptr)
-            manager->getPlaybackEngine().removeActionListener (this);
+        playbackWatch.reset();
     }
 }
 
@@ -124,10 +124,11 @@ ScaleListRow::ScaleListRow (HarvexManager* managerToUse, std::shared_ptr<Scale> 
 
     for (juce::Button* b :
          {(juce::Button*) rootButton.get(), (juce::Button*) previewButton.get(), (juce::Button*) showNotesButton.get()})
-    {
         addAndMakeVisible (b);
-        b->addListener (this);
-    }
+
+    rootButton->onClick = [this] { toggleSpelling(); };
+    previewButton->onClick = [this] { togglePreview(); };
+    showNotesButton->onClick = [this] { showNotes(); };
 
     showNotesButton->setTooltip (notesTooltip);
     setAlpha (isSelected ? 1.0f : unselectedAlpha);
@@ -225,54 +226,52 @@ void ScaleListRow::mouseDown (const juce::MouseEvent&)
     box.selectRow (rowIndex);
 }
 
-void ScaleListRow::buttonClicked (juce::Button* button)
+void ScaleListRow::toggleSpelling()
+{
+    const juce::ScopedLock sl (scale->getLock());
+    scale->toggleEnharmonicSpelling();
+    repaint();
+}
+
+void ScaleListRow::togglePreview()
 {
     const juce::ScopedLock sl (scale->getLock());
 
-    if (button == rootButton.get())
-    {
-        scale->toggleEnharmonicSpelling();
-        repaint();
+    if (manager == nullptr)
         return;
-    }
 
-    if (button == previewButton.get())
+    auto& engine = manager->getPlaybackEngine();
+    if (engine.getPlaybackItemIdx() < 0 && manager->getProgressionModel().playingSlotIdx.load() < 0)
     {
-        if (manager == nullptr)
-            return;
+        engine.prepareForPreview();
+        PlaybackEngine::ItemList notes;
+        for (const auto pitch : scale->getScalePitches())
+        {
+            auto item = std::make_shared<PlayableItem>();
+            item->addPitches ({pitch}, 0.7f);
+            notes.push_back (std::move (item));
+        }
+        previewButton->followPlayback (engine);
+        engine.play ("scale", std::move (notes));
+    }
+    else
+    {
+        engine.stop (PlaybackStopRequest::all, false);
+    }
+}
 
-        auto& engine = manager->getPlaybackEngine();
-        if (engine.getPlaybackItemIdx() < 0 && manager->getProgressionModel().playingSlotIdx.load() < 0)
-        {
-            engine.prepareForPreview();
-            PlaybackEngine::ItemList notes;
-            for (const auto pitch : scale->getScalePitches())
-            {
-                auto item = std::make_shared<PlayableItem>();
-                item->addPitches ({pitch}, 0.7f);
-                notes.push_back (std::move (item));
-            }
-            engine.addActionListener (previewButton.get());
-            engine.play ("scale", std::move (notes));
-        }
-        else
-        {
-            engine.stop (PlaybackStopRequest::all, false);
-        }
+void ScaleListRow::showNotes()
+{
+    const juce::ScopedLock sl (scale->getLock());
+
+    auto* list = findParentComponentOfClass<ResultList>();
+    if (list == nullptr)
         return;
-    }
 
-    if (button == showNotesButton.get())
-    {
-        auto* list = findParentComponentOfClass<ResultList>();
-        if (list == nullptr)
-            return;
-
-        auto& bubble = list->getBubble();
-        bubble.setColour (juce::BubbleComponent::backgroundColourId, lookColour (300));
-        bubble.setColour (juce::BubbleComponent::outlineColourId, lookColour (10));
-        bubble.showAt (showNotesButton.get(), getNotesText(), 5000, true, false);
-    }
+    auto& bubble = list->getBubble();
+    bubble.setColour (juce::BubbleComponent::backgroundColourId, lookColour (300));
+    bubble.setColour (juce::BubbleComponent::outlineColourId, lookColour (10));
+    bubble.showAt (showNotesButton.get(), getNotesText(), 5000, true, false);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "theory/AnalyseResult.h"
 #include "theory/Scale.h"
 #include "ui/shell/kit/HarvexButton.h"
@@ -18,13 +19,15 @@ class ScalePreviewButton : public HarvexButton, public juce::ActionListener
 {
 public:
     explicit ScalePreviewButton (HarvexManager* manager);
-    ~ScalePreviewButton() override;
 
     void setPlaying (bool playing);
+    /** Hears the engine until its preview stops. */
+    void followPlayback (juce::ActionBroadcaster& engine);
     void actionListenerCallback (const juce::String& message) override;
 
 private:
     HarvexManager* manager;
+    SubscriptionHandle playbackWatch;
 };
 
 /** The scale's root spelling; a press switches a black-key root to its other spelling. */
@@ -44,7 +47,7 @@ private:
     A row of the scale list: root button, type name, preview and show-notes buttons, and the
     columns its kind adds. A press selects its scale. Rows are rebuilt, never updated.
 */
-class ScaleListRow : public juce::Component, public juce::Button::Listener
+class ScaleListRow : public juce::Component
 {
 public:
     static constexpr int nameColumn = 280;
@@ -79,13 +82,15 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
 
 protected:
     ScaleListRow (HarvexManager* manager, std::shared_ptr<Scale> scale, bool isSelected, int rowIndex,
                   const juce::String& notesTooltip, float unselectedAlpha, int showNotesX);
 
     juce::Colour colour (int entry) const { return colours[(size_t) entry]; }
+    void toggleSpelling();
+    void togglePreview();
+    void showNotes();
 
     HarvexManager* manager;
     std::shared_ptr<Scale> scale;

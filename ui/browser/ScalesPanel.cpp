@@ -52,13 +52,7 @@ ExploreFilterClearButton::ExploreFilterClearButton (HarvexManager* managerToUse)
     , model (filterModelOf (managerToUse))
 {
     if (model != nullptr)
-        model->addChangeListener (this);
-}
-
-ExploreFilterClearButton::~ExploreFilterClearButton()
-{
-    if (model != nullptr)
-        model->removeChangeListener (this);
+        filtersWatch = subscribe (*model, this);
 }
 
 void ExploreFilterClearButton::followFilters()
@@ -116,13 +110,13 @@ ScalesPanel::ScalesPanel (HarvexManager* managerToUse)
     addChildComponent (resetButton);
     resetButton.setButtonText ("Reset Filters");
     resetButton.setTooltip ("Clear filters");
-    resetButton.addListener (this);
+    resetButton.onClick = [this] { resetFilters(); };
     resetButton.followFilters();
 
     noteFilter.display.setTooltip ("Select note to filter");
     noteFilter.previousButton.setTooltip ("Previous note to filter");
     noteFilter.nextButton.setTooltip ("Next note to filter");
-    noteFilter.display.comboBox.addListener (this);
+    noteWatch = subscribe (noteFilter.display.comboBox, this);
     auto& notes = *noteFilter.display.comboBox.getRootMenu();
     notes.addItem (1, "ALL NOTES");
     auto noteId = 1;
@@ -138,7 +132,7 @@ ScalesPanel::ScalesPanel (HarvexManager* managerToUse)
     typeFilter.display.setTooltip ("Select type to filter");
     typeFilter.previousButton.setTooltip ("Previous type to filter");
     typeFilter.nextButton.setTooltip ("Next type to filter");
-    typeFilter.display.comboBox.addListener (this);
+    typeWatch = subscribe (typeFilter.display.comboBox, this);
     auto& types = *typeFilter.display.comboBox.getRootMenu();
     types.addItem (1, "ALL TYPES");
     auto typeId = 1;
@@ -162,13 +156,6 @@ ScalesPanel::ScalesPanel (HarvexManager* managerToUse)
     noteFilter.setVisible (true);
     typeFilter.setVisible (true);
     resetButton.setVisible (true);
-}
-
-ScalesPanel::~ScalesPanel()
-{
-    resetButton.removeListener (this);
-    noteFilter.display.comboBox.removeListener (this);
-    typeFilter.display.comboBox.removeListener (this);
 }
 
 void ScalesPanel::resized()
@@ -200,11 +187,8 @@ void ScalesPanel::comboBoxChanged (juce::ComboBox* box)
     }
 }
 
-void ScalesPanel::buttonClicked (juce::Button* button)
+void ScalesPanel::resetFilters()
 {
-    if (button != &resetButton)
-        return;
-
     noteFilter.setSelectedId (1, juce::dontSendNotification);
     typeFilter.setSelectedId (1, juce::dontSendNotification);
 

@@ -29,7 +29,6 @@ class ExploreFilterClearButton : public BasicHarvexTextButton, public juce::Chan
 {
 public:
     explicit ExploreFilterClearButton (HarvexManager* manager);
-    ~ExploreFilterClearButton() override;
 
     void enablementChanged() override;
     void resized() override {}
@@ -41,18 +40,17 @@ public:
 private:
     HarvexManager* manager;
     ScalesFilterModel* model;
+    SubscriptionHandle filtersWatch;
 };
 
 /** The browser's "scales" page: filters of the scale list by note, type and text. */
-class ScalesPanel : public juce::Component, public juce::ComboBox::Listener, public juce::Button::Listener
+class ScalesPanel : public juce::Component, public juce::ComboBox::Listener
 {
 public:
     explicit ScalesPanel (HarvexManager* manager);
-    ~ScalesPanel() override;
 
     void resized() override;
     void comboBoxChanged (juce::ComboBox*) override;
-    void buttonClicked (juce::Button*) override;
 
     ExploreFilter noteFilter{"dark"}, typeFilter{"dark"};
     ExploreFilterClearButton resetButton;
@@ -60,9 +58,11 @@ public:
 
 private:
     void moveFocusToList();
+    void resetFilters();
 
     HarvexManager* manager;
     ScalesFilterModel* model;
+    SubscriptionHandle noteWatch, typeWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScalesPanel)
 };

@@ -43,6 +43,18 @@ void TileLightPoll::remove (NoteItem* tile)
     update();
 }
 
+SubscriptionHandle TileLightPoll::join (ChordItem* tile)
+{
+    add (tile);
+    return SubscriptionHandle ([this, tile] { remove (tile); });
+}
+
+SubscriptionHandle TileLightPoll::join (NoteItem* tile)
+{
+    add (tile);
+    return SubscriptionHandle ([this, tile] { remove (tile); });
+}
+
 void TileLightPoll::update()
 {
     if (getNumTiles() == 0)

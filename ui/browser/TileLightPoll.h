@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include "core/state/SubscriptionHandle.h"
+#include "ui/shell/kit/ViewClock.h"
+
 #include <vector>
 
 namespace harvex
@@ -15,7 +17,7 @@ class NoteItem;
     tile is registered: a timer of each tile's own would wake the message thread once per tile.
     Tiles register while they live. Message thread only.
 */
-class TileLightPoll : private juce::Timer
+class TileLightPoll : private ViewTimer
 {
 public:
     explicit TileLightPoll (HarvexManager*) {}
@@ -30,6 +32,9 @@ public:
     void remove (ChordItem*);
     void add (NoteItem*);
     void remove (NoteItem*);
+    /** add, undone when the handle goes. */
+    [[nodiscard]] SubscriptionHandle join (ChordItem*);
+    [[nodiscard]] SubscriptionHandle join (NoteItem*);
 
     size_t getNumTiles() const noexcept { return chordTiles.size() + noteTiles.size(); }
     bool isRunning() const noexcept { return isTimerRunning(); }

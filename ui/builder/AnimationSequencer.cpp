@@ -5,12 +5,11 @@ namespace harvex
 
 AnimationSequencer::AnimationSequencer()
 {
-    animator.addChangeListener (this);
+    animatorWatch = subscribe (animator, this);
 }
 
 AnimationSequencer::~AnimationSequencer()
 {
-    animator.removeChangeListener (this);
     animator.cancelAllAnimations (false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <deque>
@@ -55,6 +57,7 @@ private:
     juce::uint32 groupStartMs = 0;
     int longestMs = 0;
     bool running = false;
+    SubscriptionHandle animatorWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AnimationSequencer)
 };

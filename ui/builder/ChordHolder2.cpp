@@ -133,19 +133,10 @@ ChordHolder2::ChordHolder2 (HarvexManager& managerToUse, ProgressionBuilder2& bu
     setInterceptsMouseClicks (false, true);
     plusButton.setTooltip ("Add new chord");
     plusButton.setAlpha (0.0f);
-    plusButton.addListener (this);
-    plusButton.addMouseListener (this, false);
+    plusButton.onClick = [this] { editNewChord(); };
+    plusMice = subscribeMouse (plusButton, this, false);
     addAndMakeVisible (plusButton);
     addAndMakeVisible (insertStrip);
-}
-
-ChordHolder2::~ChordHolder2()
-{
-    plusButton.removeListener (this);
-    plusButton.removeMouseListener (this);
-
-    if (tile != nullptr)
-        tile->removeMouseListener (this);
 }
 
 bool ChordHolder2::isNextFreeSlot() const
@@ -190,7 +181,7 @@ void ChordHolder2::refresh()
 
         auto fresh = chord->isRest() ? std::make_unique<RestChordItem> (&manager, slotIdx, location)
                                      : std::make_unique<ChordItem> (&manager, chord, slotIdx, location, nullptr);
-        fresh->addMouseListener (this, false);
+        auto freshMice = subscribeMouse (*fresh, this, false);
         addAndMakeVisible (*fresh);
 
         if (tile != nullptr)
@@ -198,11 +189,12 @@ void ChordHolder2::refresh()
             // A selected tile keeps its place in the selection through the rebuild.
             selection.replaceItem (tile.get(), fresh.get());
 
-            tile->removeMouseListener (this);
+            tileMice.reset();
             removeChildComponent (tile.get());
         }
 
         tile = std::move (fresh);
+        tileMice = std::move (freshMice);
         plusButton.setAlpha (0.0f);
     }
     else
@@ -210,7 +202,7 @@ void ChordHolder2::refresh()
         if (tile != nullptr)
         {
             selection.deselect (tile.get());
-            tile->removeMouseListener (this);
+            tileMice.reset();
             removeChildComponent (tile.get());
             tile.reset();
         }
@@ -654,7 +646,7 @@ void ChordHolder2::placeSelection (int tabOffset, bool spill)
     }
 }
 
-void ChordHolder2::buttonClicked (juce::Button*)
+void ChordHolder2::editNewChord()
 {
     auto* host = builder.findHost();
 

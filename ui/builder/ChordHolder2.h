@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/browser/ChordTiles.h"
+#include "ui/shell/kit/ComponentSubscriptions.h"
 #include "ui/shell/kit/HarvexButton.h"
 #include "ui/shell/kit/HarvexComponent.h"
 
@@ -36,14 +37,10 @@ public:
     Dropped chords reach the progression here, each drop one undo step; the slot then rebuilds
     itself from the model.
 */
-class ChordHolder2 : public juce::Component,
-                     public juce::DragAndDropTarget,
-                     public juce::Button::Listener,
-                     public SlotTileHolder
+class ChordHolder2 : public juce::Component, public juce::DragAndDropTarget, public SlotTileHolder
 {
 public:
     ChordHolder2 (HarvexManager& manager, ProgressionBuilder2& builder, int slotIdx);
-    ~ChordHolder2() override;
 
     /** Rebuilds the tile (or the plus) from the model. */
     void refresh();
@@ -65,7 +62,6 @@ public:
     /** Fills this pattern from this slot on with the selected tiles. */
     void dropSelection (int tabOffset);
 
-    void buttonClicked (juce::Button*) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
@@ -93,12 +89,15 @@ private:
     static bool findSourceSlot (ChordItem& tile, int tabOffset, Source& source);
     void placeSelection (int tabOffset, bool spill);
     std::vector<ChordHolder2*> dropRange (int count) const;
+    /** The plus: a rest here, the chord editor open on it. */
+    void editNewChord();
 
     HarvexManager& manager;
     ProgressionBuilder2& builder;
     ChordItemPlusButton plusButton;
     std::unique_ptr<ChordItem> tile;
     SubDropArea insertStrip;
+    SubscriptionHandle plusMice, tileMice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChordHolder2)
 };

@@ -61,7 +61,13 @@ CollapsiblePanel::CollapsiblePanel (CollapsibleController& owner, const juce::St
     headerButton.setWantsKeyboardFocus (false);
     headerButton.setMouseClickGrabsKeyboardFocus (false);
     headerButton.setAlpha (0.0f);
-    headerButton.addListener (this);
+    headerButton.onClick = [this]
+    {
+        controller.onHeaderClicked (*this);
+
+        if (onHeaderClicked)
+            onHeaderClicked();
+    };
     viewport.setScrollBarsShown (true, false);
     viewport.setScrollBarThickness (3);
     viewport.setScrollOnDragMode (juce::Viewport::ScrollOnDragMode::never);
@@ -71,7 +77,6 @@ CollapsiblePanel::CollapsiblePanel (CollapsibleController& owner, const juce::St
 
 CollapsiblePanel::~CollapsiblePanel()
 {
-    headerButton.removeListener (this);
     viewport.setViewedComponent (nullptr, false);
 }
 
@@ -94,17 +99,6 @@ void CollapsiblePanel::setContent (std::unique_ptr<juce::Component> component)
     viewport.setViewedComponent (content.get(), false);
     resized();
     repaint();
-}
-
-void CollapsiblePanel::buttonClicked (juce::Button* button)
-{
-    if (button != &headerButton)
-        return;
-
-    controller.onHeaderClicked (*this);
-
-    if (onHeaderClicked)
-        onHeaderClicked();
 }
 
 void CollapsiblePanel::resized()

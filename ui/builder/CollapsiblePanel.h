@@ -31,7 +31,7 @@ public:
 
 /** A titled section whose 30 px header opens and closes its content, which scrolls when taller
     than the room it gets. */
-class CollapsiblePanel : public juce::Component, public juce::Button::Listener
+class CollapsiblePanel : public juce::Component
 {
 public:
     CollapsiblePanel (CollapsibleController& controller, const juce::String& title, bool collapsed, int contentHeight);
@@ -45,7 +45,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
 
     /** Runs after the controller has stacked the panels for a header click. */
     std::function<void()> onHeaderClicked;

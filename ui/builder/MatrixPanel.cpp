@@ -91,14 +91,8 @@ MatrixPanel::MatrixPanel (HarvexManager& managerToUse, ProgressionBuilder2& buil
     addAndMakeVisible (tabBar);
     addChildComponent (tuner);
     refreshButtons();
-    manager.getProgressionModel().addActionListener (this);
-    manager.getPlaybackEngine().addActionListener (this);
-}
-
-MatrixPanel::~MatrixPanel()
-{
-    manager.getPlaybackEngine().removeActionListener (this);
-    manager.getProgressionModel().removeActionListener (this);
+    progressionWatch = subscribe (manager.getProgressionModel(), this);
+    playbackWatch = subscribe (manager.getPlaybackEngine(), this);
 }
 
 std::vector<juce::Component*> MatrixPanel::compactBarParts()

@@ -48,7 +48,6 @@ class MatrixPanel : public MasterPanel, public juce::ActionListener
 {
 public:
     MatrixPanel (HarvexManager& manager, ProgressionBuilder2& builder);
-    ~MatrixPanel() override;
 
     void openPanel() override;
     void closePanel() override;
@@ -67,6 +66,8 @@ public:
 
 private:
     std::vector<juce::Component*> compactBarParts();
+
+    SubscriptionHandle progressionWatch, playbackWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatrixPanel)
 };

@@ -45,16 +45,9 @@ TunerCollapsiblePanel::TunerCollapsiblePanel (HarvexManager& managerToUse, Matri
         };
         addAndMakeVisible (*playChordsButton);
         updatePlayChordsButton();
-        playChordsCallback = manager.getState().addPropertyCallback (manager.getState().triggerState.playChordOnChange,
-                                                                     [this] { updatePlayChordsButton(); });
+        playChordsWatch = manager.getState().onChange (manager.getState().triggerState.playChordOnChange,
+                                                       [this] { updatePlayChordsButton(); });
     }
-}
-
-TunerCollapsiblePanel::~TunerCollapsiblePanel()
-{
-    if (playChordsButton != nullptr)
-        manager.getState().removePropertyCallback (manager.getState().triggerState.playChordOnChange,
-                                                   playChordsCallback);
 }
 
 void TunerCollapsiblePanel::updatePlayChordsButton()
@@ -130,14 +123,8 @@ MatrixTuner::MatrixTuner (HarvexManager& managerToUse, ProgressionBuilder2& buil
         panels.push_back (p);
     }
 
-    progression.addActionListener (this);
-    LassoableSelection::of (manager).addChangeListener (this);
-}
-
-MatrixTuner::~MatrixTuner()
-{
-    LassoableSelection::of (manager).removeChangeListener (this);
-    manager.getProgressionModel().removeActionListener (this);
+    progressionWatch = subscribe (progression, this);
+    selectionWatch = subscribe (LassoableSelection::of (manager), this);
 }
 
 std::vector<TunerListBase*> MatrixTuner::lists()

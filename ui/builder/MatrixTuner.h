@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "ui/builder/CollapsiblePanel.h"
 #include "ui/builder/StyleTuner.h"
 #include "ui/builder/TimingTuner.h"
@@ -17,7 +18,6 @@ class TunerCollapsiblePanel : public CollapsiblePanel
 public:
     TunerCollapsiblePanel (HarvexManager& manager, MatrixTuner& controller, juce::String title, bool collapsed,
                            int contentHeight, bool withToggle);
-    ~TunerCollapsiblePanel() override;
 
     void updatePlayChordsButton();
     void resized() override;
@@ -28,7 +28,7 @@ public:
 
 private:
     HarvexManager& manager;
-    juce::Uuid playChordsCallback;
+    SubscriptionHandle playChordsWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TunerCollapsiblePanel)
 };
@@ -41,7 +41,6 @@ class MatrixTuner : public CollapsibleController, public juce::ActionListener, p
 {
 public:
     MatrixTuner (HarvexManager& manager, ProgressionBuilder2& builder);
-    ~MatrixTuner() override;
 
     void actionListenerCallback (const juce::String& message) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -68,6 +67,7 @@ private:
     VoicingTunerListHolder* voicing = nullptr;
     TimingTunerListHolder* timing = nullptr;
     StyleTunerListHolder* style = nullptr;
+    SubscriptionHandle progressionWatch, selectionWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatrixTuner)
 };

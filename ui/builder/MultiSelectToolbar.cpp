@@ -24,7 +24,6 @@ MultiSelectToolbar::~MultiSelectToolbar()
 {
     delay.stopTimer();
     check.stopTimer();
-    stopListening();
     juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
 
     auto& model = MultiSelectModel::of (manager);
@@ -35,17 +34,6 @@ MultiSelectToolbar::~MultiSelectToolbar()
 ChordItem* MultiSelectToolbar::getFollowedTile() const
 {
     return followedTile.getComponent();
-}
-
-void MultiSelectToolbar::stopListening()
-{
-    if (auto* tile = followedTile.getComponent())
-        tile->removeComponentListener (this);
-    if (auto* parent = followedParent.getComponent())
-        parent->removeComponentListener (this);
-
-    followedTile = nullptr;
-    followedParent = nullptr;
 }
 
 void MultiSelectToolbar::hide()
@@ -81,7 +69,9 @@ void MultiSelectToolbar::showForSelection()
 
 void MultiSelectToolbar::followTile (ChordItem* tile)
 {
-    stopListening();
+    tileMoves = {};
+    parentMoves = {};
+    followedParent = nullptr;
     followedTile = tile;
 
     if (tile == nullptr)
@@ -90,12 +80,12 @@ void MultiSelectToolbar::followTile (ChordItem* tile)
     check.startTimer (checkMs);
     setVisible (tile->isVisible());
     toFront (false);
-    tile->addComponentListener (this);
+    tileMoves = subscribeMoves (*tile, this);
 
     if (auto* parent = tile->getParentComponent())
     {
         followedParent = parent;
-        parent->addComponentListener (this);
+        parentMoves = subscribeMoves (*parent, this);
     }
 
     place();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/browser/ChordTiles.h"
+#include "ui/shell/kit/ComponentSubscriptions.h"
 #include "ui/shell/kit/HarvexButton.h"
 #include "ui/shell/kit/ViewClock.h"
 
@@ -52,12 +53,12 @@ private:
 
     void place();
     void hide();
-    void stopListening();
 
     HarvexManager& manager;
     juce::Component::SafePointer<ChordItem> followedTile;
     juce::Component::SafePointer<juce::Component> followedParent;
     Step delay, check;
+    SubscriptionHandle tileMoves, parentMoves;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiSelectToolbar)
 };

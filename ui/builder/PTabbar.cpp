@@ -106,13 +106,12 @@ PatternTabBase::PatternTabBase (HarvexManager& managerToUse, int index, const ju
     nameLabel.setColour (juce::Label::textColourId, juce::Colours::white.withAlpha ((juce::uint8) 0xCC));
     nameLabel.onTextChange = [this] { onNameEdited (nameLabel.getText()); };
     // A press on the label is a press on the tab.
-    nameLabel.addMouseListener (this, false);
+    labelMice = subscribeMouse (nameLabel, this, false);
     addAndMakeVisible (nameLabel);
 }
 
 PatternTabBase::~PatternTabBase()
 {
-    nameLabel.removeMouseListener (this);
     LassoableSelection::of (manager).deselect (this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/browser/ChordTiles.h"
+#include "ui/shell/kit/ComponentSubscriptions.h"
 #include "ui/shell/kit/HarvexButton.h"
 #include "ui/shell/kit/HarvexComponent.h"
 #include "ui/shell/kit/ViewClock.h"
@@ -89,6 +90,8 @@ private:
     void removePattern();
     void duplicatePattern();
     void unselectAllPatterns();
+
+    SubscriptionHandle labelMice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternTabBase)
 };

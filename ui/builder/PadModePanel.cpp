@@ -14,14 +14,8 @@ PadModePanel::PadModePanel (HarvexManager& managerToUse, ProgressionBuilder2& bu
     closeButton.setTooltip ("Close Chord Pads");
     refreshButtons();
     addAndMakeVisible (grid);
-    manager.getProgressionModel().addActionListener (this);
-    manager.getPlaybackEngine().addActionListener (this);
-}
-
-PadModePanel::~PadModePanel()
-{
-    manager.getPlaybackEngine().removeActionListener (this);
-    manager.getProgressionModel().removeActionListener (this);
+    progressionWatch = subscribe (manager.getProgressionModel(), this);
+    playbackWatch = subscribe (manager.getPlaybackEngine(), this);
 }
 
 void PadModePanel::openPanel()

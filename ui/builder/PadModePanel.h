@@ -13,7 +13,6 @@ class PadModePanel : public MasterPanel, public juce::ActionListener
 {
 public:
     PadModePanel (HarvexManager& manager, ProgressionBuilder2& builder);
-    ~PadModePanel() override;
 
     void openPanel() override;
     void closePanel() override;
@@ -26,6 +25,8 @@ public:
     ChordHolderPad grid;
 
 private:
+    SubscriptionHandle progressionWatch, playbackWatch;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PadModePanel)
 };
 

@@ -26,7 +26,7 @@ ProgressionBuilder2::ProgressionBuilder2 (HarvexManager& managerToUse)
     matrixPanel.closePanel();
 
     auto& state = hub.getState();
-    scaleCallback = state.addPropertyCallback (state.displayState.selectedScale, [this] { followSelectedScale(); });
+    scaleWatch = state.onChange (state.displayState.selectedScale, [this] { followSelectedScale(); });
 
     makeSavePopup = [this] { return std::make_unique<ProgressionNamePopup> (hub); };
     reopenMatrix.onTick = [this] { toggleMatrixPanel (false); };
@@ -55,8 +55,6 @@ ProgressionBuilder2::~ProgressionBuilder2()
 {
     reopenMatrix.stopTimer();
     reopenPads.stopTimer();
-    hub.removeSelectedScaleListener (this);
-    hub.getState().removePropertyCallback (hub.getState().displayState.selectedScale, scaleCallback);
     juce::Desktop::getInstance().getAnimator().cancelAnimation (this, false);
 }
 
@@ -73,8 +71,9 @@ BuilderHost* ProgressionBuilder2::findHost() const
 void ProgressionBuilder2::followSelectedScale()
 {
     matrixPanel.slotList.refreshTab (hub.getProgressionModel().selectedTabNum.load());
-    hub.removeSelectedScaleListener (this);
-    hub.addSelectedScaleListener (this);
+    // Off the old scale before onto the new one: the hub keeps one entry per listener and scale.
+    selectedScaleWatch.reset();
+    selectedScaleWatch = hub.listenToSelectedScale (this);
 }
 
 void ProgressionBuilder2::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -102,8 +102,8 @@ private:
     void followSelectedScale();
 
     Reopen reopenMatrix, reopenPads;
-    juce::Uuid scaleCallback;
     std::shared_ptr<Scale> listenedScale;
+    SubscriptionHandle scaleWatch, selectedScaleWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionBuilder2)
 };

@@ -76,20 +76,11 @@ QuickNavigationComponent::QuickNavigationComponent (HarvexManager& m)
     chordButton.onClick = [this] { toggleChordEditor(); };
 
     auto& state = manager.getState();
-    state.addPropertyListener (this, state.progressionState.isPadOpen);
-    state.addPropertyListener (this, state.progressionState.isMatrixOpen);
-    state.addPropertyListener (this, state.modulationState.isModulationOpen);
-    state.addPropertyListener (this, state.displayState.isEditingChord);
+    watches.push_back (state.subscribe (this, state.progressionState.isPadOpen));
+    watches.push_back (state.subscribe (this, state.progressionState.isMatrixOpen));
+    watches.push_back (state.subscribe (this, state.modulationState.isModulationOpen));
+    watches.push_back (state.subscribe (this, state.displayState.isEditingChord));
     refreshToggles();
-}
-
-QuickNavigationComponent::~QuickNavigationComponent()
-{
-    auto& state = manager.getState();
-    state.removePropertyListener (this, state.progressionState.isPadOpen);
-    state.removePropertyListener (this, state.progressionState.isMatrixOpen);
-    state.removePropertyListener (this, state.modulationState.isModulationOpen);
-    state.removePropertyListener (this, state.displayState.isEditingChord);
 }
 
 void QuickNavigationComponent::resized()

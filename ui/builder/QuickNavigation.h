@@ -30,7 +30,6 @@ class QuickNavigationComponent : public juce::Component, private HarvexState::Pr
 {
 public:
     explicit QuickNavigationComponent (HarvexManager& manager);
-    ~QuickNavigationComponent() override;
 
     void resized() override;
 
@@ -49,6 +48,7 @@ private:
     void toggleChordEditor();
 
     HarvexManager& manager;
+    std::vector<SubscriptionHandle> watches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuickNavigationComponent)
 };

@@ -55,17 +55,11 @@ TimingTuner::TimingTuner (HarvexManager& m, ChordHolder2& h)
     durationSelector.onNext = [this] { mirrorStep (&TimingTuner::durationSelector, true); };
     repeatSelector.onPrevious = [this] { mirrorStep (&TimingTuner::repeatSelector, false); };
     repeatSelector.onNext = [this] { mirrorStep (&TimingTuner::repeatSelector, true); };
-    durationSelector.display.comboBox.addListener (this);
-    repeatSelector.display.comboBox.addListener (this);
+    durationWatch = subscribe (durationSelector.display.comboBox, this);
+    repeatWatch = subscribe (repeatSelector.display.comboBox, this);
     addAndMakeVisible (durationSelector);
     addAndMakeVisible (repeatSelector);
     refresh();
-}
-
-TimingTuner::~TimingTuner()
-{
-    durationSelector.display.comboBox.removeListener (this);
-    repeatSelector.display.comboBox.removeListener (this);
 }
 
 void TimingTuner::refresh()
@@ -173,12 +167,7 @@ TimingTunerListHolder::TimingTunerListHolder (HarvexManager& managerToUse, Progr
     globalSpeedButton.setButtonText (globalSpeedText (manager.getState().triggerState.playbackSpeedFactor.get()));
     globalSpeedButton.onClick = [this] { showGlobalSpeedSettings(); };
     addAndMakeVisible (globalSpeedButton);
-    manager.getState().addPropertyListener (this, manager.getState().triggerState.playbackSpeedFactor);
-}
-
-TimingTunerListHolder::~TimingTunerListHolder()
-{
-    manager.getState().removePropertyListener (this, manager.getState().triggerState.playbackSpeedFactor);
+    speedWatch = manager.getState().subscribe (this, manager.getState().triggerState.playbackSpeedFactor);
 }
 
 juce::String TimingTunerListHolder::globalSpeedText (float factor)

@@ -16,7 +16,6 @@ class TimingTuner : public SlotTuner, public juce::ComboBox::Listener
 {
 public:
     TimingTuner (HarvexManager& manager, ChordHolder2& holder);
-    ~TimingTuner() override;
 
     static constexpr int numDurations = 24, firstDurationId = 10;
     /** The factors the menu offers; the thirds are the nearest floats, as the slots store them. */
@@ -34,6 +33,8 @@ public:
 
 private:
     void mirrorStep (HarvexSelector2 TimingTuner::*selector, bool next);
+
+    SubscriptionHandle durationWatch, repeatWatch;
 };
 
 using TimingTunerList = TunerList<TimingTuner>;
@@ -43,7 +44,6 @@ class TimingTunerListHolder : public juce::Component, public HarvexState::Proper
 {
 public:
     TimingTunerListHolder (HarvexManager& manager, ProgressionBuilder2& builder);
-    ~TimingTunerListHolder() override;
 
     static juce::String globalSpeedText (float factor);
 
@@ -56,6 +56,9 @@ public:
     HarvexManager& manager;
     TimingTunerList list;
     HarvexButton globalSpeedButton{"nobackground"};
+
+private:
+    SubscriptionHandle speedWatch;
 };
 
 } // namespace harvex

@@ -13,16 +13,22 @@ TunerControl::TunerControl (HarvexManager& managerToUse, juce::String mode, juce
     , textStyle (std::move (style))
 {
     juce::ignoreUnused (manager);
-    minusButton.addListener (this);
-    plusButton.addListener (this);
+    minusButton.onClick = [this]
+    {
+        stepDown();
+
+        if (onDecrement)
+            onDecrement();
+    };
+    plusButton.onClick = [this]
+    {
+        stepUp();
+
+        if (onIncrement)
+            onIncrement();
+    };
     addAndMakeVisible (minusButton);
     addAndMakeVisible (plusButton);
-}
-
-TunerControl::~TunerControl()
-{
-    minusButton.removeListener (this);
-    plusButton.removeListener (this);
 }
 
 void TunerControl::enable (juce::Button& button, bool on)
@@ -125,24 +131,6 @@ void TunerControl::setHighlighted (bool shouldHighlight)
     repaint();
 }
 
-void TunerControl::buttonClicked (juce::Button* button)
-{
-    if (button == &minusButton)
-    {
-        stepDown();
-
-        if (onDecrement)
-            onDecrement();
-    }
-    else if (button == &plusButton)
-    {
-        stepUp();
-
-        if (onIncrement)
-            onIncrement();
-    }
-}
-
 void TunerControl::resized()
 {
     const auto w = getWidth(), h = getHeight();
@@ -180,16 +168,22 @@ SemitoneControl::SemitoneControl (HarvexManager& managerToUse, int slot)
 {
     minusButton.setTooltip ("Transpose one Semitone down");
     plusButton.setTooltip ("Transpose one Semitone up");
-    minusButton.addListener (this);
-    plusButton.addListener (this);
+    minusButton.onClick = [this]
+    {
+        stepDown (true);
+
+        if (onDown)
+            onDown();
+    };
+    plusButton.onClick = [this]
+    {
+        stepUp (true);
+
+        if (onUp)
+            onUp();
+    };
     addAndMakeVisible (minusButton);
     addAndMakeVisible (plusButton);
-}
-
-SemitoneControl::~SemitoneControl()
-{
-    minusButton.removeListener (this);
-    plusButton.removeListener (this);
 }
 
 void SemitoneControl::stepUp (bool newTransaction)
@@ -261,24 +255,6 @@ void SemitoneControl::updateButtons()
     plusButton.setEnabled (value < maxValue);
     repaint();
     resized();
-}
-
-void SemitoneControl::buttonClicked (juce::Button* button)
-{
-    if (button == &minusButton)
-    {
-        stepDown (true);
-
-        if (onDown)
-            onDown();
-    }
-    else if (button == &plusButton)
-    {
-        stepUp (true);
-
-        if (onUp)
-            onUp();
-    }
 }
 
 void SemitoneControl::resized()

@@ -10,11 +10,10 @@ namespace harvex
 class HarvexManager;
 
 /** A stepper over a list of numbers, with an empty entry "-" that both buttons leave alone. */
-class TunerControl : public juce::Component, public juce::Button::Listener
+class TunerControl : public juce::Component
 {
 public:
     TunerControl (HarvexManager& manager, juce::String buttonMode, juce::String textStyle);
-    ~TunerControl() override;
 
     static constexpr float emptyValue = -999.0f;
 
@@ -34,7 +33,6 @@ public:
     int getMinIndex() const noexcept { return minIndex; }
     int getMaxIndex() const noexcept { return maxIndex; }
 
-    void buttonClicked (juce::Button*) override;
     void resized() override;
     void paint (juce::Graphics&) override;
 
@@ -61,11 +59,10 @@ private:
 
 /** The semitone stepper of one slot of the selected pattern; it moves only when the model takes
     the step. */
-class SemitoneControl : public juce::Component, public juce::Button::Listener
+class SemitoneControl : public juce::Component
 {
 public:
     SemitoneControl (HarvexManager& manager, int slotIdx);
-    ~SemitoneControl() override;
 
     static constexpr int minValue = -24, maxValue = 24;
 
@@ -81,7 +78,6 @@ public:
     const juce::String& getText() const noexcept { return text; }
     bool isHighlighted() const noexcept { return highlighted; }
 
-    void buttonClicked (juce::Button*) override;
     void resized() override;
     void paint (juce::Graphics&) override;
 

@@ -57,9 +57,9 @@ VoicingEditor::VoicingEditor (MidiKeyboardState& keyboardStateToUse, HarvexManag
     auto& progression = manager.getProgressionModel();
     auto& undo = progression.getUndoManager();
 
-    keyboardState.addListener (this);
-    undo.addChangeListener (this);
-    progression.addActionListener (this);
+    watches.push_back (subscribe (keyboardState, this));
+    watches.push_back (subscribe (undo, this));
+    watches.push_back (subscribe (progression, this));
 
     undoButton.setEnabled (undo.canUndo());
     redoButton.setEnabled (undo.canRedo());
@@ -87,7 +87,7 @@ VoicingEditor::VoicingEditor (MidiKeyboardState& keyboardStateToUse, HarvexManag
     closeButton.onClick = [this] { manager.setChordEditorOpen (false); };
 
     clearButton.setButtonText ("Clear");
-    clearButton.addListener (this);
+    clearButton.onClick = [this] { clearEditor(); };
     clearButton.setEnabled (true);
 
     notesButton.setButtonText ("Notes");
@@ -137,10 +137,6 @@ VoicingEditor::VoicingEditor (MidiKeyboardState& keyboardStateToUse, HarvexManag
 VoicingEditor::~VoicingEditor()
 {
     cancelPendingUpdate();
-    auto& progression = manager.getProgressionModel();
-    progression.removeActionListener (this);
-    progression.getUndoManager().removeChangeListener (this);
-    keyboardState.removeListener (this);
 }
 
 //==============================================================================
@@ -425,11 +421,8 @@ void VoicingEditor::setVelocityMode (bool on)
 }
 
 //==============================================================================
-void VoicingEditor::buttonClicked (juce::Button* button)
+void VoicingEditor::clearEditor()
 {
-    if (button != &clearButton)
-        return;
-
     manager.getKeyState().setAllKeys (layer, false, true);
     circleOfFifths.clearSelection();
     circleSuggestionsRow.clear();

@@ -22,7 +22,6 @@ class HarvexManager;
 */
 class VoicingEditor : public juce::Component,
                       public MidiKeyboardStateListener,
-                      public juce::Button::Listener,
                       public juce::ChangeListener,
                       public juce::ActionListener,
                       public juce::AsyncUpdater
@@ -56,7 +55,6 @@ public:
     void resized() override;
     void handleNoteOn (MidiKeyboardState*, int, int, float) override {}
     void handleNoteOff (MidiKeyboardState*, int, int, float) override {}
-    void buttonClicked (juce::Button*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void actionListenerCallback (const juce::String& message) override;
     void handleAsyncUpdate() override;
@@ -82,6 +80,7 @@ private:
     void saveChordToSlot();
     void updateInversionButtons();
     void updateClearButton();
+    void clearEditor();
     void setVelocityMode (bool on);
     ChordPtr getEditedChord() const;
     std::vector<int> getEditorKeys() const;
@@ -89,6 +88,7 @@ private:
     HarvexManager& manager;
     MidiKeyboardState& keyboardState;
     ChordPtr workingChord;
+    std::vector<SubscriptionHandle> watches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoicingEditor)
 };

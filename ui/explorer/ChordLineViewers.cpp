@@ -57,8 +57,8 @@ SuggestionChordLineViewer::SuggestionChordLineViewer (HarvexManager& managerToUs
     setInterceptsMouseClicks (false, true);
     prepareArrow (previousButton, previousGlyph, "Previous Suggested Modulation Pathway");
     prepareArrow (nextButton, nextGlyph, "Next Suggested Modulation Pathway");
-    previousButton.addListener (this);
-    nextButton.addListener (this);
+    previousButton.onClick = [this] { step (-1); };
+    nextButton.onClick = [this] { step (1); };
     addAndMakeVisible (line);
     addChildComponent (previousButton);
     addChildComponent (nextButton);
@@ -66,12 +66,6 @@ SuggestionChordLineViewer::SuggestionChordLineViewer (HarvexManager& managerToUs
     currentScale = manager.getHarmonyEngine().getCurrentScale();
     countPathways();
     updateButtons();
-}
-
-SuggestionChordLineViewer::~SuggestionChordLineViewer()
-{
-    previousButton.removeListener (this);
-    nextButton.removeListener (this);
 }
 
 void SuggestionChordLineViewer::countPathways()
@@ -110,14 +104,14 @@ void SuggestionChordLineViewer::updateButtons()
     nextButton.setEnabled (number + 1 != pathwayCount);
 }
 
-void SuggestionChordLineViewer::buttonClicked (juce::Button* button)
+void SuggestionChordLineViewer::step (int delta)
 {
     auto& suggestion = manager.getState().modulationState.suggestionNum;
     const auto number = suggestion.get();
 
-    if (button == &previousButton && number > 0)
+    if (delta < 0 && number > 0)
         suggestion = number - 1;
-    else if (button == &nextButton && number < pathwayCount - 1)
+    else if (delta > 0 && number < pathwayCount - 1)
         suggestion = number + 1;
 
     if (onPathwayChanged != nullptr)
@@ -162,17 +156,11 @@ VerticalChordLineViewer::VerticalChordLineViewer (HarvexManager& managerToUse)
     setInterceptsMouseClicks (false, true);
     prepareArrow (previousButton, previousGlyph, "Previous Secondary chords");
     prepareArrow (nextButton, nextGlyph, "Next Secondary chords");
-    previousButton.addListener (this);
-    nextButton.addListener (this);
+    previousButton.onClick = [this] { step (-1); };
+    nextButton.onClick = [this] { step (1); };
     addChildComponent (previousButton);
     addAndMakeVisible (nextButton);
     updateButtons();
-}
-
-VerticalChordLineViewer::~VerticalChordLineViewer()
-{
-    previousButton.removeListener (this);
-    nextButton.removeListener (this);
 }
 
 void VerticalChordLineViewer::setChords (const std::vector<ChordPtr>& upper, const std::vector<ChordPtr>& lower)
@@ -205,11 +193,11 @@ void VerticalChordLineViewer::rebuildTiles()
     lowerTile = makeTile (lowerChords, 1);
 }
 
-void VerticalChordLineViewer::buttonClicked (juce::Button* button)
+void VerticalChordLineViewer::step (int delta)
 {
-    if (button == &previousButton && index > 0)
+    if (delta < 0 && index > 0)
         --index;
-    else if (button == &nextButton && index < numDegrees - 1)
+    else if (delta > 0 && index < numDegrees - 1)
         ++index;
 
     rebuildTiles();

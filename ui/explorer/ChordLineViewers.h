@@ -47,11 +47,10 @@ juce::String getPathwayHeading (int suggestionNum, int pathwayCount);
     "suggestionNum" through the pathways between the current and the destination scale. The host
     answers onPathwayChanged by handing the new pathway to setChords.
 */
-class SuggestionChordLineViewer : public juce::Component, public juce::Button::Listener
+class SuggestionChordLineViewer : public juce::Component
 {
 public:
     explicit SuggestionChordLineViewer (HarvexManager& manager);
-    ~SuggestionChordLineViewer() override;
 
     std::function<void()> onPathwayChanged;
 
@@ -67,10 +66,11 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
 
 private:
     void countPathways();
+    /** The arrows: the pathway before (-1) or after (+1), where there is one. */
+    void step (int delta);
 
     HarvexManager& manager;
     ModulationChordLine line;
@@ -87,13 +87,12 @@ private:
     92 px a step, so that it stands under the chord of the same degree in a row above. The tiles
     are not bound to MIDI keys.
 */
-class VerticalChordLineViewer : public juce::Component, public juce::Button::Listener
+class VerticalChordLineViewer : public juce::Component
 {
 public:
     static constexpr int numDegrees = 7;
 
     explicit VerticalChordLineViewer (HarvexManager& manager);
-    ~VerticalChordLineViewer() override;
 
     /** Called whenever the column's tiles were rebuilt. */
     std::function<void()> onIndexChanged;
@@ -109,10 +108,11 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
 
 private:
     void rebuildTiles();
+    /** The arrows: the degree before (-1) or after (+1), where there is one. */
+    void step (int delta);
     int columnX() const noexcept { return index * ChordItemsContainer::chordPitch; }
 
     HarvexManager& manager;

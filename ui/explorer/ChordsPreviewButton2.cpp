@@ -17,9 +17,11 @@ ChordsPreviewButton2::ChordsPreviewButton2 (HarvexManager& managerToUse)
     setPlaying (false);
 }
 
-ChordsPreviewButton2::~ChordsPreviewButton2()
+void ChordsPreviewButton2::followPlayback()
 {
-    manager.getPlaybackEngine().removeActionListener (this);
+    // A second add of the same listener is no add at all, so a live handle stays as it is.
+    if (! playbackWatch.isActive())
+        playbackWatch = subscribe (manager.getPlaybackEngine(), this);
 }
 
 void ChordsPreviewButton2::setPlaying (bool playing)
@@ -53,7 +55,7 @@ void ChordsPreviewButton2::actionListenerCallback (const juce::String& message)
     else if (message == "PlaybackStopped")
     {
         setPlaying (false);
-        manager.getPlaybackEngine().removeActionListener (this);
+        playbackWatch.reset();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "ui/shell/kit/HarvexButton.h"
 
 #include <juce_events/juce_events.h>
@@ -14,11 +15,12 @@ class ChordsPreviewButton2 : public HarvexButton, public juce::ActionListener
 {
 public:
     explicit ChordsPreviewButton2 (HarvexManager& manager);
-    ~ChordsPreviewButton2() override;
 
     static constexpr juce::juce_wchar playGlyph = 0xF04B, stopGlyph = 0xF04D;
 
     void setPlaying (bool playing);
+    /** Hears the engine until its playback stops. */
+    void followPlayback();
     bool isShowingStop() const noexcept { return showingStop; }
 
     void actionListenerCallback (const juce::String& message) override;
@@ -26,6 +28,7 @@ public:
 private:
     HarvexManager& manager;
     bool showingStop = false;
+    SubscriptionHandle playbackWatch;
 };
 
 } // namespace harvex

@@ -179,16 +179,9 @@ Fretboard::Fretboard (MidiKeyboardState& state, HarvexManager& m)
     scheduledNoteOffTicks.fill (-1);
     scheduledNoteOffChannels.fill (0);
     setTuning (10);
-    keyboardState.addListener (this);
+    notesWatch = subscribe (keyboardState, this);
     startTimer (50);
-    scaleCallback =
-        manager.getState().addPropertyCallback (manager.getState().displayState.selectedScale, [this] { repaint(); });
-}
-
-Fretboard::~Fretboard()
-{
-    manager.getState().removePropertyCallback (manager.getState().displayState.selectedScale, scaleCallback);
-    keyboardState.removeListener (this);
+    scaleWatch = manager.getState().onChange (manager.getState().displayState.selectedScale, [this] { repaint(); });
 }
 
 void Fretboard::setTuning (int tuningId)

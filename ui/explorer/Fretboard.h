@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/state/MidiKeyboardState.h"
+#include "core/state/SubscriptionHandle.h"
 #include "data/GuitarTuning.h"
 #include "theory/Note.h"
+#include "ui/shell/kit/ViewClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,11 +65,10 @@ public:
 
 /** The guitar view: six strings of a tuning, frets 0 to 16; a click plays the cell's pitch for at
     most 450 ms. */
-class Fretboard : public juce::Component, public juce::Timer, public MidiKeyboardStateListener
+class Fretboard : public juce::Component, public ViewTimer, public MidiKeyboardStateListener
 {
 public:
     Fretboard (MidiKeyboardState& state, HarvexManager& manager);
-    ~Fretboard() override;
 
     void setTuning (int tuningId);
     const GuitarTuning& getTuning() const noexcept { return tuning; }
@@ -111,7 +112,7 @@ private:
     std::bitset<128> soundingNotes;
     std::atomic<bool> shouldCheckState{false};
     bool shouldCheckMousePos = false;
-    juce::Uuid scaleCallback;
+    SubscriptionHandle notesWatch, scaleWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Fretboard)
 };

@@ -10,20 +10,12 @@ HarvexStateToggleButton::HarvexStateToggleButton (HarvexManager& managerToUse, j
     , value (boundValue)
 {
     setToggleState (value.get(), juce::dontSendNotification);
-    manager.getState().addPropertyListener (this, value);
-    addListener (this);
-}
-
-HarvexStateToggleButton::~HarvexStateToggleButton()
-{
-    removeListener (this);
-    manager.getState().removePropertyListener (this, value);
-}
-
-void HarvexStateToggleButton::buttonStateChanged (juce::Button*)
-{
-    if (getToggleState() != value.get())
-        value = getToggleState();
+    valueWatch = manager.getState().subscribe (this, value);
+    onStateChange = [this]
+    {
+        if (getToggleState() != value.get())
+            value = getToggleState();
+    };
 }
 
 void HarvexStateToggleButton::propertyChanged (const juce::Identifier&)

@@ -419,13 +419,7 @@ CarbonKeyboard::CarbonKeyboard (MidiKeyboardState& state, HarvexManager& m)
     , manager (m)
 {
     addAndMakeVisible (keyboard);
-    scaleCallback = manager.getState().addPropertyCallback (manager.getState().displayState.selectedScale,
-                                                            [this] { updateScale(); });
-}
-
-CarbonKeyboard::~CarbonKeyboard()
-{
-    manager.getState().removePropertyCallback (manager.getState().displayState.selectedScale, scaleCallback);
+    scaleWatch = manager.getState().onChange (manager.getState().displayState.selectedScale, [this] { updateScale(); });
 }
 
 void CarbonKeyboard::updateScale()

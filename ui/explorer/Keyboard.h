@@ -70,7 +70,6 @@ class CarbonKeyboard : public juce::Component
 {
 public:
     CarbonKeyboard (MidiKeyboardState& state, HarvexManager& manager);
-    ~CarbonKeyboard() override;
 
     void updateScale();
     void resized() override;
@@ -81,7 +80,7 @@ public:
 
 private:
     HarvexManager& manager;
-    juce::Uuid scaleCallback;
+    SubscriptionHandle scaleWatch;
 };
 
 /** The panel's octave buttons. */

@@ -17,7 +17,7 @@ SoundSelectMenu::SoundSelectMenu (HarvexManager& m)
     selector.previousButton.setTooltip ("Previous Sound");
     selector.nextButton.setTooltip ("Next Sound");
     selector.display.comboBox.setTextWhenNothingSelected ("SOUNDS");
-    selector.display.comboBox.addListener (this);
+    watches.push_back (subscribe (selector.display.comboBox, this));
 
     choiceDelay.onTick = [this] { applyChoice(); };
     progressTimer.onTick = [this] { followLoad(); };
@@ -31,17 +31,9 @@ SoundSelectMenu::SoundSelectMenu (HarvexManager& m)
     buildSoundMenu();
     refreshSelectedSound();
     auto& state = manager.getState();
-    state.addPropertyListener (this, state.audioState.playbackSoundId);
-    state.addPropertyListener (this, state.audioState.isSoundOutputOn);
+    watches.push_back (state.subscribe (this, state.audioState.playbackSoundId));
+    watches.push_back (state.subscribe (this, state.audioState.isSoundOutputOn));
     progressTimer.startTimer (50);
-}
-
-SoundSelectMenu::~SoundSelectMenu()
-{
-    auto& state = manager.getState();
-    state.removePropertyListener (this, state.audioState.playbackSoundId);
-    state.removePropertyListener (this, state.audioState.isSoundOutputOn);
-    selector.display.comboBox.removeListener (this);
 }
 
 void SoundSelectMenu::buildSoundMenu()
@@ -218,18 +210,20 @@ KeyboardPanel::KeyboardPanel (MidiKeyboardState& state, HarvexManager& m)
     for (auto* b : std::initializer_list<juce::Button*>{&pianoButton, &guitarButton, &rangeDownButton, &rangeUpButton,
                                                         &tuningButton})
         addAndMakeVisible (*b);
-    for (auto* b : std::initializer_list<juce::Button*>{&pianoButton, &guitarButton, &tuningButton})
-        b->addListener (this);
+    pianoButton.onClick = [this]
+    {
+        if (! pianoButton.getToggleState())
+            chooseInstrument ("keyboard");
+    };
+    guitarButton.onClick = [this]
+    {
+        if (! guitarButton.getToggleState())
+            chooseInstrument ("fretboard");
+    };
+    tuningButton.onClick = [this] { openTuningMenu(); };
 
     showInstrument (manager.getState().displayState.instrumentDisplayName.get());
-    manager.getState().addPropertyListener (this, manager.getState().displayState.instrumentDisplayName);
-}
-
-KeyboardPanel::~KeyboardPanel()
-{
-    manager.getState().removePropertyListener (this, manager.getState().displayState.instrumentDisplayName);
-    for (auto* b : std::initializer_list<juce::Button*>{&pianoButton, &guitarButton, &tuningButton})
-        b->removeListener (this);
+    instrumentWatch = manager.getState().subscribe (this, manager.getState().displayState.instrumentDisplayName);
 }
 
 void KeyboardPanel::resized()
@@ -281,23 +275,20 @@ juce::PopupMenu KeyboardPanel::getTuningMenu() const
     return buildTuningMenu (GuitarTunings::get(), fretboard.getTuning().id);
 }
 
-void KeyboardPanel::buttonClicked (juce::Button* button)
+void KeyboardPanel::chooseInstrument (const juce::String& name)
 {
-    auto& display = manager.getState().displayState;
-    if (button == &pianoButton && ! pianoButton.getToggleState())
-        display.instrumentDisplayName = juce::String ("keyboard");
-    else if (button == &guitarButton && ! guitarButton.getToggleState())
-        display.instrumentDisplayName = juce::String ("fretboard");
-    else if (button == &tuningButton)
-    {
-        juce::Component::SafePointer<KeyboardPanel> self (this);
-        getTuningMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&tuningButton),
-                                       [self] (int id)
-                                       {
-                                           if (self != nullptr && id != 0)
-                                               self->fretboard.setTuning (id);
-                                       });
-    }
+    manager.getState().displayState.instrumentDisplayName = name;
+}
+
+void KeyboardPanel::openTuningMenu()
+{
+    juce::Component::SafePointer<KeyboardPanel> self (this);
+    getTuningMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&tuningButton),
+                                   [self] (int id)
+                                   {
+                                       if (self != nullptr && id != 0)
+                                           self->fretboard.setTuning (id);
+                                   });
 }
 
 } // namespace harvex

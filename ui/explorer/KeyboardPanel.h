@@ -15,7 +15,6 @@ class SoundSelectMenu : public juce::Component, public HarvexState::PropertyList
 {
 public:
     explicit SoundSelectMenu (HarvexManager& manager);
-    ~SoundSelectMenu() override;
 
     static constexpr int soundOffId = 9999;
 
@@ -41,17 +40,16 @@ private:
 
     HarvexManager& manager;
     Step choiceDelay, progressTimer, hideTimer;
+    std::vector<SubscriptionHandle> watches;
 };
 
 /** The instrument strip: the piano or the fretboard, their buttons, the tuning menu and the sound chooser. */
-class KeyboardPanel : public juce::Component, public juce::Button::Listener, public HarvexState::PropertyListener
+class KeyboardPanel : public juce::Component, public HarvexState::PropertyListener
 {
 public:
     KeyboardPanel (MidiKeyboardState& state, HarvexManager& manager);
-    ~KeyboardPanel() override;
 
     void resized() override;
-    void buttonClicked (juce::Button*) override;
     void propertyChanged (const juce::Identifier&) override;
 
     /** The tuning menu for the fretboard's current tuning. */
@@ -78,9 +76,12 @@ public:
 
 private:
     void showInstrument (const juce::String& name);
+    void chooseInstrument (const juce::String& name);
+    void openTuningMenu();
 
     HarvexManager& manager;
     std::unique_ptr<juce::Component> quickNavigation;
+    SubscriptionHandle instrumentWatch;
 };
 
 } // namespace harvex

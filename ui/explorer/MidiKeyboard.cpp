@@ -51,13 +51,12 @@ MidiKeyboard::MidiKeyboard (MidiKeyboardState& state, int o, HarvexManager* m)
 
     setOpaque (false);
     setWantsKeyboardFocus (true);
-    keyboardState.addListener (this);
+    notesWatch = subscribe (keyboardState, this);
     startTimer (50);
 }
 
 MidiKeyboard::~MidiKeyboard()
 {
-    keyboardState.removeListener (this);
     stopTimer();
 }
 

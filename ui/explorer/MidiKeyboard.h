@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/state/MidiKeyboardState.h"
+#include "core/state/SubscriptionHandle.h"
+#include "ui/shell/kit/ViewClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +24,7 @@ class HarvexManager;
 class MidiKeyboard : public juce::Component,
                      public MidiKeyboardStateListener,
                      public juce::ChangeBroadcaster,
-                     public juce::Timer
+                     public ViewTimer
 {
 public:
     MidiKeyboard (MidiKeyboardState& state, int orientation, HarvexManager* manager);
@@ -148,6 +150,7 @@ private:
     juce::Array<juce::KeyPress> keyPresses;
     juce::Array<int> keyPressNotes;
     int keyMappingOctave = 6;
+    SubscriptionHandle notesWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiKeyboard)
 };

@@ -93,7 +93,7 @@ ModulationExplorer::ModulationExplorer (HarvexManager& managerToUse)
     setTooltips (chordShapeSelector, "Select chord shape", "Previous chord shape", "Next chord shape");
     chordShapeSelector.setSelectedId (modulation.triadNum.get() - 2, juce::dontSendNotification);
     tickAndUpdate (chordShapeSelector);
-    shapes.addListener (this);
+    watches.push_back (subscribe (shapes, this));
     addAndMakeVisible (chordShapeSelector);
 
     for (int row = 1; row <= numRows; ++row)
@@ -104,8 +104,8 @@ ModulationExplorer::ModulationExplorer (HarvexManager& managerToUse)
         addAndMakeVisible (*marker);
     }
 
-    manager.getProgressionModel().addActionListener (this);
-    forEachListenedProperty ([this, &state] (auto& value) { state.addPropertyListener (this, value); });
+    watches.push_back (subscribe (manager.getProgressionModel(), this));
+    forEachListenedProperty ([this, &state] (auto& value) { watches.push_back (state.subscribe (this, value)); });
 
     auto& scales = scaleSelector.display.comboBox;
     fillScaleMenu (*scales.getRootMenu());
@@ -117,18 +117,18 @@ ModulationExplorer::ModulationExplorer (HarvexManager& managerToUse)
     scales.onChange = [this] { chooseScale (scaleSelector.getSelectedId()); };
     addAndMakeVisible (scaleSelector);
 
-    selectedScaleCallback = state.addPropertyCallback (
-        state.displayState.selectedScale,
-        [this]
-        {
-            for (auto& screen : screens)
-                screen->selectedScaleChanged();
+    watches.push_back (state.onChange (state.displayState.selectedScale,
+                                       [this]
+                                       {
+                                           for (auto& screen : screens)
+                                               screen->selectedScaleChanged();
 
-            if (const auto current = manager.getHarmonyEngine().getCurrentScale())
-                scaleSelector.setSelectedId (getScaleMenuId (*current), juce::dontSendNotification);
-            refreshScreens (false, false);
-            repaint();
-        });
+                                           if (const auto current = manager.getHarmonyEngine().getCurrentScale())
+                                               scaleSelector.setSelectedId (getScaleMenuId (*current),
+                                                                            juce::dontSendNotification);
+                                           refreshScreens (false, false);
+                                           repaint();
+                                       }));
 
     keepVoicingToggle.setButtonText ("Maintain Voicing");
     keepVoicingToggle.setTooltip ("Maintain Voicing of Source Chord");
@@ -141,14 +141,7 @@ ModulationExplorer::ModulationExplorer (HarvexManager& managerToUse)
     addAndMakeVisible (bottomShadow);
 }
 
-ModulationExplorer::~ModulationExplorer()
-{
-    auto& state = manager.getState();
-    chordShapeSelector.display.comboBox.removeListener (this);
-    manager.getProgressionModel().removeActionListener (this);
-    forEachListenedProperty ([this, &state] (auto& value) { state.removePropertyListener (this, value); });
-    state.removePropertyCallback (state.displayState.selectedScale, selectedScaleCallback);
-}
+ModulationExplorer::~ModulationExplorer() = default;
 
 template <typename Fn>
 void ModulationExplorer::forEachListenedProperty (Fn&& fn)

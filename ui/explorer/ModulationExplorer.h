@@ -96,7 +96,7 @@ private:
     std::array<std::unique_ptr<ModulationToolScreen>, 5> screens;
     BottomShadow topShadow{2}, bottomShadow{1};
     std::array<std::unique_ptr<BindIndicator>, numRows> rowBindIndicators;
-    juce::Uuid selectedScaleCallback;
+    std::vector<SubscriptionHandle> watches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationExplorer)
 };

@@ -46,26 +46,26 @@ ScaleExplorer::ScaleExplorer (HarvexManager& managerToUse, ScaleExplorerNavigati
 {
     auto& state = hub.getState();
     auto& explorerState = state.scaleExplorerState;
-    state.addPropertyListener (this, explorerState.playbackOctave);
-    state.addPropertyListener (this, explorerState.diatonicShapes);
-    state.addPropertyListener (this, explorerState.selectedNotePitch);
-    state.addPropertyListener (this, explorerState.selectedVoicingUuid);
-    state.addPropertyListener (this, explorerState.selectedDisplayMode);
+    watches.push_back (state.subscribe (this, explorerState.playbackOctave));
+    watches.push_back (state.subscribe (this, explorerState.diatonicShapes));
+    watches.push_back (state.subscribe (this, explorerState.selectedNotePitch));
+    watches.push_back (state.subscribe (this, explorerState.selectedVoicingUuid));
+    watches.push_back (state.subscribe (this, explorerState.selectedDisplayMode));
 
     addAndMakeVisible (nameButton);
-    nameButton.addListener (this);
+    nameButton.onClick = [this] { toggleSpelling(); };
     closeButton.setTooltip ("Close Section B");
     addAndMakeVisible (closeButton);
-    closeButton.addListener (this);
+    closeButton.onClick = [this] { close(); };
     for (auto* panel : {(ScaleExplorerPanel*) &diatonicPanel, (ScaleExplorerPanel*) &variationsPanel,
                         (ScaleExplorerPanel*) &voicingPanel})
         addChildComponent (panel);
 
     modulationButton.setButtonText ("MODULATION");
     modulationButton.setTooltip ("Open Modulation Screen");
-    modulationButton.addListener (this);
+    modulationButton.onClick = [this] { openModulation(); };
     addAndMakeVisible (modulationButton);
-    playButton.addListener (this);
+    playButton.onClick = [this] { playChords(); };
     addAndMakeVisible (playButton);
     bindIndicator.setTooltip ("Bind incoming MIDI notes to chord triggers");
     addAndMakeVisible (bindIndicator);
@@ -78,10 +78,10 @@ ScaleExplorer::ScaleExplorer (HarvexManager& managerToUse, ScaleExplorerNavigati
     octaveSelector.previousButton.setTooltip ("Previous Playback Octave");
     octaveSelector.nextButton.setTooltip ("Next Playback Octave");
     select (octaveSelector, explorerState.playbackOctave.get() + 1);
-    octaveCombo.addListener (this);
+    watches.push_back (subscribe (octaveCombo, this));
 
     for (auto* selector : {&shapeSelector, &voicingSelector, &variationsSelector})
-        selector->display.comboBox.addListener (this);
+        watches.push_back (subscribe (selector->display.comboBox, this));
     fillSelectors();
 
     // The mode the stored choices ask for, and its list.
@@ -131,18 +131,7 @@ ScaleExplorer::ScaleExplorer (HarvexManager& managerToUse, ScaleExplorerNavigati
     addChildComponent (lasso);
 }
 
-ScaleExplorer::~ScaleExplorer()
-{
-    auto& state = hub.getState();
-    auto& explorerState = state.scaleExplorerState;
-    state.removePropertyListener (this, explorerState.playbackOctave);
-    state.removePropertyListener (this, explorerState.diatonicShapes);
-    state.removePropertyListener (this, explorerState.selectedNotePitch);
-    state.removePropertyListener (this, explorerState.selectedVoicingUuid);
-    state.removePropertyListener (this, explorerState.selectedDisplayMode);
-    for (auto* selector : {&octaveSelector, &shapeSelector, &voicingSelector, &variationsSelector})
-        selector->display.comboBox.removeListener (this);
-}
+ScaleExplorer::~ScaleExplorer() = default;
 
 void ScaleExplorer::fillSelectors()
 {
@@ -282,60 +271,55 @@ void ScaleExplorer::playChords()
         return;
 
     hub.getAnalyser().stopDetection();
-    engine.addActionListener (&playButton);
+    playButton.followPlayback();
     engine.play ("scaleExplorer", PlaybackEngine::ItemList (chords.begin(), chords.end()));
     panel->startFollowPlayback();
 }
 
 //==============================================================================
-void ScaleExplorer::buttonClicked (juce::Button* button)
+void ScaleExplorer::toggleSpelling()
 {
-    if (button == &nameButton)
+    if (scale != nullptr)
     {
-        if (scale != nullptr)
-        {
-            const juce::ScopedLock sl (scale->getLock());
-            scale->toggleEnharmonicSpelling();
-        }
+        const juce::ScopedLock sl (scale->getLock());
+        scale->toggleEnharmonicSpelling();
+    }
 
-        // The lists are written in the scale's letters: they follow the new spelling.
-        const auto mode = model.getDisplayMode();
-        if (mode == "variations")
-            variationsPanel.refresh();
-        else if (mode == "voicings")
-            voicingPanel.refresh();
-        else
-            diatonicPanel.refresh();
-        repaint();
-    }
-    else if (button == &closeButton)
-    {
-        auto& mapping = hub.getMappingController();
-        model.setOpen (false);
-        hub.getPlaybackEngine().stop (PlaybackStopRequest::scaleExplorer, false);
+    // The lists are written in the scale's letters: they follow the new spelling.
+    const auto mode = model.getDisplayMode();
+    if (mode == "variations")
+        variationsPanel.refresh();
+    else if (mode == "voicings")
+        voicingPanel.refresh();
+    else
+        diatonicPanel.refresh();
+    repaint();
+}
 
-        if (isBoundHere())
-        {
-            mapping.rebindScaleExplorer = true;
-            mapping.unmapAll();
-        }
+void ScaleExplorer::close()
+{
+    auto& mapping = hub.getMappingController();
+    model.setOpen (false);
+    hub.getPlaybackEngine().stop (PlaybackStopRequest::scaleExplorer, false);
 
-        mapping.checkMappingSource();
-        setVisible (false);
-        if (auto* parent = getParentComponent())
-            parent->resized();
-    }
-    else if (button == &playButton)
+    if (isBoundHere())
     {
-        playChords();
+        mapping.rebindScaleExplorer = true;
+        mapping.unmapAll();
     }
-    else if (button == &modulationButton)
-    {
-        if (onOpenModulation != nullptr)
-            onOpenModulation();
-        else if (! hub.getState().modulationState.isModulationOpen.get())
-            hub.toggleModulationScreen();
-    }
+
+    mapping.checkMappingSource();
+    setVisible (false);
+    if (auto* parent = getParentComponent())
+        parent->resized();
+}
+
+void ScaleExplorer::openModulation()
+{
+    if (onOpenModulation != nullptr)
+        onOpenModulation();
+    else if (! hub.getState().modulationState.isModulationOpen.get())
+        hub.toggleModulationScreen();
 }
 
 void ScaleExplorer::comboBoxChanged (juce::ComboBox* box)

@@ -17,8 +17,7 @@ namespace harvex
     choices live in ScaleExplorerState, so the next panel opens as this one was left. Its tiles
     play, drag, lasso-select and take the explorer's MIDI binding. Message thread only.
 */
-class ScaleExplorer : public juce::Button::Listener,
-                      public juce::ComboBox::Listener,
+class ScaleExplorer : public juce::ComboBox::Listener,
                       public HarvexState::PropertyListener,
                       public BaseChordItemsSelector
 {
@@ -47,7 +46,6 @@ public:
     /** Runs the action of the menu's item with this id, as choosing it would. */
     void handleBackgroundMenu (int result);
 
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void propertyChanged (const juce::Identifier& property) override;
 
@@ -80,6 +78,11 @@ private:
     void rebindOrUnbind();
     bool isBoundHere() const;
     int noteCount() const;
+    void toggleSpelling();
+    void close();
+    void openModulation();
+
+    std::vector<SubscriptionHandle> watches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleExplorer)
 };

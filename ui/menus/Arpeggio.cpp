@@ -17,11 +17,17 @@ Arpeggio::Arpeggio (HarvexManager& m)
               subscriptionOf (m.getState().analyserState.isRecording)})
 {
     auto& arp = getState().arpState;
-    setUpHeaderToggle (headerToggle, "ARPEGGIO", "Play chords as arpeggio", arp.isArpOn.get());
-    setUpSwitch (latchSwitch, "LATCH", "Keep Arpeggio looping after release", arp.arpLatchOn.get());
-    setUpSwitch (chordsOnlySwitch, "CHORDS ONLY", "Apply Arpeggio to chords only", arp.arpBoundNotesOnly.get());
+    setUpHeaderToggle (headerToggle, "ARPEGGIO", "Play chords as arpeggio", arp.isArpOn.get(),
+                       [this]
+                       {
+                           auto& state = getState();
+                           switchOff (state.strumState.isStrumOn, state.expressionState.isExpressionOn);
+                           state.arpState.isArpOn = headerToggle.getToggleState();
+                       });
+    setUpSwitch (latchSwitch, "LATCH", "Keep Arpeggio looping after release", arp.arpLatchOn);
+    setUpSwitch (chordsOnlySwitch, "CHORDS ONLY", "Apply Arpeggio to chords only", arp.arpBoundNotesOnly);
     setUpSwitch (quantizeSwitch, "PLAY QUANTIZE", "Quantize Arpeggio Playback to Chord Duration Setting",
-                 arp.arpQuantizeOn.get());
+                 arp.arpQuantizeOn);
 
     setUpSelector (timingSelector,
                    {"Timing", "Timing: ", "Select Arpeggio timing", "Previous Arpeggio timing", "Next Arpeggio timing"},
@@ -63,44 +69,14 @@ Arpeggio::Arpeggio (HarvexManager& m)
     applyEnableRule (false);
 }
 
-Arpeggio::~Arpeggio()
-{
-    stopListeningTo ({&headerToggle, &latchSwitch, &chordsOnlySwitch, &quantizeSwitch},
-                     {&timingSelector, &patternSelector, &noteLengthSelector, &octaveRangeSelector});
-}
-
 void Arpeggio::setUpSwitch (SettingsButtonToggle& button, const juce::String& text, const juce::String& tooltip,
-                            bool on)
+                            juce::CachedValue<bool>& property)
 {
     button.setButtonText (text);
     button.setTooltip (tooltip);
-    button.setToggleState (on, juce::dontSendNotification);
-    button.addListener (this);
+    button.setToggleState (property.get(), juce::dontSendNotification);
+    button.onClick = [&button, &property] { property = button.getToggleState(); };
     addAndMakeVisible (button);
-}
-
-void Arpeggio::buttonClicked (juce::Button* button)
-{
-    auto& state = getState();
-    auto& arp = state.arpState;
-
-    if (button == &headerToggle)
-    {
-        switchOff (state.strumState.isStrumOn, state.expressionState.isExpressionOn);
-        arp.isArpOn = headerToggle.getToggleState();
-    }
-    else if (button == &latchSwitch)
-    {
-        arp.arpLatchOn = latchSwitch.getToggleState();
-    }
-    else if (button == &chordsOnlySwitch)
-    {
-        arp.arpBoundNotesOnly = chordsOnlySwitch.getToggleState();
-    }
-    else if (button == &quantizeSwitch)
-    {
-        arp.arpQuantizeOn = quantizeSwitch.getToggleState();
-    }
 }
 
 void Arpeggio::comboBoxChanged (juce::ComboBox* box)

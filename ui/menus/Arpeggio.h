@@ -11,13 +11,11 @@ class Arpeggio : public InstrumentPlaySettingBlock
 {
 public:
     explicit Arpeggio (HarvexManager& manager);
-    ~Arpeggio() override;
 
     /** ArpState.arpTimingId and arpPatternId are their item's id less these. */
     static constexpr int timingIdOffset = 100, patternIdOffset = 9;
 
     void propertyChanged (const juce::Identifier& property) override;
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void resized() override;
     void enablementChanged() override;
@@ -30,7 +28,9 @@ public:
     HarvexSelector2 octaveRangeSelector{"nobackground2"};
 
 private:
-    void setUpSwitch (SettingsButtonToggle&, const juce::String& text, const juce::String& tooltip, bool on);
+    /** A switch that shows and writes one boolean property. */
+    void setUpSwitch (SettingsButtonToggle&, const juce::String& text, const juce::String& tooltip,
+                      juce::CachedValue<bool>& property);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Arpeggio)
 };

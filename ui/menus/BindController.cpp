@@ -54,32 +54,20 @@ BindController::BindController (HarvexManager& m)
                "Bind incoming MIDI notes to Modulation " + juce::String (n));
     }
 
-    for (auto* b : allButtons())
-        b->addListener (this);
+    octaveDownButton.onClick = [this] { stepOctave (-1); };
+    octaveUpButton.onClick = [this] { stepOctave (1); };
+    sectionA.onClick = [this] { setTarget (sectionA.getToggleState() ? browserTarget : ""); };
+    sectionB.onClick = [this] { setTarget (sectionB.getToggleState() ? scaleExplorerTarget : ""); };
+    sectionC.onClick = [this] { setTarget (sectionC.getToggleState() ? builderTarget : ""); };
 
-    manager.getMappingController().addChangeListener (this);
+    for (int n = 1; n <= rows; ++n)
+    {
+        padToggles[(size_t) n - 1].onClick = [this, n] { setTarget (padTarget (n)); };
+        modulationToggles[(size_t) n - 1].onClick = [this, n] { setTarget (modulationTarget (n)); };
+    }
+
+    mappingWatch = subscribe (manager.getMappingController(), this);
     refreshTargets();
-}
-
-BindController::~BindController()
-{
-    manager.getMappingController().removeChangeListener (this);
-
-    for (auto* b : allButtons())
-        b->removeListener (this);
-}
-
-std::vector<juce::Button*> BindController::allButtons()
-{
-    std::vector<juce::Button*> buttons{&octaveDownButton, &octaveUpButton, &sectionA, &sectionB, &sectionC};
-
-    for (auto& t : padToggles)
-        buttons.push_back (&t);
-
-    for (auto& t : modulationToggles)
-        buttons.push_back (&t);
-
-    return buttons;
 }
 
 bool BindController::isPadsViewOpen() const
@@ -224,30 +212,10 @@ void BindController::setTarget (const juce::String& newTarget)
         modulationToggles[(size_t) n - 1].setToggleState (target == modulationTarget (n), juce::dontSendNotification);
 }
 
-void BindController::buttonClicked (juce::Button* button)
+void BindController::stepOctave (int delta)
 {
-    if (button == &octaveDownButton || button == &octaveUpButton)
-    {
-        if (target.isNotEmpty())
-            manager.getMappingController().setMappedOctave (manager.getState().triggerState.mappedOctave.get() +
-                                                            (button == &octaveUpButton ? 1 : -1));
-        return;
-    }
-
-    if (button == &sectionA)
-        setTarget (sectionA.getToggleState() ? browserTarget : "");
-    else if (button == &sectionB)
-        setTarget (sectionB.getToggleState() ? scaleExplorerTarget : "");
-    else if (button == &sectionC)
-        setTarget (sectionC.getToggleState() ? builderTarget : "");
-
-    for (int n = 1; n <= rows; ++n)
-    {
-        if (button == &padToggles[(size_t) n - 1])
-            setTarget (padTarget (n));
-        else if (button == &modulationToggles[(size_t) n - 1])
-            setTarget (modulationTarget (n));
-    }
+    if (target.isNotEmpty())
+        manager.getMappingController().setMappedOctave (manager.getState().triggerState.mappedOctave.get() + delta);
 }
 
 void BindController::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "ui/menus/BindOctaveControl2.h"
 
 #include <array>
@@ -16,11 +17,10 @@ class HarvexManager;
     its toggles choose the target and its two small buttons shift the bound octave. The toggles of
     the view that is open show. Message thread only.
 */
-class BindController : public HarvexButton, public juce::Button::Listener, public juce::ChangeListener
+class BindController : public HarvexButton, public juce::ChangeListener
 {
 public:
     explicit BindController (HarvexManager& manager);
-    ~BindController() override;
 
     static constexpr int rows = 7;
 
@@ -50,7 +50,6 @@ public:
     void clicked() override;
     void paintButton (juce::Graphics&, bool isMouseOver, bool isButtonDown) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     BindOctaveControl2 octaveDownButton{0xF068}, octaveUpButton{0xF067};
@@ -60,10 +59,11 @@ public:
 private:
     bool isPadsViewOpen() const;
     bool isModulationOpen() const;
-    std::vector<juce::Button*> allButtons();
+    void stepOctave (int delta);
 
     HarvexManager& manager;
     juce::String target;
+    SubscriptionHandle mappingWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BindController)
 };

@@ -30,12 +30,18 @@ Expressions::Expressions (HarvexManager& m)
 {
     auto& expression = getState().expressionState;
     setUpHeaderToggle (headerToggle, "EXPRESSIONS", "Play chords and notes through expressions",
-                       expression.isExpressionOn.get());
-    setUpSwitch (latchSwitch, "LATCH", "Keep Expression looping after release", expression.expressionLatchOn.get());
+                       expression.isExpressionOn.get(),
+                       [this]
+                       {
+                           auto& state = getState();
+                           switchOff (state.strumState.isStrumOn, state.arpState.isArpOn);
+                           state.expressionState.isExpressionOn = headerToggle.getToggleState();
+                       });
+    setUpSwitch (latchSwitch, "LATCH", "Keep Expression looping after release", expression.expressionLatchOn);
     setUpSwitch (chordsOnlySwitch, "CHORDS ONLY", "Apply expressions to chords only",
-                 expression.expressionBoundNotesOnly.get());
+                 expression.expressionBoundNotesOnly);
     setUpSwitch (quantizeSwitch, "PLAY QUANTIZE", "Quantize Expressions Playback to Chord Duration Setting",
-                 expression.expressionQuantizeOn.get());
+                 expression.expressionQuantizeOn);
 
     setUpSelector (modeSelector,
                    {"Mode", "Mode: ", "Select expression mode", "Previous expression mode", "Next expression mode"},
@@ -87,17 +93,15 @@ Expressions::~Expressions()
 {
     styleSelector.display.comboBox.onChange = nullptr;
     playModeSelector.display.comboBox.onChange = nullptr;
-    stopListeningTo ({&headerToggle, &latchSwitch, &chordsOnlySwitch, &quantizeSwitch},
-                     {&modeSelector, &patternSelector, &resolutionSelector});
 }
 
 void Expressions::setUpSwitch (SettingsButtonToggle& button, const juce::String& text, const juce::String& tooltip,
-                               bool on)
+                               juce::CachedValue<bool>& property)
 {
     button.setButtonText (text);
     button.setTooltip (tooltip);
-    button.setToggleState (on, juce::dontSendNotification);
-    button.addListener (this);
+    button.setToggleState (property.get(), juce::dontSendNotification);
+    button.onClick = [&button, &property] { property = button.getToggleState(); };
     addAndMakeVisible (button);
 }
 
@@ -149,30 +153,6 @@ void Expressions::updateStyleSelectors()
 
     name (styleSelector, "Style", "style");
     name (playModeSelector, "Mode", "mode");
-}
-
-void Expressions::buttonClicked (juce::Button* button)
-{
-    auto& state = getState();
-    auto& expression = state.expressionState;
-
-    if (button == &headerToggle)
-    {
-        switchOff (state.strumState.isStrumOn, state.arpState.isArpOn);
-        expression.isExpressionOn = headerToggle.getToggleState();
-    }
-    else if (button == &latchSwitch)
-    {
-        expression.expressionLatchOn = latchSwitch.getToggleState();
-    }
-    else if (button == &chordsOnlySwitch)
-    {
-        expression.expressionBoundNotesOnly = chordsOnlySwitch.getToggleState();
-    }
-    else if (button == &quantizeSwitch)
-    {
-        expression.expressionQuantizeOn = quantizeSwitch.getToggleState();
-    }
 }
 
 void Expressions::comboBoxChanged (juce::ComboBox* box)

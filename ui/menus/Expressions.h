@@ -26,7 +26,6 @@ public:
     virtual void updateStyleSelectors();
 
     void propertyChanged (const juce::Identifier& property) override;
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void handleAsyncUpdate() override;
     void resized() override;
@@ -40,7 +39,9 @@ public:
     HarvexSelector2 playModeSelector{"nobackground2"};
 
 private:
-    void setUpSwitch (SettingsButtonToggle&, const juce::String& text, const juce::String& tooltip, bool on);
+    /** A switch that shows and writes one boolean property. */
+    void setUpSwitch (SettingsButtonToggle&, const juce::String& text, const juce::String& tooltip,
+                      juce::CachedValue<bool>& property);
     void selectCurrentValues();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Expressions)

@@ -67,7 +67,8 @@ Humanize::Humanize (HarvexManager& m)
                                       subscriptionOf (m.getState().analyserState.isRecording)})
 {
     auto& humanize = getState().humanizeState;
-    setUpHeaderToggle (headerToggle, "HUMANIZE", "Humanize played chords and notes", humanize.isHumanizeOn.get());
+    setUpHeaderToggle (headerToggle, "HUMANIZE", "Humanize played chords and notes", humanize.isHumanizeOn.get(),
+                       [this] { getState().humanizeState.isHumanizeOn = headerToggle.getToggleState(); });
     setUpSelector (profileSelector,
                    {{}, "Mode: ", "Select humanize profile", "Previous Humanize profile", "Next humanize profile"},
                    false);
@@ -88,13 +89,6 @@ Humanize::Humanize (HarvexManager& m)
 Humanize::~Humanize()
 {
     profileSelector.display.comboBox.onChange = nullptr;
-    stopListeningTo ({&headerToggle}, {});
-}
-
-void Humanize::buttonClicked (juce::Button* button)
-{
-    if (button == &headerToggle)
-        getState().humanizeState.isHumanizeOn = headerToggle.getToggleState();
 }
 
 void Humanize::propertyChanged (const juce::Identifier& property)

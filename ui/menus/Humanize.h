@@ -24,7 +24,6 @@ public:
     static void addProfileItems (juce::PopupMenu& menu);
 
     void propertyChanged (const juce::Identifier& property) override;
-    void buttonClicked (juce::Button*) override;
     void resized() override;
 
     BasicHarvexToggleButton headerToggle;

@@ -41,11 +41,11 @@ void InstrumentPlaySettingBlock::paintFrame (juce::Graphics& g, int width, int h
 }
 
 void InstrumentPlaySettingBlock::setUpHeaderToggle (juce::Button& toggle, const juce::String& text,
-                                                    const juce::String& tooltip, bool on)
+                                                    const juce::String& tooltip, bool on, std::function<void()> onClick)
 {
     toggle.setButtonText (text);
     toggle.setTooltip (tooltip);
-    toggle.addListener (this);
+    toggle.onClick = std::move (onClick);
     toggle.setToggleState (on, juce::dontSendNotification);
     addAndMakeVisible (toggle);
 }
@@ -66,7 +66,7 @@ void InstrumentPlaySettingBlock::setUpSelector (HarvexSelector2& selector, const
     selector.nextButton.setTooltip (texts.nextTooltip);
 
     if (listen)
-        box.addListener (this);
+        selectorWatches.push_back (subscribe (box, this));
 
     addAndMakeVisible (selector);
 }
@@ -100,16 +100,6 @@ bool InstrumentPlaySettingBlock::isEnableRuleProperty (const juce::Identifier& p
     const auto& state = getState();
     return property == state.displayState.isEditingChord.getPropertyID() ||
            property == state.analyserState.isRecording.getPropertyID();
-}
-
-void InstrumentPlaySettingBlock::stopListeningTo (std::initializer_list<juce::Button*> buttons,
-                                                  std::initializer_list<HarvexSelector2*> selectors)
-{
-    for (auto* b : buttons)
-        b->removeListener (this);
-
-    for (auto* s : selectors)
-        s->display.comboBox.removeListener (this);
 }
 
 } // namespace harvex

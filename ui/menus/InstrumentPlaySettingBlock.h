@@ -14,10 +14,7 @@ namespace harvex
     through propertyChanged. The owner builds a block with the hub and gives it its height; the
     block lays out its controls for whatever height it gets. Message thread only.
 */
-class InstrumentPlaySettingBlock : public HarvexComponent,
-                                   public juce::Button::Listener,
-                                   public juce::ComboBox::Listener,
-                                   public juce::AsyncUpdater
+class InstrumentPlaySettingBlock : public HarvexComponent, public juce::ComboBox::Listener, public juce::AsyncUpdater
 {
 public:
     /** Joins the state for each pair; a block lists its own properties, then the editing and
@@ -32,7 +29,6 @@ public:
     void paint (juce::Graphics&) override;
     static void paintFrame (juce::Graphics&, int width, int height);
 
-    void buttonClicked (juce::Button*) override {}
     void comboBoxChanged (juce::ComboBox*) override {}
     void handleAsyncUpdate() override {}
 
@@ -57,8 +53,9 @@ public:
 protected:
     HarvexState& getState() const;
 
-    /** Text, tooltip, this block as listener, the state without notification; then shown. */
-    void setUpHeaderToggle (juce::Button& toggle, const juce::String& text, const juce::String& tooltip, bool on);
+    /** Text, tooltip, what a click does, the state without notification; then shown. */
+    void setUpHeaderToggle (juce::Button& toggle, const juce::String& text, const juce::String& tooltip, bool on,
+                            std::function<void()> onClick);
 
     /** Style, name text, prefix, font and tooltips; the block as combo-box listener when listen is
         true (else the owner gives the combo box its own callback); then shown. The caller adds the
@@ -75,11 +72,11 @@ protected:
     /** True for the editing and recording flags, the two properties every block follows last. */
     bool isEnableRuleProperty (const juce::Identifier& property) const;
 
-    /** Leaves every control's listener lists; called by the derived destructors first. */
-    void stopListeningTo (std::initializer_list<juce::Button*> buttons,
-                          std::initializer_list<HarvexSelector2*> selectors);
-
 private:
+    // The derived block owns the selectors and deletes them first; the handles watch them, and a
+    // selector tells its listeners only from the message loop, never while it is being deleted.
+    std::vector<SubscriptionHandle> selectorWatches;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InstrumentPlaySettingBlock)
 };
 

@@ -8,19 +8,10 @@ MidiChannelSetting::MidiChannelSetting (HarvexManager* m, harvex_settings_data::
     : OptionSetting (m, list, value)
 {
     auto& state = manager->getState();
-    recordingHandle =
-        state.addPropertyCallback (state.analyserState.isRecording,
-                                   [this] { setEnabled (! manager->getState().analyserState.isRecording.get()); });
-    editingHandle =
-        state.addPropertyCallback (state.displayState.isEditingChord,
+    recordingWatch = state.onChange (state.analyserState.isRecording,
+                                     [this] { setEnabled (! manager->getState().analyserState.isRecording.get()); });
+    editingWatch = state.onChange (state.displayState.isEditingChord,
                                    [this] { setEnabled (! manager->getState().displayState.isEditingChord.get()); });
-}
-
-MidiChannelSetting::~MidiChannelSetting()
-{
-    auto& state = manager->getState();
-    state.removePropertyCallback (state.analyserState.isRecording, recordingHandle);
-    state.removePropertyCallback (state.displayState.isEditingChord, editingHandle);
 }
 
 } // namespace harvex

@@ -12,10 +12,9 @@ class MidiChannelSetting : public OptionSetting
 public:
     MidiChannelSetting (HarvexManager*, harvex_settings_data::SettingComboBoxSimpleData<int>& choices,
                         juce::CachedValue<int>& property);
-    ~MidiChannelSetting() override;
 
 private:
-    juce::Uuid recordingHandle, editingHandle;
+    SubscriptionHandle recordingWatch, editingWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiChannelSetting)
 };

@@ -14,10 +14,11 @@ ScaleLock::ScaleLock (HarvexManager& m)
                                       subscriptionOf (m.getState().analyserState.isRecording)})
 {
     auto& trigger = getState().triggerState;
-    setUpHeaderToggle (headerToggle, "KEYS-LOCK", "Lock keys to scale or chord notes", trigger.scaleLock.get());
+    setUpHeaderToggle (headerToggle, "KEYS-LOCK", "Lock keys to scale or chord notes", trigger.scaleLock.get(),
+                       [this] { getState().triggerState.scaleLock = headerToggle.getToggleState(); });
     headerToggle.setEnabled (manager->hasSelectedScale());
-    selectedScaleCallback = getState().addPropertyCallback (getState().displayState.selectedScale, [this]
-                                                            { headerToggle.setEnabled (manager->hasSelectedScale()); });
+    scaleWatch = getState().onChange (getState().displayState.selectedScale,
+                                      [this] { headerToggle.setEnabled (manager->hasSelectedScale()); });
 
     singleNotesOnlySwitch.setToggleState (trigger.scaleLockSingleNotesOnly.get(), juce::dontSendNotification);
 
@@ -46,22 +47,6 @@ ScaleLock::ScaleLock (HarvexManager& m)
     selectValue (chordMuteSelector, muted ? mutedId : unmutedId);
 
     applyEnableRule (true);
-}
-
-ScaleLock::~ScaleLock()
-{
-    stopListeningTo ({&headerToggle}, {&modeSelector, &chordMuteSelector});
-    getState().removePropertyCallback (getState().displayState.selectedScale, selectedScaleCallback);
-}
-
-void ScaleLock::buttonClicked (juce::Button* button)
-{
-    auto& trigger = getState().triggerState;
-
-    if (button == &headerToggle)
-        trigger.scaleLock = headerToggle.getToggleState();
-    else if (button == &singleNotesOnlySwitch)
-        trigger.scaleLockSingleNotesOnly = singleNotesOnlySwitch.getToggleState();
 }
 
 void ScaleLock::comboBoxChanged (juce::ComboBox* box)

@@ -11,13 +11,11 @@ class ScaleLock : public InstrumentPlaySettingBlock
 {
 public:
     explicit ScaleLock (HarvexManager& manager);
-    ~ScaleLock() override;
 
     /** The chord-mute items: the selected id is 10 + TriggerState.scaleLockChordMuted. */
     static constexpr int unmutedId = 10, mutedId = 11;
 
     void propertyChanged (const juce::Identifier& property) override;
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void handleAsyncUpdate() override;
     void resized() override;
@@ -29,7 +27,7 @@ public:
     HarvexSelector2 chordMuteSelector{"nobackground2"};
 
 private:
-    juce::Uuid selectedScaleCallback;
+    SubscriptionHandle scaleWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleLock)
 };

@@ -188,31 +188,24 @@ SettingsMenu::SettingsMenu (HarvexManager& m)
     {
         button->font = getRegularFont (12.0f);
         button->autoFitText = false;
-        button->addListener (this);
         button->setTooltip (tooltip);
         addAndMakeVisible (button);
     }
 
+    for (int section = playbackSection; section <= sessionSection; ++section)
+        getSectionButton (section).onClick = [this, section] { openSection (section); };
+
     // The keyboard focus stays with the side menu.
     setMouseClickGrabsKeyboardFocus (false);
 
-    state.addPropertyListener (this, state.arpState.isArpOn);
-    state.addPropertyListener (this, state.strumState.isStrumOn);
-    state.addPropertyListener (this, state.expressionState.isExpressionOn);
-    state.addPropertyListener (this, fullPattern);
+    watches.push_back (state.subscribe (this, state.arpState.isArpOn));
+    watches.push_back (state.subscribe (this, state.strumState.isStrumOn));
+    watches.push_back (state.subscribe (this, state.expressionState.isExpressionOn));
+    watches.push_back (state.subscribe (this, fullPattern));
 }
 
 SettingsMenu::~SettingsMenu()
 {
-    for (auto* button : {&playbackButton, &preferencesButton, &sessionButton})
-        button->removeListener (this);
-
-    auto& state = manager.getState();
-    state.removePropertyListener (this, state.arpState.isArpOn);
-    state.removePropertyListener (this, state.strumState.isStrumOn);
-    state.removePropertyListener (this, state.expressionState.isExpressionOn);
-    state.removePropertyListener (this, state.triggerState.exportFullPatternOnDrag);
-
     filtered.clear();
 
     while (! rowComponents.empty())
@@ -375,18 +368,11 @@ void SettingsMenu::layOutAfterChange()
     resized();
 }
 
-void SettingsMenu::buttonClicked (juce::Button* button)
+void SettingsMenu::openSection (int section)
 {
-    for (int section = playbackSection; section <= sessionSection; ++section)
-    {
-        if (button == &getSectionButton (section))
-        {
-            auto& panel = manager.getState().displayState.selectedSideMenuPanel;
-            panel.setValue (section, panel.getUndoManager());
-            layOutAfterChange();
-            return;
-        }
-    }
+    auto& panel = manager.getState().displayState.selectedSideMenuPanel;
+    panel.setValue (section, panel.getUndoManager());
+    layOutAfterChange();
 }
 
 void SettingsMenu::propertyChanged (const juce::Identifier& property)

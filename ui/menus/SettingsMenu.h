@@ -32,7 +32,7 @@ struct SettingsMenuRow
     once; a section change, a search or a performance block switched on or off only shows, hides
     and places them. It also runs the folder rows' and the session rows' actions. Message thread.
 */
-class SettingsMenu : public juce::Component, public juce::Button::Listener, public HarvexState::PropertyListener
+class SettingsMenu : public juce::Component, public HarvexState::PropertyListener
 {
 public:
     explicit SettingsMenu (HarvexManager& manager);
@@ -97,7 +97,6 @@ public:
     //==============================================================================
     void resized() override;
     void paint (juce::Graphics&) override {}
-    void buttonClicked (juce::Button*) override;
     void propertyChanged (const juce::Identifier& property) override;
 
 private:
@@ -107,6 +106,7 @@ private:
 
     void updateBlockHeights();
     void layOutAfterChange();
+    void openSection (int section);
     void folderChosen (SettingsLocation& row, const juce::File& folder);
 
     HarvexManager& manager;
@@ -122,6 +122,7 @@ private:
     SettingsLocation* soundsLocation = nullptr;
     ViewSizeMenu* viewSizeMenu = nullptr;
     SettingsButtonToggle exportPatternToggle;
+    std::vector<SubscriptionHandle> watches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsMenu)
 };

@@ -21,12 +21,7 @@ SoundSelectItem::SoundSelectItem (HarvexManager* m)
     settingrow::selectPosition (selector, position);
 
     combo.onChange = [this] { soundChosen(); };
-    manager->getState().addPropertyListener (this, audio.isSoundOutputOn);
-}
-
-SoundSelectItem::~SoundSelectItem()
-{
-    manager->getState().removePropertyListener (this, manager->getState().audioState.isSoundOutputOn);
+    outputWatch = manager->getState().subscribe (this, audio.isSoundOutputOn);
 }
 
 void SoundSelectItem::soundChosen()

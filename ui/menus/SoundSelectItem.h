@@ -14,7 +14,6 @@ class SoundSelectItem : public OptionSetting
 {
 public:
     explicit SoundSelectItem (HarvexManager* manager);
-    ~SoundSelectItem() override;
 
     void propertyChanged (const juce::Identifier&) override;
 
@@ -23,6 +22,8 @@ public:
 private:
     void soundChosen();
     void selectSound (int soundId);
+
+    SubscriptionHandle outputWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SoundSelectItem)
 };

@@ -15,7 +15,13 @@ Strumming::Strumming (HarvexManager& m)
                                       subscriptionOf (m.getState().analyserState.isRecording)})
 {
     auto& strum = getState().strumState;
-    setUpHeaderToggle (headerToggle, "STRUMMING", "Strum notes as if played on a guitar", strum.isStrumOn.get());
+    setUpHeaderToggle (headerToggle, "STRUMMING", "Strum notes as if played on a guitar", strum.isStrumOn.get(),
+                       [this]
+                       {
+                           auto& state = getState();
+                           switchOff (state.arpState.isArpOn, state.expressionState.isExpressionOn);
+                           state.strumState.isStrumOn = headerToggle.getToggleState();
+                       });
     boundNotesOnlySwitch.setToggleState (strum.strumBoundNotesOnly.get(), juce::dontSendNotification);
     quantizeSwitch.setToggleState (strum.strumQuantizeOn.get(), juce::dontSendNotification);
 
@@ -44,30 +50,6 @@ Strumming::Strumming (HarvexManager& m)
     selectValue (directionSelector, strum.strumDirectionId.get() + directionIdOffset);
 
     applyEnableRule (false);
-}
-
-Strumming::~Strumming()
-{
-    stopListeningTo ({&headerToggle}, {&profileSelector, &directionSelector});
-}
-
-void Strumming::buttonClicked (juce::Button* button)
-{
-    auto& state = getState();
-
-    if (button == &headerToggle)
-    {
-        switchOff (state.arpState.isArpOn, state.expressionState.isExpressionOn);
-        state.strumState.isStrumOn = headerToggle.getToggleState();
-    }
-    else if (button == &boundNotesOnlySwitch)
-    {
-        state.strumState.strumBoundNotesOnly = boundNotesOnlySwitch.getToggleState();
-    }
-    else if (button == &quantizeSwitch)
-    {
-        state.strumState.strumQuantizeOn = quantizeSwitch.getToggleState();
-    }
 }
 
 void Strumming::comboBoxChanged (juce::ComboBox* box)

@@ -11,13 +11,11 @@ class Strumming : public InstrumentPlaySettingBlock
 {
 public:
     explicit Strumming (HarvexManager& manager);
-    ~Strumming() override;
 
     /** StrumState.strumDirectionId is the direction item's id less this. */
     static constexpr int directionIdOffset = 100;
 
     void propertyChanged (const juce::Identifier& property) override;
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void resized() override;
 

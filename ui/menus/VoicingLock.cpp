@@ -14,7 +14,12 @@ VoicingLock::VoicingLock (HarvexManager& m)
                                       subscriptionOf (m.getState().analyserState.isRecording)})
 {
     auto& voicing = getState().voicingState;
-    setUpHeaderToggle (headerToggle, "VOICE GROUPING", "Group chord voices", voicing.isVoicingPreviewOn.get());
+    setUpHeaderToggle (headerToggle, "VOICE GROUPING", "Group chord voices", voicing.isVoicingPreviewOn.get(),
+                       [this]
+                       {
+                           getState().voicingState.isVoicingPreviewOn = headerToggle.getToggleState();
+                           applyProfileRange();
+                       });
     boundNotesOnlySwitch.setToggleState (voicing.voicingBoundNotesOnly.get(), juce::dontSendNotification);
     setUpSelector (profileSelector,
                    {{},
@@ -26,11 +31,6 @@ VoicingLock::VoicingLock (HarvexManager& m)
     refreshProfileItems();
     selectValue (profileSelector, voicing.voicingProfileId.get());
     applyEnableRule (false);
-}
-
-VoicingLock::~VoicingLock()
-{
-    stopListeningTo ({&headerToggle}, {&profileSelector});
 }
 
 void VoicingLock::refreshProfileItems()
@@ -55,21 +55,6 @@ void VoicingLock::refreshProfileItems()
 void VoicingLock::applyProfileRange()
 {
     manager->getVoicingModel().applyVoicingProfileRange (getState().voicingState.voicingProfileId.get());
-}
-
-void VoicingLock::buttonClicked (juce::Button* button)
-{
-    auto& voicing = getState().voicingState;
-
-    if (button == &headerToggle)
-    {
-        voicing.isVoicingPreviewOn = headerToggle.getToggleState();
-        applyProfileRange();
-    }
-    else if (button == &boundNotesOnlySwitch)
-    {
-        voicing.voicingBoundNotesOnly = boundNotesOnlySwitch.getToggleState();
-    }
 }
 
 void VoicingLock::comboBoxChanged (juce::ComboBox* box)

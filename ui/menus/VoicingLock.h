@@ -10,7 +10,6 @@ class VoicingLock : public InstrumentPlaySettingBlock
 {
 public:
     explicit VoicingLock (HarvexManager& manager);
-    ~VoicingLock() override;
 
     /** The profile ids in menu order; "Extracted" (5) only while a voicing has been extracted. */
     static constexpr int extractedProfileId = 5;
@@ -19,7 +18,6 @@ public:
     void refreshProfileItems();
 
     void propertyChanged (const juce::Identifier& property) override;
-    void buttonClicked (juce::Button*) override;
     void comboBoxChanged (juce::ComboBox*) override;
     void resized() override;
 

@@ -32,7 +32,7 @@ MultiSelectModel::MultiSelectModel (HarvexManager* managerToUse)
     : manager (managerToUse)
 {
     for (auto* set : {&chordItems, &noteItems, &patternTabs, &padTabs})
-        set->addChangeListener (this);
+        setWatches.push_back (subscribe (*set, this));
 
     if (manager != nullptr)
         manager->getProgressionModel().setSelectedSlotsQuery ([this] { return getSelectedSlotIndicesOfSelectedTab(); });
@@ -48,9 +48,6 @@ MultiSelectModel::~MultiSelectModel()
         manager->getProgressionModel().setSelectedSlotsQuery ({});
         manager->setSelectedSlotTileCount (0);
     }
-
-    for (auto* set : {&chordItems, &noteItems, &patternTabs, &padTabs})
-        set->removeChangeListener (this);
 }
 
 MultiSelectModel& MultiSelectModel::of (HarvexManager& manager)

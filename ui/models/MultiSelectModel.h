@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "theory/Chord.h"
 
 #include <juce_events/juce_events.h>
@@ -144,6 +145,7 @@ private:
     HarvexManager* manager;
     TypedSet chordItems, noteItems, patternTabs, padTabs;
     MultiSelectToolbarHost* toolbarHost = nullptr;
+    std::vector<SubscriptionHandle> setWatches;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiSelectModel)
 };

@@ -31,13 +31,7 @@ ScaleExplorerNavigationModel::ScaleExplorerNavigationModel (HarvexState& stateTo
     : state (stateToUse)
     , selectedScale (std::move (scale))
 {
-    shapesCallback =
-        state.addPropertyCallback (state.scaleExplorerState.diatonicShapes, [this] { correctedShapes.reset(); });
-}
-
-ScaleExplorerNavigationModel::~ScaleExplorerNavigationModel()
-{
-    state.removePropertyCallback (state.scaleExplorerState.diatonicShapes, shapesCallback);
+    shapesWatch = state.onChange (state.scaleExplorerState.diatonicShapes, [this] { correctedShapes.reset(); });
 }
 
 bool ScaleExplorerNavigationModel::isOpen() const

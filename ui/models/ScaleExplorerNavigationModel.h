@@ -27,7 +27,6 @@ public:
     using SelectedScale = std::function<ScalePtr()>;
 
     ScaleExplorerNavigationModel (HarvexState& state, SelectedScale selectedScale);
-    ~ScaleExplorerNavigationModel() override;
 
     bool isOpen() const;
     void setOpen (bool open);
@@ -75,9 +74,9 @@ private:
     HarvexState& state;
     SelectedScale selectedScale;
     std::optional<juce::Array<int>> correctedShapes;
-    juce::Uuid shapesCallback;
     std::shared_ptr<PlayableItem> pendingItem;
     int pendingIndex = -1;
+    SubscriptionHandle shapesWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleExplorerNavigationModel)
 };

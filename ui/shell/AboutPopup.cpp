@@ -54,14 +54,12 @@ AboutNavPanel::AboutNavPanel (AboutPopup& p)
     for (auto* b : {&credits, &help, &legal})
     {
         addAndMakeVisible (b);
-        b->addListener (this);
+        b->onClick = [this, b]
+        {
+            popup.selectedPage = b->pageIndex;
+            popup.showSelectedPage();
+        };
     }
-}
-
-AboutNavPanel::~AboutNavPanel()
-{
-    for (auto* b : {&credits, &help, &legal})
-        b->removeListener (this);
 }
 
 void AboutNavPanel::resized()
@@ -69,16 +67,6 @@ void AboutNavPanel::resized()
     auto area = getLocalBounds();
     for (auto* b : {&credits, &help, &legal})
         b->setBounds (area.removeFromTop (juce::jmin (area.getHeight(), 50)));
-}
-
-void AboutNavPanel::buttonClicked (juce::Button* b)
-{
-    for (auto* nav : {&credits, &help, &legal})
-        if (b == nav)
-        {
-            popup.selectedPage = nav->pageIndex;
-            popup.showSelectedPage();
-        }
 }
 
 //==============================================================================

@@ -31,14 +31,12 @@ public:
     const int pageIndex;
 };
 
-class AboutNavPanel : public juce::Component, public juce::Button::Listener
+class AboutNavPanel : public juce::Component
 {
 public:
     explicit AboutNavPanel (AboutPopup& popup);
-    ~AboutNavPanel() override;
 
     void resized() override;
-    void buttonClicked (juce::Button*) override;
 
     AboutPopup& popup;
     AboutNavButton credits{"Credits", 0}, help{"Help", 1}, legal{"Legal", 2};

@@ -103,12 +103,11 @@ BaseEditor::BaseEditor (HarvexAudioProcessor& processorToUse)
 {
     commandManager.registerAllCommandsForTarget (this);
     commandManager.getKeyMappings()->resetToDefaultMappings();
-    addKeyListener (commandManager.getKeyMappings());
+    shortcutKeys = subscribeKeys (*this, commandManager.getKeyMappings());
 }
 
 BaseEditor::~BaseEditor()
 {
-    removeKeyListener (commandManager.getKeyMappings());
     screenshot.stopTimer();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/shell/DesktopUI.h"
 #include "ui/shell/OpenGLSupport.h"
 #include "ui/shell/SharedLookAndFeel.h"
+#include "ui/shell/kit/ComponentSubscriptions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
@@ -88,6 +89,7 @@ protected:
     bool maskDisabled = false;
     Screenshot screenshot;
     juce::ApplicationCommandManager commandManager;
+    SubscriptionHandle shortcutKeys;
 };
 
 /** The ask before a drop replaces something; tests answer it themselves. */

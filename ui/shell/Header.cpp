@@ -12,14 +12,8 @@ Header::Header (HarvexManager& m)
 {
     addAndMakeVisible (logoButton);
     settingsButton.setTooltip ("Settings");
-    settingsButton.addListener (this);
     addAndMakeVisible (settingsButton);
     setLivePanels (std::make_unique<LiveStatusPanel> (m), std::make_unique<LiveSettingsPanel> (m));
-}
-
-Header::~Header()
-{
-    settingsButton.removeListener (this);
 }
 
 void Header::setLivePanels (std::unique_ptr<juce::Component> statusPanel,

@@ -12,11 +12,10 @@ class HarvexManager;
     The strip across the top of the main view: the logo, the places of the live status and live
     settings panels, and the settings button. It draws and reacts to nothing itself.
 */
-class Header : public juce::Component, public juce::Button::Listener
+class Header : public juce::Component
 {
 public:
     explicit Header (HarvexManager& manager);
-    ~Header() override;
 
     /** Puts the live panels into their places; either may be null. */
     void setLivePanels (std::unique_ptr<juce::Component> statusPanel, std::unique_ptr<juce::Component> settingsPanel);
@@ -26,7 +25,6 @@ public:
 
     void paint (juce::Graphics&) override {}
     void resized() override;
-    void buttonClicked (juce::Button*) override {}
 
 private:
     HarvexManager& manager;

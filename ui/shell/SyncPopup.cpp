@@ -48,7 +48,7 @@ SyncPopup::SyncPopup (HarvexManager& m)
     : manager (m)
 {
     auto& sync = manager.getSyncManager();
-    sync.addChangeListener (this);
+    syncWatch = subscribe (sync, this);
     sync.refreshInstances();
 
     soundToggle.setButtonText (juce::String ("Selected sound").toUpperCase());
@@ -80,7 +80,6 @@ SyncPopup::SyncPopup (HarvexManager& m)
 
 SyncPopup::~SyncPopup()
 {
-    manager.getSyncManager().removeChangeListener (this);
     syncSpinner.stopTimer();
     refreshSpinner.stopTimer();
     syncWindow.stopTimer();

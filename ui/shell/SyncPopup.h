@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "ui/shell/kit/HarvexButton.h"
 #include "ui/shell/kit/HarvexPopup.h"
 #include "ui/shell/kit/Switches.h"
@@ -68,6 +69,7 @@ private:
     HarvexManager& manager;
     int instanceCount = 0;
     Window syncWindow, refreshWindow;
+    SubscriptionHandle syncWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SyncPopup)
 };

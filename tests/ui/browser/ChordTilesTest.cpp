@@ -476,6 +476,25 @@ namespace
         EXPECT_FALSE (poll.isRunning());
     }
 
+    // The poll's ticks come from the view clock: a stepped clock lights the tile at the 50 ms
+    // tick and not a millisecond before.
+    TEST_F (DisplayTiles, TheLightPollTicksOnTheViewClock)
+    {
+        TileGround ground;
+        ChordItem tile (&hub, chord ("C maj"), 1, ChordItemLocation::slot, nullptr);
+        ground.addAndMakeVisible (tile);
+        tile.setBounds (0, 0, 80, 56);
+        showOnDesktop (ground, 100, 60);
+        clock.advance (TileLightPoll::intervalMs);
+
+        hub.getProgressionModel().playingSlotIdx = 2; // the second slot, as above
+        clock.advance (TileLightPoll::intervalMs - 1);
+        EXPECT_FALSE (tile.isLit());
+        clock.advance (1);
+        EXPECT_TRUE (tile.isLit());
+        hub.getProgressionModel().playingSlotIdx = -1;
+    }
+
     // The states side by side: diatonic, borrowed, outside, selected, drop target and rest; then
     // a note tile inside and one outside the scale.
     TEST_F (DisplayTiles, TileStatesNoteTilesAndDragImage)

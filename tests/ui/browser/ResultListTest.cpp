@@ -295,14 +295,14 @@ namespace
         auto& preview = item.getPreviewButton();
         EXPECT_EQ (preview.getButtonText(), juce::String::charToString (0xF04B));
 
-        item.buttonClicked (&preview);
+        preview.onClick();
         EXPECT_TRUE (engine.isPlaying());
         EXPECT_EQ (engine.getPlaybackSource(), PlaybackSource::scale);
         EXPECT_EQ (engine.getPlaybackItemIdx(), 0);
         pump (50);
         EXPECT_EQ (preview.getButtonText(), juce::String::charToString (0xF04D)) << "shows stop while it plays";
 
-        item.buttonClicked (&preview);
+        preview.onClick();
         EXPECT_FALSE (engine.isPlaying());
         pump (50);
         EXPECT_EQ (preview.getButtonText(), juce::String::charToString (0xF04B));
@@ -310,10 +310,10 @@ namespace
         // While the progression plays, a press only stops; the next one starts the preview.
         hub.getProgressionModel().playingSlotIdx = 2;
         engine.play ("builder", {});
-        item.buttonClicked (&preview);
+        preview.onClick();
         EXPECT_FALSE (engine.isPlaying());
         hub.getProgressionModel().playingSlotIdx = -1;
-        item.buttonClicked (&preview);
+        preview.onClick();
         EXPECT_TRUE (engine.isPlaying());
         EXPECT_EQ (engine.getPlaybackSource(), PlaybackSource::scale);
         EXPECT_EQ (getScaleByName ("B Major scale")->getScalePitches().front(), 71);
@@ -322,13 +322,13 @@ namespace
         const auto bFlat = getScaleByName ("Bb Major scale");
         ScaleItem flat (&hub, bFlat, false, 0);
         const auto before = bFlat->getRootSpelling();
-        flat.buttonClicked (&flat.getRootButton());
+        flat.getRootButton().onClick();
         EXPECT_NE (bFlat->getRootSpelling(), before);
-        flat.buttonClicked (&flat.getRootButton());
+        flat.getRootButton().onClick();
         EXPECT_EQ (bFlat->getRootSpelling(), before);
         const auto cMajor = getScaleByName ("C Major scale");
         ScaleItem white (&hub, cMajor, false, 0);
-        white.buttonClicked (&white.getRootButton());
+        white.getRootButton().onClick();
         EXPECT_EQ (cMajor->getRootSpelling(), "C");
     }
 

@@ -89,7 +89,7 @@ namespace
         state.progressionState.isMatrixOpen = true;
 
         // A slot of a pattern that does not exist yet creates the pattern first.
-        slot (2, 0).buttonClicked (&slot (2, 0).getPlusButton());
+        slot (2, 0).getPlusButton().onClick();
         EXPECT_EQ (model().isEditingIndex.load(), 0);
         EXPECT_EQ (model().isEditingTabNum.load(), 2);
         EXPECT_EQ (model().getNumTabs(), 3);

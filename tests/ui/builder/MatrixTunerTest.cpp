@@ -468,7 +468,7 @@ namespace
         auto& animator = juce::Desktop::getInstance().getAnimator();
         const auto clickHeader = [&] (TunerCollapsiblePanel& panel)
         {
-            panel.buttonClicked (&panel.headerButton);
+            panel.headerButton.onClick();
             EXPECT_TRUE (animator.isAnimating (&panel)) << panel.title;
             const auto targets = t.getStackedBounds();
             for (size_t i = 0; i < t.panels.size(); ++i)

@@ -106,7 +106,7 @@ namespace
         EXPECT_EQ (viewer.getLine().getPosition(), juce::Point<int> (42, 32));
 
         for (int i = 1; i < count + 2; ++i)
-            viewer.buttonClicked (&viewer.getNextButton());
+            viewer.getNextButton().onClick();
 
         EXPECT_EQ (suggestion.get(), count - 1) << "next stops at the last pathway";
         EXPECT_EQ (changes, count + 1) << "the host hears every click";
@@ -114,7 +114,7 @@ namespace
         EXPECT_TRUE (viewer.getPreviousButton().isEnabled());
         EXPECT_TRUE (paintedText (viewer).contains ("(" + juce::String (count) + "/" + juce::String (count) + ")"));
 
-        viewer.buttonClicked (&viewer.getPreviousButton());
+        viewer.getPreviousButton().onClick();
         EXPECT_EQ (suggestion.get(), count - 2);
         EXPECT_TRUE (viewer.getNextButton().isEnabled());
     }
@@ -174,7 +174,7 @@ namespace
         EXPECT_TRUE (column.getNextButton().isVisible());
 
         for (int step = 1; step <= 7; ++step)
-            column.buttonClicked (&column.getNextButton());
+            column.getNextButton().onClick();
 
         EXPECT_EQ (column.getIndex(), 6) << "the seventh degree is the last";
         EXPECT_EQ (column.getUpperTile()->getX(), 6 * 92);

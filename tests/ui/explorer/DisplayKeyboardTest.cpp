@@ -1,3 +1,4 @@
+#include "ui/explorer/Fretboard.h"
 #include "ui/explorer/Keyboard.h"
 
 #include "ExplorerFixtures.h"
@@ -54,6 +55,34 @@ namespace
         keyboard.timerCallback();
         pump();
         EXPECT_EQ (keyboard.painted.back(), dark) << "the screen shows it dark";
+    }
+    // The instruments look at the sounding notes on the view clock, so a test that steps the
+    // clock sees each look exactly when it falls due, and a view that goes takes its timer along.
+    TEST_F (DisplayKeyboardTest, ThePianoAndTheFretboardLookAtTheNotesOnTheViewClock)
+    {
+        auto& notes = processor.getKeyboardState();
+        auto& keys = hub.getKeyState();
+        const auto before = clock.getNumRunningTimers();
+
+        {
+            Keyboard piano (notes, 0, &hub);
+            EXPECT_EQ (clock.getNumRunningTimers(), before + 1);
+        }
+        EXPECT_EQ (clock.getNumRunningTimers(), before);
+
+        Fretboard board (notes, hub);
+        showOnDesktop (board, 860, 110);
+        clock.advance (50);
+        notes.noteOn (1, 64, 1.0f);
+        clock.advance (49);
+        EXPECT_FALSE (keys.isKeyOn (64, HarvexKeyState::fretboardLayer)) << "not yet due";
+        clock.advance (1);
+        EXPECT_TRUE (keys.isKeyOn (64, HarvexKeyState::fretboardLayer));
+
+        notes.noteOff (1, 64, 0.0f);
+        clock.advance (50);
+        EXPECT_FALSE (keys.isKeyOn (64, HarvexKeyState::fretboardLayer));
+        takePending (notes);
     }
 } // namespace
 } // namespace harvex::test

@@ -228,7 +228,7 @@ namespace
         EXPECT_TRUE (paintedText (viewer).contains ("(1/" + juce::String (count) + ")"));
         EXPECT_FALSE (viewer.getPreviousButton().isEnabled());
 
-        viewer.buttonClicked (&viewer.getNextButton());
+        viewer.getNextButton().onClick();
         EXPECT_EQ (state.modulationState.suggestionNum.get(), 1);
         EXPECT_NE (namesOf (viewer.getLine().getTiles()), first) << "the second pathway";
         EXPECT_TRUE (paintedText (viewer).contains ("(2/" + juce::String (count) + ")"));
@@ -271,7 +271,7 @@ namespace
         };
         EXPECT_EQ (labels(), "ii V");
 
-        column.buttonClicked (&column.getNextButton());
+        column.getNextButton().onClick();
         EXPECT_EQ (column.getUpperTile()->getChord()->getName (false), "B min");
         EXPECT_EQ (column.getLowerTile()->getChord()->getName (false), "E 7");
         EXPECT_EQ (labels(), "iii VI");

@@ -269,7 +269,7 @@ namespace
         ASSERT_TRUE (mapping.isMappedFromScaleExplorer());
         ASSERT_EQ (mapping.getMappedKeys().size(), 7u);
 
-        explorer->buttonClicked (&explorer->closeButton);
+        explorer->closeButton.onClick();
         EXPECT_FALSE (state.mappingState.isMapped.get());
         EXPECT_FALSE (state.scaleExplorerState.isOpen.get());
         EXPECT_FALSE (explorer->isVisible());
@@ -282,7 +282,7 @@ namespace
 
         // A binding made elsewhere after the close is not taken over.
         explorer = dynamic_cast<ScaleExplorer*> (list.getScaleExplorer());
-        explorer->buttonClicked (&explorer->closeButton);
+        explorer->closeButton.onClick();
         ASSERT_TRUE (mapping.rebindScaleExplorer);
         mapping.mapChords (chords (3), 1);
         EXPECT_FALSE (mapping.rebindScaleExplorer);

@@ -324,7 +324,7 @@ namespace
         EXPECT_EQ (explorer->getScale(), getScaleByName ("D Major scale"));
         EXPECT_EQ (explorer->diatonicPanel.getChords().size(), 7u);
 
-        explorer->buttonClicked (&explorer->modulationButton);
+        explorer->modulationButton.onClick();
         EXPECT_NE (view().getModulationExplorer(), nullptr);
         EXPECT_TRUE (state.modulationState.isModulationOpen.get());
     }

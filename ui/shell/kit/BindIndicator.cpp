@@ -125,17 +125,13 @@ BindIndicator::BindIndicator (HarvexManager* m, juce::String t)
     flash.setFlashMode (isNumberedTarget (target) ? 1 : 0);
 
     if (manager != nullptr)
-        manager->getMappingController().addChangeListener (this);
+        mappingWatch = subscribe (manager->getMappingController(), this);
 
     addAndMakeVisible (flash);
     refresh();
 }
 
-BindIndicator::~BindIndicator()
-{
-    if (manager != nullptr)
-        manager->getMappingController().removeChangeListener (this);
-}
+BindIndicator::~BindIndicator() = default;
 
 int BindIndicator::targetNumber() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/SubscriptionHandle.h"
 #include "ui/shell/kit/Blinkable.h"
 #include "ui/shell/kit/HarvexButton.h"
 
@@ -65,6 +66,7 @@ private:
     juce::String target;
     BindIndicatorFlash flash;
     bool bound = false;
+    SubscriptionHandle mappingWatch;
 };
 
 } // namespace harvex

@@ -16,14 +16,7 @@ HarvexComponent::HarvexComponent (HarvexManager* m, std::vector<Subscription> li
 {
     if (auto* state = joinedState())
         for (const auto& [treeType, property] : subscriptions)
-            state->addPropertyListener (this, treeType, property);
-}
-
-HarvexComponent::~HarvexComponent()
-{
-    if (auto* state = joinedState())
-        for (const auto& [treeType, property] : subscriptions)
-            state->removePropertyListener (this, treeType, property);
+            joined.push_back (state->subscribe (this, treeType, property));
 }
 
 HarvexState* HarvexComponent::joinedState() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/HarvexState.h"
+#include "core/state/SubscriptionHandle.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -26,7 +27,6 @@ public:
 
     explicit HarvexComponent (HarvexManager* manager);
     HarvexComponent (HarvexManager* manager, std::vector<Subscription> subscriptions);
-    ~HarvexComponent() override;
 
     /** A placeholder for views that draw nothing of their own yet. */
     void paint (juce::Graphics&) override;
@@ -41,6 +41,7 @@ private:
     HarvexState* joinedState() const;
 
     std::vector<Subscription> subscriptions;
+    std::vector<SubscriptionHandle> joined;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexComponent)
 };

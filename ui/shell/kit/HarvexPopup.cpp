@@ -16,13 +16,8 @@ namespace
 HarvexPopup::HarvexPopup()
 {
     closeButton.setButtonText ("CLOSE");
-    closeButton.addListener (this);
+    closeButton.onClick = [this] { askToClose(); };
     addAndMakeVisible (closeButton);
-}
-
-HarvexPopup::~HarvexPopup()
-{
-    closeButton.removeListener (this);
 }
 
 void HarvexPopup::paint (juce::Graphics& g)
@@ -33,12 +28,6 @@ void HarvexPopup::paint (juce::Graphics& g)
 void HarvexPopup::resized()
 {
     closeButton.setBounds (530, 500, 120, 20);
-}
-
-void HarvexPopup::buttonClicked (juce::Button* button)
-{
-    if (button == &closeButton)
-        askToClose();
 }
 
 void HarvexPopup::askToClose()
@@ -74,18 +63,15 @@ ConfirmPopup::ConfirmPopup (juce::String text, std::function<void()> yes, std::f
 {
     jassert (yesCallback != nullptr);
 
+    // Only an answer closes a question: its frame's CLOSE button does nothing.
+    closeButton.onClick = nullptr;
+
     addAndMakeVisible (yesButton);
     yesButton.setButtonText ("YES");
-    yesButton.addListener (this);
+    yesButton.onClick = [this] { answer (true); };
     addAndMakeVisible (noButton);
     noButton.setButtonText ("NO");
-    noButton.addListener (this);
-}
-
-ConfirmPopup::~ConfirmPopup()
-{
-    yesButton.removeListener (this);
-    noButton.removeListener (this);
+    noButton.onClick = [this] { answer (false); };
 }
 
 namespace
@@ -131,11 +117,8 @@ void ConfirmPopup::resized()
     yesButton.setBounds (673, 310 + extra, 42, 25);
 }
 
-void ConfirmPopup::buttonClicked (juce::Button* button)
+void ConfirmPopup::answer (bool yes)
 {
-    if (button != &yesButton && button != &noButton)
-        return;
-
     if (answered)
         return;
 
@@ -143,7 +126,7 @@ void ConfirmPopup::buttonClicked (juce::Button* button)
 
     // Closing may delete this popup, and the callback may show another one that replaces it: so
     // the popup closes first, and the callback runs from the message loop, from its own copy.
-    auto callback = button == &yesButton ? yesCallback : noCallback;
+    auto callback = yes ? yesCallback : noCallback;
     askToClose();
 
     if (callback != nullptr)

@@ -25,11 +25,10 @@ public:
     picture, and a CLOSE button. The main view lays it over itself, owns it and deletes it when it
     is closed or replaced; a popup whose parent is not a PopupHost does not close itself.
 */
-class HarvexPopup : public juce::Component, public juce::Button::Listener
+class HarvexPopup : public juce::Component
 {
 public:
     HarvexPopup();
-    ~HarvexPopup() override;
 
     PopupButton closeButton{{}};
     /** The theme picture the main view hands over when it shows the popup; null until then. */
@@ -37,7 +36,6 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
 
     /** The backdrop, then the panel: the picture's crop from (100, 200), the dark fill, the top
         gradient (in the popup's coordinates, so it shows only above y = 75) and the outline. */
@@ -59,7 +57,6 @@ class ConfirmPopup : public HarvexPopup
 {
 public:
     ConfirmPopup (juce::String message, std::function<void()> yesCallback, std::function<void()> noCallback);
-    ~ConfirmPopup() override;
 
     PopupButton yesButton{"harvex2bt2"}, noButton{"harvex2bt2"};
     juce::String message;
@@ -67,12 +64,13 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
 
     /** How far the panel grows below its usual height so that the whole question shows. */
     int getExtraHeight() const;
 
 private:
+    void answer (bool yes);
+
     bool answered = false;
 };
 

@@ -267,14 +267,11 @@ HarvexSelector2::HarvexSelector2 (juce::String key)
 
     setInterceptsMouseClicks (false, true);
     addAndMakeVisible (display);
-    display.comboBox.addListener (this);
+    comboWatch = subscribe (display.comboBox, this);
     updateArrowButtons();
 }
 
-HarvexSelector2::~HarvexSelector2()
-{
-    display.comboBox.removeListener (this);
-}
+HarvexSelector2::~HarvexSelector2() = default;
 
 int HarvexSelector2::idAt (int index) const
 {

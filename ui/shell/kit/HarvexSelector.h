@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/kit/ComponentSubscriptions.h"
 #include "ui/shell/kit/HarvexButton.h"
 
 namespace harvex
@@ -89,6 +90,8 @@ private:
     int idAt (int index) const;
     int lowestIndex() const;
     void refresh();
+
+    SubscriptionHandle comboWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarvexSelector2)
 };

@@ -30,13 +30,14 @@ ProgressionNamePopup::ProgressionNamePopup (HarvexManager& m)
     overwriteButton.setButtonText ("Overwrite");
 
     for (auto* b : {&okButton, &cancelButton, &overwriteButton})
-    {
         addAndMakeVisible (*b);
-        b->addListener (this);
-    }
+
+    okButton.onClick = [this] { saveChordSet (false); };
+    overwriteButton.onClick = [this] { saveChordSet (true); };
+    cancelButton.onClick = [this] { askToClose(); };
 
     addAndMakeVisible (nameField);
-    nameField.addListener (this);
+    fieldWatch = subscribe (nameField, this);
     nameField.setFont (getLightFont (16.0f));
 
     const int fieldColours[] = {juce::TextEditor::textColourId,           juce::TextEditor::backgroundColourId,
@@ -47,14 +48,6 @@ ProgressionNamePopup::ProgressionNamePopup (HarvexManager& m)
         nameField.setColour (fieldColours[i], findColour (colourOf (0x06 + i)));
 
     setWantsKeyboardFocus (true);
-}
-
-ProgressionNamePopup::~ProgressionNamePopup()
-{
-    nameField.removeListener (this);
-
-    for (auto* b : {&okButton, &cancelButton, &overwriteButton})
-        b->removeListener (this);
 }
 
 bool ProgressionNamePopup::openFor (HarvexManager& manager)
@@ -135,16 +128,6 @@ void ProgressionNamePopup::resized()
         overwriteButton.setBounds ({});
         cancelButton.setBounds (600, 430, 50, 30);
     }
-}
-
-void ProgressionNamePopup::buttonClicked (juce::Button* button)
-{
-    if (button == &okButton)
-        saveChordSet (false);
-    else if (button == &overwriteButton)
-        saveChordSet (true);
-    else if (button == &cancelButton)
-        askToClose();
 }
 
 void ProgressionNamePopup::textEditorTextChanged (juce::TextEditor& editor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/kit/ComponentSubscriptions.h"
 #include "ui/shell/kit/HarvexPopup.h"
 #include "ui/shell/kit/ProgressionButtons.h"
 
@@ -17,7 +18,6 @@ class ProgressionNamePopup : public HarvexPopup, public juce::TextEditor::Listen
 {
 public:
     explicit ProgressionNamePopup (HarvexManager& manager);
-    ~ProgressionNamePopup() override;
 
     /** Shows the popup in the main view, unless the progression holds nothing to save. */
     static bool openFor (HarvexManager& manager);
@@ -25,7 +25,6 @@ public:
     void paint (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
     void textEditorTextChanged (juce::TextEditor&) override;
     void textEditorReturnKeyPressed (juce::TextEditor&) override;
 
@@ -41,6 +40,7 @@ public:
 
 private:
     HarvexManager& manager;
+    SubscriptionHandle fieldWatch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressionNamePopup)
 };

@@ -112,10 +112,8 @@ namespace
 
         HarvexPopup plain;
         clickWithMouse (plain.closeButton); // no parent: nothing happens
-        juce::TextButton other;
         auto* popup = new HarvexPopup();
         host.showPopup (std::unique_ptr<juce::Component> (popup));
-        popup->buttonClicked (&other);
         EXPECT_EQ (host.closed, 0);
         clickWithMouse (popup->closeButton);
         EXPECT_EQ (host.closed, 1);
