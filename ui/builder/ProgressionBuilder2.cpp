@@ -426,7 +426,7 @@ void ProgressionBuilder2::paint (juce::Graphics& g)
     const auto c = juce::jmin (h, 2);
 
     if (hub.themeImage.isValid())
-        g.drawImage (hub.themeImage, 0, c, w, h, 0, 500, 2000, h);
+        themeCopy.draw (g, hub.themeImage, {0, c, w, h}, {0, 500, 2000, h});
 
     juce::ColourGradient gradient (juce::Colour (0x12f5f8f9), 0.0f, (float) c, juce::Colours::transparentWhite, 0.0f,
                                    (float) c + (float) h / 4.0f, false);

@@ -7,6 +7,7 @@
 #include "ui/explorer/ScaleExplorerPanels.h"
 #include "ui/shell/kit/BindIndicator.h"
 #include "ui/shell/kit/HarvexSelector.h"
+#include "ui/shell/kit/PictureCopy.h"
 
 namespace harvex
 {
@@ -79,6 +80,8 @@ private:
     void rebindOrUnbind();
     bool isBoundHere() const;
     int noteCount() const;
+
+    PictureCopy themeCopy;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleExplorer)
 };
