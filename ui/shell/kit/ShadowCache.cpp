@@ -21,9 +21,12 @@ namespace
         return s;
     }
 
-    size_t keyOf (const juce::Rectangle<float>& bounds, int radius, juce::Point<int> offset, float scale)
+    size_t keyOf (const juce::Rectangle<float>& bounds, const juce::DropShadow& shadow, float scale)
     {
-        size_t h = std::hash<float>() (bounds.getX());
+        const auto radius = shadow.radius;
+        const auto offset = shadow.offset;
+        size_t h = std::hash<juce::uint32>() (shadow.colour.getARGB());
+        h = h * 1000003u ^ std::hash<float>() (bounds.getX());
         for (const auto v : {bounds.getY(), bounds.getWidth(), bounds.getHeight(), scale, (float) radius,
                              (float) offset.x, (float) offset.y})
             h = h * 1000003u ^ std::hash<float>() (v);
@@ -65,7 +68,7 @@ namespace
 
     size_t bytesOf (const juce::Image& image)
     {
-        return image.isValid() ? (size_t) image.getWidth() * (size_t) image.getHeight() : 0;
+        return image.isValid() ? (size_t) image.getWidth() * (size_t) image.getHeight() * 4 : 0;
     }
 
     // What a draw needs of a mask (its path stays in the cache).
@@ -74,10 +77,38 @@ namespace
         ShadowCache::Mask copy;
         copy.radius = m.radius;
         copy.offset = m.offset;
+        copy.colour = m.colour;
         copy.scale = m.scale;
         copy.area = m.area;
         copy.image = m.image;
         return copy;
+    }
+
+    /** The mask in the shadow's colour, each pixel as JUCE's fill blends the colour at the mask's
+        level, so that a draw is one copy of premultiplied pixels. */
+    juce::Image tint (const juce::Image& mask, juce::Colour colour)
+    {
+        juce::Image tinted (juce::Image::ARGB, mask.getWidth(), mask.getHeight(), true, juce::SoftwareImageType());
+        const juce::Image::BitmapData from (mask, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (tinted, juce::Image::BitmapData::writeOnly);
+        const auto source = colour.getPixelARGB();
+
+        for (int y = 0; y < from.height; ++y)
+        {
+            const auto* level = from.getLinePointer (y);
+            auto* pixel = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
+
+            for (int x = 0; x < from.width; ++x)
+            {
+                const auto l = (juce::uint32) level[x];
+                if (l == 255)
+                    pixel[x] = source;
+                else if (l > 0)
+                    pixel[x].blend (source, l); // onto transparent black: the colour at that level
+            }
+        }
+
+        return tinted;
     }
 
     // Whole scales above one map the mask's whole units onto whole pixels.
@@ -93,6 +124,7 @@ ShadowCache::Mask ShadowCache::make (const juce::Path& path, const juce::DropSha
     mask.path = path;
     mask.radius = shadow.radius;
     mask.offset = shadow.offset;
+    mask.colour = shadow.colour;
     mask.scale = scale;
     // The whole of the shadow, as drawForPath makes it when nothing of it is clipped away.
     mask.area = (path.getBounds().getSmallestIntegerContainer() + shadow.offset).expanded (shadow.radius + 1);
@@ -112,25 +144,28 @@ ShadowCache::Mask ShadowCache::make (const juce::Path& path, const juce::DropSha
 
     if (! isWholeScale (scale))
     {
-        mask.image = unit;
+        mask.image = tint (unit, shadow.colour);
         return mask;
     }
 
     // The unit mask resampled once, as a context at this scale resamples it on each draw.
     const auto pixels = mask.area.withZeroOrigin() * scale;
-    mask.image = juce::Image (juce::Image::SingleChannel, juce::roundToInt ((float) pixels.getWidth()),
-                              juce::roundToInt ((float) pixels.getHeight()), true, juce::SoftwareImageType());
-    juce::Graphics g (mask.image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    g.setColour (juce::Colours::white);
-    g.drawImageAt (unit, 0, 0, true);
+    juce::Image scaled (juce::Image::SingleChannel, juce::roundToInt ((float) pixels.getWidth()),
+                        juce::roundToInt ((float) pixels.getHeight()), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (scaled);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setColour (juce::Colours::white);
+        g.drawImageAt (unit, 0, 0, true);
+    }
+    mask.image = tint (scaled, shadow.colour);
     return mask;
 }
 
 ShadowCache::Mask ShadowCache::find (const juce::Path& path, const juce::DropShadow& shadow, float scale)
 {
     auto& s = store();
-    const auto key = keyOf (path.getBounds(), shadow.radius, shadow.offset, scale);
+    const auto key = keyOf (path.getBounds(), shadow, scale);
 
     {
         const juce::ScopedLock sl (s.lock);
@@ -139,7 +174,8 @@ ShadowCache::Mask ShadowCache::find (const juce::Path& path, const juce::DropSha
         for (auto it = range.first; it != range.second; ++it)
         {
             const auto& m = *it->second;
-            if (m.radius == shadow.radius && m.offset == shadow.offset && m.scale == scale && m.path == path)
+            if (m.radius == shadow.radius && m.offset == shadow.offset && m.colour == shadow.colour &&
+                m.scale == scale && m.path == path)
                 return withoutPath (m);
         }
     }
@@ -172,15 +208,17 @@ void ShadowCache::draw (juce::Graphics& g, const juce::Path& path, const juce::D
     if (! mask.image.isValid() || ! g.getClipBounds().expanded (shadow.radius + 1).intersects (mask.area))
         return;
 
-    g.setColour (shadow.colour);
+    // The picture is premultiplied in the shadow's colour: drawn at full opacity, and the context
+    // keeps the shadow's colour afterwards, as drawForPath leaves it.
+    g.setColour (juce::Colours::black);
 
     if (mask.scale == 1.0f)
-        g.drawImageAt (mask.image, mask.area.getX(), mask.area.getY(), true);
+        g.drawImageAt (mask.image, mask.area.getX(), mask.area.getY());
     else
-        g.drawImageTransformed (mask.image,
-                                juce::AffineTransform::scale (1.0f / mask.scale)
-                                    .translated ((float) mask.area.getX(), (float) mask.area.getY()),
-                                true);
+        g.drawImageTransformed (mask.image, juce::AffineTransform::scale (1.0f / mask.scale)
+                                                .translated ((float) mask.area.getX(), (float) mask.area.getY()));
+
+    g.setColour (shadow.colour);
 }
 
 int ShadowCache::getNumMasks()

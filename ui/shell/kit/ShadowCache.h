@@ -6,9 +6,10 @@ namespace harvex
 {
 
 /**
-    The blurred masks of the views' drop shadows, kept for the whole process, so that a repaint draws
-    a shadow without filling and blurring its mask again and, at whole scales above one, without
-    resampling it: the mask is kept at the context's pixel scale as well. A shadow drawn here looks
+    The views' drop shadows, kept for the whole process as pictures in their colour, so that a repaint
+    draws a shadow as one copy of pixels: without filling and blurring its mask again, without
+    clipping to the mask and, at whole scales above one, without resampling it (the picture is kept
+    at the context's pixel scale as well). A shadow drawn here looks
     as juce::DropShadow::drawForPath draws it. Shared by every editor of the process; any thread that
     paints may use it.
 */
@@ -31,15 +32,16 @@ public:
         juce::Path path;
         int radius = 0;
         juce::Point<int> offset;
+        juce::Colour colour;
         float scale = 1.0f;
-        // The mask's area in the path's coordinates, and the mask itself: at the scale of one, or at
-        // `scale` pixels per unit.
+        // The mask's area in the path's coordinates, and the shadow's picture in its colour: at the
+        // scale of one, or at `scale` pixels per unit.
         juce::Rectangle<int> area;
         juce::Image image;
     };
 
     /** The cache starts again from empty when its masks would take more than this. */
-    static constexpr size_t maxBytes = 12 * 1024 * 1024;
+    static constexpr size_t maxBytes = 24 * 1024 * 1024;
 
 private:
     static Mask find (const juce::Path& path, const juce::DropShadow& shadow, float scale);

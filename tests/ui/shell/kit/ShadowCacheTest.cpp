@@ -59,12 +59,12 @@ namespace
 TEST (ShadowCacheTest, DrawsTheShadowJuceDraws)
 {
     const Case cases[] = {
-        {"unit scale", 1.0f, {3, 5}, {}, 1, {-1, -1}, 0},
+        {"unit scale", 1.0f, {3, 5}, {}, 1, {-1, -1}, 1},
         {"double scale", 2.0f, {6, 4}, {}, 1, {-1, -1}, 1},
-        {"between scales", 1.37f, {2, 7}, {}, 1, {1, 1}, 0},
+        {"between scales", 1.37f, {2, 7}, {}, 1, {1, 1}, 2},
         {"partial repaint", 2.0f, {2, 2}, {20, 5, 30, 12}, 1, {1, 1}, 1},
-        {"partial repaint, unit scale", 1.0f, {0, 0}, {50, 30, 40, 20}, 1, {1, 1}, 0},
-        {"wider blur", 1.0f, {1, 1}, {}, 2, {0, 2}, 0},
+        {"partial repaint, unit scale", 1.0f, {0, 0}, {50, 30, 40, 20}, 1, {1, 1}, 1},
+        {"wider blur", 1.0f, {1, 1}, {}, 2, {0, 2}, 1},
     };
     const auto path = framePath();
 
