@@ -187,9 +187,9 @@ void NoteItem::paint (juce::Graphics& g)
     const juce::Rectangle<float> body (3.0f, 3.0f, w - 6.0f, h - 6.0f);
     const auto path = roundedPath (body, 5.0f);
     ShadowCache::draw (
-        g, path, juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 38)), 1, {-1, -1}));
-    ShadowCache::draw (g, path,
-                       juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 76)), 1, {1, 1}));
+        g, path,
+        {juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 38)), 1, {-1, -1}),
+         juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 76)), 1, {1, 1})});
 
     if (dark)
     {

@@ -42,9 +42,9 @@ namespace tiles
     inline void drawTileShadows (juce::Graphics& g, const juce::Path& path, juce::Colour accent, bool dark)
     {
         ShadowCache::draw (
-            g, path, juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 31)), 1, {-1, -1}));
-        ShadowCache::draw (
-            g, path, juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 56)), 1, {1, 1}));
+            g, path,
+            {juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 31)), 1, {-1, -1}),
+             juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 56)), 1, {1, 1})});
     }
 } // namespace tiles
 

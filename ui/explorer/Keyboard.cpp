@@ -419,6 +419,8 @@ CarbonKeyboard::CarbonKeyboard (MidiKeyboardState& state, HarvexManager& m)
     , manager (m)
 {
     addAndMakeVisible (keyboard);
+    // The frame and the keys change only where a key does: a repaint of the panel copies them.
+    setBufferedToImage (true);
     scaleCallback = manager.getState().addPropertyCallback (manager.getState().displayState.selectedScale,
                                                             [this] { updateScale(); });
 }
@@ -448,10 +450,10 @@ void CarbonKeyboard::paint (juce::Graphics& g)
     frame.addRoundedRectangle (1.0f, 0.0f, w - 2.0f, h, 8.0f);
     ShadowCache::draw (
         g, frame,
-        juce::DropShadow (juce::Colours::white.overlaidWith (findColour (100).withAlpha ((juce::uint8) 0x12))
-                              .withAlpha ((juce::uint8) 0x0A),
-                          1, {-1, -1}));
-    ShadowCache::draw (g, frame, juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x1A), 1, {1, 1}));
+        {juce::DropShadow (juce::Colours::white.overlaidWith (findColour (100).withAlpha ((juce::uint8) 0x12))
+                               .withAlpha ((juce::uint8) 0x0A),
+                           1, {-1, -1}),
+         juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x1A), 1, {1, 1})});
 
     juce::Path clip;
     clip.addRoundedRectangle (1.0f, 0.0f, w - 2.0f, h, 4.0f);

@@ -245,8 +245,8 @@ void BindIndicator::paintButton (juce::Graphics& g, bool isMouseOver, bool isBut
 
     const auto light = juce::Colours::white.overlaidWith (findColour (palette::accent).withAlpha ((juce::uint8) 0x12))
                            .withAlpha ((juce::uint8) 0x1f);
-    ShadowCache::draw (g, boxPath, juce::DropShadow (light, 1, {-1, -1}));
-    ShadowCache::draw (g, boxPath, juce::DropShadow (juce::Colour (0x3d000000), 1, {1, 1}));
+    ShadowCache::draw (
+        g, boxPath, {juce::DropShadow (light, 1, {-1, -1}), juce::DropShadow (juce::Colour (0x3d000000), 1, {1, 1})});
 
     const auto inner = juce::Rectangle<int> (W - w + 4, 4, juce::jmax (0, w - 8), juce::jmax (0, H - 8)).toFloat();
     g.setColour (findColour (400).withAlpha ((juce::uint8) 0x1a));

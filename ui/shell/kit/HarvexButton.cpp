@@ -143,10 +143,8 @@ void HarvexButton::paintBackground (juce::Graphics& g, bool isMouseOver, bool is
     }
 
     const auto accent = findColour (100);
-    const auto shadows = [&] (juce::Path path, juce::Colour light, juce::Colour dark)
-    {
-        ShadowCache::draw (g, path, juce::DropShadow (light, 1, {-1, -1}));
-        ShadowCache::draw (g, path, juce::DropShadow (dark, 1, {1, 1}));
+    const auto shadows = [&] (juce::Path path, juce::Colour light, juce::Colour dark) {
+        ShadowCache::draw (g, path, {juce::DropShadow (light, 1, {-1, -1}), juce::DropShadow (dark, 1, {1, 1})});
     };
     const auto lightShadow = [&] (int alpha)
     { return overlaid (juce::Colours::white, accent.withAlpha ((juce::uint8) 0x12)).withAlpha ((juce::uint8) alpha); };

@@ -21,16 +21,40 @@ namespace
         return s;
     }
 
-    size_t keyOf (const juce::Rectangle<float>& bounds, const juce::DropShadow& shadow, float scale)
+    size_t keyOf (const juce::Rectangle<float>& bounds, const std::vector<juce::DropShadow>& shadows, float scale)
     {
-        const auto radius = shadow.radius;
-        const auto offset = shadow.offset;
-        size_t h = std::hash<juce::uint32>() (shadow.colour.getARGB());
-        h = h * 1000003u ^ std::hash<float>() (bounds.getX());
-        for (const auto v : {bounds.getY(), bounds.getWidth(), bounds.getHeight(), scale, (float) radius,
-                             (float) offset.x, (float) offset.y})
-            h = h * 1000003u ^ std::hash<float>() (v);
+        size_t h = std::hash<float>() (bounds.getX());
+        const auto mix = [&h] (float v) { h = h * 1000003u ^ std::hash<float>() (v); };
+
+        for (const auto v : {bounds.getY(), bounds.getWidth(), bounds.getHeight(), scale})
+            mix (v);
+
+        for (const auto& shadow : shadows)
+        {
+            h = h * 1000003u ^ std::hash<juce::uint32>() (shadow.colour.getARGB());
+            for (const auto v : {shadow.radius, shadow.offset.x, shadow.offset.y})
+                mix ((float) v);
+        }
+
         return h;
+    }
+
+    bool sameShadows (const std::vector<juce::DropShadow>& a, const std::vector<juce::DropShadow>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].colour != b[i].colour || a[i].radius != b[i].radius || a[i].offset != b[i].offset)
+                return false;
+
+        return true;
+    }
+
+    /** The whole of a shadow, as drawForPath makes it when nothing of it is clipped away. */
+    juce::Rectangle<int> areaOf (const juce::Path& path, const juce::DropShadow& shadow)
+    {
+        return (path.getBounds().getSmallestIntegerContainer() + shadow.offset).expanded (shadow.radius + 1);
     }
 
     // Three-tap passes along each row and then each column, as many as DropShadow makes (two per
@@ -75,9 +99,6 @@ namespace
     ShadowCache::Mask withoutPath (const ShadowCache::Mask& m)
     {
         ShadowCache::Mask copy;
-        copy.radius = m.radius;
-        copy.offset = m.offset;
-        copy.colour = m.colour;
         copy.scale = m.scale;
         copy.area = m.area;
         copy.image = m.image;
@@ -118,54 +139,69 @@ namespace
     }
 } // namespace
 
-ShadowCache::Mask ShadowCache::make (const juce::Path& path, const juce::DropShadow& shadow, float scale)
+ShadowCache::Mask ShadowCache::make (const juce::Path& path, const std::vector<juce::DropShadow>& shadows, float scale)
 {
     Mask mask;
     mask.path = path;
-    mask.radius = shadow.radius;
-    mask.offset = shadow.offset;
-    mask.colour = shadow.colour;
+    mask.shadows = shadows;
     mask.scale = scale;
-    // The whole of the shadow, as drawForPath makes it when nothing of it is clipped away.
-    mask.area = (path.getBounds().getSmallestIntegerContainer() + shadow.offset).expanded (shadow.radius + 1);
 
-    if (mask.area.getWidth() <= 2 || mask.area.getHeight() <= 2 || shadow.radius <= 0)
+    for (const auto& shadow : shadows)
+        if (shadow.radius > 0)
+            mask.area = mask.area.isEmpty() ? areaOf (path, shadow) : mask.area.getUnion (areaOf (path, shadow));
+
+    if (mask.area.getWidth() <= 2 || mask.area.getHeight() <= 2)
         return mask;
 
-    juce::Image unit (juce::Image::SingleChannel, mask.area.getWidth(), mask.area.getHeight(), true,
-                      juce::SoftwareImageType());
-    {
-        juce::Graphics g (unit);
-        g.setColour (juce::Colours::white);
-        g.fillPath (path, juce::AffineTransform::translation ((float) (shadow.offset.x - mask.area.getX()),
-                                                              (float) (shadow.offset.y - mask.area.getY())));
-    }
-    blur (unit, shadow.radius);
+    const auto whole = isWholeScale (scale);
+    const auto pixels = whole ? mask.area.withZeroOrigin() * scale : mask.area.withZeroOrigin();
+    mask.image =
+        juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
 
-    if (! isWholeScale (scale))
+    for (const auto& shadow : shadows)
     {
-        mask.image = tint (unit, shadow.colour);
-        return mask;
+        const auto area = areaOf (path, shadow);
+
+        if (shadow.radius <= 0 || area.getWidth() <= 2 || area.getHeight() <= 2)
+            continue;
+
+        juce::Image unit (juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true,
+                          juce::SoftwareImageType());
+        {
+            juce::Graphics g (unit);
+            g.setColour (juce::Colours::white);
+            g.fillPath (path, juce::AffineTransform::translation ((float) (shadow.offset.x - area.getX()),
+                                                                  (float) (shadow.offset.y - area.getY())));
+        }
+        blur (unit, shadow.radius);
+
+        auto level = unit;
+
+        if (whole)
+        {
+            // The unit mask resampled once, as a context at this scale resamples it on each draw.
+            const auto scaledArea = area.withZeroOrigin() * scale;
+            level = juce::Image (juce::Image::SingleChannel, scaledArea.getWidth(), scaledArea.getHeight(), true,
+                                 juce::SoftwareImageType());
+            juce::Graphics g (level);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            g.setColour (juce::Colours::white);
+            g.drawImageAt (unit, 0, 0, true);
+        }
+
+        // Each shadow over the ones before it, as the context would draw them one after another.
+        const auto at = (area.getPosition() - mask.area.getPosition()) * (whole ? (int) scale : 1);
+        juce::Graphics g (mask.image);
+        g.drawImageAt (tint (level, shadow.colour), at.x, at.y);
     }
 
-    // The unit mask resampled once, as a context at this scale resamples it on each draw.
-    const auto pixels = mask.area.withZeroOrigin() * scale;
-    juce::Image scaled (juce::Image::SingleChannel, juce::roundToInt ((float) pixels.getWidth()),
-                        juce::roundToInt ((float) pixels.getHeight()), true, juce::SoftwareImageType());
-    {
-        juce::Graphics g (scaled);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.setColour (juce::Colours::white);
-        g.drawImageAt (unit, 0, 0, true);
-    }
-    mask.image = tint (scaled, shadow.colour);
     return mask;
 }
 
-ShadowCache::Mask ShadowCache::find (const juce::Path& path, const juce::DropShadow& shadow, float scale)
+ShadowCache::Mask ShadowCache::find (const juce::Path& path, const std::vector<juce::DropShadow>& shadows, float scale)
 {
     auto& s = store();
-    const auto key = keyOf (path.getBounds(), shadow, scale);
+    const auto key = keyOf (path.getBounds(), shadows, scale);
 
     {
         const juce::ScopedLock sl (s.lock);
@@ -174,13 +210,12 @@ ShadowCache::Mask ShadowCache::find (const juce::Path& path, const juce::DropSha
         for (auto it = range.first; it != range.second; ++it)
         {
             const auto& m = *it->second;
-            if (m.radius == shadow.radius && m.offset == shadow.offset && m.colour == shadow.colour &&
-                m.scale == scale && m.path == path)
+            if (m.scale == scale && sameShadows (m.shadows, shadows) && m.path == path)
                 return withoutPath (m);
         }
     }
 
-    auto made = std::make_unique<Mask> (make (path, shadow, scale));
+    auto made = std::make_unique<Mask> (make (path, shadows, scale));
     auto copy = withoutPath (*made);
     const juce::ScopedLock sl (s.lock);
 
@@ -199,26 +234,31 @@ ShadowCache::Mask ShadowCache::find (const juce::Path& path, const juce::DropSha
 
 void ShadowCache::draw (juce::Graphics& g, const juce::Path& path, const juce::DropShadow& shadow)
 {
-    if (shadow.radius <= 0 || g.isClipEmpty())
+    draw (g, path, {shadow});
+}
+
+void ShadowCache::draw (juce::Graphics& g, const juce::Path& path, std::initializer_list<juce::DropShadow> shadows)
+{
+    if (shadows.size() == 0 || g.isClipEmpty())
         return;
 
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto mask = find (path, shadow, isWholeScale (scale) ? scale : 1.0f);
+    const auto mask = find (path, std::vector<juce::DropShadow> (shadows), isWholeScale (scale) ? scale : 1.0f);
 
-    if (! mask.image.isValid() || ! g.getClipBounds().expanded (shadow.radius + 1).intersects (mask.area))
-        return;
+    if (mask.image.isValid() && g.getClipBounds().intersects (mask.area))
+    {
+        // The picture is premultiplied in the shadows' colours: drawn at full opacity.
+        g.setColour (juce::Colours::black);
 
-    // The picture is premultiplied in the shadow's colour: drawn at full opacity, and the context
-    // keeps the shadow's colour afterwards, as drawForPath leaves it.
-    g.setColour (juce::Colours::black);
+        if (mask.scale == 1.0f)
+            g.drawImageAt (mask.image, mask.area.getX(), mask.area.getY());
+        else
+            g.drawImageTransformed (mask.image, juce::AffineTransform::scale (1.0f / mask.scale)
+                                                    .translated ((float) mask.area.getX(), (float) mask.area.getY()));
+    }
 
-    if (mask.scale == 1.0f)
-        g.drawImageAt (mask.image, mask.area.getX(), mask.area.getY());
-    else
-        g.drawImageTransformed (mask.image, juce::AffineTransform::scale (1.0f / mask.scale)
-                                                .translated ((float) mask.area.getX(), (float) mask.area.getY()));
-
-    g.setColour (shadow.colour);
+    // The context keeps the last shadow's colour, as drawForPath leaves it.
+    g.setColour (std::prev (shadows.end())->colour);
 }
 
 int ShadowCache::getNumMasks()

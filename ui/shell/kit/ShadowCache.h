@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace harvex
 {
 
@@ -19,6 +21,10 @@ public:
     /** Draws the shadow of a path as shadow.drawForPath (g, path) does. */
     static void draw (juce::Graphics& g, const juce::Path& path, const juce::DropShadow& shadow);
 
+    /** Draws the shadows of a path in their order, as one picture: the light and the dark edge of a
+        raised shape in one copy of pixels. */
+    static void draw (juce::Graphics& g, const juce::Path& path, std::initializer_list<juce::DropShadow> shadows);
+
     /** How many masks and bytes of pixels the cache holds (tests, benchmarks). */
     static int getNumMasks();
     static size_t getBytesHeld();
@@ -26,15 +32,13 @@ public:
     /** Lets go of every mask. */
     static void clear();
 
-    /** One shadow's mask, as the cache keeps it. */
+    /** The shadows of one path, as the cache keeps them. */
     struct Mask
     {
         juce::Path path;
-        int radius = 0;
-        juce::Point<int> offset;
-        juce::Colour colour;
+        std::vector<juce::DropShadow> shadows;
         float scale = 1.0f;
-        // The mask's area in the path's coordinates, and the shadow's picture in its colour: at the
+        // The shadows' area in the path's coordinates, and their picture in their colours: at the
         // scale of one, or at `scale` pixels per unit.
         juce::Rectangle<int> area;
         juce::Image image;
@@ -44,8 +48,8 @@ public:
     static constexpr size_t maxBytes = 24 * 1024 * 1024;
 
 private:
-    static Mask find (const juce::Path& path, const juce::DropShadow& shadow, float scale);
-    static Mask make (const juce::Path& path, const juce::DropShadow& shadow, float scale);
+    static Mask find (const juce::Path& path, const std::vector<juce::DropShadow>& shadows, float scale);
+    static Mask make (const juce::Path& path, const std::vector<juce::DropShadow>& shadows, float scale);
 };
 
 } // namespace harvex

@@ -52,8 +52,7 @@ void WelcomeScreen::paint (juce::Graphics& g)
     const int m = juce::jmin (juce::jmax (0, W - 20), 50);
     watermark.applyTransform (watermark.getTransformToScaleToFit ({20.0f, 0.0f, (float) m, (float) H}, true,
                                                                   juce::Justification::centredLeft));
-    ShadowCache::draw (g, watermark, highlightShadow);
-    ShadowCache::draw (g, watermark, darkShadow);
+    ShadowCache::draw (g, watermark, {highlightShadow, darkShadow});
     g.setGradientFill (juce::ColourGradient (juce::Colour (0x33ffffff), 20.0f, 0.0f, juce::Colour (0x1affffff),
                                              (float) m + 20.0f, (float) H, false));
     g.fillPath (watermark);

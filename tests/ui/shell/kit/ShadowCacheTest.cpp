@@ -28,6 +28,16 @@ namespace
 
     /** The picture of the shadows of a path on a grey ground, at a scale and origin as a scaled view
         in a window has them, drawn by `draw`. */
+    juce::DropShadow lightOf (const Case& c)
+    {
+        return juce::DropShadow (juce::Colours::white.withAlpha ((juce::uint8) 0x30), c.radius, c.offset);
+    }
+
+    juce::DropShadow darkOf (const Case& c)
+    {
+        return juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x60), c.radius, -c.offset);
+    }
+
     template <typename Draw>
     juce::Image picture (const Case& c, Draw&& draw)
     {
@@ -38,8 +48,8 @@ namespace
         g.addTransform (juce::AffineTransform::scale (c.scale).translated ((float) c.origin.x, (float) c.origin.y));
         if (! c.clip.isEmpty())
             g.reduceClipRegion (c.clip);
-        draw (g, juce::DropShadow (juce::Colours::white.withAlpha ((juce::uint8) 0x30), c.radius, c.offset));
-        draw (g, juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x60), c.radius, -c.offset));
+        draw (g, lightOf (c));
+        draw (g, darkOf (c));
         return image;
     }
 
@@ -78,10 +88,19 @@ TEST (ShadowCacheTest, DrawsTheShadowJuceDraws)
         const auto again =
             picture (c, [&] (juce::Graphics& g, const juce::DropShadow& s) { ShadowCache::draw (g, path, s); });
 
+        // Both as one picture, drawn once in place of the second.
+        const auto paired = picture (c,
+                                     [&] (juce::Graphics& g, const juce::DropShadow& s)
+                                     {
+                                         if (s.offset == c.offset)
+                                             ShadowCache::draw (g, path, {lightOf (c), darkOf (c)});
+                                     });
+
         EXPECT_LE (largestDifference (expected, first), c.tolerance) << c.name;
+        EXPECT_LE (largestDifference (expected, paired), c.tolerance + 1) << c.name;
         EXPECT_EQ (largestDifference (first, again), 0) << c.name;
-        // One mask for each of the two offsets, made once.
-        EXPECT_EQ (ShadowCache::getNumMasks(), 2) << c.name;
+        // One picture for each of the two offsets and one for the pair, each made once.
+        EXPECT_EQ (ShadowCache::getNumMasks(), 3) << c.name;
     }
     ShadowCache::clear();
 }
