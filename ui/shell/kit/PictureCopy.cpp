@@ -4,7 +4,7 @@ namespace harvex
 {
 
 void PictureCopy::draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> destination,
-                        juce::Rectangle<int> source)
+                        juce::Rectangle<int> source, const std::function<void (juce::Graphics&)>& over)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
@@ -13,6 +13,10 @@ void PictureCopy::draw (juce::Graphics& g, const juce::Image& picture, juce::Rec
         copy = {};
         g.drawImage (picture, destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
                      source.getX(), source.getY(), source.getWidth(), source.getHeight());
+
+        if (over != nullptr)
+            over (g);
+
         return;
     }
 
@@ -25,6 +29,12 @@ void PictureCopy::draw (juce::Graphics& g, const juce::Image& picture, juce::Rec
         inCopy.addTransform (juce::AffineTransform::scale (scale));
         inCopy.drawImage (picture, 0, 0, destination.getWidth(), destination.getHeight(), source.getX(), source.getY(),
                           source.getWidth(), source.getHeight());
+
+        if (over != nullptr)
+        {
+            inCopy.setOrigin (-destination.getPosition());
+            over (inCopy);
+        }
         copiedFrom = picture;
         copiedAt = scale;
         copiedTo = destination;

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace harvex
 {
 
@@ -13,9 +15,11 @@ namespace harvex
 class PictureCopy
 {
 public:
-    /** Draws the source area of the picture into the destination area, as g.drawImage does. */
+    /** Draws the source area of the picture into the destination area, as g.drawImage does, then
+        what `over` paints (in the view's coordinates), which must depend on nothing but the
+        destination: it is kept in the copy too. */
     void draw (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<int> destination,
-               juce::Rectangle<int> source);
+               juce::Rectangle<int> source, const std::function<void (juce::Graphics&)>& over = {});
 
     /** The copy the last draw used; invalid when it drew the picture itself. */
     const juce::Image& getCopy() const noexcept { return copy; }
