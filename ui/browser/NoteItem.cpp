@@ -8,6 +8,7 @@
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/MenuActions.h"
+#include "ui/shell/kit/ShadowCache.h"
 #include "ui/shell/kit/Visibility.h"
 
 #include <algorithm>
@@ -183,9 +184,10 @@ void NoteItem::paint (juce::Graphics& g)
 
     const juce::Rectangle<float> body (3.0f, 3.0f, w - 6.0f, h - 6.0f);
     const auto path = roundedPath (body, 5.0f);
-    juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 38)), 1, {-1, -1})
-        .drawForPath (g, path);
-    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 76)), 1, {1, 1}).drawForPath (g, path);
+    ShadowCache::draw (
+        g, path,
+        {juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 38)), 1, {-1, -1}),
+         juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 76)), 1, {1, 1})});
 
     if (dark)
     {

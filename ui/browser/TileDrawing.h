@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theory/Chord.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,10 +41,10 @@ namespace tiles
 
     inline void drawTileShadows (juce::Graphics& g, const juce::Path& path, juce::Colour accent, bool dark)
     {
-        juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 31)), 1, {-1, -1})
-            .drawForPath (g, path);
-        juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 56)), 1, {1, 1})
-            .drawForPath (g, path);
+        ShadowCache::draw (
+            g, path,
+            {juce::DropShadow (whiteOver (accent, 26).withAlpha ((juce::uint8) (dark ? 19 : 31)), 1, {-1, -1}),
+             juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) (dark ? 38 : 56)), 1, {1, 1})});
     }
 } // namespace tiles
 

@@ -82,16 +82,6 @@ MatrixTuner::MatrixTuner (HarvexManager& managerToUse, ProgressionBuilder2& buil
     , manager (managerToUse)
     , builder (builderToUse)
 {
-    auto voicingHolder = std::make_unique<VoicingTunerListHolder> (manager, builder);
-    auto timingHolder = std::make_unique<TimingTunerListHolder> (manager, builder);
-    auto styleHolder = std::make_unique<StyleTunerListHolder> (manager, builder);
-    voicing = voicingHolder.get();
-    timing = timingHolder.get();
-    style = styleHolder.get();
-    voicingPanel.setContent (std::move (voicingHolder));
-    timingPanel.setContent (std::move (timingHolder));
-    performancePanel.setContent (std::move (styleHolder));
-
     auto& progression = manager.getProgressionModel();
     voicingPanel.onReset = [this, &progression]
     { askToReset ("Reset all VOICING values to default?", [&progression] { progression.resetSelectedTabVoicing(); }); };
@@ -127,8 +117,53 @@ MatrixTuner::MatrixTuner (HarvexManager& managerToUse, ProgressionBuilder2& buil
     selectionWatch = subscribe (LassoableSelection::of (manager), this);
 }
 
+void MatrixTuner::buildLists()
+{
+    if (voicing != nullptr)
+        return;
+
+    // A tuner for each slot of each pattern: hundreds of selectors, built from the model as it is now.
+    auto voicingHolder = std::make_unique<VoicingTunerListHolder> (manager, builder);
+    auto timingHolder = std::make_unique<TimingTunerListHolder> (manager, builder);
+    auto styleHolder = std::make_unique<StyleTunerListHolder> (manager, builder);
+    voicing = voicingHolder.get();
+    timing = timingHolder.get();
+    style = styleHolder.get();
+    voicingPanel.setContent (std::move (voicingHolder));
+    timingPanel.setContent (std::move (timingHolder));
+    performancePanel.setContent (std::move (styleHolder));
+    updateSelectionHighlights();
+}
+
+VoicingTunerListHolder& MatrixTuner::getVoicing()
+{
+    buildLists();
+    return *voicing;
+}
+
+TimingTunerListHolder& MatrixTuner::getTiming()
+{
+    buildLists();
+    return *timing;
+}
+
+StyleTunerListHolder& MatrixTuner::getStyle()
+{
+    buildLists();
+    return *style;
+}
+
+void MatrixTuner::visibilityChanged()
+{
+    if (isVisible())
+        buildLists();
+}
+
 std::vector<TunerListBase*> MatrixTuner::lists()
 {
+    if (voicing == nullptr)
+        return {};
+
     return {&voicing->list, &timing->list, &style->list};
 }
 

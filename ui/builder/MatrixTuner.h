@@ -52,13 +52,18 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    VoicingTunerListHolder& getVoicing() { return *voicing; }
-    TimingTunerListHolder& getTiming() { return *timing; }
-    StyleTunerListHolder& getStyle() { return *style; }
+    void visibilityChanged() override;
+
+    // The sections' tuner lists are built the first time the tuner shows, or one of them is asked for.
+    VoicingTunerListHolder& getVoicing();
+    TimingTunerListHolder& getTiming();
+    StyleTunerListHolder& getStyle();
+    bool hasLists() const noexcept { return voicing != nullptr; }
 
     TunerCollapsiblePanel voicingPanel, timingPanel, performancePanel;
 
 private:
+    void buildLists();
     void askToReset (const juce::String& question, std::function<void()> reset);
     std::vector<TunerListBase*> lists();
 

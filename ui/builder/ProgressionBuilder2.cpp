@@ -432,13 +432,19 @@ void ProgressionBuilder2::paint (juce::Graphics& g)
     const auto w = getWidth(), h = getHeight();
     const auto c = juce::jmin (h, 2);
 
-    if (hub.themeImage.isValid())
-        g.drawImage (hub.themeImage, 0, c, w, h, 0, 500, 2000, h);
+    // The sheen over the picture depends on the size only: it is kept in the picture's copy.
+    const auto sheen = [c, w, h] (juce::Graphics& s)
+    {
+        juce::ColourGradient gradient (juce::Colour (0x12f5f8f9), 0.0f, (float) c, juce::Colours::transparentWhite,
+                                       0.0f, (float) c + (float) h / 4.0f, false);
+        s.setGradientFill (gradient);
+        s.fillRect (0, c, w, h - c);
+    };
 
-    juce::ColourGradient gradient (juce::Colour (0x12f5f8f9), 0.0f, (float) c, juce::Colours::transparentWhite, 0.0f,
-                                   (float) c + (float) h / 4.0f, false);
-    g.setGradientFill (gradient);
-    g.fillRect (0, c, w, h - c);
+    if (hub.themeImage.isValid())
+        themeCopy.draw (g, hub.themeImage, {0, c, w, h}, {0, 500, 2000, h}, sheen);
+    else
+        sheen (g);
 
     g.setColour (juce::Colour (0x04ffffff));
     g.fillRect (0, c, w, juce::jmin (1, h - c));

@@ -5,6 +5,7 @@
 #include "ui/builder/MatrixPanel.h"
 #include "ui/builder/MidiDragButton.h"
 #include "ui/builder/PadModePanel.h"
+#include "ui/shell/kit/PictureCopy.h"
 #include "ui/shell/kit/PopupLinks.h"
 #include "ui/shell/kit/ViewClock.h"
 
@@ -102,6 +103,7 @@ private:
     void followSelectedScale();
 
     Reopen reopenMatrix, reopenPads;
+    PictureCopy themeCopy;
     std::shared_ptr<Scale> listenedScale;
     SubscriptionHandle scaleWatch, selectedScaleWatch;
 

@@ -2,6 +2,7 @@
 
 #include "core/HarvexManager.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 namespace harvex
 {
@@ -32,9 +33,10 @@ void QuickNavButton::paintButton (juce::Graphics& g, bool isMouseOver, bool)
     const auto white = juce::Colours::white;
 
     const auto outer = leftRounded (1.0f, 1.0f, w, h - 1.0f, 6.0f);
-    juce::DropShadow (accent.interpolatedWith (white, 0.95f).withAlpha ((juce::uint8) 0x12), 1, {-1, -1})
-        .drawForPath (g, outer);
-    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x4c), 1, {1, 1}).drawForPath (g, outer);
+    ShadowCache::draw (
+        g, outer,
+        {juce::DropShadow (accent.interpolatedWith (white, 0.95f).withAlpha ((juce::uint8) 0x12), 1, {-1, -1}),
+         juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x4c), 1, {1, 1})});
 
     const auto inner = leftRounded (2.0f, 2.0f, w - 1.0f, h - 2.0f, 3.0f);
     g.setGradientFill (juce::ColourGradient (findColour (51), 0.0f, 0.0f, findColour (50), 0.0f, h, false));

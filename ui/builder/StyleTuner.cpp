@@ -113,7 +113,6 @@ StyleTuner::StyleTuner (HarvexManager& m, ChordHolder2& h)
            "strumming profile", 12.0f);
     setUp (strumDirectionSelector, {{101, "Alternate"}, {102, "Down"}, {103, "Up"}, {104, "Random"}},
            "strumming direction", 12.0f);
-    buildPhraseScaleMenu();
 
     for (size_t r = 0; r < placeholders.size(); ++r)
     {
@@ -166,6 +165,10 @@ std::vector<std::pair<HarvexSelector2*, int>> StyleTuner::rows()
 
 void StyleTuner::buildPhraseScaleMenu()
 {
+    if (phraseScaleMenuBuilt)
+        return;
+
+    phraseScaleMenuBuilt = true;
     const auto& types = MusicDatabase::get().scaleTypes;
     auto* root = phraseScaleSelector.display.comboBox.getRootMenu();
     int id = 1;
@@ -257,6 +260,16 @@ void StyleTuner::refresh()
 
     const auto mode = slot->getPlaybackPerformanceMode();
     const auto set = getExpressionSetByUuid (slot->getExpressionSetUuid());
+    const auto filled = slot->getChord() != nullptr;
+    isCustomGroup = slot->getGroupId() != 1;
+    const auto leader = manager.getProgressionModel().getFirstSlotOfGroup (slot->getGroupId());
+    const auto e = filled && isCustomGroup && leader == slot;
+    const auto phraseScale = phraseScaleIndexOf (slot->getExpressionScaleId());
+
+    // Twelve roots by every scale type: built once the selector shows.
+    if (e && mode == 1)
+        buildPhraseScaleMenu();
+
     showSelectorValue (groupSelector, slot->getGroupId());
     showSelectorValue (articulationSelector,
                        mode == 1 ? (set != nullptr ? getExpressionCategoryId (set) : expressionModes::grooves) : mode);
@@ -264,7 +277,7 @@ void StyleTuner::refresh()
     showSelectorValue (resolutionSelector, slot->getExpressionResolutionId());
     showSelectorValue (phraseStyleSelector, slot->getExpressionPhrasePlayStyle());
     showSelectorValue (phraseModeSelector, slot->getExpressionPhrasePlayMode());
-    showSelectorValue (phraseScaleSelector, phraseScaleIndexOf (slot->getExpressionScaleId()));
+    showSelectorValue (phraseScaleSelector, phraseScale);
     showSelectorValue (retriggerSelector, slot->getGroupPlaybackBehaviour());
     showSelectorValue (arpTimingSelector, slot->getArpTiming() + 100);
     showSelectorValue (arpPatternSelector, slot->getArpPatternId() + 9);
@@ -273,10 +286,6 @@ void StyleTuner::refresh()
     showSelectorValue (strumProfileSelector, slot->getStrummingProfileId());
     showSelectorValue (strumDirectionSelector, slot->getStrummingDirectionId() + 100);
 
-    const auto filled = slot->getChord() != nullptr;
-    isCustomGroup = slot->getGroupId() != 1;
-    const auto leader = manager.getProgressionModel().getFirstSlotOfGroup (slot->getGroupId());
-    const auto e = filled && isCustomGroup && leader == slot;
     const auto show = [] (HarvexSelector2& s, bool visible, bool enabled)
     {
         s.setVisible (visible);
@@ -432,7 +441,12 @@ void StyleTuner::applyExpression (int kind)
     const auto resolution = resolutionSelector.getSelectedId();
     const auto style = phraseStyleSelector.getSelectedId();
     const auto mode = phraseModeSelector.getSelectedId();
-    const auto scale = scaleIdFromIndex (phraseScaleSelector.getSelectedId());
+    // Until its menu is built the selector has shown nothing: the slot's own scale is the one in force.
+    const auto slot = getSlot();
+    const auto scaleIndex = phraseScaleMenuBuilt || slot == nullptr
+                                ? phraseScaleSelector.getSelectedId()
+                                : juce::jmax (0, phraseScaleIndexOf (slot->getExpressionScaleId()));
+    const auto scale = scaleIdFromIndex (scaleIndex);
 
     if (toSelection)
         model.setExpressionOnSlots (getSelectedSlots(), kind, uuid, resolution, style, mode, scale);

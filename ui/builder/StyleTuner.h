@@ -44,10 +44,15 @@ public:
 
     bool stepMirrored = false, isCustomGroup = false;
 
+    /** The phrase scale menu is built when first needed. */
+    bool hasPhraseScaleMenu() const noexcept { return phraseScaleMenuBuilt; }
+
     /** The row each selector takes. */
     std::vector<std::pair<HarvexSelector2*, int>> rows();
 
 private:
+    bool phraseScaleMenuBuilt = false;
+
     /** Edits this slot alone (single), or every selected slot. */
     bool editsSelection() const;
     void mirrorArticulation (bool next);

@@ -3,6 +3,7 @@
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 namespace harvex
 {
@@ -21,8 +22,7 @@ void CloseButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButto
 
     juce::Path chip;
     chip.addRoundedRectangle (8.0f, 8.0f, w - 16.0f, h - 16.0f, 10.0f);
-    lightShadow.drawForPath (g, chip);
-    darkShadow.drawForPath (g, chip);
+    ShadowCache::draw (g, chip, {lightShadow, darkShadow});
 
     const juce::Rectangle<float> face (9.0f, 9.0f, w - 18.0f, h - 18.0f);
     g.setColour (findColour (400).withAlpha ((juce::uint8) 0x0d));

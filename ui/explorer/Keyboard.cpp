@@ -5,6 +5,7 @@
 #include "theory/Scale.h"
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
+#include "ui/shell/kit/ShadowCache.h"
 #include "ui/shell/kit/Visibility.h"
 
 namespace harvex
@@ -419,6 +420,8 @@ CarbonKeyboard::CarbonKeyboard (MidiKeyboardState& state, HarvexManager& m)
     , manager (m)
 {
     addAndMakeVisible (keyboard);
+    // The frame and the keys change only where a key does: a repaint of the panel copies them.
+    setBufferedToImage (true);
     scaleWatch = manager.getState().onChange (manager.getState().displayState.selectedScale, [this] { updateScale(); });
 }
 
@@ -440,11 +443,12 @@ void CarbonKeyboard::paint (juce::Graphics& g)
     const auto w = (float) getWidth(), h = (float) getHeight();
     juce::Path frame;
     frame.addRoundedRectangle (1.0f, 0.0f, w - 2.0f, h, 8.0f);
-    juce::DropShadow (juce::Colours::white.overlaidWith (findColour (100).withAlpha ((juce::uint8) 0x12))
-                          .withAlpha ((juce::uint8) 0x0A),
-                      1, {-1, -1})
-        .drawForPath (g, frame);
-    juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x1A), 1, {1, 1}).drawForPath (g, frame);
+    ShadowCache::draw (
+        g, frame,
+        {juce::DropShadow (juce::Colours::white.overlaidWith (findColour (100).withAlpha ((juce::uint8) 0x12))
+                               .withAlpha ((juce::uint8) 0x0A),
+                           1, {-1, -1}),
+         juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x1A), 1, {1, 1})});
 
     juce::Path clip;
     clip.addRoundedRectangle (1.0f, 0.0f, w - 2.0f, h, 4.0f);

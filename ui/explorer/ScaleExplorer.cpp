@@ -502,7 +502,7 @@ void ScaleExplorer::paint (juce::Graphics& g)
     const auto w = getWidth(), h = getHeight();
     const auto& background = hub.themeImage;
     if (background.isValid())
-        g.drawImage (background, 0, 0, w, h, 0, 500, 2000, h);
+        themeCopy.draw (g, background, {0, 0, w, h}, {0, 500, 2000, h});
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x0d), 0.0f, 0.0f,
                                              juce::Colours::white.withAlpha ((juce::uint8) 0), 0.0f, (float) h * 0.5f,

@@ -7,6 +7,7 @@
 #include "ui/explorer/ScaleExplorerPanels.h"
 #include "ui/shell/kit/BindIndicator.h"
 #include "ui/shell/kit/HarvexSelector.h"
+#include "ui/shell/kit/PictureCopy.h"
 
 namespace harvex
 {
@@ -83,6 +84,8 @@ private:
     void openModulation();
 
     std::vector<SubscriptionHandle> watches;
+
+    PictureCopy themeCopy;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScaleExplorer)
 };

@@ -1,4 +1,5 @@
 #include "ui/menus/LivePanelFrame.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 namespace harvex
 {
@@ -11,11 +12,12 @@ void paintLivePanelFrame (juce::Graphics& g, juce::Component& panel, juce::uint8
 
     juce::Path path;
     path.addRoundedRectangle (outline, 6.0f);
-    juce::DropShadow (juce::Colours::white.overlaidWith (panel.findColour (100).withAlpha (lightShadowAccentAlpha))
-                          .withAlpha ((juce::uint8) 0x1A),
-                      1, {-1, -1})
-        .drawForPath (g, path);
-    juce::DropShadow (juce::Colours::black.withAlpha (darkShadowAlpha), 1, {1, 1}).drawForPath (g, path);
+    ShadowCache::draw (
+        g, path,
+        {juce::DropShadow (juce::Colours::white.overlaidWith (panel.findColour (100).withAlpha (lightShadowAccentAlpha))
+                               .withAlpha ((juce::uint8) 0x1A),
+                           1, {-1, -1}),
+         juce::DropShadow (juce::Colours::black.withAlpha (darkShadowAlpha), 1, {1, 1})});
 
     g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 13));
     g.drawRoundedRectangle (outline, 5.0f, 0.5f);

@@ -293,6 +293,9 @@ void DesktopEditor::watchRendering()
 void DesktopEditor::initialise()
 {
     setRepaintsOnMouseActivity (false);
+    // Opaque, so that the host's window does not paint under it (the main view is scaled, and JUCE
+    // looks for opaque parts only in views that are not).
+    setOpaque (true);
 
     auto& display = manager->getState().displayState;
     look.get().initialiseColours();
@@ -319,6 +322,20 @@ void DesktopEditor::initialise()
 
     resized();
     repaint();
+}
+
+void DesktopEditor::paint (juce::Graphics& g)
+{
+    // The main view's background covers the editor: only what it leaves is filled here.
+    if (mainView != nullptr && mainView->isVisible())
+    {
+        const auto covered = mainView->getBounds().toFloat().transformedBy (mainView->getTransform());
+        g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
+            (int) std::ceil (covered.getX()), (int) std::ceil (covered.getY()), (int) std::floor (covered.getRight()),
+            (int) std::floor (covered.getBottom())));
+    }
+
+    g.fillAll (juce::Colours::black);
 }
 
 void DesktopEditor::resized()

@@ -122,7 +122,7 @@ public:
 
     void rebuildUI();
 
-    void paint (juce::Graphics&) override {}
+    void paint (juce::Graphics&) override;
     void resized() override;
     void modifierKeysChanged (const juce::ModifierKeys&) override {}
 

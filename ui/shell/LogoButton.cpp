@@ -7,6 +7,7 @@
 #include "ui/shell/kit/HarvexPopup.h"
 #include "ui/shell/kit/MenuActions.h"
 #include "ui/shell/kit/Palette.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -113,8 +114,8 @@ void LogoButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButton
     // Hovering lifts the shadow; pressing brings it back.
     if (! isMouseOver || isButtonDown)
     {
-        badgeShadow.drawForPath (g, badgePath);
-        wordmarkShadow.drawForPath (g, wordmarkPath);
+        ShadowCache::draw (g, badgePath, badgeShadow);
+        ShadowCache::draw (g, wordmarkPath, wordmarkShadow);
     }
 
     g.setColour (findColour (palette::accent));

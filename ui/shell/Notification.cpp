@@ -30,6 +30,8 @@ Notification::Notification (HarvexManager* managerToUse, juce::String textToShow
 
     shadow.setShadowProperties (juce::DropShadow (juce::Colours::black.withAlpha ((juce::uint8) 0x8c), 4, {}));
     setComponentEffect (&shadow);
+    // The shadow is blurred once, not on every repaint around the toast.
+    setBufferedToImage (true);
 }
 
 Notification::~Notification()

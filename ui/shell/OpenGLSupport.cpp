@@ -119,6 +119,30 @@ OpenGLReport probeOpenGL (const char* displayName)
     return report;
 }
 
+std::optional<OpenGLReport> askServerAboutOpenGL (const char* displayName)
+{
+    auto* display = XOpenDisplay (displayName);
+
+    if (display == nullptr)
+        return unavailable ("no X display");
+
+    const auto has = [display] (const char* name)
+    {
+        int opcode = 0, event = 0, error = 0;
+        return XQueryExtension (display, name, &opcode, &event, &error) != False;
+    };
+    std::optional<OpenGLReport> answer;
+
+    if (! has ("GLX"))
+        answer = unavailable ("the display has no GLX");
+    else if (! has ("DRI3") && ! has ("DRI2") && ! has ("NV-GLX"))
+        answer = unavailable ("the display offers no direct rendering, so OpenGL would draw on the processor");
+
+    // No GL driver has been loaded on this connection, so closing it unloads nothing.
+    XCloseDisplay (display);
+    return answer;
+}
+
 bool isSoftwareGLRenderer (const juce::String& renderer)
 {
     for (auto* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
@@ -199,7 +223,11 @@ std::optional<OpenGLReport> OpenGLProbe::poll()
             thread = std::thread (
                 [state = shared, displayName]
                 {
-                    auto report = probeOpenGL (displayName.empty() ? nullptr : displayName.c_str());
+                    // Loading Mesa's driver to learn that it draws on the processor would cost
+                    // the process some 50 MB; the server tells that alone (unless tests want it).
+                    const auto* n = displayName.empty() ? nullptr : displayName.c_str();
+                    auto answer = isSoftwareOpenGLAccepted() ? std::nullopt : askServerAboutOpenGL (n);
+                    auto report = answer.has_value() ? *answer : probeOpenGL (n);
                     const std::lock_guard lock (state->mutex);
                     state->report = std::move (report);
                     state->done.notify_all();

@@ -25,6 +25,11 @@ struct OpenGLReport
     of its own, so that no editor's window is ever touched. Blocks; safe on any thread. */
 OpenGLReport probeOpenGL (const char* displayName);
 
+/** The answer the X server alone gives, without loading any GL driver into the process: no display,
+    no GLX, or no direct rendering (no DRI3, DRI2 or NVIDIA's GLX), where Mesa could only draw on the
+    processor. Nothing when a driver must be asked (probeOpenGL). */
+std::optional<OpenGLReport> askServerAboutOpenGL (const char* displayName);
+
 /** True for renderers that draw on the processor (Mesa's llvmpipe, softpipe, swrast, ...). */
 bool isSoftwareGLRenderer (const juce::String& renderer);
 

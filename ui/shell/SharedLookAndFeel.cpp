@@ -1,5 +1,7 @@
 #include "ui/shell/SharedLookAndFeel.h"
 
+#include "ui/shell/kit/ShadowCache.h"
+
 namespace harvex
 {
 
@@ -44,6 +46,8 @@ SharedLookAndFeel::~SharedLookAndFeel()
         tellEveryComponent();
         delete sharedLook;
         sharedLook = nullptr;
+        // No editor is left to draw the shadows: their pictures go back to the host.
+        ShadowCache::clear();
     }
 }
 

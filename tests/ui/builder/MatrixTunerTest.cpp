@@ -1,5 +1,9 @@
 #include "BuilderFixtures.h"
 #include "support/ui/RecordingContext.h"
+#include "theory/MusicDatabase.h"
+#include "theory/Note.h"
+#include "theory/ScaleType.h"
+#include "ui/menus/ExpressionModes.h"
 #include "ui/shell/kit/HarvexPopup.h"
 
 namespace harvex::test
@@ -38,6 +42,54 @@ namespace
 
         ProgressionModel::SlotPtr slotOf (int s) { return model().getSlot (s, 0); }
     };
+
+    // The tuners (hundreds of selectors) are built once the matrix first shows, from the model as it
+    // is then; the phrase scales (twelve roots by every scale type) only for a tuner that shows or
+    // holds one.
+    TEST_F (MatrixTunerTest, TunersAreBuiltWhenTheMatrixFirstShowsFromTheModelAsItIsThen)
+    {
+        fill (3);
+        const auto& notes = allNotes();
+        const auto& types = MusicDatabase::get().scaleTypes;
+        size_t n = 0, t = 0;
+        while (n < notes.size() && (notes[n] == nullptr || notes[n]->getSharpSpelledName() != "D"))
+            ++n;
+        while (t < types.size() && types[t] == nullptr)
+            ++t;
+        ASSERT_LT (n, notes.size());
+        ASSERT_LT (t, types.size());
+        model().setSlotGroupId (0, 0, 2);
+        model().setSlotExpression (0, 0, getFirstExpressionSetOfCategory (11), 100, 1, 2,
+                                   ScaleId{notes[n]->uuid, types[t]->uuid});
+        settle();
+        EXPECT_FALSE (tuner().hasLists());
+
+        builder->matrixPanel.openPanel();
+        ASSERT_TRUE (tuner().hasLists());
+        auto& leader = style (0, 0);
+        EXPECT_TRUE (leader.hasPhraseScaleMenu());
+        EXPECT_TRUE (leader.phraseScaleSelector.isVisible());
+        EXPECT_EQ (leader.phraseScaleSelector.getSelectedId(), (int) (n * types.size() + t + 1));
+        EXPECT_EQ (leader.phraseScaleSelector.display.comboBox.getText(), "D " + types[t]->name);
+        EXPECT_FALSE (style (0, 1).hasPhraseScaleMenu());
+        EXPECT_FALSE (style (1, 0).hasPhraseScaleMenu());
+
+        // A slot switched to phrases later gets its menu when it shows it, and keeps the scale it held.
+        model().setSlotGroupId (2, 0, 3);
+        model().setSlotExpression (2, 0, getFirstExpressionSetOfCategory (11), 100, 1, 2,
+                                   ScaleId{notes[n]->uuid, types[t]->uuid});
+        model().setSlotStrum (2, 0, 1, 101);
+        settle();
+        ASSERT_EQ (slotOf (2)->getPlaybackPerformanceMode(), 3);
+        const auto held = slotOf (2)->getExpressionScaleId().toString();
+        EXPECT_FALSE (style (0, 2).hasPhraseScaleMenu());
+        style (0, 2).articulationSelector.setSelectedId (11, juce::sendNotificationSync);
+        settle();
+        EXPECT_EQ (slotOf (2)->getPlaybackPerformanceMode(), 1);
+        EXPECT_EQ (slotOf (2)->getExpressionScaleId().toString(), held);
+        EXPECT_TRUE (style (0, 2).hasPhraseScaleMenu());
+        EXPECT_GT (style (0, 2).phraseScaleSelector.display.comboBox.getNumItems(), 12 * 10);
+    }
 
     TEST_F (MatrixTunerTest, ColumnsShadeRunsOfOneGroupAndMarkEveryFourthColumn)
     {

@@ -10,6 +10,7 @@
 #include "ui/shell/Guide.h"
 #include "ui/shell/Header.h"
 #include "ui/shell/MidiDragOut.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -125,6 +126,31 @@ namespace
         EXPECT_EQ (state.displayState.uiHeight.get(), 700);
         EXPECT_EQ (e.getDropFileTypes(), juce::StringArray ({"mid", "wav", "aif", "aiff", "flac", "xml"}));
         EXPECT_TRUE (processor.hasEditor());
+    }
+
+    // The editor covers itself with its opaque main view, so that the host paints nothing under it,
+    // and fills only what a size off the aspect ratio leaves; the shadows it drew stay for the next
+    // editor and go with the last one.
+    TEST_F (EditorTest, IsOpaqueFillsWhatTheViewLeavesAndTheLastOneTakesTheShadowsAlong)
+    {
+        ShadowCache::clear();
+        auto& e = open();
+        EXPECT_TRUE (e.isOpaque());
+        e.setSize (1000, 760); // as a host that ignores the aspect ratio may
+        e.getMainView()->setBounds (0, 0, 1000, 700);
+        // Over a window's stale pixels.
+        juce::Image picture (juce::Image::RGB, 1000, 760, false, juce::SoftwareImageType());
+        {
+            juce::Graphics g (picture);
+            g.fillAll (juce::Colours::red);
+            e.paintEntireComponent (g, true);
+        }
+        EXPECT_EQ (picture.getPixelAt (500, 740), juce::Colours::black);
+        EXPECT_NE (picture.getPixelAt (500, 650), juce::Colours::black);
+        EXPECT_GT (ShadowCache::getNumMasks(), 0);
+
+        editor.reset();
+        EXPECT_EQ (ShadowCache::getNumMasks(), 0);
     }
 
     TEST_F (EditorTest, AProbeThatNeverAnswersLeavesEveryEditorInSoftware)

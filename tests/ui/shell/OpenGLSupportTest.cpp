@@ -1,6 +1,7 @@
 #include "ui/shell/OpenGLSupport.h"
 
 #include <gtest/gtest.h>
+#include <link.h>
 
 // Last: Xlib's macros clash with JUCE's names.
 #include <X11/Xlib.h>
@@ -78,6 +79,62 @@ namespace
         {
             EXPECT_EQ (here.problem, "the display has no GLX");
         }
+    }
+
+    /** A GL driver (Mesa's DRI or Gallium library) is loaded into the process. */
+    bool isGLDriverLoaded()
+    {
+        bool found = false;
+        dl_iterate_phdr (
+            [] (dl_phdr_info* info, size_t, void* data)
+            {
+                const juce::String name (info->dlpi_name != nullptr ? info->dlpi_name : "");
+                if (name.contains ("_dri.so") || name.contains ("libgallium"))
+                    *static_cast<bool*> (data) = true;
+                return 0;
+            },
+            &found);
+        return found;
+    }
+
+    // Where no GPU could draw (no GLX, or no direct rendering, as on a headless or remote server) the
+    // server's extensions settle the answer, and no GL driver comes into the process for it.
+    TEST (DisplayRendering, TheServerAloneAnswersWhereNoGPUCouldDraw)
+    {
+        // (Another test of the same run may have loaded one already.)
+        const auto loadedBefore = isGLDriverLoaded();
+        EXPECT_EQ (askServerAboutOpenGL (":4711").value_or (OpenGLReport{}).problem, "no X display");
+
+        for (const auto* variable : {"DISPLAY", "HARVEX_DISPLAY_WITHOUT_GLX"})
+        {
+            const auto* name = std::getenv (variable);
+            auto* display = name != nullptr ? XOpenDisplay (name) : nullptr;
+            if (display == nullptr)
+                continue;
+
+            const auto has = [display] (const char* extension)
+            {
+                int opcode = 0, event = 0, error = 0;
+                return XQueryExtension (display, extension, &opcode, &event, &error) != False;
+            };
+            const auto glx = has ("GLX"), direct = has ("DRI3") || has ("DRI2") || has ("NV-GLX");
+            XCloseDisplay (display);
+
+            const auto answer = askServerAboutOpenGL (name);
+            if (glx && direct)
+            {
+                EXPECT_FALSE (answer.has_value()) << name;
+                continue;
+            }
+            ASSERT_TRUE (answer.has_value()) << name;
+            EXPECT_FALSE (answer->available);
+            EXPECT_EQ (answer->problem,
+                       glx ? "the display offers no direct rendering, so OpenGL would draw on the processor"
+                           : "the display has no GLX")
+                << name;
+            EXPECT_EQ (chooseRendering (true, *answer, false).openGL, false);
+        }
+        EXPECT_EQ (isGLDriverLoaded(), loadedBefore);
     }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 #include <algorithm>
 
@@ -241,8 +242,8 @@ void BindIndicator::paintButton (juce::Graphics& g, bool isMouseOver, bool isBut
 
     const auto light = juce::Colours::white.overlaidWith (findColour (palette::accent).withAlpha ((juce::uint8) 0x12))
                            .withAlpha ((juce::uint8) 0x1f);
-    juce::DropShadow (light, 1, {-1, -1}).drawForPath (g, boxPath);
-    juce::DropShadow (juce::Colour (0x3d000000), 1, {1, 1}).drawForPath (g, boxPath);
+    ShadowCache::draw (
+        g, boxPath, {juce::DropShadow (light, 1, {-1, -1}), juce::DropShadow (juce::Colour (0x3d000000), 1, {1, 1})});
 
     const auto inner = juce::Rectangle<int> (W - w + 4, 4, juce::jmax (0, w - 8), juce::jmax (0, H - 8)).toFloat();
     g.setColour (findColour (400).withAlpha ((juce::uint8) 0x1a));

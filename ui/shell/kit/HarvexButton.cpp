@@ -3,6 +3,7 @@
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 namespace harvex
 {
@@ -143,10 +144,8 @@ void HarvexButton::paintBackground (juce::Graphics& g, bool isMouseOver, bool is
     }
 
     const auto accent = findColour (100);
-    const auto shadows = [&] (juce::Path path, juce::Colour light, juce::Colour dark)
-    {
-        juce::DropShadow (light, 1, {-1, -1}).drawForPath (g, path);
-        juce::DropShadow (dark, 1, {1, 1}).drawForPath (g, path);
+    const auto shadows = [&] (juce::Path path, juce::Colour light, juce::Colour dark) {
+        ShadowCache::draw (g, path, {juce::DropShadow (light, 1, {-1, -1}), juce::DropShadow (dark, 1, {1, 1})});
     };
     const auto lightShadow = [&] (int alpha)
     { return overlaid (juce::Colours::white, accent.withAlpha ((juce::uint8) 0x12)).withAlpha ((juce::uint8) alpha); };

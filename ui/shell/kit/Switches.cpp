@@ -3,6 +3,7 @@
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 namespace harvex
 {
@@ -49,8 +50,9 @@ void SettingsButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isBu
     const auto body = rounded ({3.0f, 3.0f, (float) juce::jmax (0, w - 6), (float) juce::jmax (0, h - 6)}, 10.0f);
     const auto light = at (overlaid (juce::Colours::white, at (findColour (palette::accent), 0x12)), 0x1c);
 
-    juce::DropShadow (light, 1, {-1, -1}).drawForPath (g, body);
-    juce::DropShadow (at (juce::Colours::black, 0x3d), 1, {1, 1}).drawForPath (g, body);
+    ShadowCache::draw (
+        g, body,
+        {juce::DropShadow (light, 1, {-1, -1}), juce::DropShadow (at (juce::Colours::black, 0x3d), 1, {1, 1})});
 
     const juce::Rectangle<float> inner (5.0f, 5.0f, (float) juce::jmax (0, w - 10), (float) juce::jmax (0, h - 10));
     g.setColour (at (findColour (400), 0x0d));

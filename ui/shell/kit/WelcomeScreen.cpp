@@ -4,6 +4,7 @@
 #include "ui/shell/kit/ColourIds.h"
 #include "ui/shell/kit/Fonts.h"
 #include "ui/shell/kit/Palette.h"
+#include "ui/shell/kit/ShadowCache.h"
 
 namespace harvex
 {
@@ -52,8 +53,7 @@ void WelcomeScreen::paint (juce::Graphics& g)
     const int m = juce::jmin (juce::jmax (0, W - 20), 50);
     watermark.applyTransform (watermark.getTransformToScaleToFit ({20.0f, 0.0f, (float) m, (float) H}, true,
                                                                   juce::Justification::centredLeft));
-    highlightShadow.drawForPath (g, watermark);
-    darkShadow.drawForPath (g, watermark);
+    ShadowCache::draw (g, watermark, {highlightShadow, darkShadow});
     g.setGradientFill (juce::ColourGradient (juce::Colour (0x33ffffff), 20.0f, 0.0f, juce::Colour (0x1affffff),
                                              (float) m + 20.0f, (float) H, false));
     g.fillPath (watermark);
