@@ -31,6 +31,15 @@ int channelDistance (juce::Colour a, juce::Colour b)
         std::abs ((int) a.getGreen() - (int) b.getGreen()), std::abs ((int) a.getBlue() - (int) b.getBlue()));
 }
 
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int worst = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            worst = juce::jmax (worst, channelDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
+    return worst;
+}
+
 GoldenComparison compareWithGolden (const juce::Image& picture, const juce::String& name, int channelTolerance,
                                     double maxDifferingFraction, const juce::String& artifactName)
 {

@@ -32,4 +32,7 @@ GoldenComparison compareWithGolden (const juce::Image& picture, const juce::Stri
 /** The largest difference of any channel between two colours. */
 int channelDistance (juce::Colour a, juce::Colour b);
 
+/** The largest channelDistance between two pictures' pixels at the same place (over a's size). */
+int largestDifference (const juce::Image& a, const juce::Image& b);
+
 } // namespace harvex::test

@@ -38,15 +38,6 @@ namespace
                                                  0.0f, 40.0f, false));
         g.fillRect (0, 2, 200, 78);
     }
-
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int worst = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                worst = juce::jmax (worst, channelDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
-        return worst;
-    }
 } // namespace
 
 // The kept copy looks as the picture drawn itself with the sheen over it, at the scales where it is

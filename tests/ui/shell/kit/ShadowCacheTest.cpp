@@ -52,15 +52,6 @@ namespace
         draw (g, darkOf (c));
         return image;
     }
-
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int worst = 0;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                worst = juce::jmax (worst, channelDistance (a.getPixelAt (x, y), b.getPixelAt (x, y)));
-        return worst;
-    }
 } // namespace
 
 // A cached shadow looks as JUCE draws it: at the scale of one, at two (the window of 2000 x 1400)
