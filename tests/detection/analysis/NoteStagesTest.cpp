@@ -283,3 +283,27 @@ TEST (ChordDecoderTest, AFadingFrameChangesNoChord)
     EXPECT_EQ (afterTheFade (ChordDecoder::Settings{}.fadingShare), 0 * ChordDecoder::numQualities);
     EXPECT_EQ (afterTheFade (0.0f), 6 * ChordDecoder::numQualities); // what the rule keeps from happening
 }
+
+// High above the chord a note counts less: there a triad's own partials (the third's third partial
+// is the major seventh) and a melody sound, while a seventh played among the chord's notes counts.
+TEST (ChordDecoderTest, ANoteFarAboveTheChordCountsLessThanOneAmongItsNotes)
+{
+    const auto named = [] (int seventh, float trebleFade)
+    {
+        ChordDecoder::Settings settings;
+        settings.trebleFade = trebleFade;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        for (auto p : {48, 60, 64, 67, seventh}) // C major with a B
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        ChordDecoder::Decision d;
+        for (int i = 0; i < 5; ++i)
+            d = decoder.process (notes);
+        return juce::String (ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name);
+    };
+
+    const auto fade = ChordDecoder::Settings{}.trebleFade;
+    EXPECT_EQ (named (71, fade), "maj7");    // B4
+    EXPECT_EQ (named (83, fade), "maj");     // B5
+    EXPECT_EQ (named (83, 1000.0f), "maj7"); // what the fade keeps from happening
+}
