@@ -68,9 +68,12 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
     loudest = std::max (loudest * 0.995f, total);
     const auto& table = qualities();
 
+    // Compressed, so that a chord's weakest tone (a quiet third under a loud root and fifth)
+    // still counts against the strongest.
     float norm = 0.0f, bassTop = 0.0f;
     for (int p = 0; p < 12; ++p)
     {
+        treble[(size_t) p] = std::pow (treble[(size_t) p], settings.trebleCompression);
         norm += treble[(size_t) p] * treble[(size_t) p];
         bassTop = std::max (bassTop, bass[(size_t) p]);
     }

@@ -254,7 +254,9 @@ TEST (ChordDecoderTest, ANewChordRisingUnderTheLastOnesRingIsNamedSooner)
     };
 
     const auto withRise = framesToName (ChordDecoder::Settings{}.riseWeight), without = framesToName (0.0f);
-    EXPECT_LE (withRise, 3);
+    // Full height comes at the fifth frame; the compressed treble, which lets a quiet tone count,
+    // also lets the fading chord hold on until about then.
+    EXPECT_LE (withRise, 5);
     EXPECT_LT (withRise, without);
 }
 
@@ -306,4 +308,27 @@ TEST (ChordDecoderTest, ANoteFarAboveTheChordCountsLessThanOneAmongItsNotes)
     EXPECT_EQ (named (71, fade), "maj7");    // B4
     EXPECT_EQ (named (83, fade), "maj");     // B5
     EXPECT_EQ (named (83, 1000.0f), "maj7"); // what the fade keeps from happening
+}
+
+// The treble is compressed before it is scored, so a seventh played at about half the height of the
+// triad's tones still makes the chord a seventh chord.
+TEST (ChordDecoderTest, AQuietSeventhStillCounts)
+{
+    const auto named = [] (float compression)
+    {
+        ChordDecoder::Settings settings;
+        settings.trebleCompression = compression;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        for (auto p : {48, 60, 64, 67}) // C major
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        notes[(size_t) (59 - NoteSalience::lowestNote)] = 0.55f; // B3
+        ChordDecoder::Decision d;
+        for (int i = 0; i < 5; ++i)
+            d = decoder.process (notes);
+        return juce::String (ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name);
+    };
+
+    EXPECT_EQ (named (ChordDecoder::Settings{}.trebleCompression), "maj7");
+    EXPECT_EQ (named (1.0f), "maj"); // uncompressed, the seventh is lost under the triad
 }
