@@ -54,8 +54,12 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
         if (x <= 0.0f)
             continue;
         total += x;
-        // Treble from E2, full from E3; bass full up to C3, none from C4.
-        const auto trebleWeight = juce::jlimit (0.0f, 1.0f, (float) (midi - 40) / 12.0f);
+        // Treble from E2, full from E3 to the top note, fading out over the span above it: up
+        // there a chord's tones sound mostly as their partials (the third's third partial is
+        // the seventh) and as melody. Bass full up to C3, none from C4.
+        const auto trebleWeight =
+            juce::jlimit (0.0f, 1.0f, (float) (midi - 40) / 12.0f) *
+            juce::jlimit (0.0f, 1.0f, (settings.trebleTop + settings.trebleFade - (float) midi) / settings.trebleFade);
         const auto bassWeight = juce::jlimit (0.0f, 1.0f, (float) (60 - midi) / 12.0f);
         treble[(size_t) (midi % 12)] += trebleWeight * x;
         bass[(size_t) (midi % 12)] += bassWeight * x;
@@ -64,9 +68,12 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
     loudest = std::max (loudest * 0.995f, total);
     const auto& table = qualities();
 
+    // Compressed, so that a chord's weakest tone (a quiet third under a loud root and fifth)
+    // still counts against the strongest.
     float norm = 0.0f, bassTop = 0.0f;
     for (int p = 0; p < 12; ++p)
     {
+        treble[(size_t) p] = std::pow (treble[(size_t) p], settings.trebleCompression);
         norm += treble[(size_t) p] * treble[(size_t) p];
         bassTop = std::max (bassTop, bass[(size_t) p]);
     }

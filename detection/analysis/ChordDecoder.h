@@ -16,13 +16,14 @@ namespace harvex
     otherwise leave the old chord named well into the new one. A frame that has lost half its
     level is a sound ending, which changes no chord.
 
-    The saliences fold into a treble chroma (notes from about E2 up) and a bass chroma (notes below
-    about C4, the lowest weighing most). Each chord of the vocabulary, on each root, scores the
-    cosine of the treble chroma with its tones, plus how strongly its bass sounds in the bass
-    chroma: the root, or another of its tones at a small cost (an inversion), less its type's bias.
-    "No chord" scores a constant. A Viterbi search over these scores, with a cost for every change
-    of chord, decides each frame a fixed number of frames after it arrives (none by default: the
-    best path's newest chord, which the change cost keeps from following a single stray frame).
+    The saliences fold into a treble chroma (notes from about E2 up, fading out above F#4) and a
+    bass chroma (notes below about C4, the lowest weighing most). Each chord of the vocabulary, on
+    each root, scores the cosine of the compressed treble chroma with its tones, plus how strongly
+    its bass sounds in the bass chroma: the root, or another of its tones at a small cost (an
+    inversion), less its type's bias. "No chord" scores a constant. A Viterbi search over these
+    scores, with a cost for every change of chord, decides each frame a fixed number of frames
+    after it arrives (none by default: the best path's newest chord, which the change cost keeps
+    from following a single stray frame).
 
     One ChordDecoder is used by one thread at a time; process allocates nothing.
 */
@@ -50,6 +51,12 @@ public:
         float inversionCost = 0.08f;
         float noChordScore = 0.55f;
         float changeCost = 0.2f;
+        /** The treble chroma takes notes fully up to this one (F#4) and less and less over the
+            fade above it, none from two octaves higher. */
+        float trebleTop = 66.0f;
+        float trebleFade = 24.0f;
+        /** The power each treble pitch class is raised to before it is scored. */
+        float trebleCompression = 0.7f;
         /** Frames a decision waits for the ones after it, 0 .. maxLag. Each costs 46 ms of delay,
             and the change cost alone already keeps single stray frames from changing the chord. */
         int lag = 0;

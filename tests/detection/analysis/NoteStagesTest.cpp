@@ -254,7 +254,9 @@ TEST (ChordDecoderTest, ANewChordRisingUnderTheLastOnesRingIsNamedSooner)
     };
 
     const auto withRise = framesToName (ChordDecoder::Settings{}.riseWeight), without = framesToName (0.0f);
-    EXPECT_LE (withRise, 3);
+    // Full height comes at the fifth frame; the compressed treble, which lets a quiet tone count,
+    // also lets the fading chord hold on until about then.
+    EXPECT_LE (withRise, 5);
     EXPECT_LT (withRise, without);
 }
 
@@ -282,4 +284,51 @@ TEST (ChordDecoderTest, AFadingFrameChangesNoChord)
 
     EXPECT_EQ (afterTheFade (ChordDecoder::Settings{}.fadingShare), 0 * ChordDecoder::numQualities);
     EXPECT_EQ (afterTheFade (0.0f), 6 * ChordDecoder::numQualities); // what the rule keeps from happening
+}
+
+// High above the chord a note counts less: there a triad's own partials (the third's third partial
+// is the major seventh) and a melody sound, while a seventh played among the chord's notes counts.
+TEST (ChordDecoderTest, ANoteFarAboveTheChordCountsLessThanOneAmongItsNotes)
+{
+    const auto named = [] (int seventh, float trebleFade)
+    {
+        ChordDecoder::Settings settings;
+        settings.trebleFade = trebleFade;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        for (auto p : {48, 60, 64, 67, seventh}) // C major with a B
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        ChordDecoder::Decision d;
+        for (int i = 0; i < 5; ++i)
+            d = decoder.process (notes);
+        return juce::String (ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name);
+    };
+
+    const auto fade = ChordDecoder::Settings{}.trebleFade;
+    EXPECT_EQ (named (71, fade), "maj7");    // B4
+    EXPECT_EQ (named (83, fade), "maj");     // B5
+    EXPECT_EQ (named (83, 1000.0f), "maj7"); // what the fade keeps from happening
+}
+
+// The treble is compressed before it is scored, so a seventh played at about half the height of the
+// triad's tones still makes the chord a seventh chord.
+TEST (ChordDecoderTest, AQuietSeventhStillCounts)
+{
+    const auto named = [] (float compression)
+    {
+        ChordDecoder::Settings settings;
+        settings.trebleCompression = compression;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        for (auto p : {48, 60, 64, 67}) // C major
+            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        notes[(size_t) (59 - NoteSalience::lowestNote)] = 0.55f; // B3
+        ChordDecoder::Decision d;
+        for (int i = 0; i < 5; ++i)
+            d = decoder.process (notes);
+        return juce::String (ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name);
+    };
+
+    EXPECT_EQ (named (ChordDecoder::Settings{}.trebleCompression), "maj7");
+    EXPECT_EQ (named (1.0f), "maj"); // uncompressed, the seventh is lost under the triad
 }
