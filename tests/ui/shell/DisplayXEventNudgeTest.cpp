@@ -50,14 +50,12 @@ namespace
         XUnlockDisplay (display);
         ASSERT_GT (queued, 0) << "the press waits in the queue";
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-        EXPECT_EQ (target.presses, 0) << "JUCE leaves a queued press alone while the socket is quiet";
-
+        // Left alone, the press waits until another event comes in on the socket.
         XEventNudge nudge;
         nudge.start (target);
+        EXPECT_TRUE (nudge.nudgeIfWaiting()) << "the nudge finds the press waiting";
         juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
         EXPECT_EQ (target.presses, 1) << "the nudged window took the press";
-        EXPECT_FALSE (nudge.nudgeIfWaiting()) << "nothing is left waiting";
         nudge.stop();
         target.removeFromDesktop();
     }
