@@ -592,11 +592,21 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
 
     // The side menu's arpeggio: the cog, PLAYBACK, the ARPEGGIO switch. A held key now plays its
     // chord's notes one after another.
+    const juce::Rectangle<int> underTheMenu (720, 215, 230, 56);
+    const auto withoutMenu = hands.pixels (underTheMenu);
     hands.click (cog.x, cog.y);
     host.runUntil ([&] { return savedProperty (*plugin, "DisplayState", "isSideMenuOpen") == "1"; }, 100);
-    host.run (40); // the panel's slide
-    const juce::Rectangle<int> underTheMenu (720, 215, 230, 56);
-    const auto withMenu = hands.pixels (underTheMenu);
+    // The panel's slide, until the menu covers the row and stands still.
+    auto withMenu = hands.pixels (underTheMenu);
+    host.runUntil (
+        [&]
+        {
+            auto now = hands.pixels (underTheMenu);
+            std::swap (now, withMenu);
+            return now == withMenu && withMenu != withoutMenu;
+        },
+        100, 20);
+    EXPECT_NE (withMenu, withoutMenu) << "the side menu shows";
     hands.click (playbackSection.x, playbackSection.y);
     hands.click (arpeggioToggle.x, arpeggioToggle.y);
     host.runUntil ([&] { return savedProperty (*plugin, "ArpState", "isArpOn") == "1"; }, 100);
@@ -619,13 +629,15 @@ TEST (PluginHostEditor, TheInstrumentFromBrowsingAChordSetToARestoredSession)
     }
     hands.click (sideMenuClose.x, sideMenuClose.y);
     host.runUntil ([&] { return savedProperty (*plugin, "DisplayState", "isSideMenuOpen") != "1"; }, 100);
+    // Until the screen has left the menu's picture and stands still: a slow render thread may not
+    // have drawn a frame of the slide between two looks.
     auto underTheMenuNow = hands.pixels (underTheMenu);
     host.runUntil (
         [&]
         {
             auto now = hands.pixels (underTheMenu);
             std::swap (now, underTheMenuNow);
-            return now == underTheMenuNow;
+            return now == underTheMenuNow && underTheMenuNow != withMenu;
         },
         100, 100);
     EXPECT_NE (underTheMenuNow, withMenu) << "the side menu has slid away";

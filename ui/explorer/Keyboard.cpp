@@ -255,10 +255,14 @@ void Keyboard::drawLockMark (int note, juce::Graphics& g, juce::Rectangle<float>
     }
 }
 
-void Keyboard::noteDrawnFrom (int note, juce::uint32 word)
+void Keyboard::noteDrawnFrom (int note, juce::uint32 word, bool isDown)
 {
-    if (manager != nullptr && juce::isPositiveAndBelow (note, 128) &&
-        word != manager->getKeyState().getPaintedWord (note))
+    if (! juce::isPositiveAndBelow (note, 128))
+        return;
+    // The key's sounding state counts as its word does: a key drawn down that the timer last saw
+    // up (or the other way) would otherwise keep that look once the note has gone back.
+    if (isDown != keysCurrentlyDrawnDown[(size_t) note] ||
+        (manager != nullptr && word != manager->getKeyState().getPaintedWord (note)))
         drawnAhead[(size_t) note] = true;
 }
 
@@ -266,7 +270,7 @@ void Keyboard::drawWhiteNote (int note, juce::Graphics& g, juce::Rectangle<float
                               juce::Colour, juce::Colour textColour)
 {
     const auto k = lookOf (note, isDown, isOver);
-    noteDrawnFrom (note, k.word);
+    noteDrawnFrom (note, k.word, isDown);
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
 
     juce::Path shape;
@@ -341,7 +345,7 @@ void Keyboard::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float
                               juce::Colour)
 {
     const auto k = lookOf (note, isDown, isOver);
-    noteDrawnFrom (note, k.word);
+    noteDrawnFrom (note, k.word, isDown);
     const auto x = area.getX(), y = area.getY(), w = area.getWidth(), h = area.getHeight();
 
     juce::Path rim;

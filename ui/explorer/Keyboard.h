@@ -59,9 +59,10 @@ private:
     juce::Colour colour (int id) const;
     std::map<int, juce::Colour> colours;
 
-    /** Marks a key painted from a word other than the one its timer last took: the word changed
-        between the timer's look and the paint, and may change back before the next look. */
-    void noteDrawnFrom (int note, juce::uint32 word);
+    /** Marks a key painted from a word or a sounding state other than the ones its timer last
+        took: they changed between the timer's look and the paint, and may change back before the
+        next look. */
+    void noteDrawnFrom (int note, juce::uint32 word, bool isDown);
     std::array<bool, 128> drawnAhead{};
 };
 

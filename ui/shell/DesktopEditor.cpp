@@ -221,6 +221,7 @@ DesktopEditor::DesktopEditor (HarvexAudioProcessor& processorToUse)
 DesktopEditor::~DesktopEditor()
 {
     renderingWatch.stopTimer();
+    eventNudge.stop();
     // While the editor still has its window, so that the context's native part leaves the window's
     // repaint listeners as it goes.
     openGLContext.detach();
@@ -240,6 +241,7 @@ void DesktopEditor::applyRendering (const RenderingChoice& choice)
     openGLContext.setRenderer (this);
     openGLContext.setMultisamplingEnabled (true);
     openGLContext.attachTo (*this);
+    eventNudge.start (*this);
     // Until the context comes up; a hidden editor's waits at a slower pace.
     renderingWatch.waitedMs = 0;
     renderingWatch.startTimer (contextWatchIntervalMs);
@@ -284,6 +286,7 @@ void DesktopEditor::watchRendering()
         renderingWatch.stopTimer();
         openGLContext.detach();
         openGLContext.setRenderer (nullptr);
+        eventNudge.stop();
         probe.markFailed ("the editor's context did not come up in time");
         applyRendering (chooseRendering (true, *probe.poll(), false));
         repaint();
@@ -485,7 +488,8 @@ bool DesktopEditor::confirm (const juce::String& message, std::function<void()> 
     if (mainView == nullptr)
         return false;
 
-    mainView->showPopup (std::make_unique<ConfirmPopup> (message, std::move (onYes), std::function<void()>()), PopupPlacement::wholeView);
+    mainView->showPopup (std::make_unique<ConfirmPopup> (message, std::move (onYes), std::function<void()>()),
+                         PopupPlacement::wholeView);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/shell/DesktopUI.h"
 #include "ui/shell/OpenGLSupport.h"
 #include "ui/shell/SharedLookAndFeel.h"
+#include "ui/shell/XEventNudge.h"
 #include "ui/shell/kit/ComponentSubscriptions.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -191,6 +192,8 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
     juce::OpenGLContext openGLContext;
     RenderingWatch renderingWatch{*this};
+    // The render thread reads the window's events into Xlib's queue, where JUCE would leave them.
+    XEventNudge eventNudge;
     std::unique_ptr<DropConfirmation> dropConfirmation;
     juce::String renderingReason;
     std::atomic<bool> contextCameUp{false};
