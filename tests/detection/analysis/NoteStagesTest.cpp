@@ -56,6 +56,23 @@ std::vector<int> strongestClasses (const NoteSalience::Notes& notes, size_t coun
     std::sort (classes.begin(), classes.end());
     return classes;
 }
+
+/** Sets each of the pitches to the same height. */
+void setHeights (NoteSalience::Notes& notes, std::initializer_list<int> pitches, float height)
+{
+    for (auto p : pitches)
+        notes[(size_t) (p - NoteSalience::lowestNote)] = height;
+}
+
+/** The quality a decoder with these settings names after hearing the notes for a few frames. */
+juce::String qualityNamed (const ChordDecoder::Settings& settings, const NoteSalience::Notes& notes)
+{
+    ChordDecoder decoder (settings);
+    ChordDecoder::Decision d;
+    for (int i = 0; i < 5; ++i)
+        d = decoder.process (notes);
+    return ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name;
+}
 } // namespace
 
 // Harmonics are explained by their note, and the notes of a chord, pure sines too, stay its pitch
@@ -270,15 +287,12 @@ TEST (ChordDecoderTest, AFadingFrameChangesNoChord)
         settings.fadingShare = fadingShare;
         ChordDecoder decoder (settings);
         NoteSalience::Notes notes{};
-        for (auto p : {48, 60, 64, 67}) // C major
-            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
+        setHeights (notes, {48, 60, 64, 67}, 1.0f); // C major
         for (int i = 0; i < 10; ++i)
             decoder.process (notes);
 
-        for (auto p : {48, 60, 64, 67})
-            notes[(size_t) (p - NoteSalience::lowestNote)] = 0.1f;
-        for (auto p : {54, 66, 70, 73}) // as much as F# major
-            notes[(size_t) (p - NoteSalience::lowestNote)] = 0.3f;
+        setHeights (notes, {48, 60, 64, 67}, 0.1f);
+        setHeights (notes, {54, 66, 70, 73}, 0.3f); // as much as F# major
         return decoder.process (notes).state;
     };
 
@@ -294,14 +308,9 @@ TEST (ChordDecoderTest, ANoteFarAboveTheChordCountsLessThanOneAmongItsNotes)
     {
         ChordDecoder::Settings settings;
         settings.trebleFade = trebleFade;
-        ChordDecoder decoder (settings);
         NoteSalience::Notes notes{};
-        for (auto p : {48, 60, 64, 67, seventh}) // C major with a B
-            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
-        ChordDecoder::Decision d;
-        for (int i = 0; i < 5; ++i)
-            d = decoder.process (notes);
-        return juce::String (ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name);
+        setHeights (notes, {48, 60, 64, 67, seventh}, 1.0f); // C major with a B
+        return qualityNamed (settings, notes);
     };
 
     const auto fade = ChordDecoder::Settings{}.trebleFade;
@@ -318,15 +327,10 @@ TEST (ChordDecoderTest, AQuietSeventhStillCounts)
     {
         ChordDecoder::Settings settings;
         settings.trebleCompression = compression;
-        ChordDecoder decoder (settings);
         NoteSalience::Notes notes{};
-        for (auto p : {48, 60, 64, 67}) // C major
-            notes[(size_t) (p - NoteSalience::lowestNote)] = 1.0f;
-        notes[(size_t) (59 - NoteSalience::lowestNote)] = 0.55f; // B3
-        ChordDecoder::Decision d;
-        for (int i = 0; i < 5; ++i)
-            d = decoder.process (notes);
-        return juce::String (ChordDecoder::qualities()[(size_t) ChordDecoder::qualityOf (d.state)].name);
+        setHeights (notes, {48, 60, 64, 67}, 1.0f); // C major
+        setHeights (notes, {59}, 0.55f);            // B3
+        return qualityNamed (settings, notes);
     };
 
     EXPECT_EQ (named (ChordDecoder::Settings{}.trebleCompression), "maj7");
