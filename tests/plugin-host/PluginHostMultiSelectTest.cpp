@@ -24,25 +24,6 @@ juce::Image screenImage (Display* display, juce::Point<int> origin, int w, int h
     }
     return out;
 }
-
-// Patterns of chords in slot order, as the state chunk keeps them.
-juce::String patternsXml (const std::vector<std::vector<std::vector<int>>>& patterns)
-{
-    juce::String content;
-    for (size_t tab = 0; tab < patterns.size(); ++tab)
-    {
-        content << "<ProgressionPattern tabIdx=\"" << (int) tab << "\" tabName=\"Pattern " << (int) tab + 1 << "\">";
-        for (size_t slot = 0; slot < patterns[tab].size(); ++slot)
-        {
-            content << "<ProgressionSlot idx=\"" << (int) slot << "\"><PlayableItem>";
-            for (auto pitch : patterns[tab][slot])
-                content << "<MidiNote number=\"" << pitch << "\" velocity=\"100\"/>";
-            content << "</PlayableItem></ProgressionSlot>";
-        }
-        content << "</ProgressionPattern>";
-    }
-    return content;
-}
 } // namespace
 
 // Ctrl-clicks select three of a pattern's four tiles in the compact bar, not in their row's order;

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 struct Variant
 {
@@ -118,6 +119,25 @@ inline juce::MemoryBlock saveState (juce::AudioPluginInstance& plugin)
     juce::MemoryBlock chunk;
     plugin.getStateInformation (chunk);
     return chunk;
+}
+
+/** Patterns of chords in slot order, as the state chunk keeps them. */
+inline juce::String patternsXml (const std::vector<std::vector<std::vector<int>>>& patterns)
+{
+    juce::String content;
+    for (size_t tab = 0; tab < patterns.size(); ++tab)
+    {
+        content << "<ProgressionPattern tabIdx=\"" << (int) tab << "\" tabName=\"Pattern " << (int) tab + 1 << "\">";
+        for (size_t slot = 0; slot < patterns[tab].size(); ++slot)
+        {
+            content << "<ProgressionSlot idx=\"" << (int) slot << "\"><PlayableItem>";
+            for (auto pitch : patterns[tab][slot])
+                content << "<MidiNote number=\"" << pitch << "\" velocity=\"100\"/>";
+            content << "</PlayableItem></ProgressionSlot>";
+        }
+        content << "</ProgressionPattern>";
+    }
+    return content;
 }
 
 // The plug-in's chunk inside a saved host state: the magic, the length of the text, the text and

@@ -7,31 +7,12 @@
 
 namespace
 {
-// Patterns of chords in slot order, as the state chunk keeps them.
-juce::String progressionXml (const std::vector<std::vector<std::vector<int>>>& patterns)
-{
-    juce::String content;
-    for (size_t tab = 0; tab < patterns.size(); ++tab)
-    {
-        content << "<ProgressionPattern tabIdx=\"" << (int) tab << "\" tabName=\"Pattern " << (int) tab + 1 << "\">";
-        for (size_t slot = 0; slot < patterns[tab].size(); ++slot)
-        {
-            content << "<ProgressionSlot idx=\"" << (int) slot << "\"><PlayableItem>";
-            for (auto pitch : patterns[tab][slot])
-                content << "<MidiNote number=\"" << pitch << "\" velocity=\"100\"/>";
-            content << "</PlayableItem></ProgressionSlot>";
-        }
-        content << "</ProgressionPattern>";
-    }
-    return content;
-}
-
 // The state chunk of an instrument whose progression holds the patterns; extra goes into its state.
 juce::MemoryBlock stateWith (const std::vector<std::vector<std::vector<int>>>& patterns, const juce::String& extra = {})
 {
     juce::String content (R"(<Harvex version="2.2.0"><HarvexState><InfoState versionNumber="2.2.0"/>)");
     content << extra << R"(<ProgressionContent selectedTabNum="0" isEditingIndex="-1" isEditingTabNum="-1">)"
-            << progressionXml (patterns) << "</ProgressionContent></HarvexState></Harvex>";
+            << patternsXml (patterns) << "</ProgressionContent></HarvexState></Harvex>";
     return chunkOf (*juce::parseXML (content));
 }
 
