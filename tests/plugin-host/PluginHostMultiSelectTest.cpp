@@ -1,30 +1,10 @@
 #include "PluginHostSupport.h"
+#include "ScreenPixels.h"
 
 #include <X11/keysym.h>
 
 #include <set>
 #include <vector>
-
-namespace
-{
-// What the screen shows in an area of the view.
-juce::Image screenImage (Display* display, juce::Point<int> origin, int w, int h)
-{
-    juce::Image out (juce::Image::RGB, w, h, true);
-    if (auto* image = XGetImage (display, DefaultRootWindow (display), origin.x, origin.y, (unsigned) w, (unsigned) h,
-                                 AllPlanes, ZPixmap))
-    {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                const auto p = XGetPixel (image, x, y);
-                out.setPixelAt (x, y, juce::Colour ((juce::uint8) (p >> 16), (juce::uint8) (p >> 8), (juce::uint8) p));
-            }
-        XDestroyImage (image);
-    }
-    return out;
-}
-} // namespace
 
 // Ctrl-clicks select three of a pattern's four tiles in the compact bar, not in their row's order;
 // an Alt-click on the fourth then plays the three, in the order they were clicked, and its own
@@ -187,7 +167,7 @@ TEST (PluginHostEditor, AMappedKeySelectsItsPatternsTab)
     {
         std::vector<juce::Image> out;
         for (int tab = 0; tab < 3; ++tab)
-            out.push_back (screenImage (display, origin + juce::Point<int> (12, 241 + 66 * tab), 96, 24));
+            out.push_back (screenImage (display, juce::Rectangle<int> (96, 24).withPosition (origin + juce::Point<int> (12, 241 + 66 * tab))));
         return out;
     };
     // The screen's own noise changes a few pixels by a step or two; an underline changes a line of them.
