@@ -91,22 +91,29 @@ BENCHMARK (BM_AudioLiveFeedOf64Samples)->Unit (benchmark::kNanosecond);
 // on three soundfonts and plain waveforms, and real pieces), in host blocks of 512 samples, with the
 // scores of the labels by factor for the development and the held-out set. Leaves out the audio
 // thread and the worker's wake-ups: the pipeline's steps run right after each block.
-// HARVEX_CORPUS_SETS=dev scores the development set alone.
+// HARVEX_CORPUS_SETS=dev scores the development set alone; "train" adds the extra development
+// material (rendered into a folder of its own), which has no held-out part.
 static void BM_LiveDetectionOfTheWholeChordCorpusWithoutTheWorkerThread (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     MusicDatabaseHolder database;
-    const auto folder = juce::File (HARVEX_BINARY_DIR).getChildFile ("bench-corpus/whole");
-
-    juce::String output;
-    if (corpus::render (folder, output) != 0)
-    {
-        state.SkipWithError (output.toRawUTF8());
-        return;
-    }
+    const auto folders = juce::File (HARVEX_BINARY_DIR).getChildFile ("bench-corpus");
 
     auto sets = juce::StringArray::fromTokens (
         juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_SETS", "dev,held"), ",", {});
+    const auto folderOf = [&] (const juce::String& set)
+    { return folders.getChildFile (set == "train" ? "train" : "whole"); };
+
+    for (const auto& set : sets)
+    {
+        juce::String output;
+        if (corpus::render (folderOf (set), output, set == "train" ? corpus::Kind::train : corpus::Kind::whole) != 0)
+        {
+            state.SkipWithError (output.toRawUTF8());
+            return;
+        }
+    }
+
     std::map<juce::String, corpus::Scores> scores;
     juce::String perFile;
     for (auto _ : state)
@@ -114,7 +121,7 @@ static void BM_LiveDetectionOfTheWholeChordCorpusWithoutTheWorkerThread (benchma
         perFile.clear();
         scores.clear();
         for (const auto& set : sets)
-            corpus::scoreCorpus (folder, perFile,
+            corpus::scoreCorpus (folderOf (set), perFile,
                                  juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_MISSES", {}).isNotEmpty(),
                                  set, &scores[set]);
     }

@@ -91,17 +91,28 @@ namespace corpus
         return {(root + 12) % 12, label.substring (space + 1)};
     }
 
+    /** What render makes: the whole corpus, its small fixed slice, or the extra development
+        material of set "train". */
+    enum class Kind
+    {
+        whole,
+        slice,
+        train
+    };
+
     /** Renders the corpus into folder unless it is there already. Returns 0 when it is ready, 2
         when fluidsynth or its soundfont is missing, anything else on failure; output holds the
         script's words. */
-    inline int render (const juce::File& folder, juce::String& output, bool slice = false)
+    inline int render (const juce::File& folder, juce::String& output, Kind kind = Kind::whole)
     {
         const auto script = juce::File (HARVEX_SOURCE_DIR).getChildFile ("tools/corpus/render_chords.py");
         // Debian's python3, whose python3-numpy the script needs, even where another comes first on the path.
         const juce::String python = juce::File ("/usr/bin/python3").existsAsFile() ? "/usr/bin/python3" : "python3";
         juce::StringArray command{python, "-B", script.getFullPathName(), "--out", folder.getFullPathName()};
-        if (slice)
+        if (kind == Kind::slice)
             command.add ("--slice");
+        else if (kind == Kind::train)
+            command.add ("--train");
         juce::ChildProcess process;
         if (! process.start (command))
         {

@@ -20,11 +20,14 @@ catalogue's type name) and the chord's factors, comma-separated. "corpus.tsv" li
 name, rate, set, source, instrument and the file's factors.
 
 --slice renders only a small fixed part of both sets (for the test); without it, the whole corpus.
+--train renders, instead, more development material to tune on: the generated progressions of
+seeds from 10000 on that the same rule puts in the development set (set "train"); the held-out
+set is never extended, so its files stay the ones the figures were always judged on.
 Rendering is deterministic. The folder keeps a stamp of this script's content and options, so a
 second run renders nothing; a changed script renders afresh into a temporary folder that is
 renamed into place.
 
-Usage: render_chords.py --out FOLDER [--jobs N] [--slice]
+Usage: render_chords.py --out FOLDER [--jobs N] [--slice | --train]
 Exit status 0 when the corpus is ready, 2 when fluidsynth, a soundfont or numpy is missing, 1 on
 failure.
 """
@@ -86,6 +89,9 @@ BEAT = 0.5
 LEAD_IN = 0.5
 TAIL = 1.0
 GENERATED = 160
+# The extra development progressions of --train: seeds from TRAIN_FIRST on that fall in "dev".
+TRAIN_FIRST = 10000
+TRAIN_COUNT = 240
 SLICE = {"dev": 12, "held": 12}
 RATES = [44100, 48000, 96000]
 # Real pieces are cut to their first seconds; the abcmidi examples that only show tunings are left out.
@@ -530,16 +536,29 @@ def choose(all_pieces, whole):
     return chosen
 
 
-def stamp(whole):
+def training(sounding):
+    """More development progressions; none of their seeds is in the held-out set."""
+    out, seed = [], TRAIN_FIRST
+    while len(out) < TRAIN_COUNT:
+        if set_of(seed) == "dev":
+            piece = generated(seed, sounding)
+            out.append((piece[0], "train") + piece[2:])
+        seed += 1
+    return out
+
+
+def stamp(kind):
     with open(os.path.abspath(__file__), "rb") as f:
-        return hashlib.sha256(f.read() + (b"whole" if whole else b"slice")).hexdigest()
+        return hashlib.sha256(f.read() + kind.encode()).hexdigest()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", required=True)
     parser.add_argument("--jobs", type=int, default=4)
-    parser.add_argument("--slice", action="store_true", help="a small fixed part of both sets")
+    which = parser.add_mutually_exclusive_group()
+    which.add_argument("--slice", action="store_true", help="a small fixed part of both sets")
+    which.add_argument("--train", action="store_true", help="more development material, none held out")
     args = parser.parse_args()
 
     missing = [p for p in SOUNDFONTS.values() if not os.path.isfile(p)]
@@ -549,11 +568,11 @@ def main():
         return 2
 
     out = os.path.abspath(args.out)
-    whole = not args.slice
+    kind = "slice" if args.slice else "train" if args.train else "whole"
     stamp_file = os.path.join(out, "stamp")
     if os.path.isfile(stamp_file):
         with open(stamp_file, encoding="utf-8") as f:
-            if f.read().strip() == stamp(whole):
+            if f.read().strip() == stamp(kind):
                 return 0
 
     parent = os.path.dirname(out)
@@ -561,8 +580,11 @@ def main():
     work = tempfile.mkdtemp(prefix=".corpus-", dir=parent)
     try:
         sounding = programs_that_sound(work)
-        pieces = [generated(seed, sounding) for seed in range(GENERATED)] + real_pieces(work, sounding)
-        pieces = choose(pieces, whole)
+        if kind == "train":
+            pieces = training(sounding)
+        else:
+            pieces = [generated(seed, sounding) for seed in range(GENERATED)] + real_pieces(work, sounding)
+            pieces = choose(pieces, kind == "whole")
         with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             list(pool.map(lambda piece: render(piece, work), pieces))
         for leftover in glob.glob(os.path.join(work, "*.mid")):
@@ -571,7 +593,7 @@ def main():
             for name, which, rate, source, instrument, factors, _, _, _, _ in pieces:
                 f.write("%s\t%d\t%s\t%s\t%s\t%s\n" % (name, rate, which, source, instrument, ",".join(factors)))
         with open(os.path.join(work, "stamp"), "w", encoding="utf-8") as f:
-            f.write(stamp(whole) + "\n")
+            f.write(stamp(kind) + "\n")
         if os.path.isdir(out):
             shutil.rmtree(out)
         os.rename(work, out)

@@ -16,7 +16,7 @@ TEST (ChordCorpusTest, TheLiveLabelsNameTheHeldOutSliceOfTheCorpus)
     const auto folder = juce::File (HARVEX_BINARY_DIR).getChildFile ("test-corpus/slice");
 
     juce::String output;
-    const auto rendered = corpus::render (folder, output, true);
+    const auto rendered = corpus::render (folder, output, corpus::Kind::slice);
     if (rendered == 2)
         GTEST_SKIP() << output;
     ASSERT_EQ (rendered, 0) << output;
