@@ -38,6 +38,7 @@ void ChordDecoder::reset()
 {
     paths.fill (0.0f);
     frames = 0;
+    sinceChange = 0;
     loudest = 0.0f;
 }
 
@@ -136,6 +137,29 @@ ChordDecoder::Decision ChordDecoder::process (const NoteSalience::Notes& notes)
     }
     const auto fading = total < settings.fadingShare * recentTotal;
     const auto rise = total < settings.risingShare * recentTotal ? 0.0f : settings.riseWeight;
+
+    // The notes' pitch classes against those of their recent level: the rise alone cannot tell
+    // a new chord from a strum or a drum hit on the same one.
+    std::array<float, 12> now{}, before{};
+    for (size_t n = 0; n < notes.size(); ++n)
+    {
+        const auto pc = (n + (size_t) NoteSalience::lowestNote) % 12;
+        now[pc] += notes[n];
+        before[pc] += recent[n];
+    }
+    float dot = 0.0f, nowNorm = 0.0f, beforeNorm = 0.0f;
+    for (size_t p = 0; p < 12; ++p)
+    {
+        dot += now[p] * before[p];
+        nowNorm += now[p] * now[p];
+        beforeNorm += before[p] * before[p];
+    }
+    const auto turned =
+        nowNorm > 0.0f && beforeNorm > 0.0f && 1.0f - dot / std::sqrt (nowNorm * beforeNorm) >= settings.changeNovelty;
+    // A frame after silence is a change too; the count stops where it no longer matters.
+    sinceChange = turned ? 0 : std::min (sinceChange + 1, settings.changeFrames + 1);
+    const auto changeCost = sinceChange <= settings.changeFrames ? settings.changeCost : settings.steadyCost;
+
     for (size_t n = 0; n < notes.size(); ++n)
     {
         const auto x = notes[n];
@@ -160,7 +184,7 @@ ChordDecoder::Decision ChordDecoder::process (const NoteSalience::Notes& notes)
     else
     {
         const auto best = (int) (std::max_element (paths.begin(), paths.end()) - paths.begin());
-        const auto switched = paths[(size_t) best] - settings.changeCost;
+        const auto switched = paths[(size_t) best] - changeCost;
         for (int s = 0; s < numStates; ++s)
         {
             const auto stay = paths[(size_t) s];

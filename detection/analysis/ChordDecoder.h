@@ -23,7 +23,8 @@ namespace harvex
     inversion), less its type's bias. "No chord" scores a constant. A Viterbi search over these
     scores, with a cost for every change of chord, decides each frame a fixed number of frames
     after it arrives (none by default: the best path's newest chord, which the change cost keeps
-    from following a single stray frame).
+    from following a single stray frame). A change costs little just after the notes' pitch
+    classes have turned from those they held and much while they hold.
 
     One ChordDecoder is used by one thread at a time; process allocates nothing.
 */
@@ -50,7 +51,14 @@ public:
         float bassWeight = 0.25f;
         float inversionCost = 0.08f;
         float noChordScore = 0.55f;
-        float changeCost = 0.2f;
+        /** What a change of chord costs: changeCost within changeFrames frames of a change of
+            the notes (a frame whose pitch classes turn from those of the notes' recent level by
+            changeNovelty, one less the cosine of the two), steadyCost elsewhere. A new chord is
+            taken at once, and a held one stays through its decay and a stray frame. */
+        float changeCost = 0.1f;
+        float steadyCost = 0.5f;
+        float changeNovelty = 0.15f;
+        int changeFrames = 3;
         /** The treble chroma takes notes fully up to this one (F#4) and less and less over the
             fade above it, none from two octaves higher. */
         float trebleTop = 66.0f;
@@ -108,6 +116,7 @@ private:
     std::array<signed char, (size_t) numStates> bassNow{};
     int lag = 0;
     int frames = 0;
+    int sinceChange = 0;
     float loudest = 0.0f;
 };
 

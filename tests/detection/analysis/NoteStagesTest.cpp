@@ -336,3 +336,61 @@ TEST (ChordDecoderTest, AQuietSeventhStillCounts)
     EXPECT_EQ (named (ChordDecoder::Settings{}.trebleCompression), "maj7");
     EXPECT_EQ (named (1.0f), "maj"); // uncompressed, the seventh is lost under the triad
 }
+
+// A change costs little right after the notes' pitch classes turn and much while they hold: a decay
+// that for a while tilts towards another chord's tones (a fading third, a partial swelling) keeps
+// its chord, and a crossfade into a new chord names it, without stopping at the mixture on the way.
+TEST (ChordDecoderTest, ANewChordIsTakenAtOnceAndADecayKeepsItsChord)
+{
+    const auto named = [] (const ChordDecoder::Settings& settings, const std::vector<NoteSalience::Notes>& frames)
+    {
+        ChordDecoder decoder (settings);
+        std::vector<int> states;
+        for (const auto& notes : frames)
+            states.push_back (decoder.process (notes).state);
+        return states;
+    };
+    ChordDecoder::Settings even;
+    even.changeCost = even.steadyCost = ChordDecoder::Settings{}.changeCost;
+    ChordDecoder::Settings steady;
+    steady.changeCost = steady.steadyCost;
+
+    const auto fMajor = 5 * ChordDecoder::numQualities, cSus4 = 0 * ChordDecoder::numQualities + 6;
+    const auto fSharpMajor = 6 * ChordDecoder::numQualities;
+
+    // F major (F2 bass) held, then for a few frames its A dipping while C's partial G swells,
+    // slowly enough that the pitch classes never turn from their recent level.
+    std::vector<NoteSalience::Notes> decay;
+    for (const auto k : {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.3f, 0.6f,
+                         1.0f, 1.0f, 0.6f, 0.3f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f})
+    {
+        NoteSalience::Notes notes{};
+        setHeights (notes, {41, 53, 60}, 1.0f);
+        setHeights (notes, {57}, 1.0f - 0.7f * k);
+        setHeights (notes, {55, 67}, 0.45f * k);
+        decay.push_back (notes);
+    }
+    const auto evenDecay = named (even, decay), defaultDecay = named ({}, decay);
+    // What the steady cost keeps from happening:
+    EXPECT_NE (std::find (evenDecay.begin(), evenDecay.end(), cSus4), evenDecay.end());
+    EXPECT_EQ (std::count (defaultDecay.begin(), defaultDecay.end(), fMajor), (long) decay.size());
+
+    // F major, then F# major rising over five frames while F major's notes fade.
+    std::vector<NoteSalience::Notes> change (10);
+    for (auto& notes : change)
+        setHeights (notes, {41, 53, 57, 60}, 1.0f);
+    for (int frame = 1; frame <= 8; ++frame)
+    {
+        NoteSalience::Notes notes{};
+        setHeights (notes, {41, 53, 57, 60}, 1.0f - 0.1f * (float) frame);
+        setHeights (notes, {42, 54, 58, 61}, std::min (1.0f, 0.2f * (float) frame));
+        change.push_back (notes);
+    }
+    const auto firstOf = [] (const std::vector<int>& states, int state)
+    { return (int) (std::find (states.begin(), states.end(), state) - states.begin()) - 10; };
+    // Cheap changes everywhere follow the mixture through F# maj7 and pay again to leave it.
+    const auto gated = firstOf (named ({}, change), fSharpMajor);
+    EXPECT_LE (gated, 4);
+    EXPECT_LT (gated, firstOf (named (even, change), fSharpMajor));
+    EXPECT_LT (gated, firstOf (named (steady, change), fSharpMajor));
+}
