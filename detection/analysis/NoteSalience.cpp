@@ -9,16 +9,39 @@ namespace harvex
 namespace
 {
     constexpr int bins = NoteSpectrum::numNotes;
+
+    // The notes whose fit judges a set of profiles: a chord's four tones. With all of them, any set
+    // fits about as well, since notes of its own make up for the partials it gets wrong.
+    constexpr int judgedNotes = 4;
+
+    // The share of its last misfit each set keeps a frame: about half a second.
+    constexpr double misfitKeep = 0.9;
+} // namespace
+
+NoteSalience::NoteSalience (std::vector<float> ratios, float bassRatio, int sweepCount)
+    : sweeps (sweepCount)
+{
+    if (ratios.empty())
+        ratios.push_back (0.8f);
+    ratios.resize (std::min ((size_t) maxTimbres, ratios.size()));
+    timbres.resize (ratios.size());
+    for (size_t t = 0; t < ratios.size(); ++t)
+    {
+        timbres[t].ratio = ratios[t];
+        build (timbres[t], bassRatio);
+    }
 }
 
-NoteSalience::NoteSalience (float ratio, int sweepCount)
-    : sweeps (sweepCount)
-    , profiles ((size_t) (bins * numNotes), 0.0f)
-    , gram ((size_t) (numNotes * numNotes), 0.0f)
+void NoteSalience::build (Timbre& timbre, float bassRatio) const
 {
+    auto& profiles = timbre.profiles;
+    auto& gram = timbre.gram;
+    profiles.assign ((size_t) (bins * numNotes), 0.0f);
+    gram.assign ((size_t) (numNotes * numNotes), 0.0f);
+
     for (int n = 0; n < numNotes; ++n)
     {
-        double norm = 0.0;
+        const auto ratio = n + lowestNote < bassTop ? bassRatio : timbre.ratio;
         for (int k = 1; k <= numPartials; ++k)
         {
             // A partial between two semitones is shared between them by its distance to each.
@@ -31,6 +54,7 @@ NoteSalience::NoteSalience (float ratio, int sweepCount)
             if (below + 1 < bins && t > 0.0f)
                 profiles[(size_t) ((below + 1) * numNotes + n)] += height * t;
         }
+        double norm = 0.0;
         for (int b = 0; b < bins; ++b)
             norm += (double) profiles[(size_t) (b * numNotes + n)] * profiles[(size_t) (b * numNotes + n)];
         const auto scale = norm > 0.0 ? (float) (1.0 / std::sqrt (norm)) : 0.0f;
@@ -50,19 +74,28 @@ NoteSalience::NoteSalience (float ratio, int sweepCount)
 
 void NoteSalience::reset()
 {
-    x.fill (0.0f);
+    for (auto& timbre : timbres)
+    {
+        timbre.x.fill (0.0f);
+        timbre.misfit = 0.0;
+    }
+    chosen = 0;
 }
 
-void NoteSalience::process (const NoteSpectrum::Notes& spectrum, Notes& notes)
+void NoteSalience::solve (Timbre& timbre, const NoteSpectrum::Notes& spectrum, double energy) const
 {
+    auto& x = timbre.x;
+    auto& gradient = timbre.gradient;
+    const auto& gram = timbre.gram;
+
     // gradient = gram x - profiles' spectrum
-    std::array<float, (size_t) numNotes> target{};
+    Notes target{};
     for (int b = 0; b < bins; ++b)
     {
         const auto y = spectrum[(size_t) b];
         if (y == 0.0f)
             continue;
-        const auto* row = profiles.data() + b * numNotes;
+        const auto* row = timbre.profiles.data() + b * numNotes;
         for (int n = 0; n < numNotes; ++n)
             target[(size_t) n] += row[n] * y;
     }
@@ -94,6 +127,43 @@ void NoteSalience::process (const NoteSpectrum::Notes& spectrum, Notes& notes)
                 gradient[(size_t) j] += delta * column[j];
         }
 
+    // What the strongest notes alone leave of the spectrum: |y - P s|^2 = y.y - 2 s.(P'y) + s'G s.
+    std::array<int, (size_t) numNotes> order{};
+    for (int n = 0; n < numNotes; ++n)
+        order[(size_t) n] = n;
+    std::partial_sort (order.begin(), order.begin() + judgedNotes, order.end(),
+                       [&x] (int a, int b) { return x[(size_t) a] > x[(size_t) b]; });
+    auto left = energy;
+    for (int a = 0; a < judgedNotes; ++a)
+    {
+        const auto i = order[(size_t) a];
+        left -= 2.0 * x[(size_t) i] * target[(size_t) i];
+        for (int c = 0; c < judgedNotes; ++c)
+        {
+            const auto j = order[(size_t) c];
+            left += (double) x[(size_t) i] * x[(size_t) j] * gram[(size_t) (i * numNotes + j)];
+        }
+    }
+    const auto share = energy > 0.0 ? std::clamp (left / energy, 0.0, 1.0) : 0.0;
+    timbre.misfit = misfitKeep * timbre.misfit + (1.0 - misfitKeep) * share;
+}
+
+void NoteSalience::process (const NoteSpectrum::Notes& spectrum, Notes& notes)
+{
+    double energy = 0.0;
+    for (auto y : spectrum)
+        energy += (double) y * y;
+
+    auto best = 0;
+    for (int t = 0; t < (int) timbres.size(); ++t)
+    {
+        solve (timbres[(size_t) t], spectrum, energy);
+        if (timbres[(size_t) t].misfit < timbres[(size_t) best].misfit)
+            best = t;
+    }
+    chosen = best;
+
+    const auto& x = timbres[(size_t) chosen].x;
     std::copy (x.begin(), x.end(), notes.begin());
 }
 

@@ -394,3 +394,84 @@ TEST (ChordDecoderTest, ANewChordIsTakenAtOnceAndADecayKeepsItsChord)
     EXPECT_LT (gated, firstOf (named (even, change), fSharpMajor));
     EXPECT_LT (gated, firstOf (named (steady, change), fSharpMajor));
 }
+
+// A chord whose partials hardly fall (brass, an organ) is read with the profiles of its timbre, so
+// the twelfths of its tones (the third's is the major seventh, the root's seventh partial the minor
+// one) name no seventh; a pure or a plucked chord keeps the usual profiles.
+TEST (NoteSalienceTest, EachTimbreIsReadWithItsOwnPartials)
+{
+    struct Case
+    {
+        std::vector<int> pitches;
+        std::vector<double> harmonics;
+        float ratio;
+    };
+    const Case cases[] = {
+        {{60, 64, 67}, {1.0, 0.95, 0.9, 0.86, 0.81, 0.77, 0.74, 0.7}, 0.95f}, // C4, E4, G4 as brass
+        {{48, 52, 55}, {1.0, 0.95, 0.9, 0.86, 0.81, 0.77, 0.74, 0.7}, 0.95f}, // an octave lower
+        {{60, 64, 67}, {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}, 0.95f},      // all partials alike
+        {{60, 64, 67}, {1.0}, 0.8f},                                          // sines
+        {{60, 64, 67}, {1.0, 0.6, 0.4, 0.2}, 0.8f},                           // plucked
+    };
+
+    for (const auto& c : cases)
+    {
+        NoteSpectrum semitones (size, rate);
+        NoteSalience salience;
+        NoteSpectrum::Notes spectrum{};
+        NoteSalience::Notes notes{};
+        const auto magnitudes = spectrumOf (c.pitches, c.harmonics);
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            semitones.process (magnitudes, spectrum);
+            salience.process (spectrum, notes);
+        }
+        EXPECT_EQ (salience.getPartialRatio (salience.getTimbre()), c.ratio) << c.pitches.front();
+
+        std::array<float, 12> chroma{};
+        for (int n = 0; n < NoteSalience::numNotes; ++n)
+            chroma[(size_t) ((NoteSalience::lowestNote + n) % 12)] += notes[(size_t) n];
+        EXPECT_EQ (strongestClasses (notes, 3), (std::vector<int>{0, 4, 7})) << c.pitches.front();
+        EXPECT_LT (chroma[10], 0.2f * chroma[0]) << c.pitches.front();
+        EXPECT_LT (chroma[11], 0.15f * chroma[0]) << c.pitches.front();
+    }
+
+    // After silence the usual profiles are back.
+    NoteSalience salience;
+    NoteSpectrum semitones (size, rate);
+    NoteSpectrum::Notes spectrum{};
+    NoteSalience::Notes notes{};
+    const auto brass = spectrumOf ({60, 64, 67}, cases[0].harmonics);
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        semitones.process (brass, spectrum);
+        salience.process (spectrum, notes);
+    }
+    salience.reset();
+    EXPECT_EQ (salience.getTimbre(), 0);
+}
+
+// A loud bass note whose partials fall fast (a bass guitar) under a quiet chord standing on its
+// third, fourth and fifth partials (F2 under C4, F4, A4): the chord's tones are not taken for the
+// bass's partials, as they would be with the bass read by the chord's profile.
+TEST (NoteSalienceTest, AQuietChordOnTheBassPartialsKeepsItsTones)
+{
+    const auto bass = spectrumOf ({41}, {1.0, 0.7, 0.45, 0.3, 0.2, 0.1});
+    const auto chord = spectrumOf ({60, 65, 69}, {1.0, 0.4, 0.2});
+    std::vector<float> mix (bass.size());
+    for (size_t i = 0; i < mix.size(); ++i)
+        mix[i] = bass[i] + 0.25f * chord[i];
+
+    NoteSpectrum semitones (size, rate);
+    NoteSalience salience;
+    NoteSpectrum::Notes spectrum{};
+    NoteSalience::Notes notes{};
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        semitones.process (mix, spectrum);
+        salience.process (spectrum, notes);
+    }
+    const auto at = [&notes] (int midi) { return notes[(size_t) (midi - NoteSalience::lowestNote)]; };
+    for (auto tone : {60, 65, 69})
+        EXPECT_GT (at (tone), 0.05f * at (41)) << tone;
+}
