@@ -146,6 +146,71 @@ namespace corpus
         return chords;
     }
 
+    /**
+        With HARVEX_CORPUS_DUMP naming a file, scoreFile writes into it every frame the decoder
+        scores, for tools/corpus/train_chords.py: records of float32, the first of the file the
+        number of floats a record holds. A record is the file's number in this run, the time,
+        the root and quality index sounding then (-1 between labelled chords), whether the chord
+        is inverted, and the note saliences the decoder scored.
+    */
+    class FrameDump
+    {
+    public:
+        static FrameDump* get()
+        {
+            static FrameDump dump (juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_DUMP", {}));
+            return dump.stream != nullptr ? &dump : nullptr;
+        }
+
+        static constexpr int header = 5;
+
+        int startFile() { return files++; }
+
+        void write (int file, double time, const std::vector<Chord>& truth, const NoteSalience::Notes& heard)
+        {
+            // The window's newest hop is what the decision is about: label the frame by its middle.
+            const auto t = time - 0.5 * FrameCutter::hopSize / Resampler::outputRate;
+            float root = -1.0f, quality = -1.0f, inverted = 0.0f;
+            for (const auto& chord : truth)
+                if (t >= chord.start && t < chord.end)
+                {
+                    const auto& table = ChordDecoder::qualities();
+                    for (int q = 0; q < ChordDecoder::numQualities; ++q)
+                        if (chord.quality == table[(size_t) q].name)
+                            quality = (float) q;
+                    root = quality >= 0.0f ? (float) chord.root : -1.0f;
+                    inverted = chord.factors.contains ("inversions") ? 1.0f : 0.0f;
+                }
+
+            std::array<float, (size_t) (header + NoteSalience::numNotes)> record{};
+            record[0] = (float) file;
+            record[1] = (float) time;
+            record[2] = root;
+            record[3] = quality;
+            record[4] = inverted;
+            std::copy (heard.begin(), heard.end(), record.begin() + header);
+            stream->write (record.data(), record.size() * sizeof (float));
+        }
+
+    private:
+        explicit FrameDump (const juce::String& path)
+        {
+            if (path.isEmpty())
+                return;
+            const juce::File file (path);
+            file.deleteFile();
+            stream = file.createOutputStream();
+            if (stream != nullptr)
+            {
+                const float width = (float) (header + NoteSalience::numNotes);
+                stream->write (&width, sizeof (width));
+            }
+        }
+
+        std::unique_ptr<juce::FileOutputStream> stream;
+        int files = 0;
+    };
+
     /** Scores by factor: "all", and each factor a chord of the corpus carries. */
     using Scores = std::map<juce::String, Score>;
 
@@ -182,6 +247,8 @@ namespace corpus
         // The label in force after each block, with the time at the block's end.
         std::vector<std::pair<double, juce::String>> labels;
         labels.reserve ((size_t) (length / hostBlock + 1));
+        auto* dump = FrameDump::get();
+        const auto fileNumber = dump != nullptr ? dump->startFile() : 0;
         const auto began = std::chrono::steady_clock::now();
 
         for (int start = 0; start < length; start += hostBlock)
@@ -189,7 +256,13 @@ namespace corpus
             const auto n = juce::jmin (hostBlock, length - start);
             pipeline.addSamples (mono.data() + start, n);
             manager.seconds = (float) ((start + n) / rate);
+            const auto framesBefore = pipeline.getDecoder().getFrames();
             pipeline.catchUp ([] { return false; });
+            // A block of 512 samples is shorter than a hop, so it brings at most one new frame
+            // (a reset in between starts the count again and clears the scored mark).
+            if (dump != nullptr && pipeline.getDecoder().getFrames() != framesBefore &&
+                pipeline.getDecoder().wasScored())
+                dump->write (fileNumber, (start + n) / rate, truth, pipeline.getDecoder().getHeard());
             labels.emplace_back ((start + n) / rate, analyser.getAudioChordLabel().getText());
         }
 
