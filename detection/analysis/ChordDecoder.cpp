@@ -22,6 +22,11 @@ const std::array<ChordDecoder::Quality, (size_t) ChordDecoder::numQualities>& Ch
     return table;
 }
 
+// The scorer's weights hold only for the features they were fitted to.
+static_assert (ChordDecoder::Settings{}.trebleTop == chordmodel::trebleTop &&
+               ChordDecoder::Settings{}.trebleFade == chordmodel::trebleFade &&
+               ChordDecoder::Settings{}.trebleCompression == chordmodel::trebleCompression);
+
 ChordDecoder::ChordDecoder()
     : ChordDecoder (Settings{})
 {

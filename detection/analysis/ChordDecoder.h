@@ -17,7 +17,7 @@ namespace harvex
     level is a sound ending, which changes no chord.
 
     The saliences fold into pitch-class features: a treble chroma (notes from about E2 up, fading
-    out above F#4), the same below and from middle C apart, and a bass chroma (notes below about C4,
+    out above C5), the same below and from middle C apart, and a bass chroma (notes below about C4,
     the lowest weighing most). For each root the features are turned so that the root comes first,
     and one small network, fitted to the development corpus by tools/corpus/train_chords.py
     (ChordModelWeights.h), scores the nine qualities from them: the same weights on every root. A
@@ -53,10 +53,10 @@ public:
         float inversionCost = 0.08f;
         float noChordScore = 0.55f;
         float changeCost = 0.2f;
-        /** The treble chroma takes notes fully up to this one (F#4) and less and less over the
+        /** The treble chroma takes notes fully up to this one (C5) and less and less over the
             fade above it, none from two octaves higher. The scorer was fitted to the features of
             these three defaults (train_chords.py computes the same). */
-        float trebleTop = 66.0f;
+        float trebleTop = 72.0f;
         float trebleFade = 24.0f;
         /** The power each treble pitch class is raised to before it is scored. */
         float trebleCompression = 0.7f;

@@ -13,7 +13,8 @@ The scorer is shared by all roots: for each root the pitch-class features are tu
 root is at 0, one small network (a hidden layer of rectified units, or none) scores the nine
 qualities from them, and a softmax runs over all 108 chords. A chord heard in one key so teaches
 all twelve. Training is full of fixed seeds and runs the same every time; a fifth of the files,
-chosen by number, is held aside to stop on.
+chosen by a hash of the name, is held aside to stop on (HARVEX_CORPUS_FILES=aside scores just
+those through the live pipeline, to choose settings by).
 
 Writes the C++ header of weights the decoder compiles in (detection/analysis/ChordModelWeights.h
 by default). Needs only numpy.
@@ -30,8 +31,17 @@ import numpy as np
 LOWEST_NOTE = 24
 NUM_QUALITIES = 9
 # Must match ChordDecoder's features.
-TREBLE_TOP, TREBLE_FADE, TREBLE_COMPRESSION = 66.0, 24.0, 0.7
+TREBLE_TOP, TREBLE_FADE, TREBLE_COMPRESSION = 72.0, 24.0, 0.7
 SPLIT = 60  # treble notes below and from middle C, each their own chroma as well
+
+
+def aside_from_fitting(name):
+    """A fifth of the files, by an FNV-1a hash of the name; the corpus benchmark's
+    HARVEX_CORPUS_FILES=aside scores the same ones."""
+    h = 2166136261
+    for b in name.encode("utf-8"):
+        h = ((h ^ b) * 16777619) & 0xFFFFFFFF
+    return h % 5 == 0
 
 
 def read_dump(path):
@@ -53,10 +63,10 @@ def chroma(values):
     return out
 
 
-def features(notes):
+def features(notes, treble_top=TREBLE_TOP):
     """Per frame, pitch-class features with pitch class 0 = C: 12 a channel, channels in a row."""
     midi = LOWEST_NOTE + np.arange(notes.shape[1])
-    treble_weight = np.clip((midi - 40) / 12.0, 0, 1) * np.clip((TREBLE_TOP + TREBLE_FADE - midi) / TREBLE_FADE, 0, 1)
+    treble_weight = np.clip((midi - 40) / 12.0, 0, 1) * np.clip((treble_top + TREBLE_FADE - midi) / TREBLE_FADE, 0, 1)
     bass_weight = np.clip((60 - midi) / 12.0, 0, 1)
 
     def unit(c):
@@ -178,11 +188,14 @@ def array(name, values):
     return "    inline constexpr float %s[] = {\n        %s};\n" % (name, ",\n        ".join(lines))
 
 
-def write_header(path, model, inputs, frames):
+def write_header(path, model, inputs, frames, treble_top):
     hidden = model.hidden
     text = ("#pragma once\n\n"
             "// Made by tools/corpus/train_chords.py from %d frames of the development corpus; do not edit.\n\n"
             "namespace harvex::chordmodel\n{\n" % frames)
+    text += "    // The features' shape the weights were fitted to (ChordDecoder's settings).\n"
+    text += "    inline constexpr float trebleTop = %rf, trebleFade = %rf, trebleCompression = %rf;\n" % (
+        float(treble_top), float(TREBLE_FADE), float(TREBLE_COMPRESSION))
     text += "    inline constexpr int numInputs = %d;\n" % inputs
     text += "    inline constexpr int numHidden = %d;\n" % hidden
     if hidden > 0:
@@ -204,12 +217,14 @@ def main():
     parser.add_argument("dump")
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "detection", "analysis",
                                                       "ChordModelWeights.h"))
-    parser.add_argument("--hidden", type=int, default=32)
+    parser.add_argument("--hidden", type=int, default=64)
     parser.add_argument("--epochs", type=int, default=40)
     parser.add_argument("--decay", type=float, default=1e-4)
     parser.add_argument("--channels", type=int, default=4,
                         help="pitch-class channels used: treble, bass, treble below middle C, from it")
-    parser.add_argument("--balance", type=float, default=0.0,
+    parser.add_argument("--treble-top", type=float, default=TREBLE_TOP,
+                        help="the note above which the treble fades out (ChordDecoder's trebleTop)")
+    parser.add_argument("--balance", type=float, default=0.5,
                         help="weigh each quality's frames by its frequency to this power, negated")
     args = parser.parse_args()
 
@@ -217,8 +232,11 @@ def main():
     labelled = info[:, 3] >= 0
     info, notes = info[labelled], notes[labelled]
     y = (info[:, 2].astype(np.int64) * NUM_QUALITIES + info[:, 3].astype(np.int64))
-    r = rotations(features(notes)[:, :12 * args.channels]).astype(np.float32)
-    aside = info[:, 0].astype(np.int64) % 5 == 0
+    r = rotations(features(notes, args.treble_top)[:, :12 * args.channels]).astype(np.float32)
+    with open(args.dump + ".files", encoding="utf-8") as f:
+        names = f.read().split()
+    aside_files = np.array([aside_from_fitting(n) for n in names])
+    aside = aside_files[info[:, 0].astype(np.int64)]
     print("%d frames, %d held aside" % (len(y), int(aside.sum())))
 
     # Rare qualities count more, so that the common triads' frequency does not swallow their sevenths.
@@ -232,7 +250,7 @@ def main():
     train(model, r[~aside], y[~aside], w[~aside], r[aside], y[aside], w[aside], args.epochs, args.decay, rng)
     loss, accuracy = evaluate(model, r[aside], y[aside], np.ones(int(aside.sum())))
     print("held aside: loss %.4f, frames right %.4f" % (loss, accuracy))
-    write_header(os.path.normpath(args.out), model, r.shape[2], len(y))
+    write_header(os.path.normpath(args.out), model, r.shape[2], len(y), args.treble_top)
     print("wrote " + os.path.normpath(args.out))
 
 

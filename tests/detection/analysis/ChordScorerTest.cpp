@@ -86,9 +86,9 @@ TEST (ChordScorerTest, CleanChordsOfEveryQualityAreNamedOnEveryRootAndInversion)
                 const auto heard = hear (pitches, brightTone);
                 ++tried;
                 const auto what = expected + " on tone " + juce::String (inversion);
-                // Here the seventh, B4, is a partial of the bass (the fifth of E2, the third of G2)
-                // and the transcription gives it to the bass: the scorer hears C maj over it.
-                if (what == "C maj7 on tone 1" || what == "C maj7 on tone 2")
+                // Here the seventh, B4, is the sixth partial of the bass, E2, and the transcription
+                // gives it to the bass: the scorer hears C maj over it.
+                if (what == "C maj7 on tone 1")
                 {
                     EXPECT_TRUE (heard.label.startsWith ("C ")) << what << ": " << heard.label;
                     EXPECT_EQ (heard.inversion, inversion) << what;
