@@ -92,7 +92,9 @@ BENCHMARK (BM_AudioLiveFeedOf64Samples)->Unit (benchmark::kNanosecond);
 // scores of the labels by factor for the development and the held-out set. Leaves out the audio
 // thread and the worker's wake-ups: the pipeline's steps run right after each block.
 // HARVEX_CORPUS_SETS=dev scores the development set alone; "train" adds the extra development
-// material (rendered into a folder of its own), which has no held-out part.
+// material (rendered into a folder of its own), which has no held-out part. With
+// HARVEX_CORPUS_DUMP set, the frames are written out for tools/corpus/train_chords.py, with clean
+// synthesized chords after the corpus.
 static void BM_LiveDetectionOfTheWholeChordCorpusWithoutTheWorkerThread (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -127,6 +129,7 @@ static void BM_LiveDetectionOfTheWholeChordCorpusWithoutTheWorkerThread (benchma
     }
 
     std::cout << perFile;
+    corpus::dumpCleanChords();
     for (const auto& set : sets)
     {
         auto& all = scores[set]["all"];

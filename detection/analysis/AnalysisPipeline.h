@@ -107,6 +107,7 @@ public:
 
     int getStepSize() const noexcept { return stepSize.load (std::memory_order_relaxed); }
     const SampleRing& getRing() const noexcept { return ring; }
+    const ChordDecoder& getDecoder() const noexcept { return decoder; }
 
 private:
     void applyPendingRate();

@@ -1,4 +1,5 @@
 #include "detection/analysis/ChordDecoder.h"
+#include "detection/analysis/ChordModelWeights.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,20 +8,24 @@ namespace harvex
 {
 const std::array<ChordDecoder::Quality, (size_t) ChordDecoder::numQualities>& ChordDecoder::qualities()
 {
-    // Seventh chords hold their triad, so they pay a little more to be chosen over it.
     static const std::array<Quality, (size_t) numQualities> table{{
-        {"maj", {0, 4, 7, 0}, 3, 0.0f},
-        {"min", {0, 3, 7, 0}, 3, 0.0f},
-        {"7", {0, 4, 7, 10}, 4, 0.02f},
-        {"maj7", {0, 4, 7, 11}, 4, 0.03f},
-        {"min7", {0, 3, 7, 10}, 4, 0.02f},
-        {"dim", {0, 3, 6, 0}, 3, 0.03f},
-        {"sus4", {0, 5, 7, 0}, 3, 0.03f},
-        {"aug", {0, 4, 8, 0}, 3, 0.05f},
-        {"min7(b5)", {0, 3, 6, 10}, 4, 0.04f},
+        {"maj", {0, 4, 7, 0}, 3},
+        {"min", {0, 3, 7, 0}, 3},
+        {"7", {0, 4, 7, 10}, 4},
+        {"maj7", {0, 4, 7, 11}, 4},
+        {"min7", {0, 3, 7, 10}, 4},
+        {"dim", {0, 3, 6, 0}, 3},
+        {"sus4", {0, 5, 7, 0}, 3},
+        {"aug", {0, 4, 8, 0}, 3},
+        {"min7(b5)", {0, 3, 6, 10}, 4},
     }};
     return table;
 }
+
+// The scorer's weights hold only for the features they were fitted to.
+static_assert (ChordDecoder::Settings{}.trebleTop == chordmodel::trebleTop &&
+               ChordDecoder::Settings{}.trebleFade == chordmodel::trebleFade &&
+               ChordDecoder::Settings{}.trebleCompression == chordmodel::trebleCompression);
 
 ChordDecoder::ChordDecoder()
     : ChordDecoder (Settings{})
@@ -39,13 +44,17 @@ void ChordDecoder::reset()
     paths.fill (0.0f);
     frames = 0;
     sinceChange = 0;
+    scored = false;
     loudest = 0.0f;
 }
 
 bool ChordDecoder::score (const NoteSalience::Notes& notes)
 {
-    treble.fill (0.0f);
-    bass.fill (0.0f);
+    // The pitch-class features the model was fitted on (tools/corpus/train_chords.py computes the
+    // same): the treble chroma, the bass chroma, and the treble below and from middle C apart.
+    std::array<std::array<float, 12>, numChannels> chroma{};
+    auto& treble = chroma[0];
+    auto& bass = chroma[1];
     float total = 0.0f;
 
     for (int n = 0; n < NoteSalience::numNotes; ++n)
@@ -62,63 +71,111 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
             juce::jlimit (0.0f, 1.0f, (float) (midi - 40) / 12.0f) *
             juce::jlimit (0.0f, 1.0f, (settings.trebleTop + settings.trebleFade - (float) midi) / settings.trebleFade);
         const auto bassWeight = juce::jlimit (0.0f, 1.0f, (float) (60 - midi) / 12.0f);
-        treble[(size_t) (midi % 12)] += trebleWeight * x;
-        bass[(size_t) (midi % 12)] += bassWeight * x;
+        const auto pc = (size_t) (midi % 12);
+        treble[pc] += trebleWeight * x;
+        bass[pc] += bassWeight * x;
+        chroma[midi < 60 ? 2 : 3][pc] += trebleWeight * x;
     }
 
     loudest = std::max (loudest * 0.995f, total);
-    const auto& table = qualities();
 
     // Compressed, so that a chord's weakest tone (a quiet third under a loud root and fifth)
     // still counts against the strongest.
-    float norm = 0.0f, bassTop = 0.0f;
-    for (int p = 0; p < 12; ++p)
+    const auto unit = [this] (std::array<float, 12>& c)
     {
-        treble[(size_t) p] = std::pow (treble[(size_t) p], settings.trebleCompression);
-        norm += treble[(size_t) p] * treble[(size_t) p];
-        bassTop = std::max (bassTop, bass[(size_t) p]);
-    }
-    norm = std::sqrt (norm);
+        float norm = 0.0f;
+        for (auto& v : c)
+        {
+            v = std::pow (v, settings.trebleCompression);
+            norm += v * v;
+        }
+        norm = std::sqrt (norm);
+        if (norm > 0.0f)
+            for (auto& v : c)
+                v /= norm;
+        return norm;
+    };
+    const auto norm = unit (treble);
+    unit (chroma[2]);
+    unit (chroma[3]);
 
     if (norm <= 0.0f || total < settings.quietShare * loudest)
     {
         scores.fill (-1.0f);
         scores[(size_t) noChord] = settings.noChordScore;
         bassNow.fill (0);
+        scored = false;
         return false;
     }
 
-    for (int p = 0; p < 12; ++p)
-    {
-        treble[(size_t) p] /= norm;
-        bass[(size_t) p] = bassTop > 0.0f ? bass[(size_t) p] / bassTop : 0.0f;
-    }
+    const auto bassTop = *std::max_element (bass.begin(), bass.end());
+    if (bassTop > 0.0f)
+        for (auto& v : bass)
+            v /= bassTop;
 
+    // One network scores the nine qualities on every root, from the features turned so that the
+    // root comes first.
+    using namespace chordmodel;
+    static_assert (numInputs % 12 == 0 && numInputs <= numChannels * 12);
+    constexpr int channels = numInputs / 12;
+    std::array<float, (size_t) numInputs> turned{};
+    std::array<float, (size_t) numHidden> hidden{};
+    float top = -1.0e30f;
     for (int root = 0; root < 12; ++root)
+    {
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 12; ++i)
+                turned[(size_t) (c * 12 + i)] = chroma[(size_t) c][(size_t) ((root + i) % 12)];
+
+        std::copy (std::begin (hiddenBiases), std::end (hiddenBiases), hidden.begin());
+        for (int i = 0; i < numInputs; ++i)
+        {
+            const auto x = turned[(size_t) i];
+            if (x == 0.0f)
+                continue;
+            const auto* w = hiddenWeights + i * numHidden;
+            for (int h = 0; h < numHidden; ++h)
+                hidden[(size_t) h] += x * w[h];
+        }
+
         for (int q = 0; q < numQualities; ++q)
         {
-            const auto& quality = table[(size_t) q];
-            float inside = 0.0f, bassScore = -1.0f;
-            int bassInterval = 0;
-            for (int t = 0; t < quality.size; ++t)
-            {
-                const auto interval = quality.intervals[(size_t) t];
-                const auto pc = (root + interval) % 12;
-                inside += treble[(size_t) pc];
-                const auto b = bass[(size_t) pc] - (t == 0 ? 0.0f : settings.inversionCost);
-                if (b > bassScore)
-                {
-                    bassScore = b;
-                    bassInterval = interval;
-                }
-            }
-            const auto state = root * numQualities + q;
-            scores[(size_t) state] =
-                inside / std::sqrt ((float) quality.size) + settings.bassWeight * bassScore - quality.bias;
-            bassNow[(size_t) state] = (signed char) bassInterval;
+            auto z = outputBiases[q];
+            for (int h = 0; h < numHidden; ++h)
+                z += std::max (0.0f, hidden[(size_t) h]) * outputWeights[h * numQualities + q];
+            scores[(size_t) (root * numQualities + q)] = z;
+            top = std::max (top, z);
         }
+    }
+
+    // The network's outputs are log-probabilities up to a constant: the best chord scores 1, the
+    // others less by their log-odds against it, scaled.
+    const auto& table = qualities();
+    for (int state = 0; state < numChords; ++state)
+    {
+        scores[(size_t) state] = 1.0f + settings.modelScale * (scores[(size_t) state] - top);
+
+        // The bass is the chord tone sounding most in the bass chroma: the root, or another tone
+        // at a small cost (an inversion).
+        const auto root = rootOf (state);
+        const auto& quality = table[(size_t) qualityOf (state)];
+        float bassScore = -1.0f;
+        int bassInterval = 0;
+        for (int t = 0; t < quality.size; ++t)
+        {
+            const auto interval = quality.intervals[(size_t) t];
+            const auto b = bass[(size_t) ((root + interval) % 12)] - (t == 0 ? 0.0f : settings.inversionCost);
+            if (b > bassScore)
+            {
+                bassScore = b;
+                bassInterval = interval;
+            }
+        }
+        bassNow[(size_t) state] = (signed char) bassInterval;
+    }
     scores[(size_t) noChord] = settings.noChordScore;
     bassNow[(size_t) noChord] = 0;
+    scored = true;
     return true;
 }
 

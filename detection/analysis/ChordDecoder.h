@@ -16,15 +16,18 @@ namespace harvex
     otherwise leave the old chord named well into the new one. A frame that has lost half its
     level is a sound ending, which changes no chord.
 
-    The saliences fold into a treble chroma (notes from about E2 up, fading out above F#4) and a
-    bass chroma (notes below about C4, the lowest weighing most). Each chord of the vocabulary, on
-    each root, scores the cosine of the compressed treble chroma with its tones, plus how strongly
-    its bass sounds in the bass chroma: the root, or another of its tones at a small cost (an
-    inversion), less its type's bias. "No chord" scores a constant. A Viterbi search over these
-    scores, with a cost for every change of chord, decides each frame a fixed number of frames
-    after it arrives (none by default: the best path's newest chord, which the change cost keeps
-    from following a single stray frame). A change costs little just after the notes' pitch
-    classes have turned from those they held and much while they hold.
+    The saliences fold into pitch-class features: a treble chroma (notes from about E2 up, fading
+    out above C5), the same below and from middle C apart, and a bass chroma (notes below about C4,
+    the lowest weighing most). For each root the features are turned so that the root comes first,
+    and one small network, fitted to the development corpus by tools/corpus/train_chords.py
+    (ChordModelWeights.h), scores the nine qualities from them: the same weights on every root. A
+    chord's score is its log-odds against the frame's best, scaled; its bass is the chord tone
+    sounding most in the bass chroma, the root or another at a small cost (an inversion). "No
+    chord" scores a constant. A Viterbi search over these scores, with a cost for every change of
+    chord, decides each frame a fixed number of frames after it arrives (none by default: the best
+    path's newest chord, which the change cost keeps from following a single stray frame).
+    A change costs little just after the notes' pitch classes have turned from those they held and
+    much while they hold.
 
     One ChordDecoder is used by one thread at a time; process allocates nothing.
 */
@@ -36,7 +39,6 @@ public:
         const char* name; // the catalogue's chord type
         std::array<int, 4> intervals;
         int size;
-        float bias;
     };
     static constexpr int numQualities = 9;
     static const std::array<Quality, (size_t) numQualities>& qualities();
@@ -48,7 +50,8 @@ public:
 
     struct Settings
     {
-        float bassWeight = 0.25f;
+        /** What a chord's log-odds against the frame's best chord count for in the search. */
+        float modelScale = 0.05f;
         float inversionCost = 0.08f;
         float noChordScore = 0.55f;
         /** What a change of chord costs: changeCost within changeFrames frames of a change of
@@ -59,9 +62,10 @@ public:
         float steadyCost = 0.5f;
         float changeNovelty = 0.15f;
         int changeFrames = 3;
-        /** The treble chroma takes notes fully up to this one (F#4) and less and less over the
-            fade above it, none from two octaves higher. */
-        float trebleTop = 66.0f;
+        /** The treble chroma takes notes fully up to this one (C5) and less and less over the
+            fade above it, none from two octaves higher. The scorer was fitted to the features of
+            these three defaults (train_chords.py computes the same). */
+        float trebleTop = 72.0f;
         float trebleFade = 24.0f;
         /** The power each treble pitch class is raised to before it is scored. */
         float trebleCompression = 0.7f;
@@ -97,6 +101,13 @@ public:
     /** The scores of the newest frame, for tests. */
     const std::array<float, (size_t) numStates>& getScores() const noexcept { return scores; }
 
+    /** What the newest frame was scored from: its note saliences with their rise, and whether it
+        was loud enough to hold a chord. For the tools that fit the scorer to the corpus. */
+    const NoteSalience::Notes& getHeard() const noexcept { return heard; }
+    bool wasScored() const noexcept { return scored; }
+    /** Frames processed since the last reset. */
+    int getFrames() const noexcept { return frames; }
+
     static int rootOf (int state) noexcept { return state / numQualities; }
     static int qualityOf (int state) noexcept { return state % numQualities; }
 
@@ -108,7 +119,8 @@ private:
 
     Settings settings;
     NoteSalience::Notes recent{}, heard{};
-    std::array<float, 12> treble{}, bass{};
+    // Pitch-class features: treble, bass, treble below middle C, treble from it.
+    static constexpr int numChannels = 4;
     std::array<float, (size_t) numStates> scores{}, paths{};
     // For each of the last lag + 1 frames: each state's predecessor and its bass interval.
     std::array<std::array<short, (size_t) numStates>, (size_t) maxLag + 1> from{};
@@ -117,6 +129,7 @@ private:
     int lag = 0;
     int frames = 0;
     int sinceChange = 0;
+    bool scored = false;
     float loudest = 0.0f;
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -146,8 +147,84 @@ namespace corpus
         return chords;
     }
 
+    /**
+        With HARVEX_CORPUS_DUMP naming a file, scoreFile writes into it every frame the decoder
+        scores, for tools/corpus/train_chords.py: records of float32, the first of the file the
+        number of floats a record holds. A record is the file's number in this run, the time,
+        the root and quality index sounding then (-1 between labelled chords), whether the chord
+        is inverted, and the note saliences the decoder scored.
+    */
+    class FrameDump
+    {
+    public:
+        static FrameDump* get()
+        {
+            static FrameDump dump (juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_DUMP", {}));
+            return dump.stream != nullptr ? &dump : nullptr;
+        }
+
+        static constexpr int header = 5;
+
+        /** Numbers the file and lists its name, one a line, in the dump's ".files" beside it. */
+        int startFile (const juce::String& name)
+        {
+            names.appendText (name + "\n");
+            return files++;
+        }
+
+        void write (int file, double time, const std::vector<Chord>& truth, const NoteSalience::Notes& heard)
+        {
+            // The window's newest hop is what the decision is about: label the frame by its middle.
+            const auto t = time - 0.5 * FrameCutter::hopSize / Resampler::outputRate;
+            float root = -1.0f, quality = -1.0f, inverted = 0.0f;
+            for (const auto& chord : truth)
+                if (t >= chord.start && t < chord.end)
+                {
+                    const auto& table = ChordDecoder::qualities();
+                    for (int q = 0; q < ChordDecoder::numQualities; ++q)
+                        if (chord.quality == table[(size_t) q].name)
+                            quality = (float) q;
+                    root = quality >= 0.0f ? (float) chord.root : -1.0f;
+                    inverted = chord.factors.contains ("inversions") ? 1.0f : 0.0f;
+                }
+
+            std::array<float, (size_t) (header + NoteSalience::numNotes)> record{};
+            record[0] = (float) file;
+            record[1] = (float) time;
+            record[2] = root;
+            record[3] = quality;
+            record[4] = inverted;
+            std::copy (heard.begin(), heard.end(), record.begin() + header);
+            stream->write (record.data(), record.size() * sizeof (float));
+        }
+
+    private:
+        explicit FrameDump (const juce::String& path)
+        {
+            if (path.isEmpty())
+                return;
+            const juce::File file (path);
+            file.deleteFile();
+            names = file.withFileExtension (file.getFileExtension() + ".files");
+            names.deleteFile();
+            stream = file.createOutputStream();
+            if (stream != nullptr)
+            {
+                const float width = (float) (header + NoteSalience::numNotes);
+                stream->write (&width, sizeof (width));
+            }
+        }
+
+        std::unique_ptr<juce::FileOutputStream> stream;
+        juce::File names;
+        int files = 0;
+    };
+
     /** Scores by factor: "all", and each factor a chord of the corpus carries. */
     using Scores = std::map<juce::String, Score>;
+
+    inline Score scoreAudio (const std::vector<float>& mono, double rate, const juce::String& name,
+                             const std::vector<Chord>& truth, juce::String* log, Scores* scores);
 
     /** Plays one file through a fresh live pipeline and adds the scores of its labels to scores, the
         chord's own factors as well as "all". */
@@ -171,6 +248,15 @@ namespace corpus
         for (int i = 0; i < length; ++i)
             mono[(size_t) i] = (stereo.getSample (0, i) + stereo.getSample (1, i)) * 0.5f;
 
+        return scoreAudio (mono, rate, wav.getFileNameWithoutExtension(), truth, log, scores);
+    }
+
+    /** scoreFile's scoring of the mono mix, named for the frame dump. */
+    inline Score scoreAudio (const std::vector<float>& mono, double rate, const juce::String& name,
+                             const std::vector<Chord>& truth, juce::String* log, Scores* scores)
+    {
+        Score score;
+        const auto length = (int) mono.size();
         FakeAnalyserManager manager;
         HarvexState state;
         Analyser analyser{manager, state.analyserState};
@@ -182,6 +268,8 @@ namespace corpus
         // The label in force after each block, with the time at the block's end.
         std::vector<std::pair<double, juce::String>> labels;
         labels.reserve ((size_t) (length / hostBlock + 1));
+        auto* dump = FrameDump::get();
+        const auto fileNumber = dump != nullptr ? dump->startFile (name) : 0;
         const auto began = std::chrono::steady_clock::now();
 
         for (int start = 0; start < length; start += hostBlock)
@@ -189,7 +277,13 @@ namespace corpus
             const auto n = juce::jmin (hostBlock, length - start);
             pipeline.addSamples (mono.data() + start, n);
             manager.seconds = (float) ((start + n) / rate);
+            const auto framesBefore = pipeline.getDecoder().getFrames();
             pipeline.catchUp ([] { return false; });
+            // A block of 512 samples is shorter than a hop, so it brings at most one new frame
+            // (a reset in between starts the count again and clears the scored mark).
+            if (dump != nullptr && pipeline.getDecoder().getFrames() != framesBefore &&
+                pipeline.getDecoder().wasScored())
+                dump->write (fileNumber, (start + n) / rate, truth, pipeline.getDecoder().getHeard());
             labels.emplace_back ((start + n) / rate, analyser.getAudioChordLabel().getText());
         }
 
@@ -260,8 +354,19 @@ namespace corpus
         return score;
     }
 
+    /** Whether train_chords.py holds the file aside from fitting, to stop on and to choose by: a
+        fifth of the development files, by a hash of the name (FNV-1a) the script computes alike. */
+    inline bool isHeldAsideFromFitting (const juce::String& name)
+    {
+        std::uint32_t hash = 2166136261u;
+        for (const auto* c = name.toRawUTF8(); *c != 0; ++c)
+            hash = (hash ^ (std::uint8_t) *c) * 16777619u;
+        return hash % 5 == 0;
+    }
+
     /** Scores every file the corpus lists in the set ("dev", "held"; empty for both); perFile gets
-        one line a file. */
+        one line a file. With HARVEX_CORPUS_FILES=aside, only the development files the fitting
+        held aside. */
     inline Score scoreCorpus (const juce::File& folder, juce::String& perFile, bool withMisses = false,
                               const juce::String& set = {}, Scores* scores = nullptr)
     {
@@ -276,6 +381,9 @@ namespace corpus
             const auto name = fields[0];
             if (name.isEmpty() || (set.isNotEmpty() && fields[2] != set))
                 continue;
+            if (juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_FILES", {}) == "aside" &&
+                (fields[2] == "held" || ! isHeldAsideFromFitting (name)))
+                continue;
 
             juce::String misses;
             const auto score =
@@ -287,6 +395,52 @@ namespace corpus
             total.add (score);
         }
         return total;
+    }
+
+    /**
+        For the frame dump: clean chords of every quality on every root, in root position and on
+        their third or fifth, two voicings and timbres of synthesized tones, each for a second
+        from silence through a fresh pipeline. They teach the scorer the plain cases the corpus
+        holds few of (a seventh chord on its third or fifth).
+    */
+    inline void dumpCleanChords()
+    {
+        if (FrameDump::get() == nullptr)
+            return;
+        const std::vector<std::vector<double>> timbres{{1.0, 0.5, 0.33, 0.25}, {1.0, 0.4, 0.2}};
+        const auto& table = ChordDecoder::qualities();
+        for (int q = 0; q < ChordDecoder::numQualities; ++q)
+        {
+            const auto& quality = table[(size_t) q];
+            const juce::String name (quality.name);
+            for (int root = 0; root < 12; ++root)
+                for (int inversion = 0; inversion < 3; ++inversion)
+                {
+                    if (inversion > 0 && (name == "dim" || name == "aug" || (name == "sus4" && inversion == 1)))
+                        continue;
+                    for (int voicing = 0; voicing < 2; ++voicing)
+                    {
+                        // Close position from the root between C3 and B3, or between G3 and F#4, on
+                        // a bass from A#1 to A2, as the corpus plays them.
+                        const auto bassTone = (root + quality.intervals[(size_t) inversion]) % 12;
+                        std::vector<int> pitches{36 + bassTone > 45 ? 24 + bassTone : 36 + bassTone};
+                        const auto lowest = voicing == 0 ? 48 + root : 55 + (root + 5) % 12;
+                        for (int t = 0; t < quality.size; ++t)
+                            pitches.push_back (lowest + quality.intervals[(size_t) t]);
+
+                        std::vector<float> audio;
+                        appendSilence (audio, 0.1, 44100.0);
+                        appendRichTones (audio, pitches, 1.0, 44100.0, timbres[(size_t) voicing]);
+                        Chord chord{0.1, 1.1, root, name, {}};
+                        if (inversion > 0)
+                            chord.factors.add ("inversions");
+                        scoreAudio (audio, 44100.0,
+                                    "clean-" + name + "-" + juce::String (root) + "-" + juce::String (inversion) + "-" +
+                                        juce::String (voicing),
+                                    {chord}, nullptr, nullptr);
+                    }
+                }
+        }
     }
 
     /** One line a factor: midpoints, over time, chords and the median delay to the right label. */
