@@ -86,11 +86,14 @@ TEST (ChordScorerTest, CleanChordsOfEveryQualityAreNamedOnEveryRootAndInversion)
                 const auto heard = hear (pitches, brightTone);
                 ++tried;
                 const auto what = expected + " on tone " + juce::String (inversion);
-                // Here the seventh, B4, is the sixth partial of the bass, E2, and the transcription
-                // gives it to the bass: the scorer hears C maj over it.
-                if (what == "C maj7 on tone 1")
+                // On its third, a seventh a fifth above that third is the sixth partial of the bass
+                // (B4 over E2 in C maj7), and the transcription may give it to the bass: the scorer
+                // then hears the triad over it. The root and the bass must still be right.
+                const auto seventhOnTheBassPartial =
+                    inversion == 1 && quality.size == 4 && quality.intervals[3] - quality.intervals[1] == 7;
+                if (seventhOnTheBassPartial)
                 {
-                    EXPECT_TRUE (heard.label.startsWith ("C ")) << what << ": " << heard.label;
+                    EXPECT_TRUE (heard.label.startsWith (juce::String (rootNames[root]) + " ")) << what << ": " << heard.label;
                     EXPECT_EQ (heard.inversion, inversion) << what;
                     continue;
                 }
