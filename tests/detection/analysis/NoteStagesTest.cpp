@@ -42,6 +42,20 @@ std::vector<float> spectrumOf (const std::vector<int>& pitches, const std::vecto
     return magnitudes;
 }
 
+/** The note saliences after a steady spectrum has been heard for the frames given. */
+NoteSalience::Notes settle (NoteSalience& salience, const std::vector<float>& magnitudes, int frames)
+{
+    NoteSpectrum semitones (size, rate);
+    NoteSpectrum::Notes spectrum{};
+    NoteSalience::Notes notes{};
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        semitones.process (magnitudes, spectrum);
+        salience.process (spectrum, notes);
+    }
+    return notes;
+}
+
 /** The pitch classes that hold the most salience, strongest first, as many as asked. */
 std::vector<int> strongestClasses (const NoteSalience::Notes& notes, size_t count)
 {
@@ -84,16 +98,8 @@ TEST (NoteSalienceTest, TheSalienceOfAChordHoldsItsPitchClassesAndAToneItsOwn)
 
     for (const auto& c : cases)
     {
-        NoteSpectrum semitones (size, rate);
         NoteSalience salience;
-        NoteSpectrum::Notes spectrum{};
-        NoteSalience::Notes notes{};
-        const auto magnitudes = spectrumOf (c.pitches, c.harmonics);
-        for (int frame = 0; frame < 3; ++frame)
-        {
-            semitones.process (magnitudes, spectrum);
-            salience.process (spectrum, notes);
-        }
+        const auto notes = settle (salience, spectrumOf (c.pitches, c.harmonics), 3);
         EXPECT_EQ (strongestClasses (notes, c.classes.size()), c.classes) << c.pitches.front();
     }
 }
@@ -369,16 +375,8 @@ TEST (NoteSalienceTest, EachTimbreIsReadWithItsOwnPartials)
 
     for (const auto& c : cases)
     {
-        NoteSpectrum semitones (size, rate);
         NoteSalience salience;
-        NoteSpectrum::Notes spectrum{};
-        NoteSalience::Notes notes{};
-        const auto magnitudes = spectrumOf (c.pitches, c.harmonics);
-        for (int frame = 0; frame < 30; ++frame)
-        {
-            semitones.process (magnitudes, spectrum);
-            salience.process (spectrum, notes);
-        }
+        const auto notes = settle (salience, spectrumOf (c.pitches, c.harmonics), 30);
         EXPECT_EQ (salience.getPartialRatio (salience.getTimbre()), c.ratio) << c.pitches.front();
 
         std::array<float, 12> chroma{};
@@ -391,15 +389,7 @@ TEST (NoteSalienceTest, EachTimbreIsReadWithItsOwnPartials)
 
     // After silence the usual profiles are back.
     NoteSalience salience;
-    NoteSpectrum semitones (size, rate);
-    NoteSpectrum::Notes spectrum{};
-    NoteSalience::Notes notes{};
-    const auto brass = spectrumOf ({60, 64, 67}, cases[0].harmonics);
-    for (int frame = 0; frame < 30; ++frame)
-    {
-        semitones.process (brass, spectrum);
-        salience.process (spectrum, notes);
-    }
+    settle (salience, spectrumOf ({60, 64, 67}, cases[0].harmonics), 30);
     salience.reset();
     EXPECT_EQ (salience.getTimbre(), 0);
 }
@@ -415,15 +405,8 @@ TEST (NoteSalienceTest, AQuietChordOnTheBassPartialsKeepsItsTones)
     for (size_t i = 0; i < mix.size(); ++i)
         mix[i] = bass[i] + 0.25f * chord[i];
 
-    NoteSpectrum semitones (size, rate);
     NoteSalience salience;
-    NoteSpectrum::Notes spectrum{};
-    NoteSalience::Notes notes{};
-    for (int frame = 0; frame < 30; ++frame)
-    {
-        semitones.process (mix, spectrum);
-        salience.process (spectrum, notes);
-    }
+    const auto notes = settle (salience, mix, 30);
     const auto at = [&notes] (int midi) { return notes[(size_t) (midi - NoteSalience::lowestNote)]; };
     for (auto tone : {60, 65, 69})
         EXPECT_GT (at (tone), 0.05f * at (41)) << tone;
