@@ -245,21 +245,16 @@ TEST (ChordDecoderTest, ANewChordRisingUnderTheLastOnesRingIsNamedSooner)
         settings.riseWeight = riseWeight;
         ChordDecoder decoder (settings);
         NoteSalience::Notes notes{};
-        const auto set = [&notes] (const std::vector<int>& pitches, float height)
-        {
-            for (auto p : pitches)
-                notes[(size_t) (p - NoteSalience::lowestNote)] = height;
-        };
         for (int i = 0; i < 10; ++i)
         {
-            set ({48, 60, 64, 67}, 1.0f); // C major
+            setHeights (notes, {48, 60, 64, 67}, 1.0f); // C major
             EXPECT_EQ (decoder.process (notes).state, 0 * ChordDecoder::numQualities);
         }
         // F# major rises over four frames while C major fades over many.
         for (int frame = 1; frame <= 20; ++frame)
         {
-            set ({48, 60, 64, 67}, std::pow (0.85f, (float) frame));
-            set ({54, 66, 70, 73}, std::min (1.0f, 0.2f * (float) frame));
+            setHeights (notes, {48, 60, 64, 67}, std::pow (0.85f, (float) frame));
+            setHeights (notes, {54, 66, 70, 73}, std::min (1.0f, 0.2f * (float) frame));
             if (decoder.process (notes).state == 6 * ChordDecoder::numQualities)
                 return frame;
         }
