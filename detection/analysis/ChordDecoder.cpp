@@ -44,6 +44,7 @@ void ChordDecoder::reset()
     paths.fill (0.0f);
     frames = 0;
     sinceChange = 0;
+    holding = 0.0f;
     scored = false;
     loudest = 0.0f;
 }
@@ -215,7 +216,11 @@ ChordDecoder::Decision ChordDecoder::process (const NoteSalience::Notes& notes)
         nowNorm > 0.0f && beforeNorm > 0.0f && 1.0f - dot / std::sqrt (nowNorm * beforeNorm) >= settings.changeNovelty;
     // A frame after silence is a change too; the count stops where it no longer matters.
     sinceChange = turned ? 0 : std::min (sinceChange + 1, settings.changeFrames + 1);
-    const auto changeCost = sinceChange <= settings.changeFrames ? settings.changeCost : settings.steadyCost;
+    // A fade with no new note is the same chord dying away, whatever its weakening tones suggest.
+    holding = turned || total >= recentTotal
+                  ? 0.0f
+                  : std::min (holding + settings.holdGrowth, std::max (0.0f, settings.holdCost - settings.steadyCost));
+    const auto changeCost = sinceChange <= settings.changeFrames ? settings.changeCost : settings.steadyCost + holding;
 
     for (size_t n = 0; n < notes.size(); ++n)
     {

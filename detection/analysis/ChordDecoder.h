@@ -26,8 +26,8 @@ namespace harvex
     chord" scores a constant. A Viterbi search over these scores, with a cost for every change of
     chord, decides each frame a fixed number of frames after it arrives (none by default: the best
     path's newest chord, which the change cost keeps from following a single stray frame).
-    A change costs little just after the notes' pitch classes have turned from those they held and
-    much while they hold.
+    A change costs little just after the notes' pitch classes have turned from those they held,
+    much while they hold, and more the longer they fade without a new note.
 
     One ChordDecoder is used by one thread at a time; process allocates nothing.
 */
@@ -62,6 +62,12 @@ public:
         float steadyCost = 0.5f;
         float changeNovelty = 0.15f;
         int changeFrames = 3;
+        /** While the notes fall below their recent level with no turn, the steady cost grows by
+            holdGrowth a frame, up to holdCost: a decay that loses its third or seventh first keeps
+            its chord for seconds. A frame at or above its recent level (a new strike, a slow
+            attack) brings it back to steadyCost. */
+        float holdGrowth = 0.05f;
+        float holdCost = 3.0f;
         /** The treble chroma takes notes fully up to this one (C5) and less and less over the
             fade above it, none from two octaves higher. The scorer was fitted to the features of
             these three defaults (train_chords.py computes the same). */
@@ -129,6 +135,7 @@ private:
     int lag = 0;
     int frames = 0;
     int sinceChange = 0;
+    float holding = 0.0f; // what the fade has added to the steady cost
     bool scored = false;
     float loudest = 0.0f;
 };

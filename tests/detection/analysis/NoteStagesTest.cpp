@@ -309,6 +309,7 @@ TEST (ChordDecoderTest, ANewChordIsTakenAtOnceAndADecayKeepsItsChord)
     gated.modelScale = 0.02f;
     auto even = gated;
     even.steadyCost = even.changeCost;
+    even.holdGrowth = 0.0f;
     auto steady = gated;
     steady.changeCost = steady.steadyCost;
 
@@ -347,6 +348,43 @@ TEST (ChordDecoderTest, ANewChordIsTakenAtOnceAndADecayKeepsItsChord)
     const auto held = firstOf (named (gated, drift), aMinor, 10), cheap = firstOf (named (even, drift), aMinor, 10);
     EXPECT_LT (cheap, held);
     EXPECT_EQ (named (gated, drift)[12], fMajor);
+}
+
+// A struck chord whose third dies first while a partial a semitone above it lingers tilts, frame by
+// frame, towards a suspension with no new note: the longer the fade goes on, the more a change costs,
+// so the chord keeps its name to the end, and a chord struck after the long fade is still taken at once.
+TEST (ChordDecoderTest, AFadingChordKeepsItsNameUntilANewOneIsStruck)
+{
+    const auto cMajor = 0 * ChordDecoder::numQualities, aMinor = 9 * ChordDecoder::numQualities + 1;
+    const auto play = [] (float holdGrowth, std::vector<int>& fade, std::vector<int>& after)
+    {
+        ChordDecoder::Settings settings;
+        settings.holdGrowth = holdGrowth;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        // Three seconds of a piano-like decay: root and fifth lose 3 % a frame, the third 12 %, the
+        // F above it (a partial, a neighbour's smear) only 1 %.
+        for (int frame = 0; frame < 66; ++frame)
+        {
+            setHeights (notes, {48, 60, 67}, std::pow (0.97f, (float) frame));
+            setHeights (notes, {64}, std::pow (0.88f, (float) frame));
+            setHeights (notes, {65}, 0.15f * std::pow (0.99f, (float) frame));
+            fade.push_back (decoder.process (notes).state);
+        }
+        notes = {};
+        setHeights (notes, {45, 57, 60, 64}, 1.0f);
+        for (int frame = 0; frame < 4; ++frame)
+            after.push_back (decoder.process (notes).state);
+    };
+
+    std::vector<int> fade, after, fadeFlat, afterFlat;
+    play (ChordDecoder::Settings{}.holdGrowth, fade, after);
+    play (0.0f, fadeFlat, afterFlat);
+
+    EXPECT_EQ (std::count (fade.begin(), fade.end(), cMajor), (long) fade.size());
+    EXPECT_EQ (after[1], aMinor);
+    // What the growing cost keeps from happening: a flat one lets the fade rename the chord.
+    EXPECT_NE (fadeFlat.back(), cMajor);
 }
 
 // A chord whose partials hardly fall (brass, an organ) is read with the profiles of its timbre, so
