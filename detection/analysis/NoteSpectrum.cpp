@@ -88,8 +88,15 @@ float NoteSpectrum::read (const std::vector<float>& magnitudes, double hzPerBin,
     }
     else
     {
-        for (auto k = (int) std::ceil (low); k <= (int) high && k < count; ++k)
-            value = std::max (value, binAt (magnitudes, k));
+        // Only a peak counts: the slope of a partial a semitone away is no note of this one. Read
+        // as the largest bin, a partial's main lobe sounds on both its neighbours, which the
+        // profiles do not hold, and the solver has to explain it with notes that are not played.
+        for (auto k = std::max (1, (int) std::ceil (low)); k <= (int) high && k + 1 < count; ++k)
+        {
+            const auto m = binAt (magnitudes, k);
+            if (m >= binAt (magnitudes, k - 1) && m >= binAt (magnitudes, k + 1))
+                value = std::max (value, m);
+        }
     }
     return value;
 }

@@ -11,8 +11,8 @@ namespace harvex
 /**
     A magnitude spectrum mapped onto semitones, from MIDI note lowestNote to highestNote, with the
     input's tuning estimated on the way: one value per semitone, at the note's frequency as the
-    music is tuned. Below about A2 a semitone is narrower than two FFT bins and the value is the
-    spectrum read at the note's frequency; above, the largest bin within a quarter tone.
+    music is tuned. Where a semitone is narrower than two FFT bins the value is the spectrum read at
+    the note's frequency; above, the highest peak within a quarter tone, and none without one.
 
     The tuning follows the deviation of the spectrum's peaks from A440's equal temperament, each
     weighed by its height, averaged over the frames with a time constant of about two seconds, so a

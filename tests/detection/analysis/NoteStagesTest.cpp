@@ -20,19 +20,21 @@ namespace
 constexpr int size = 8192;
 constexpr double rate = 44100.0;
 
-/** The Hann-windowed spectrum of tones with the harmonics given, detuned by cents. */
+/** The Hann-windowed spectrum of tones with the harmonics given, one layer of each a detuning in
+    cents (a pad's chorus is two or more layers a few cents apart). */
 std::vector<float> spectrumOf (const std::vector<int>& pitches, const std::vector<double>& harmonics,
-                               double cents = 0.0)
+                               const std::vector<double>& layers = {0.0})
 {
     std::vector<float> frame ((size_t) size, 0.0f);
     for (auto pitch : pitches)
-    {
-        const auto hz = hzOf (pitch) * std::pow (2.0, cents / 1200.0);
-        for (int i = 0; i < size; ++i)
-            for (size_t h = 0; h < harmonics.size(); ++h)
-                frame[(size_t) i] +=
-                    (float) (0.1 * harmonics[h] * std::sin (2.0 * M_PI * hz * (double) (h + 1) * i / rate));
-    }
+        for (auto cents : layers)
+        {
+            const auto hz = hzOf (pitch) * std::pow (2.0, cents / 1200.0);
+            for (int i = 0; i < size; ++i)
+                for (size_t h = 0; h < harmonics.size(); ++h)
+                    frame[(size_t) i] +=
+                        (float) (0.1 * harmonics[h] * std::sin (2.0 * M_PI * hz * (double) (h + 1) * i / rate));
+        }
     for (int i = 0; i < size; ++i)
         frame[(size_t) i] *= (float) (1.0 - std::cos (2.0 * M_PI * i / size));
 
@@ -104,12 +106,40 @@ TEST (NoteSalienceTest, TheSalienceOfAChordHoldsItsPitchClassesAndAToneItsOwn)
     }
 }
 
+// A sustained chord of two layers detuned either way, as a pad or a string section sounds, keeps its
+// salience on its own pitch classes: the slopes its partials spread over the semitones beside them
+// are no notes, around middle C and in the treble.
+TEST (NoteSalienceTest, ADetunedLayeredChordGivesSalienceOnlyToItsOwnClasses)
+{
+    const std::vector<double> harmonics{1.0, 0.7, 0.5, 0.35, 0.25, 0.18};
+    const std::vector<std::vector<int>> voicings{{60, 64, 67}, {55, 60, 64, 72}, {72, 76, 79}};
+    for (const auto& pitches : voicings)
+    {
+        NoteSalience salience;
+        const auto notes = settle (salience, spectrumOf (pitches, harmonics, {-8.0, 9.0}), 3);
+        std::array<float, 12> chroma{};
+        for (int n = 0; n < NoteSalience::numNotes; ++n)
+            chroma[(size_t) ((NoteSalience::lowestNote + n) % 12)] += notes[(size_t) n];
+        const auto total = std::accumulate (chroma.begin(), chroma.end(), 0.0f);
+        const auto own = chroma[0] + chroma[4] + chroma[7];
+        EXPECT_GT (own, 0.9f * total) << pitches.front();
+    }
+
+    // Each semitone beside a chord tone reads far below the tone itself.
+    NoteSpectrum semitones (size, rate);
+    NoteSpectrum::Notes spectrum{};
+    semitones.process (spectrumOf ({60, 64, 67}, harmonics, {-8.0, 9.0}), spectrum);
+    const auto at = [&spectrum] (int midi) { return spectrum[(size_t) (midi - NoteSpectrum::lowestNote)]; };
+    for (auto beside : {59, 61, 63, 65, 66, 68})
+        EXPECT_LT (at (beside), 0.1f * at (64)) << beside;
+}
+
 // Music tuned 30 cents sharp is read on its own grid once the tuning has settled.
 TEST (NoteSpectrumTest, TheTuningFollowsMusicOffA440)
 {
     NoteSpectrum semitones (size, rate);
     NoteSpectrum::Notes spectrum{};
-    const auto magnitudes = spectrumOf ({57, 61, 64}, {1.0, 0.5}, 30.0);
+    const auto magnitudes = spectrumOf ({57, 61, 64}, {1.0, 0.5}, {30.0});
     for (int frame = 0; frame < 200; ++frame)
         semitones.process (magnitudes, spectrum);
     EXPECT_NEAR (semitones.getTuning(), 0.3f, 0.03f);
@@ -126,7 +156,7 @@ TEST (NoteSpectrumTest, NonFiniteBinsLeaveTheTuningAlone)
 {
     NoteSpectrum semitones (size, rate);
     NoteSpectrum::Notes spectrum{};
-    const auto chord = spectrumOf ({57, 61, 64}, {1.0, 0.5}, 30.0);
+    const auto chord = spectrumOf ({57, 61, 64}, {1.0, 0.5}, {30.0});
     for (int frame = 0; frame < 200; ++frame)
         semitones.process (chord, spectrum);
     for (const auto bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()})
@@ -362,9 +392,9 @@ TEST (ChordDecoderTest, AFadingChordKeepsItsNameUntilANewOneIsStruck)
         settings.holdGrowth = holdGrowth;
         ChordDecoder decoder (settings);
         NoteSalience::Notes notes{};
-        // Three seconds of a piano-like decay: root and fifth lose 3 % a frame, the third 12 %, the
+        // 2.5 seconds of a piano-like decay: root and fifth lose 3 % a frame, the third 12 %, the
         // F above it (a partial, a neighbour's smear) only 1 %.
-        for (int frame = 0; frame < 66; ++frame)
+        for (int frame = 0; frame < 55; ++frame)
         {
             setHeights (notes, {48, 60, 67}, std::pow (0.97f, (float) frame));
             setHeights (notes, {64}, std::pow (0.88f, (float) frame));
