@@ -52,7 +52,8 @@ void ChordDecoder::reset()
 bool ChordDecoder::score (const NoteSalience::Notes& notes)
 {
     // The pitch-class features the model was fitted on (tools/corpus/train_chords.py computes the
-    // same): the treble chroma, the bass chroma, and the treble below and from middle C apart.
+    // same): the treble chroma, the bass chroma, the treble below and from middle C apart, and the
+    // bass's level against the treble.
     std::array<std::array<float, 12>, numChannels> chroma{};
     auto& treble = chroma[0];
     auto& bass = chroma[1];
@@ -108,6 +109,13 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
         scored = false;
         return false;
     }
+
+    // The bass against the chord above it, in the treble's units: a loud bass's partials sound in
+    // the treble (its twelfth is a fifth above it), and how much of a treble tone they can make up
+    // depends on how loud the bass is, which its peak-scaled chroma no longer tells.
+    auto& level = chroma[4];
+    for (size_t pc = 0; pc < 12; ++pc)
+        level[pc] = std::min (std::pow (bass[pc], settings.trebleCompression) / norm, chordmodel::bassLevelTop);
 
     const auto bassTop = *std::max_element (bass.begin(), bass.end());
     if (bassTop > 0.0f)

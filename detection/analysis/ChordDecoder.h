@@ -17,9 +17,11 @@ namespace harvex
     level is a sound ending, which changes no chord.
 
     The saliences fold into pitch-class features: a treble chroma (notes from about E2 up, fading
-    out above C5), the same below and from middle C apart, and a bass chroma (notes below about C4,
-    the lowest weighing most). For each root the features are turned so that the root comes first,
-    and one small network, fitted to the development corpus by tools/corpus/train_chords.py
+    out above C5), the same below and from middle C apart, a bass chroma (notes below about C4,
+    the lowest weighing most) and the bass again at its level against the treble: a loud bass
+    sounds its upper partials among the chord's tones (its twelfth is a fifth above it), and how
+    much of a tone they can account for depends on how loud it is. For each root the features are turned so that the
+   root comes first, and one small network, fitted to the development corpus by tools/corpus/train_chords.py
     (ChordModelWeights.h), scores the nine qualities from them: the same weights on every root. A
     chord's score is its log-odds against the frame's best, scaled; its bass is the chord tone
     sounding most in the bass chroma, the root or another at a small cost (an inversion). "No
@@ -125,8 +127,8 @@ private:
 
     Settings settings;
     NoteSalience::Notes recent{}, heard{};
-    // Pitch-class features: treble, bass, treble below middle C, treble from it.
-    static constexpr int numChannels = 4;
+    // Pitch-class features: treble, bass, treble below middle C, treble from it, the bass's level.
+    static constexpr int numChannels = 5;
     std::array<float, (size_t) numStates> scores{}, paths{};
     // For each of the last lag + 1 frames: each state's predecessor and its bass interval.
     std::array<std::array<short, (size_t) numStates>, (size_t) maxLag + 1> from{};

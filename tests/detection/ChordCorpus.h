@@ -400,14 +400,19 @@ namespace corpus
     /**
         For the frame dump: clean chords of every quality on every root, in root position and on
         their third or fifth, two voicings and timbres of synthesized tones, each for a second
-        from silence through a fresh pipeline. They teach the scorer the plain cases the corpus
-        holds few of (a seventh chord on its third or fifth).
+        from silence through a fresh pipeline; and each again struck and dying away for two
+        seconds over a separate held bass louder than its tones, of one of three timbres. They
+        teach the scorer the plain cases the corpus holds few of (a seventh chord on its third or
+        fifth), and a bass whose partials outsound the chord above it, which must not take the root.
     */
     inline void dumpCleanChords()
     {
         if (FrameDump::get() == nullptr)
             return;
         const std::vector<std::vector<double>> timbres{{1.0, 0.5, 0.33, 0.25}, {1.0, 0.4, 0.2}};
+        // Basses: plucked with a strong twelfth, round, and bright.
+        const std::vector<std::vector<double>> bassTimbres{
+            {1.0, 0.6, 0.8, 0.3, 0.2}, {1.0, 0.3, 0.1}, {1.0, 0.8, 0.5, 0.4, 0.3, 0.2}};
         const auto& table = ChordDecoder::qualities();
         for (int q = 0; q < ChordDecoder::numQualities; ++q)
         {
@@ -439,6 +444,29 @@ namespace corpus
                                         juce::String (voicing),
                                     {chord}, nullptr, nullptr);
                     }
+
+                    // Struck over a held bass: the chord fades by 4 to 12 dB a second below a bass
+                    // at one to two times a tone's level.
+                    const auto kind = (root + inversion) % 3;
+                    const auto bassTone = (root + quality.intervals[(size_t) inversion]) % 12;
+                    const auto lowest = root % 2 == 0 ? 48 + root : 55 + (root + 5) % 12;
+                    std::vector<int> upper;
+                    for (int t = 0; t < quality.size; ++t)
+                        upper.push_back (lowest + quality.intervals[(size_t) t]);
+                    std::vector<float> audio, bass;
+                    appendSilence (audio, 0.1, 44100.0);
+                    appendSilence (bass, 0.1, 44100.0);
+                    appendRichTones (audio, upper, 2.0, 44100.0, timbres[(size_t) (root % 2)], 4.0 + 4.0 * kind, 0.06f);
+                    appendRichTones (bass, {33 + (bassTone + 3) % 12}, 2.0, 44100.0, bassTimbres[(size_t) kind], 0.0,
+                                     0.06f * (1.0f + 0.5f * (float) ((root + q) % 3)));
+                    for (size_t i = 0; i < audio.size(); ++i)
+                        audio[i] += bass[i];
+                    Chord chord{0.1, 2.1, root, name, {}};
+                    if (inversion > 0)
+                        chord.factors.add ("inversions");
+                    scoreAudio (audio, 44100.0,
+                                "clean-bass-" + name + "-" + juce::String (root) + "-" + juce::String (inversion),
+                                {chord}, nullptr, nullptr);
                 }
         }
     }

@@ -33,6 +33,7 @@ NUM_QUALITIES = 9
 # Must match ChordDecoder's features.
 TREBLE_TOP, TREBLE_FADE, TREBLE_COMPRESSION = 72.0, 24.0, 0.7
 SPLIT = 60  # treble notes below and from middle C, each their own chroma as well
+LEVEL_TOP = 4.0  # the bass's level against the treble is cut off here
 
 
 def aside_from_fitting(name):
@@ -74,12 +75,16 @@ def features(notes, treble_top=TREBLE_TOP):
         norm = np.sqrt((c * c).sum(axis=1, keepdims=True))
         return c / np.maximum(norm, 1e-30)
 
+    raw_treble = np.power(np.maximum(chroma(notes * treble_weight), 0.0), TREBLE_COMPRESSION)
+    treble_norm = np.sqrt((raw_treble * raw_treble).sum(axis=1, keepdims=True))
     treble = unit(chroma(notes * treble_weight))
     low = unit(chroma(notes * treble_weight * (midi < SPLIT)))
     high = unit(chroma(notes * treble_weight * (midi >= SPLIT)))
     bass = chroma(notes * bass_weight)
+    # The bass in the treble's units: how loud it is against the chord above it.
+    level = np.minimum(np.power(bass, TREBLE_COMPRESSION) / np.maximum(treble_norm, 1e-30), LEVEL_TOP)
     bass = bass / np.maximum(bass.max(axis=1, keepdims=True), 1e-30)
-    return np.concatenate([treble, bass, low, high], axis=1)
+    return np.concatenate([treble, bass, low, high, level], axis=1)
 
 
 def rotations(x):
@@ -196,6 +201,8 @@ def write_header(path, model, inputs, frames, treble_top):
     text += "    // The features' shape the weights were fitted to (ChordDecoder's settings).\n"
     text += "    inline constexpr float trebleTop = %rf, trebleFade = %rf, trebleCompression = %rf;\n" % (
         float(treble_top), float(TREBLE_FADE), float(TREBLE_COMPRESSION))
+    text += "    // The bass's level against the treble is cut off here.\n"
+    text += "    inline constexpr float bassLevelTop = %rf;\n" % LEVEL_TOP
     text += "    inline constexpr int numInputs = %d;\n" % inputs
     text += "    inline constexpr int numHidden = %d;\n" % hidden
     if hidden > 0:
@@ -220,12 +227,17 @@ def main():
     parser.add_argument("--hidden", type=int, default=64)
     parser.add_argument("--epochs", type=int, default=40)
     parser.add_argument("--decay", type=float, default=1e-4)
-    parser.add_argument("--channels", type=int, default=4,
-                        help="pitch-class channels used: treble, bass, treble below middle C, from it")
+    parser.add_argument("--channels", type=int, default=5,
+                        help="pitch-class channels used: treble, bass, treble below middle C, from it, "
+                             "the bass's level against the treble")
     parser.add_argument("--treble-top", type=float, default=TREBLE_TOP,
                         help="the note above which the treble fades out (ChordDecoder's trebleTop)")
     parser.add_argument("--balance", type=float, default=0.5,
                         help="weigh each quality's frames by its frequency to this power, negated")
+    parser.add_argument("--inverted-weight", type=float, default=2.0,
+                        help="how much more an inverted chord's frame counts")
+    parser.add_argument("--clean-weight", type=float, default=0.5,
+                        help="how much a frame of the synthesized chords counts against one of the corpus")
     args = parser.parse_args()
 
     info, notes = read_dump(args.dump)
@@ -243,6 +255,11 @@ def main():
     quality = y % NUM_QUALITIES
     counts = np.bincount(quality, minlength=NUM_QUALITIES).astype(np.float64)
     w = np.power(counts[quality] / counts.max(), -args.balance)
+    # Inverted chords count more, so that the bass on the root, which most chords have, does not
+    # become the root wherever the bass is.
+    w *= np.where(info[:, 4] > 0, args.inverted_weight, 1.0)
+    clean = np.array([n.startswith("clean-") for n in names])[info[:, 0].astype(np.int64)]
+    w *= np.where(clean, args.clean_weight, 1.0)
     w /= w.mean()
 
     rng = np.random.default_rng(71)

@@ -20,10 +20,9 @@ struct Heard
     int inversion = -1;
 };
 
-/** Plays the pitches for 1.5 s (with the quiet ones at a share of the level) through a live pipeline
-    in host blocks of 512 and returns the label shown then and the inversion of the chord recorded. */
-Heard hear (const std::vector<int>& pitches, const std::vector<double>& harmonics, const std::vector<int>& quiet = {},
-            float quietShare = 0.7f)
+/** Plays the audio through a live pipeline in host blocks of 512 and returns the label shown at its
+    end and the inversion of the chord recorded. */
+Heard play (const std::vector<float>& audio)
 {
     FakeAnalyserManager manager;
     HarvexState state;
@@ -32,11 +31,6 @@ Heard hear (const std::vector<int>& pitches, const std::vector<double>& harmonic
     AnalysisPipeline pipeline (manager, analyser, target, true);
     pipeline.setSampleRate (44100.0, 512);
 
-    std::vector<float> audio, soft;
-    appendRichTones (audio, pitches, 1.5, 44100.0, harmonics);
-    appendRichTones (soft, quiet, 1.5, 44100.0, harmonics, 0.0, 0.1f * quietShare);
-    for (size_t i = 0; i < audio.size(); ++i)
-        audio[i] += soft[i];
     for (size_t start = 0; start < audio.size(); start += 512)
     {
         const auto n = (int) std::min ((size_t) 512, audio.size() - start);
@@ -49,6 +43,18 @@ Heard hear (const std::vector<int>& pitches, const std::vector<double>& harmonic
     if (! target.items.empty())
         heard.inversion = target.items.back()->getChord()->getInversion();
     return heard;
+}
+
+/** Plays the pitches for 1.5 s, with the quiet ones at a share of the level. */
+Heard hear (const std::vector<int>& pitches, const std::vector<double>& harmonics, const std::vector<int>& quiet = {},
+            float quietShare = 0.7f)
+{
+    std::vector<float> audio, soft;
+    appendRichTones (audio, pitches, 1.5, 44100.0, harmonics);
+    appendRichTones (soft, quiet, 1.5, 44100.0, harmonics, 0.0, 0.1f * quietShare);
+    for (size_t i = 0; i < audio.size(); ++i)
+        audio[i] += soft[i];
+    return play (audio);
 }
 
 const char* const rootNames[] = {"C", "C#/Db", "D", "D#/Eb", "E", "F", "F#/Gb", "G", "G#/Ab", "A", "A#/Bb", "B"};
@@ -93,7 +99,8 @@ TEST (ChordScorerTest, CleanChordsOfEveryQualityAreNamedOnEveryRootAndInversion)
                     inversion == 1 && quality.size == 4 && quality.intervals[3] - quality.intervals[1] == 7;
                 if (seventhOnTheBassPartial)
                 {
-                    EXPECT_TRUE (heard.label.startsWith (juce::String (rootNames[root]) + " ")) << what << ": " << heard.label;
+                    EXPECT_TRUE (heard.label.startsWith (juce::String (rootNames[root]) + " "))
+                        << what << ": " << heard.label;
                     EXPECT_EQ (heard.inversion, inversion) << what;
                     continue;
                 }
@@ -130,4 +137,39 @@ TEST (ChordScorerTest, TriadsAndTheirSeventhsAreToldApart)
 
     for (const auto& c : cases)
         EXPECT_EQ (hear (c.pitches, brightTone, c.quiet).label, c.name) << c.name;
+}
+
+// A bass held at twice a tone's level under a struck chord that dies away by 10 dB a second: by
+// the end the bass outsounds the chord, and its twelfth lands on a tone a third or a fifth above
+// the chord's (C/E would be E min with the B of the bass's twelfth). The chord keeps its root and
+// names the bass as its inversion.
+TEST (ChordScorerTest, AChordOverALoudBassOnItsThirdOrFifthIsNamedByItsRoot)
+{
+    const MusicDatabaseHolder database;
+    // Partials of a fingered bass: a strong second and third.
+    const std::vector<double> bassTone{1.0, 0.9, 0.6, 0.35, 0.2, 0.1};
+    struct Case
+    {
+        int bass;
+        std::vector<int> chord;
+        const char* name;
+        int inversion;
+    };
+    const Case cases[] = {
+        {40, {60, 64, 67}, "C maj", 1},     {36, {57, 60, 64}, "A min", 1},     {35, {55, 59, 62}, "G maj", 1},
+        {45, {53, 57, 60, 65}, "F maj", 1}, {41, {62, 65, 69}, "D min", 1},     {43, {60, 64, 67}, "C maj", 2},
+        {38, {55, 59, 62}, "G maj", 2},     {45, {50, 57, 62, 65}, "D min", 2},
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<float> audio, bass;
+        appendRichTones (audio, c.chord, 2.0, 44100.0, brightTone, 10.0, 0.08f);
+        appendRichTones (bass, {c.bass}, 2.0, 44100.0, bassTone, 0.0, 0.16f);
+        for (size_t i = 0; i < audio.size(); ++i)
+            audio[i] += bass[i];
+        const auto heard = play (audio);
+        EXPECT_EQ (heard.label, juce::String (c.name)) << c.name << " over " << c.bass;
+        EXPECT_EQ (heard.inversion, c.inversion) << c.name << " over " << c.bass;
+    }
 }
