@@ -20,14 +20,15 @@ namespace harvex
     out above C5), the same below and from middle C apart, a bass chroma (notes below about C4,
     the lowest weighing most) and the bass again at its level against the treble: a loud bass
     sounds its upper partials among the chord's tones (its twelfth is a fifth above it), and how
-    much of a tone they can account for depends on how loud it is. For each root the features are turned so that the
-   root comes first, and one small network, fitted to the development corpus by tools/corpus/train_chords.py
-    (ChordModelWeights.h), scores the nine qualities from them: the same weights on every root. A
-    chord's score is its log-odds against the frame's best, scaled; its bass is the chord tone
-    sounding most in the bass chroma, the root or another at a small cost (an inversion). "No
-    chord" scores a constant. A Viterbi search over these scores, with a cost for every change of
-    chord, decides each frame a fixed number of frames after it arrives (none by default: the best
-    path's newest chord, which the change cost keeps from following a single stray frame).
+    much of a tone they can account for depends on how loud it is. For each root the features are
+    turned so that the root comes first, and one small network, fitted to the development corpus by
+    tools/corpus/train_chords.py (ChordModelWeights.h), scores the nine qualities from them: the
+    same weights on every root. A chord's score is its log-odds against the frame's best, scaled;
+    its bass is the chord tone sounding most in the bass chroma, the root or another at a small
+    cost (an inversion). "No chord" scores a constant. A Viterbi search over these scores, with a
+    cost for every change of chord, decides each frame a fixed number of frames after it arrives
+    (none by default: the best path's newest chord, which the change cost keeps from following a
+    single stray frame).
     A change costs little just after the notes' pitch classes have turned from those they held,
     much while they hold, and more the longer they fade without a new note.
 
