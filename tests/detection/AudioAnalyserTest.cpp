@@ -1,7 +1,7 @@
 #include "detection/AudioAnalyser.h"
 #include "core/state/SharedTexts.h"
 #include "data/SharedMusicDatabase.h"
-#include "detection/SynthesizedAudio.h"
+#include "detection/LivePipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -139,21 +139,15 @@ TEST_F (AudioAnalyserTest, FourTriadsOfPureSinesGiveFourChordsInAFileAndLive)
     EXPECT_EQ (itemNames(), fourChordNames) << itemNames().joinIntoString (", ");
 
     // Live, each is named while it sounds.
-    FakeAnalyserManager liveManager;
-    HarvexState liveState;
-    Analyser labels{liveManager, liveState.analyserState};
-    RecordingTarget target;
-    AnalysisPipeline live (liveManager, labels, target, true);
-    live.setSampleRate (48000.0, 512);
+    LivePipeline live (48000.0, 512);
     juce::StringArray shown;
-    for (size_t start = 0; start + 512 <= audio.size(); start += 512)
-    {
-        live.addSamples (audio.data() + start, 512);
-        live.catchUp ([] { return false; });
-        const auto text = labels.getAudioChordLabel().getText();
-        if (text != "-" && (shown.isEmpty() || shown[shown.size() - 1] != text))
-            shown.add (text);
-    }
+    live.play (audio,
+               [&] (double)
+               {
+                   const auto text = live.label();
+                   if (text != "-" && (shown.isEmpty() || shown[shown.size() - 1] != text))
+                       shown.add (text);
+               });
     EXPECT_EQ (shown, fourChordNames) << shown.joinIntoString (", ");
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/state/HarvexState.h"
-#include "detection/Analyser.h"
-#include "detection/SynthesizedAudio.h"
-#include "detection/analysis/AnalysisPipeline.h"
+#include "detection/LivePipeline.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -257,35 +254,28 @@ namespace corpus
     {
         Score score;
         const auto length = (int) mono.size();
-        FakeAnalyserManager manager;
-        HarvexState state;
-        Analyser analyser{manager, state.analyserState};
-        RecordingTarget target;
-        target.recording = false;
-        AnalysisPipeline pipeline (manager, analyser, target, true);
-        pipeline.setSampleRate (rate, hostBlock);
+        LivePipeline live (rate, hostBlock);
+        live.target.recording = false;
+        const auto& decoder = live.pipeline.getDecoder();
 
         // The label in force after each block, with the time at the block's end.
         std::vector<std::pair<double, juce::String>> labels;
         labels.reserve ((size_t) (length / hostBlock + 1));
         auto* dump = FrameDump::get();
         const auto fileNumber = dump != nullptr ? dump->startFile (name) : 0;
+        auto framesBefore = decoder.getFrames();
         const auto began = std::chrono::steady_clock::now();
 
-        for (int start = 0; start < length; start += hostBlock)
-        {
-            const auto n = juce::jmin (hostBlock, length - start);
-            pipeline.addSamples (mono.data() + start, n);
-            manager.seconds = (float) ((start + n) / rate);
-            const auto framesBefore = pipeline.getDecoder().getFrames();
-            pipeline.catchUp ([] { return false; });
-            // A block of 512 samples is shorter than a hop, so it brings at most one new frame
-            // (a reset in between starts the count again and clears the scored mark).
-            if (dump != nullptr && pipeline.getDecoder().getFrames() != framesBefore &&
-                pipeline.getDecoder().wasScored())
-                dump->write (fileNumber, (start + n) / rate, truth, pipeline.getDecoder().getHeard());
-            labels.emplace_back ((start + n) / rate, analyser.getAudioChordLabel().getText());
-        }
+        live.play (mono,
+                   [&] (double end)
+                   {
+                       // A block of 512 samples is shorter than a hop, so it brings at most one new
+                       // frame (a reset in between starts the count again and clears the scored mark).
+                       if (dump != nullptr && decoder.getFrames() != framesBefore && decoder.wasScored())
+                           dump->write (fileNumber, end, truth, decoder.getHeard());
+                       framesBefore = decoder.getFrames();
+                       labels.emplace_back (end, live.label());
+                   });
 
         score.analysisSeconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - began).count();
         score.audioSeconds = length / rate;

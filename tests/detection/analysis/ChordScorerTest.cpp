@@ -1,8 +1,7 @@
 #include "core/state/HarvexState.h"
 #include "data/SharedMusicDatabase.h"
 #include "detection/Analyser.h"
-#include "detection/SynthesizedAudio.h"
-#include "detection/analysis/AnalysisPipeline.h"
+#include "detection/LivePipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -24,24 +23,12 @@ struct Heard
     end and the inversion of the chord recorded. */
 Heard play (const std::vector<float>& audio)
 {
-    FakeAnalyserManager manager;
-    HarvexState state;
-    Analyser analyser{manager, state.analyserState};
-    RecordingTarget target;
-    AnalysisPipeline pipeline (manager, analyser, target, true);
-    pipeline.setSampleRate (44100.0, 512);
+    LivePipeline live (44100.0, 512);
+    live.play (audio);
 
-    for (size_t start = 0; start < audio.size(); start += 512)
-    {
-        const auto n = (int) std::min ((size_t) 512, audio.size() - start);
-        pipeline.addSamples (audio.data() + start, n);
-        manager.seconds = manager.seconds.load() + (float) (n / 44100.0);
-        pipeline.catchUp ([] { return false; });
-    }
-
-    Heard heard{analyser.getAudioChordLabel().getText()};
-    if (! target.items.empty())
-        heard.inversion = target.items.back()->getChord()->getInversion();
+    Heard heard{live.label()};
+    if (! live.target.items.empty())
+        heard.inversion = live.target.items.back()->getChord()->getInversion();
     return heard;
 }
 
