@@ -41,15 +41,24 @@ AnalysisPipeline::AnalysisPipeline (HarvexAnalyserManager& m, AudioLabels& l, Au
     input.resize ((size_t) largeStep);
     history.resize ((size_t) analysisSize, 0.0f);
     windowed.resize ((size_t) analysisSize);
-    hann.resize ((size_t) analysisSize);
-    // Hann: the narrowest main lobe for its side lobes, which the semitones of the bass need.
-    for (int i = 0; i < analysisSize; ++i)
-        hann[(size_t) i] = (float) (1.0 - std::cos (2.0 * M_PI * i / analysisSize));
-    constexpr auto half = analysisSize / 2;
-    shortWindowed.resize ((size_t) half);
-    shortHann.resize ((size_t) half);
-    for (int i = 0; i < half; ++i)
-        shortHann[(size_t) i] = (float) (1.0 - std::cos (2.0 * M_PI * i / half));
+    window = newestWeighted (analysisSize, windowFall);
+    shortWindowed.resize ((size_t) analysisSize / 2);
+    shortWindow = newestWeighted (analysisSize / 2, shortWindowFall);
+}
+
+std::vector<float> AnalysisPipeline::newestWeighted (int size, int fall)
+{
+    // Rises as the first half of a Hann window over the older samples and falls as the second half
+    // of a shorter one over the newest: the frequency resolution of a Hann window nearly as long,
+    // with its weight nearer the present, so the last chord leaves the analysis sooner. It sums to
+    // size, as a Hann window does, so a steady tone reads the same height through either.
+    fall = juce::jlimit (1, size - 1, fall);
+    const auto rise = size - fall;
+    std::vector<float> w ((size_t) size);
+    for (int i = 0; i < size; ++i)
+        w[(size_t) i] =
+            (float) (i < rise ? 1.0 - std::cos (M_PI * i / rise) : 1.0 + std::cos (M_PI * (i - rise) / fall));
+    return w;
 }
 
 AnalysisPipeline::~AnalysisPipeline() = default;
@@ -232,11 +241,11 @@ void AnalysisPipeline::analyseHop (const std::vector<float>& frame)
         return;
 
     for (size_t i = 0; i < history.size(); ++i)
-        windowed[i] = history[i] * hann[i];
+        windowed[i] = history[i] * window[i];
     spectrum.process (windowed, magnitudes);
     const auto half = history.size() / 2;
     for (size_t i = 0; i < half; ++i)
-        shortWindowed[i] = history[half + i] * shortHann[i];
+        shortWindowed[i] = history[half + i] * shortWindow[i];
     shortSpectrum.process (shortWindowed, shortMagnitudes);
     noteSpectrum.process (magnitudes, shortMagnitudes, semitones);
     salience.process (semitones, notes);

@@ -24,9 +24,10 @@ namespace harvex
     Turns a stream of mono audio into chords. Samples go into a ring buffer (any thread, no lock);
     every step on the worker then resamples to 44.1 kHz, cuts 4096-sample frames every 2048
     samples and measures silence at seven levels. While the step is not silent, each new hop
-    extends an 8192-sample analysis window: its spectrum (with that of the window's newest half
-    above middle C), read on a semitone grid at the input's own tuning, is transcribed into note
-    saliences, and the chord decoder names the chord, smoothed over the frames before it.
+    extends an 8192-sample analysis window, weighted towards its newest samples: its spectrum
+    (with that of the window's newest half above middle C), read on a semitone grid at the input's
+    own tuning, is transcribed into note saliences, and the chord decoder names the chord, smoothed
+    over the frames before it.
 
     Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows each
     newly decided chord on them and, while recording, sends it into the detection results once a
@@ -46,6 +47,10 @@ public:
     static constexpr int smallStep = 1024;
     /** The analysis window: two cut frames' worth, for semitones down in the bass. */
     static constexpr int analysisSize = 8192;
+    /** Samples over which the long and the short window fall at their newest end, having risen
+        over the rest (see newestWeighted). */
+    static constexpr int windowFall = 2048;
+    static constexpr int shortWindowFall = 1024;
     /** Hops after silence that name nothing: until the new sound fills half the window. */
     static constexpr int onsetHops = 2;
     /** The least index a file's silence level adapts to: music 35 dB into its decay still sounds. */
@@ -78,6 +83,10 @@ public:
 
     /** One analysis step; returns whether new frames were cut. */
     bool processStep();
+
+    /** An analysis window of size samples that rises slowly over the older ones and falls over
+        the newest fall. */
+    static std::vector<float> newestWeighted (int size, int fall);
 
     /** Steps until a step cuts nothing new and less than a step of audio waits, or until
         shouldStop says so: what the worker does at every wake. Worker. */
@@ -141,8 +150,8 @@ private:
     ChordDecoder decoder;
 
     // Worker scratch, kept so that steps do not allocate once they have grown.
-    std::vector<float> input, resampled, history, windowed, magnitudes, hann;
-    std::vector<float> shortWindowed, shortMagnitudes, shortHann;
+    std::vector<float> input, resampled, history, windowed, magnitudes, window;
+    std::vector<float> shortWindowed, shortMagnitudes, shortWindow;
     std::vector<std::vector<float>> cutFrames;
     NoteSpectrum::Notes semitones{};
     NoteSalience::Notes notes{};

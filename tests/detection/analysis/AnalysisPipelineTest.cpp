@@ -2,6 +2,7 @@
 #include "core/state/HarvexState.h"
 #include "data/SharedMusicDatabase.h"
 #include "detection/Analyser.h"
+#include "detection/LivePipeline.h"
 #include "detection/SynthesizedAudio.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,80 @@ TEST_F (AnalysisPipelineTest, AChangeOfChordWithoutAPauseIsNamedWithinHalfASecon
     // Once two frames have told the change, two more name it: within seven hops, where waiting
     // for nine frames again would take eight.
     EXPECT_LE (named, 7 * 2048 / 44100.0) << named;
+}
+
+// The window's weight lies near its newest samples, so the last chord leaves the analysis within a
+// few hops of a change while it rings out under the next one, also where the two share tones.
+TEST_F (AnalysisPipelineTest, AChangeBetweenSustainedChordsIsNamedWithinThreeHopsWhileTheLastOneRingsOut)
+{
+    struct Case
+    {
+        std::vector<int> from, to;
+        const char* label;
+        std::vector<double> timbre;
+    };
+    const std::vector<double> soft{1.0, 0.5, 0.33, 0.25};
+    const std::vector<Case> cases{
+        {triadWithBass (2, false), triadWithBass (7, false), "G maj", {1.0, 0.4, 0.2}},
+        {triadWithBass (9, true), triadWithBass (5, false), "F maj", brightTone},
+        {triadWithBass (0, false), triadWithBass (4, true), "E min", soft},
+        {{43, 55, 59, 62, 65}, triadWithBass (0, false), "C maj", soft},
+    };
+    for (const auto& c : cases)
+    {
+        // The last chord dies away over 0.1 s from where the next one starts, at the same level.
+        std::vector<float> audio, ringing, next;
+        appendRichTones (audio, c.from, 1.5, 44100.0, c.timbre);
+        appendRichTones (ringing, c.from, 1.0, 44100.0, c.timbre);
+        appendRichTones (next, c.to, 1.0, 44100.0, c.timbre);
+        for (size_t i = 0; i < next.size(); ++i)
+            audio.push_back (next[i] + ringing[i] * (float) std::exp (-(double) i / 4410.0));
+
+        LivePipeline live (44100.0, 512);
+        double named = -1.0;
+        live.play (audio,
+                   [&] (double end)
+                   {
+                       if (named < 0.0 && end > 1.5 && live.label() == c.label)
+                           named = end - 1.5;
+                   });
+        EXPECT_GT (named, 0.0) << c.label;
+        EXPECT_LE (named, 3 * 2048 / 44100.0) << c.label << " after " << named << " s";
+    }
+}
+
+// A new strike of the chord that sounds, or a drum hit over it, turns its notes' level but not
+// their pitch classes: the label stays.
+TEST_F (AnalysisPipelineTest, AStrumOrADrumHitOnTheSameChordDoesNotRenameIt)
+{
+    const std::vector<double> timbre{1.0, 0.5, 0.33, 0.25};
+    std::vector<float> audio;
+    appendRichTones (audio, triadWithBass (2, false), 1.0, 44100.0, timbre, 6.0);
+    for (int strike = 0; strike < 2; ++strike)
+    {
+        const auto at = audio.size();
+        appendRichTones (audio, triadWithBass (2, false), 0.7, 44100.0, timbre, 6.0);
+        // A kick and a snare: a falling low sine and a burst of noise, each dying in 60 ms.
+        juce::Random random (7);
+        for (size_t i = 0; i < (size_t) (0.15 * 44100.0); ++i)
+        {
+            const auto t = (double) i / 44100.0;
+            const auto envelope = std::exp (-t / 0.06);
+            const auto drum = strike == 0 ? 0.5 * std::sin (2.0 * M_PI * (50.0 + 100.0 * std::exp (-t / 0.02)) * t)
+                                          : 0.3 * (random.nextFloat() * 2.0 - 1.0);
+            audio[at + i] += (float) (envelope * drum);
+        }
+    }
+
+    LivePipeline live (44100.0, 512);
+    juce::StringArray after;
+    live.play (audio,
+               [&] (double end)
+               {
+                   if (end > 0.5)
+                       after.addIfNotAlreadyThere (live.label());
+               });
+    EXPECT_EQ (after, juce::StringArray ("D maj"));
 }
 
 TEST_F (AnalysisPipelineTest, TwoNotesOnTheirBassAreNamedAsTheTriadTheyBelongTo)
