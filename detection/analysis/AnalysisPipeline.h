@@ -49,8 +49,8 @@ public:
     static constexpr int analysisSize = 8192;
     /** Samples over which the long and the short window fall at their newest end, having risen
         over the rest (see newestWeighted). */
-    static constexpr int windowFall = 2048;
-    static constexpr int shortWindowFall = 1024;
+    static constexpr int windowFall = 1536;
+    static constexpr int shortWindowFall = 768;
     /** Hops after silence that name nothing: until the new sound fills half the window. */
     static constexpr int onsetHops = 2;
     /** The least index a file's silence level adapts to: music 35 dB into its decay still sounds. */

@@ -1,4 +1,5 @@
 #include "detection/SynthesizedAudio.h"
+#include "detection/analysis/AnalysisPipeline.h"
 #include "detection/analysis/ChordDecoder.h"
 #include "detection/analysis/NoteSalience.h"
 #include "detection/analysis/NoteSpectrum.h"
@@ -229,6 +230,51 @@ TEST (NoteSpectrumTest, TheTrebleIsReadFromTheNewestHalfOfTheWindow)
 
     const std::vector<float> wrongSize (10);
     EXPECT_EQ (read (onset.first, &wrongSize), wholeOnly);
+}
+
+// The analysis weights its windows towards the newest samples; a steady tone must still read as
+// high through them as through a Hann window, or every note level the later stages compare would
+// shift with the window's shape.
+TEST (NoteSpectrumTest, ASteadyToneReadsAsHighThroughTheNewestWeightedWindowsAsThroughHann)
+{
+    const auto readThrough = [] (int pitch, const std::vector<float>& longWindow, const std::vector<float>& shortWindow)
+    {
+        std::vector<float> frame ((size_t) size), half ((size_t) size / 2);
+        for (int i = 0; i < size; ++i)
+            frame[(size_t) i] = (float) (0.1 * std::sin (2.0 * M_PI * hzOf (pitch) * i / rate));
+        for (int i = 0; i < size / 2; ++i)
+            half[(size_t) i] = frame[(size_t) (size / 2 + i)] * shortWindow[(size_t) i];
+        for (int i = 0; i < size; ++i)
+            frame[(size_t) i] *= longWindow[(size_t) i];
+        Spectrum whole (size), newest (size / 2);
+        std::vector<float> wholeMagnitudes, newestMagnitudes;
+        whole.process (frame, wholeMagnitudes);
+        newest.process (half, newestMagnitudes);
+        NoteSpectrum semitones (size, rate);
+        NoteSpectrum::Notes notes{};
+        semitones.process (wholeMagnitudes, newestMagnitudes, notes);
+        return notes[(size_t) (pitch - NoteSpectrum::lowestNote)];
+    };
+    const auto hann = [] (int n)
+    {
+        std::vector<float> w ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            w[(size_t) i] = (float) (1.0 - std::cos (2.0 * M_PI * i / n));
+        return w;
+    };
+    const auto weighted = AnalysisPipeline::newestWeighted (size, AnalysisPipeline::windowFall),
+               shortWeighted = AnalysisPipeline::newestWeighted (size / 2, AnalysisPipeline::shortWindowFall);
+    // A Hann window of either size is the newest-weighted one that falls over half of it.
+    const auto symmetric = AnalysisPipeline::newestWeighted (size, size / 2), plainHann = hann (size);
+    for (size_t i = 0; i < symmetric.size(); i += 97)
+        EXPECT_NEAR (symmetric[i], plainHann[i], 1.0e-5f) << i;
+
+    for (int pitch : {33, 45, 57, 64, 69, 81, 93})
+    {
+        const auto plain = readThrough (pitch, hann (size), hann (size / 2));
+        ASSERT_GT (plain, 0.0f) << pitch;
+        EXPECT_NEAR (readThrough (pitch, weighted, shortWeighted), plain, 0.12f * plain) << pitch;
+    }
 }
 
 // Held frames of one chord decide it; a new chord takes over once its frames outweigh the change cost.
