@@ -10,7 +10,9 @@ namespace harvex::chordmodel
     inline constexpr float bassLevelTop = 4.0f;
     inline constexpr int numInputs = 60;
     inline constexpr int numHidden = 64;
-    // numInputs x numHidden, input-major.
+    // Networks fitted from different seeds; a chord's score is the mean of their outputs.
+    inline constexpr int numModels = 1;
+    // numModels x numInputs x numHidden, input-major.
     inline constexpr float hiddenWeights[] = {
         -0.2237413f, -0.21544437f, 0.18571556f, 0.28308485f, 0.54952488f, 1.0576903f, -0.24055872f, 0.2110054f,
         0.36473262f, -0.27815223f, -0.21622108f, -0.38226008f, -0.25995761f, 0.62814405f, 0.43897183f, -0.11791937f,
@@ -492,6 +494,7 @@ namespace harvex::chordmodel
         0.2656402f, -0.060131682f, -0.19132266f, -0.020317571f, 0.47576374f, 0.27286163f, 0.13659626f, 0.31794122f,
         0.15434099f, -0.16739956f, 0.35572191f, 0.1049461f, -0.12509618f, 0.23713406f, -0.35679443f, -0.16689877f,
         -0.40194512f, 0.10453548f, 0.10674029f, 0.39811361f, -0.17218273f, -0.040343654f, 0.21424034f, 0.040118491f};
+    // numModels x numHidden.
     inline constexpr float hiddenBiases[] = {
         0.072769206f, 0.33201657f, 0.14208478f, -0.018309766f, 0.1128974f, 0.2144714f, 0.12608902f, -0.042038793f,
         -0.055082107f, 0.30510447f, 0.32061461f, 0.29178502f, 0.25474032f, 0.15790648f, 0.020290531f, 0.16961819f,
@@ -501,7 +504,7 @@ namespace harvex::chordmodel
         0.013540889f, 0.097339157f, 0.21641593f, 0.38380356f, 0.2127664f, 0.21258843f, 0.004142126f, 0.25959232f,
         0.14640139f, 0.27463794f, 0.31534803f, 0.11434335f, 0.046362005f, 0.15190838f, 0.13193518f, 0.051134984f,
         0.14623047f, -0.028889893f, 0.0038755425f, 0.16210111f, -0.049772112f, 0.022298883f, 0.19422751f, -0.071373742f};
-    // numHidden x 9 qualities, unit-major.
+    // numModels x numHidden x 9 qualities, unit-major.
     inline constexpr float outputWeights[] = {
         -0.53220913f, -0.31178636f, -0.40820453f, 0.068055434f, -0.53409092f, 0.30780825f, -0.32008702f, -0.26168308f,
         0.071723465f, -0.1529282f, -0.052749755f, -0.24219531f, -0.46268326f, 0.16992309f, -0.41377494f, -0.44255192f,
@@ -575,6 +578,7 @@ namespace harvex::chordmodel
         0.29726736f, 0.24091187f, 0.22321833f, 0.12344134f, 0.59667453f, -0.70567069f, -0.26503861f, -0.39894718f,
         -0.07976408f, -0.18356175f, -0.43815467f, 0.032753912f, -0.24269331f, -0.22052749f, -0.1761675f, 0.051122481f,
         -0.60086456f, -1.6883176f, 0.87221597f, 0.51406315f, 0.16648069f, 0.14962321f, -0.59557238f, -0.20163211f};
+    // numModels x 9 qualities.
     inline constexpr float outputBiases[] = {
         0.063904455f, 0.12635375f, 0.12191979f, -0.063565865f, -0.17257382f, -0.19657054f, -0.045154081f, -0.021692153f,
         0.0079335821f};
