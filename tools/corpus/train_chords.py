@@ -281,7 +281,8 @@ def fit_one(k):
         files = np.unique(d["file"][fit])
         chosen = files[rng.random(len(files)) < args.bag]
         fit = fit[np.isin(d["file"][fit], chosen)]
-    share = args.mix_share if k >= args.models - args.mixed_models else 0.0
+    mixed_models = args.models if args.mixed_models is None else args.mixed_models
+    share = args.mix_share if k >= args.models - mixed_models else 0.0
     mixed, on = mixes(d["notes"][fit], d["y"][fit], rng, share, args.mix_low, args.mix_high)
     x = np.concatenate([d["x"][fit], features(mixed, args.treble_top)[:, :d["inputs"]]])
     y = np.concatenate([d["y"][fit], d["y"][fit][on]])
@@ -314,19 +315,20 @@ def main():
                         help="how much more an inverted chord's frame counts")
     parser.add_argument("--clean-weight", type=float, default=0.5,
                         help="how much a frame of the synthesized chords counts against one of the corpus")
-    parser.add_argument("--mix-share", type=float, default=0.5,
+    parser.add_argument("--mix-share", type=float, default=0.3,
                         help="mixed frames (a chord over another one's weaker frame) added, as a share of "
                              "the fitted frames, for the last --mixed-models networks")
     parser.add_argument("--mix-low", type=float, default=0.1,
                         help="the least level of the chord under a mixed frame, against the chord's own")
-    parser.add_argument("--mix-high", type=float, default=0.6, help="its greatest level")
-    parser.add_argument("--mix-weight", type=float, default=1.0, help="how much a mixed frame counts")
+    parser.add_argument("--mix-high", type=float, default=0.5, help="its greatest level")
+    parser.add_argument("--mix-weight", type=float, default=0.5, help="how much a mixed frame counts")
     parser.add_argument("--onset-frames", type=int, default=2,
                         help="the first frames of each chord, which --onset-weight weighs")
     parser.add_argument("--onset-weight", type=float, default=1.0, help="how much such a frame counts")
-    parser.add_argument("--models", type=int, default=1, help="networks fitted from different seeds, averaged")
-    parser.add_argument("--mixed-models", type=int, default=0,
-                        help="how many of the networks (the last ones) are fitted with mixed frames too")
+    parser.add_argument("--models", type=int, default=3, help="networks fitted from different seeds, averaged")
+    parser.add_argument("--mixed-models", type=int, default=None,
+                        help="how many of the networks (the last ones) are fitted with mixed frames too; "
+                             "all by default")
     parser.add_argument("--bag", type=float, default=1.0,
                         help="the share of the fitted files each network draws to fit on")
     parser.add_argument("--jobs", type=int, default=4, help="networks fitted at once, each in a process")
