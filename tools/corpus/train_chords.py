@@ -273,14 +273,10 @@ DATA = {}
 
 
 def fit_one(k):
-    """Fits network k from its own seed: its own draw of mixed frames and, bagging, of files."""
+    """Fits network k from its own seed, with its own draw of mixed frames."""
     d, args = DATA, DATA["args"]
     rng = np.random.default_rng(71 + k)
     fit = d["fit"]
-    if args.bag < 1.0:
-        files = np.unique(d["file"][fit])
-        chosen = files[rng.random(len(files)) < args.bag]
-        fit = fit[np.isin(d["file"][fit], chosen)]
     mixed_models = args.models if args.mixed_models is None else args.mixed_models
     share = args.mix_share if k >= args.models - mixed_models else 0.0
     mixed, on = mixes(d["notes"][fit], d["y"][fit], rng, share, args.mix_low, args.mix_high)
@@ -329,8 +325,6 @@ def main():
     parser.add_argument("--mixed-models", type=int, default=None,
                         help="how many of the networks (the last ones) are fitted with mixed frames too; "
                              "all by default")
-    parser.add_argument("--bag", type=float, default=1.0,
-                        help="the share of the fitted files each network draws to fit on")
     parser.add_argument("--jobs", type=int, default=4, help="networks fitted at once, each in a process")
     args = parser.parse_args()
 
@@ -360,7 +354,7 @@ def main():
     w *= np.where(onset, args.onset_weight, 1.0)
     w /= w.mean()
 
-    DATA.update(args=args, notes=notes, x=x, y=y, w=w, file=file, inputs=inputs,
+    DATA.update(args=args, notes=notes, x=x, y=y, w=w, inputs=inputs,
                 fit=np.flatnonzero(~aside), aside=np.flatnonzero(aside))
     jobs = max(1, min(args.jobs, args.models))
     if jobs > 1:
