@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace harvex
 {
@@ -123,12 +124,17 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
             v /= bassTop;
 
     // One network scores the nine qualities on every root, from the features turned so that the
-    // root comes first.
+    // root comes first; with several fitted from different seeds, a chord scores their mean.
     using namespace chordmodel;
     static_assert (numInputs % 12 == 0 && numInputs <= numChannels * 12);
+    static_assert (std::size (hiddenWeights) == (size_t) (numModels * numInputs * numHidden) &&
+                   std::size (hiddenBiases) == (size_t) (numModels * numHidden) &&
+                   std::size (outputWeights) == (size_t) (numModels * numHidden * numQualities) &&
+                   std::size (outputBiases) == (size_t) (numModels * numQualities));
     constexpr int channels = numInputs / 12;
     std::array<float, (size_t) numInputs> turned{};
     std::array<float, (size_t) numHidden> hidden{};
+    std::array<float, (size_t) numQualities> sum{};
     float top = -1.0e30f;
     for (int root = 0; root < 12; ++root)
     {
@@ -136,22 +142,37 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
             for (int i = 0; i < 12; ++i)
                 turned[(size_t) (c * 12 + i)] = chroma[(size_t) c][(size_t) ((root + i) % 12)];
 
-        std::copy (std::begin (hiddenBiases), std::end (hiddenBiases), hidden.begin());
-        for (int i = 0; i < numInputs; ++i)
+        sum.fill (0.0f);
+        for (int m = 0; m < numModels; ++m)
         {
-            const auto x = turned[(size_t) i];
-            if (x == 0.0f)
-                continue;
-            const auto* w = hiddenWeights + i * numHidden;
-            for (int h = 0; h < numHidden; ++h)
-                hidden[(size_t) h] += x * w[h];
+            const auto* biases = hiddenBiases + m * numHidden;
+            std::copy (biases, biases + numHidden, hidden.begin());
+            const auto* weights = hiddenWeights + m * numInputs * numHidden;
+            for (int i = 0; i < numInputs; ++i)
+            {
+                const auto x = turned[(size_t) i];
+                if (x == 0.0f)
+                    continue;
+                const auto* w = weights + i * numHidden;
+                for (int h = 0; h < numHidden; ++h)
+                    hidden[(size_t) h] += x * w[h];
+            }
+            for (auto& h : hidden)
+                h = std::max (0.0f, h);
+
+            const auto* out = outputWeights + m * numHidden * numQualities;
+            for (int q = 0; q < numQualities; ++q)
+            {
+                auto z = outputBiases[m * numQualities + q];
+                for (int h = 0; h < numHidden; ++h)
+                    z += hidden[(size_t) h] * out[h * numQualities + q];
+                sum[(size_t) q] += z;
+            }
         }
 
         for (int q = 0; q < numQualities; ++q)
         {
-            auto z = outputBiases[q];
-            for (int h = 0; h < numHidden; ++h)
-                z += std::max (0.0f, hidden[(size_t) h]) * outputWeights[h * numQualities + q];
+            const auto z = sum[(size_t) q] / (float) numModels;
             scores[(size_t) (root * numQualities + q)] = z;
             top = std::max (top, z);
         }

@@ -21,9 +21,9 @@ namespace harvex
     the lowest weighing most) and the bass again at its level against the treble: a loud bass
     sounds its upper partials among the chord's tones (its twelfth is a fifth above it), and how
     much of a tone they can account for depends on how loud it is. For each root the features are
-    turned so that the root comes first, and one small network, fitted to the development corpus by
-    tools/corpus/train_chords.py (ChordModelWeights.h), scores the nine qualities from them: the
-    same weights on every root. A chord's score is its log-odds against the frame's best, scaled;
+    turned so that the root comes first, and small networks fitted to the development corpus from
+    different seeds by tools/corpus/train_chords.py (ChordModelWeights.h) score the nine qualities
+    from them, their outputs averaged: the same weights on every root. A chord's score is its log-odds against the frame's best, scaled;
     its bass is the chord tone sounding most in the bass chroma, the root or another at a small
     cost (an inversion). "No chord" scores a constant. A Viterbi search over these scores, with a
     cost for every change of chord, decides each frame a fixed number of frames after it arrives

@@ -10,19 +10,24 @@ The input is a dump of every frame the live decoder scores, written by the corpu
 -1 between chords, whether inverted, then the decoder's note saliences from MIDI note 24 up).
 
 The scorer is shared by all roots: for each root the pitch-class features are turned so that the
-root is at 0, one small network (a hidden layer of rectified units, or none) scores the nine
-qualities from them, and a softmax runs over all 108 chords. A chord heard in one key so teaches
-all twelve. Training is full of fixed seeds and runs the same every time; a fifth of the files,
-chosen by a hash of the name, is held aside to stop on (HARVEX_CORPUS_FILES=aside scores just
-those through the live pipeline, to choose settings by).
+root is at 0, one small network (a hidden layer of rectified units) scores the nine qualities from
+them, and a softmax runs over all 108 chords. A chord heard in one key so teaches all twelve.
+Several networks may be fitted from different seeds (--models, each in its own process) and the
+decoder averages their outputs. Some of them (--mixed-models) also learn from mixed frames: a
+frame of one chord with a weaker frame of another chord added to its note saliences, labelled
+with the first, as a chord sounds over the last one's release. Training is full of fixed seeds and
+runs the same every time; a fifth of the files, chosen by a hash of the name, is held aside to
+stop on (HARVEX_CORPUS_FILES=aside scores just those through the live pipeline, to choose settings
+by).
 
 Writes the C++ header of weights the decoder compiles in (detection/analysis/ChordModelWeights.h
 by default). Needs only numpy.
 
-Usage: train_chords.py DUMP [--out HEADER] [--hidden N] [--epochs N]
+Usage: train_chords.py DUMP [--out HEADER] [--models N] [--mixed-models N] [--jobs N]
 """
 
 import argparse
+import multiprocessing
 import os
 import sys
 
@@ -34,6 +39,7 @@ NUM_QUALITIES = 9
 TREBLE_TOP, TREBLE_FADE, TREBLE_COMPRESSION = 72.0, 24.0, 0.7
 SPLIT = 60  # treble notes below and from middle C, each their own chroma as well
 LEVEL_TOP = 4.0  # the bass's level against the treble is cut off here
+HOP_SECONDS = 2048 / 44100.0  # between the decoder's frames
 
 
 def aside_from_fitting(name):
@@ -87,50 +93,59 @@ def features(notes, treble_top=TREBLE_TOP):
     return np.concatenate([treble, bass, low, high, level], axis=1)
 
 
-def rotations(x):
-    """(frames, 12 roots, features): each root's view, its own pitch class first."""
-    channels = x.shape[1] // 12
-    index = np.zeros((12, x.shape[1]), dtype=np.int64)
-    for r in range(12):
+def turning(channels):
+    """For each root, where each input comes from: turned[root, c * 12 + i] = c * 12 + (root + i) % 12,
+    the features turned so that the root comes first (as ChordDecoder::score turns them)."""
+    index = np.zeros((12, channels * 12), dtype=np.int64)
+    for root in range(12):
         for c in range(channels):
-            index[r, c * 12:(c + 1) * 12] = c * 12 + (r + np.arange(12)) % 12
-    return x[:, index]
+            index[root, c * 12:(c + 1) * 12] = c * 12 + (root + np.arange(12)) % 12
+    return index
 
 
 class Model:
+    """One hidden layer of rectified units scoring the nine qualities of one root from the features
+    turned to it. The twelve roots' hidden layers come from one product of the untouched features
+    with the first layer's weights turned every way, so that the turned copies are never made."""
+
     def __init__(self, inputs, hidden, rng):
         self.hidden = hidden
-        if hidden > 0:
-            self.w1 = rng.normal(0, np.sqrt(2.0 / inputs), (inputs, hidden))
-            self.b1 = np.full(hidden, 0.01)
-            self.w2 = rng.normal(0, np.sqrt(1.0 / hidden), (hidden, NUM_QUALITIES))
-        else:
-            self.w2 = np.zeros((inputs, NUM_QUALITIES))
+        self.turn = turning(inputs // 12)
+        # back[root, j]: the input index of the turned features that feature j lands on.
+        self.back = np.argsort(self.turn, axis=1)
+        self.w1 = rng.normal(0, np.sqrt(2.0 / inputs), (inputs, hidden))
+        self.b1 = np.full(hidden, 0.01)
+        self.w2 = rng.normal(0, np.sqrt(1.0 / hidden), (hidden, NUM_QUALITIES))
         self.b2 = np.zeros(NUM_QUALITIES)
 
     def params(self):
-        return [self.w1, self.b1, self.w2, self.b2] if self.hidden > 0 else [self.w2, self.b2]
+        return [self.w1, self.b1, self.w2, self.b2]
 
-    def logits(self, r):
-        """r: (n, 12, inputs) -> (n, 108) in root-major order, and what the gradient needs."""
-        if self.hidden > 0:
-            pre = r @ self.w1 + self.b1
-            h = np.maximum(pre, 0.0)
-        else:
-            pre, h = None, r
+    def turned_w1(self):
+        # (inputs, 12 * hidden): column block root holds w1 with its rows placed where that root's
+        # turning takes them from.
+        return self.w1[self.back].transpose(1, 0, 2).reshape(self.w1.shape[0], -1)
+
+    def logits(self, x):
+        """x: (n, inputs) -> (n, 108) in root-major order, and what the gradient needs."""
+        n = len(x)
+        pre = (x @ self.turned_w1()).reshape(n * 12, self.hidden) + self.b1
+        h = np.maximum(pre, 0.0)
         z = h @ self.w2 + self.b2
-        return z.reshape(len(r), -1), (pre, h)
+        return z.reshape(n, -1), (pre, h)
 
-    def gradients(self, r, cache, dz):
+    def gradients(self, x, cache, dz):
         pre, h = cache
-        dz = dz.reshape(len(r), 12, NUM_QUALITIES)
-        gw2 = np.einsum("nrh,nrq->hq", h, dz)
-        gb2 = dz.sum(axis=(0, 1))
-        if self.hidden == 0:
-            return [gw2, gb2]
+        n = len(x)
+        dz = dz.reshape(n * 12, NUM_QUALITIES)
+        gw2 = h.T @ dz
+        gb2 = dz.sum(axis=0)
         dh = (dz @ self.w2.T) * (pre > 0)
-        gw1 = np.einsum("nri,nrh->ih", r, dh)
-        gb1 = dh.sum(axis=(0, 1))
+        gb1 = dh.sum(axis=0)
+        # Back through the turning: each root's block of the turned weights' gradient, its rows put
+        # back in the turned order, summed over the roots.
+        g = (x.T @ dh.reshape(n, 12 * self.hidden)).reshape(-1, 12, self.hidden)
+        gw1 = g[self.turn, np.arange(12)[:, None]].sum(axis=0)
         return [gw1, gb1, gw2, gb2]
 
 
@@ -143,17 +158,21 @@ def softmax_loss(z, y, w):
     return loss, p * (w / len(y))[:, None]
 
 
-def evaluate(model, r, y, w, batch=8192):
+def ensemble_logits(models, x):
+    return sum(m.logits(x)[0] for m in models) / len(models)
+
+
+def evaluate(models, x, y, w, batch=8192):
     loss, right = 0.0, 0
     for s in range(0, len(y), batch):
-        z, _ = model.logits(r[s:s + batch])
+        z = ensemble_logits(models, x[s:s + batch])
         l, _ = softmax_loss(z, y[s:s + batch], w[s:s + batch])
         loss += l * len(z)
         right += int((z.argmax(axis=1) == y[s:s + batch]).sum())
     return loss / len(y), right / len(y)
 
 
-def train(model, r, y, w, rv, yv, wv, epochs, decay, rng, batch=2048, rate=3e-3):
+def train(model, x, y, w, xv, yv, wv, epochs, decay, rng, batch=2048, rate=3e-3, log=print):
     params = model.params()
     m = [np.zeros_like(p) for p in params]
     v = [np.zeros_like(p) for p in params]
@@ -162,9 +181,9 @@ def train(model, r, y, w, rv, yv, wv, epochs, decay, rng, batch=2048, rate=3e-3)
         order = rng.permutation(len(y))
         for s in range(0, len(y), batch):
             take = order[s:s + batch]
-            z, cache = model.logits(r[take])
+            z, cache = model.logits(x[take])
             _, dz = softmax_loss(z, y[take], w[take])
-            grads = model.gradients(r[take], cache, dz)
+            grads = model.gradients(x[take], cache, dz)
             step += 1
             for i, (p, g) in enumerate(zip(params, grads)):
                 if p.ndim == 2:
@@ -172,8 +191,8 @@ def train(model, r, y, w, rv, yv, wv, epochs, decay, rng, batch=2048, rate=3e-3)
                 m[i] = 0.9 * m[i] + 0.1 * g
                 v[i] = 0.999 * v[i] + 0.001 * g * g
                 p -= rate * (m[i] / (1 - 0.9 ** step)) / (np.sqrt(v[i] / (1 - 0.999 ** step)) + 1e-8)
-        loss, accuracy = evaluate(model, rv, yv, wv)
-        print("epoch %d: held-aside loss %.4f, frames right %.4f" % (epoch, loss, accuracy), flush=True)
+        loss, accuracy = evaluate([model], xv, yv, wv)
+        log("epoch %d: held-aside loss %.4f, frames right %.4f" % (epoch, loss, accuracy))
         if loss < best - 1e-4:
             best, best_params, waited = loss, [p.copy() for p in params], 0
         else:
@@ -193,8 +212,8 @@ def array(name, values):
     return "    inline constexpr float %s[] = {\n        %s};\n" % (name, ",\n        ".join(lines))
 
 
-def write_header(path, model, inputs, frames, treble_top):
-    hidden = model.hidden
+def write_header(path, models, inputs, frames, treble_top):
+    hidden = models[0].hidden
     text = ("#pragma once\n\n"
             "// Made by tools/corpus/train_chords.py from %d frames of the development corpus; do not edit.\n\n"
             "namespace harvex::chordmodel\n{\n" % frames)
@@ -205,17 +224,71 @@ def write_header(path, model, inputs, frames, treble_top):
     text += "    inline constexpr float bassLevelTop = %rf;\n" % LEVEL_TOP
     text += "    inline constexpr int numInputs = %d;\n" % inputs
     text += "    inline constexpr int numHidden = %d;\n" % hidden
-    if hidden > 0:
-        text += "    // numInputs x numHidden, input-major.\n" + array("hiddenWeights", model.w1)
-        text += array("hiddenBiases", model.b1)
-        text += "    // numHidden x 9 qualities, unit-major.\n"
-    else:
-        text += "    // numInputs x 9 qualities, input-major.\n"
-    text += array("outputWeights", model.w2)
-    text += array("outputBiases", model.b2)
+    text += "    // Networks fitted from different seeds; a chord's score is the mean of their outputs.\n"
+    text += "    inline constexpr int numModels = %d;\n" % len(models)
+    text += "    // numModels x numInputs x numHidden, input-major.\n"
+    text += array("hiddenWeights", [m.w1 for m in models])
+    text += "    // numModels x numHidden.\n" + array("hiddenBiases", [m.b1 for m in models])
+    text += "    // numModels x numHidden x 9 qualities, unit-major.\n"
+    text += array("outputWeights", [m.w2 for m in models])
+    text += "    // numModels x 9 qualities.\n" + array("outputBiases", [m.b2 for m in models])
     text += "} // namespace harvex::chordmodel\n"
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
+
+
+def mixes(notes, y, rng, share, low, high):
+    """Frames of a chord with another one sounding under it, as the last chord's release sounds under
+    the next: a frame's note saliences plus those of a frame of another chord (any file, any time),
+    scaled to a share of its level drawn from low to high, labelled with the first chord. Returns
+    the summed saliences and, for each, the frame it was made from."""
+    count = int(round(share * len(y)))
+    if count == 0:
+        return np.zeros((0, notes.shape[1])), np.zeros(0, dtype=np.int64)
+    on = rng.choice(len(y), count, replace=count > len(y))
+    under = rng.integers(0, len(y), count)
+    # Another chord: draw again where the two name the same one.
+    for _ in range(20):
+        same = y[under] == y[on]
+        if not same.any():
+            break
+        under[same] = rng.integers(0, len(y), int(same.sum()))
+    level = notes.sum(axis=1)
+    share = rng.uniform(low, high, count) * level[on] / np.maximum(level[under], 1e-30)
+    return notes[on] + share[:, None] * notes[under], on
+
+
+def frames_since_onset(info, y):
+    """For each labelled frame (in the dump's order), how many frames of its chord came before it:
+    a chord starts where the file, the chord or an unlabelled gap says so."""
+    file, time = info[:, 0], info[:, 1]
+    start = np.ones(len(y), dtype=bool)
+    start[1:] = (file[1:] != file[:-1]) | (y[1:] != y[:-1]) | (time[1:] - time[:-1] > 1.5 * HOP_SECONDS)
+    index = np.arange(len(y))
+    return index - np.maximum.accumulate(np.where(start, index, 0))
+
+
+# What a worker process fits from: set before the workers start, so that they share it.
+DATA = {}
+
+
+def fit_one(k):
+    """Fits network k from its own seed, with its own draw of mixed frames."""
+    d, args = DATA, DATA["args"]
+    rng = np.random.default_rng(71 + k)
+    fit = d["fit"]
+    mixed_models = args.models if args.mixed_models is None else args.mixed_models
+    share = args.mix_share if k >= args.models - mixed_models else 0.0
+    mixed, on = mixes(d["notes"][fit], d["y"][fit], rng, share, args.mix_low, args.mix_high)
+    x = np.concatenate([d["x"][fit], features(mixed, args.treble_top)[:, :d["inputs"]]])
+    y = np.concatenate([d["y"][fit], d["y"][fit][on]])
+    w = np.concatenate([d["w"][fit], d["w"][fit][on] * args.mix_weight])
+    model = Model(d["inputs"], args.hidden, rng)
+    aside = d["aside"]
+    log = lambda line: print("net %d, %s" % (k, line), flush=True)
+    log("%d frames, %d of them mixed" % (len(y), len(on)))
+    train(model, x, y, w, d["x"][aside], d["y"][aside], d["w"][aside], args.epochs, args.decay, rng, log=log)
+    return model
 
 
 def main():
@@ -238,17 +311,33 @@ def main():
                         help="how much more an inverted chord's frame counts")
     parser.add_argument("--clean-weight", type=float, default=0.5,
                         help="how much a frame of the synthesized chords counts against one of the corpus")
+    parser.add_argument("--mix-share", type=float, default=0.3,
+                        help="mixed frames (a chord over another one's weaker frame) added, as a share of "
+                             "the fitted frames, for the last --mixed-models networks")
+    parser.add_argument("--mix-low", type=float, default=0.1,
+                        help="the least level of the chord under a mixed frame, against the chord's own")
+    parser.add_argument("--mix-high", type=float, default=0.5, help="its greatest level")
+    parser.add_argument("--mix-weight", type=float, default=0.5, help="how much a mixed frame counts")
+    parser.add_argument("--onset-frames", type=int, default=2,
+                        help="the first frames of each chord, which --onset-weight weighs")
+    parser.add_argument("--onset-weight", type=float, default=1.0, help="how much such a frame counts")
+    parser.add_argument("--models", type=int, default=3, help="networks fitted from different seeds, averaged")
+    parser.add_argument("--mixed-models", type=int, default=None,
+                        help="how many of the networks (the last ones) are fitted with mixed frames too; "
+                             "all by default")
+    parser.add_argument("--jobs", type=int, default=4, help="networks fitted at once, each in a process")
     args = parser.parse_args()
 
     info, notes = read_dump(args.dump)
     labelled = info[:, 3] >= 0
     info, notes = info[labelled], notes[labelled]
     y = (info[:, 2].astype(np.int64) * NUM_QUALITIES + info[:, 3].astype(np.int64))
-    r = rotations(features(notes, args.treble_top)[:, :12 * args.channels]).astype(np.float32)
+    inputs = 12 * args.channels
+    x = features(notes, args.treble_top)[:, :inputs]
     with open(args.dump + ".files", encoding="utf-8") as f:
         names = f.read().split()
-    aside_files = np.array([aside_from_fitting(n) for n in names])
-    aside = aside_files[info[:, 0].astype(np.int64)]
+    file = info[:, 0].astype(np.int64)
+    aside = np.array([aside_from_fitting(n) for n in names])[file]
     print("%d frames, %d held aside" % (len(y), int(aside.sum())))
 
     # Rare qualities count more, so that the common triads' frequency does not swallow their sevenths.
@@ -258,16 +347,30 @@ def main():
     # Inverted chords count more, so that the bass on the root, which most chords have, does not
     # become the root wherever the bass is.
     w *= np.where(info[:, 4] > 0, args.inverted_weight, 1.0)
-    clean = np.array([n.startswith("clean-") for n in names])[info[:, 0].astype(np.int64)]
+    clean = np.array([n.startswith("clean-") for n in names])[file]
     w *= np.where(clean, args.clean_weight, 1.0)
+    # The first frames of a chord still hold much of the last one (the window reaches back 186 ms).
+    onset = frames_since_onset(info, y) < args.onset_frames
+    w *= np.where(onset, args.onset_weight, 1.0)
     w /= w.mean()
 
-    rng = np.random.default_rng(71)
-    model = Model(r.shape[2], args.hidden, rng)
-    train(model, r[~aside], y[~aside], w[~aside], r[aside], y[aside], w[aside], args.epochs, args.decay, rng)
-    loss, accuracy = evaluate(model, r[aside], y[aside], np.ones(int(aside.sum())))
-    print("held aside: loss %.4f, frames right %.4f" % (loss, accuracy))
-    write_header(os.path.normpath(args.out), model, r.shape[2], len(y), args.treble_top)
+    DATA.update(args=args, notes=notes, x=x, y=y, w=w, inputs=inputs,
+                fit=np.flatnonzero(~aside), aside=np.flatnonzero(aside))
+    jobs = max(1, min(args.jobs, args.models))
+    if jobs > 1:
+        # Forked, the workers share the frames; each network's result depends on its seed alone.
+        with multiprocessing.get_context("fork").Pool(jobs) as pool:
+            models = pool.map(fit_one, range(args.models), chunksize=1)
+    else:
+        models = [fit_one(k) for k in range(args.models)]
+
+    held = DATA["aside"]
+    for k, model in enumerate(models):
+        loss, accuracy = evaluate([model], x[held], y[held], np.ones(len(held)))
+        print("net %d held aside: loss %.4f, frames right %.4f" % (k, loss, accuracy))
+    loss, accuracy = evaluate(models, x[held], y[held], np.ones(len(held)))
+    print("held aside, all %d: loss %.4f, frames right %.4f" % (len(models), loss, accuracy))
+    write_header(os.path.normpath(args.out), models, inputs, len(y), args.treble_top)
     print("wrote " + os.path.normpath(args.out))
 
 

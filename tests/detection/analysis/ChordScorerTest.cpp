@@ -160,3 +160,83 @@ TEST (ChordScorerTest, AChordOverALoudBassOnItsThirdOrFifthIsNamedByItsRoot)
         EXPECT_EQ (heard.inversion, c.inversion) << c.name << " over " << c.bass;
     }
 }
+
+// A 0.5 s chord over the release of the one before it, as a pad's or a string section's long
+// release sounds under the next chord: the last chord's tones, still near 0.4 of the new chord's
+// level, are not the new chord's. In each pair the two chords' tones together make another chord
+// (A maj with G maj7's G is A 7, F min with A maj's C# is F maj), which a scorer fitted only to
+// chords as they sound alone names. Once the window has left the last chord behind (0.2 s on), every
+// frame scores the new chord best.
+TEST (ChordScorerTest, AChordOverTheLastOnesReleaseIsScoredWithoutIt)
+{
+    const MusicDatabaseHolder database;
+    // A warm pad's partials: a strong fundamental, the upper ones falling soon.
+    const std::vector<double> padTone{1.0, 0.5, 0.3, 0.15, 0.08};
+    const std::vector<double> bassTone{1.0, 0.9, 0.6, 0.35, 0.2, 0.1};
+    struct Case
+    {
+        std::vector<int> last, next;
+        int lastBass, nextBass, root;
+        juce::String quality;
+    };
+    const Case cases[] = {
+        {{57, 61, 64}, {53, 56, 60}, 45, 41, 5, "min"},     {{53, 56, 60}, {55, 59, 62, 66}, 41, 43, 7, "maj7"},
+        {{55, 59, 62, 66}, {57, 61, 64}, 43, 45, 9, "maj"}, {{57, 61, 64}, {53, 57, 60, 64}, 45, 41, 5, "maj7"},
+        {{60, 63, 67, 70}, {60, 64, 67}, 36, 36, 0, "maj"}, {{62, 65, 69}, {55, 59, 62}, 38, 43, 7, "maj"},
+    };
+    constexpr double rate = 44100.0, lastSeconds = 1.5, nextSeconds = 0.5, attackSeconds = 0.05;
+    const auto& qualities = ChordDecoder::qualities();
+    const auto nameOf = [&] (int state)
+    {
+        return juce::String (rootNames[ChordDecoder::rootOf (state)]) + " " +
+               qualities[(size_t) ChordDecoder::qualityOf (state)].name;
+    };
+
+    juce::StringArray misses;
+    for (const auto& c : cases)
+    {
+        std::vector<float> audio, next, release, bass;
+        appendRichTones (audio, c.last, lastSeconds, rate, padTone, 0.0, 0.08f);
+        appendRichTones (next, c.next, nextSeconds, rate, padTone, 0.0, 0.08f);
+        for (size_t i = 0; i < next.size(); ++i)
+            next[i] *= (float) std::min (1.0, (double) i / (attackSeconds * rate));
+        audio.insert (audio.end(), next.begin(), next.end());
+        // The release: the last chord's tones from 0.4 of the new chord's level, falling 3 dB a second;
+        // the bass changes at once.
+        appendSilence (release, lastSeconds, rate);
+        appendRichTones (release, c.last, nextSeconds, rate, padTone, 3.0, 0.08f * 0.4f);
+        appendRichTones (bass, {c.lastBass}, lastSeconds, rate, bassTone, 0.0, 0.1f);
+        appendRichTones (bass, {c.nextBass}, nextSeconds, rate, bassTone, 0.0, 0.1f);
+        for (size_t i = 0; i < audio.size(); ++i)
+            audio[i] += release[i] + bass[i];
+
+        int expected = -1;
+        for (int q = 0; q < ChordDecoder::numQualities; ++q)
+            if (c.quality == qualities[(size_t) q].name)
+                expected = c.root * ChordDecoder::numQualities + q;
+        ASSERT_GE (expected, 0) << c.quality;
+
+        LivePipeline live (rate, 512);
+        const auto& decoder = live.pipeline.getDecoder();
+        auto framesBefore = decoder.getFrames();
+        int scoredFrames = 0;
+        live.play (audio,
+                   [&] (double end)
+                   {
+                       const auto newFrame = decoder.getFrames() != framesBefore;
+                       framesBefore = decoder.getFrames();
+                       if (! newFrame || end < lastSeconds + 0.2 || ! decoder.wasScored())
+                           return;
+                       ++scoredFrames;
+                       const auto& scores = decoder.getScores();
+                       const auto best =
+                           (int) (std::max_element (scores.begin(), scores.begin() + ChordDecoder::numChords) -
+                                  scores.begin());
+                       if (best != expected)
+                           misses.add (nameOf (expected) + " scored as " + nameOf (best) + " at " +
+                                       juce::String (end - lastSeconds, 2) + " s");
+                   });
+        EXPECT_GE (scoredFrames, 5) << nameOf (expected);
+    }
+    EXPECT_TRUE (misses.isEmpty()) << misses.joinIntoString ("\n");
+}
