@@ -26,7 +26,12 @@ const std::array<ChordDecoder::Quality, (size_t) ChordDecoder::numQualities>& Ch
 // The scorer's weights hold only for the features they were fitted to.
 static_assert (ChordDecoder::Settings{}.trebleTop == chordmodel::trebleTop &&
                ChordDecoder::Settings{}.trebleFade == chordmodel::trebleFade &&
-               ChordDecoder::Settings{}.trebleCompression == chordmodel::trebleCompression);
+               ChordDecoder::Settings{}.trebleCompression == chordmodel::trebleCompression &&
+               ChordDecoder::Settings{}.releaseFrames == chordmodel::releaseFrames &&
+               ChordDecoder::Settings{}.releaseRise == chordmodel::releaseRise &&
+               ChordDecoder::Settings{}.releaseFall == chordmodel::releaseFall &&
+               ChordDecoder::Settings{}.releaseShare == chordmodel::releaseShare &&
+               ChordDecoder::Settings{}.releaseKeep == chordmodel::releaseKeep);
 
 ChordDecoder::ChordDecoder()
     : ChordDecoder (Settings{})
@@ -37,6 +42,7 @@ ChordDecoder::ChordDecoder (Settings s)
     : settings (s)
 {
     lag = juce::jlimit (0, maxLag, settings.lag);
+    settings.releaseFrames = juce::jlimit (0, maxReleaseFrames, settings.releaseFrames);
     reset();
 }
 
@@ -48,6 +54,51 @@ void ChordDecoder::reset()
     holding = 0.0f;
     scored = false;
     loudest = 0.0f;
+    trebleKeep.fill (1.0f);
+}
+
+float ChordDecoder::trebleWeight (int midi) const noexcept
+{
+    // Treble from E2, full from E3 to the top note, fading out over the span above it: up there a
+    // chord's tones sound mostly as their partials (the third's third partial is the seventh) and
+    // as melody.
+    return juce::jlimit (0.0f, 1.0f, (float) (midi - 40) / 12.0f) *
+           juce::jlimit (0.0f, 1.0f, (settings.trebleTop + settings.trebleFade - (float) midi) / settings.trebleFade);
+}
+
+void ChordDecoder::findReleases (const NoteSalience::Notes& notes)
+{
+    constexpr auto size = (int) maxReleaseFrames + 1;
+    auto& now = trebleRing[(size_t) (frames % size)];
+    now.fill (0.0f);
+    for (int n = 0; n < NoteSalience::numNotes; ++n)
+    {
+        const auto midi = NoteSalience::lowestNote + n;
+        now[(size_t) (midi % 12)] += trebleWeight (midi) * notes[(size_t) n];
+    }
+
+    trebleKeep.fill (1.0f);
+    const auto span = settings.releaseFrames;
+    if (span <= 0 || frames < span)
+        return;
+
+    const auto& past = trebleRing[(size_t) ((frames - span) % size)];
+    const auto top = *std::max_element (now.begin(), now.end());
+    if (top <= 0.0f)
+        return;
+
+    // A tone that fell while its neighbour a semitone away grew is the last chord's,
+    // released under the new one; with no such neighbour a fall is only a decay.
+    const auto sounding = [&] (size_t p) { return now[p] >= settings.releaseShare * top; };
+    const auto rising = [&] (size_t p) { return now[p] > (1.0f + settings.releaseRise) * past[p]; };
+    const auto falling = [&] (size_t p) { return now[p] < (1.0f - settings.releaseFall) * past[p]; };
+    for (size_t p = 0; p < 12; ++p)
+    {
+        if (sounding (p) && falling (p) &&
+            ((sounding ((p + 1) % 12) && rising ((p + 1) % 12)) ||
+             (sounding ((p + 11) % 12) && rising ((p + 11) % 12))))
+            trebleKeep[p] = settings.releaseKeep;
+    }
 }
 
 bool ChordDecoder::score (const NoteSalience::Notes& notes)
@@ -67,18 +118,17 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
         if (x <= 0.0f)
             continue;
         total += x;
-        // Treble from E2, full from E3 to the top note, fading out over the span above it: up
-        // there a chord's tones sound mostly as their partials (the third's third partial is
-        // the seventh) and as melody. Bass full up to C3, none from C4.
-        const auto trebleWeight =
-            juce::jlimit (0.0f, 1.0f, (float) (midi - 40) / 12.0f) *
-            juce::jlimit (0.0f, 1.0f, (settings.trebleTop + settings.trebleFade - (float) midi) / settings.trebleFade);
+        // Bass full up to C3, none from C4.
+        const auto tw = trebleWeight (midi);
         const auto bassWeight = juce::jlimit (0.0f, 1.0f, (float) (60 - midi) / 12.0f);
         const auto pc = (size_t) (midi % 12);
-        treble[pc] += trebleWeight * x;
+        treble[pc] += tw * x;
         bass[pc] += bassWeight * x;
-        chroma[midi < 60 ? 2 : 3][pc] += trebleWeight * x;
+        chroma[midi < 60 ? 2 : 3][pc] += tw * x;
     }
+    for (size_t pc = 0; pc < 12; ++pc)
+        for (int c : {0, 2, 3})
+            chroma[(size_t) c][pc] *= trebleKeep[pc];
 
     loudest = std::max (loudest * 0.995f, total);
 
@@ -250,6 +300,8 @@ ChordDecoder::Decision ChordDecoder::process (const NoteSalience::Notes& notes)
                   ? 0.0f
                   : std::min (holding + settings.holdGrowth, std::max (0.0f, settings.holdCost - settings.steadyCost));
     const auto changeCost = sinceChange <= settings.changeFrames ? settings.changeCost : settings.steadyCost + holding;
+
+    findReleases (notes);
 
     for (size_t n = 0; n < notes.size(); ++n)
     {

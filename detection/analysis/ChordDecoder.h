@@ -20,12 +20,14 @@ namespace harvex
     out above C5), the same below and from middle C apart, a bass chroma (notes below about C4,
     the lowest weighing most) and the bass again at its level against the treble: a loud bass
     sounds its upper partials among the chord's tones (its twelfth is a fifth above it), and how
-    much of a tone they can account for depends on how loud it is. For each root the features are
-    turned so that the root comes first, and small networks fitted to the development corpus from
-    different seeds by tools/corpus/train_chords.py (ChordModelWeights.h) score the nine qualities
-    from them, their outputs averaged: the same weights on every root. A chord's score is its log-odds against the frame's best, scaled;
-    its bass is the chord tone sounding most in the bass chroma, the root or another at a small
-    cost (an inversion). "No chord" scores a constant. A Viterbi search over these scores, with a
+    much of a tone they can account for depends on how loud it is. A treble tone that falls while
+    its neighbour a semitone away rises is the last chord's release under a new one (a pad's, a
+    string's) and is left out of the treble. For each root the features are turned so that the
+    root comes first, and small networks fitted to the development corpus from different seeds by
+    tools/corpus/train_chords.py (ChordModelWeights.h) score the nine qualities from them, their
+    outputs averaged: the same weights on every root. A chord's score is its log-odds against the
+    frame's best, scaled; its bass is the chord tone sounding most in the bass chroma, the root
+    or another at a small cost (an inversion). "No chord" scores a constant. A Viterbi search over these scores, with a
     cost for every change of chord, decides each frame a fixed number of frames after it arrives
     (none by default: the best path's newest chord, which the change cost keeps from following a
     single stray frame).
@@ -92,7 +94,20 @@ public:
             one stays. */
         float risingShare = 0.7f;
         float fadingShare = 0.5f;
+        /** A released chord's tone beside a new one: where two treble pitch classes a semitone
+            apart both hold releaseShare of the strongest, and over the last releaseFrames frames
+            one has grown by releaseRise and the other fallen by releaseFall, the falling one is
+            the last chord ringing out under the new one (a pad's or a string's long release) and
+            counts releaseKeep of itself in the treble. Tones without such a neighbour, steady
+            sounds, decays (everything falls) and strikes (everything rises) are left as they are.
+            0 frames turns it off. */
+        int releaseFrames = 4;
+        float releaseRise = 0.5f;
+        float releaseFall = 0.3f;
+        float releaseShare = 0.2f;
+        float releaseKeep = 0.0f;
     };
+    static constexpr int maxReleaseFrames = 8;
 
     ChordDecoder();
     explicit ChordDecoder (Settings settings);
@@ -113,6 +128,8 @@ public:
     /** What the newest frame was scored from: its note saliences with their rise, and whether it
         was loud enough to hold a chord. For the tools that fit the scorer to the corpus. */
     const NoteSalience::Notes& getHeard() const noexcept { return heard; }
+    /** What each treble pitch class of the newest frame counted for: 1, or less for a release. */
+    const std::array<float, 12>& getTrebleKeep() const noexcept { return trebleKeep; }
     bool wasScored() const noexcept { return scored; }
     /** Frames processed since the last reset. */
     int getFrames() const noexcept { return frames; }
@@ -125,6 +142,9 @@ public:
 private:
     /** Fills scores; false for a frame too quiet to hold a chord. */
     bool score (const NoteSalience::Notes& notes);
+    /** Sets trebleKeep from how the treble's pitch classes moved over the last frames. */
+    void findReleases (const NoteSalience::Notes& notes);
+    float trebleWeight (int midi) const noexcept;
 
     Settings settings;
     NoteSalience::Notes recent{}, heard{};
@@ -135,6 +155,9 @@ private:
     std::array<std::array<short, (size_t) numStates>, (size_t) maxLag + 1> from{};
     std::array<std::array<signed char, (size_t) numStates>, (size_t) maxLag + 1> bassOf{};
     std::array<signed char, (size_t) numStates> bassNow{};
+    // The raw treble chroma of the last frames, newest at frames % size.
+    std::array<std::array<float, 12>, (size_t) maxReleaseFrames + 1> trebleRing{};
+    std::array<float, 12> trebleKeep{};
     int lag = 0;
     int frames = 0;
     int sinceChange = 0;

@@ -149,7 +149,8 @@ namespace corpus
         scores, for tools/corpus/train_chords.py: records of float32, the first of the file the
         number of floats a record holds. A record is the file's number in this run, the time,
         the root and quality index sounding then (-1 between labelled chords), whether the chord
-        is inverted, and the note saliences the decoder scored.
+        is inverted, what each treble pitch class counted for (less than 1 for a released tone),
+        and the note saliences the decoder scored.
     */
     class FrameDump
     {
@@ -160,7 +161,8 @@ namespace corpus
             return dump.stream != nullptr ? &dump : nullptr;
         }
 
-        static constexpr int header = 5;
+        static constexpr int header = 5 + 12;
+        static constexpr int width = header + NoteSalience::numNotes;
 
         /** Numbers the file and lists its name, one a line, in the dump's ".files" beside it. */
         int startFile (const juce::String& name)
@@ -169,7 +171,8 @@ namespace corpus
             return files++;
         }
 
-        void write (int file, double time, const std::vector<Chord>& truth, const NoteSalience::Notes& heard)
+        void write (int file, double time, const std::vector<Chord>& truth, const std::array<float, 12>& keep,
+                    const NoteSalience::Notes& heard)
         {
             // The window's newest hop is what the decision is about: label the frame by its middle.
             const auto t = time - 0.5 * FrameCutter::hopSize / Resampler::outputRate;
@@ -185,12 +188,13 @@ namespace corpus
                     inverted = chord.factors.contains ("inversions") ? 1.0f : 0.0f;
                 }
 
-            std::array<float, (size_t) (header + NoteSalience::numNotes)> record{};
+            std::array<float, (size_t) width> record{};
             record[0] = (float) file;
             record[1] = (float) time;
             record[2] = root;
             record[3] = quality;
             record[4] = inverted;
+            std::copy (keep.begin(), keep.end(), record.begin() + 5);
             std::copy (heard.begin(), heard.end(), record.begin() + header);
             stream->write (record.data(), record.size() * sizeof (float));
         }
@@ -207,8 +211,8 @@ namespace corpus
             stream = file.createOutputStream();
             if (stream != nullptr)
             {
-                const float width = (float) (header + NoteSalience::numNotes);
-                stream->write (&width, sizeof (width));
+                const auto recordWidth = (float) width;
+                stream->write (&recordWidth, sizeof (recordWidth));
             }
         }
 
@@ -272,7 +276,7 @@ namespace corpus
                        // A block of 512 samples is shorter than a hop, so it brings at most one new
                        // frame (a reset in between starts the count again and clears the scored mark).
                        if (dump != nullptr && decoder.getFrames() != framesBefore && decoder.wasScored())
-                           dump->write (fileNumber, end, truth, decoder.getHeard());
+                           dump->write (fileNumber, end, truth, decoder.getTrebleKeep(), decoder.getHeard());
                        framesBefore = decoder.getFrames();
                        labels.emplace_back (end, live.label());
                    });

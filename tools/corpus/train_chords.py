@@ -7,7 +7,8 @@ The input is a dump of every frame the live decoder scores, written by the corpu
         ./bench/harvex_bench --benchmark_filter=WholeChordCorpus
 
 (float32 records, the first float the record's width: file number, time, root, quality index or
--1 between chords, whether inverted, then the decoder's note saliences from MIDI note 24 up).
+-1 between chords, whether inverted, what each of the 12 treble pitch classes counts for (less
+than 1 for a tone released under a new one), then the decoder's note saliences from MIDI note 24 up).
 
 The scorer is shared by all roots: for each root the pitch-class features are turned so that the
 root is at 0, one small network (a hidden layer of rectified units) scores the nine qualities from
@@ -40,6 +41,9 @@ TREBLE_TOP, TREBLE_FADE, TREBLE_COMPRESSION = 72.0, 24.0, 0.7
 SPLIT = 60  # treble notes below and from middle C, each their own chroma as well
 LEVEL_TOP = 4.0  # the bass's level against the treble is cut off here
 HOP_SECONDS = 2048 / 44100.0  # between the decoder's frames
+# The settings of ChordDecoder's release rule that the dump's treble weights were made with: frames,
+# rise, fall, share, keep. The header records them, and the decoder refuses weights made otherwise.
+RELEASE = (4, 0.5, 0.3, 0.2, 0.0)
 
 
 def aside_from_fitting(name):
@@ -51,16 +55,21 @@ def aside_from_fitting(name):
     return h % 5 == 0
 
 
+INFO, KEEP = 5, 12  # a record's leading fields, then the treble's pitch-class weights
+
+
 def read_dump(path):
+    """(info, treble keep, notes) of every frame."""
     raw = np.fromfile(path, dtype=np.float32)
     if raw.size == 0:
         sys.exit("empty dump: " + path)
     width = int(raw[0])
     records = raw[1:]
-    if width < 6 or records.size % width != 0:
+    if width <= INFO + KEEP or records.size % width != 0:
         sys.exit("not a frame dump: " + path)
     records = records.reshape(-1, width)
-    return records[:, :5], records[:, 5:].astype(np.float64)
+    return (records[:, :INFO], records[:, INFO:INFO + KEEP].astype(np.float64),
+            records[:, INFO + KEEP:].astype(np.float64))
 
 
 def chroma(values):
@@ -70,8 +79,9 @@ def chroma(values):
     return out
 
 
-def features(notes, treble_top=TREBLE_TOP):
-    """Per frame, pitch-class features with pitch class 0 = C: 12 a channel, channels in a row."""
+def features(notes, keep, treble_top=TREBLE_TOP):
+    """Per frame, pitch-class features with pitch class 0 = C: 12 a channel, channels in a row.
+    keep is what each treble pitch class counts for."""
     midi = LOWEST_NOTE + np.arange(notes.shape[1])
     treble_weight = np.clip((midi - 40) / 12.0, 0, 1) * np.clip((treble_top + TREBLE_FADE - midi) / TREBLE_FADE, 0, 1)
     bass_weight = np.clip((60 - midi) / 12.0, 0, 1)
@@ -81,11 +91,11 @@ def features(notes, treble_top=TREBLE_TOP):
         norm = np.sqrt((c * c).sum(axis=1, keepdims=True))
         return c / np.maximum(norm, 1e-30)
 
-    raw_treble = np.power(np.maximum(chroma(notes * treble_weight), 0.0), TREBLE_COMPRESSION)
+    raw_treble = np.power(np.maximum(chroma(notes * treble_weight) * keep, 0.0), TREBLE_COMPRESSION)
     treble_norm = np.sqrt((raw_treble * raw_treble).sum(axis=1, keepdims=True))
-    treble = unit(chroma(notes * treble_weight))
-    low = unit(chroma(notes * treble_weight * (midi < SPLIT)))
-    high = unit(chroma(notes * treble_weight * (midi >= SPLIT)))
+    treble = unit(chroma(notes * treble_weight) * keep)
+    low = unit(chroma(notes * treble_weight * (midi < SPLIT)) * keep)
+    high = unit(chroma(notes * treble_weight * (midi >= SPLIT)) * keep)
     bass = chroma(notes * bass_weight)
     # The bass in the treble's units: how loud it is against the chord above it.
     level = np.minimum(np.power(bass, TREBLE_COMPRESSION) / np.maximum(treble_norm, 1e-30), LEVEL_TOP)
@@ -222,6 +232,10 @@ def write_header(path, models, inputs, frames, treble_top):
         float(treble_top), float(TREBLE_FADE), float(TREBLE_COMPRESSION))
     text += "    // The bass's level against the treble is cut off here.\n"
     text += "    inline constexpr float bassLevelTop = %rf;\n" % LEVEL_TOP
+    text += "    // The release rule the dump's treble weights were made with.\n"
+    text += "    inline constexpr int releaseFrames = %d;\n" % RELEASE[0]
+    text += ("    inline constexpr float releaseRise = %rf, releaseFall = %rf, releaseShare = %rf, releaseKeep = %rf;\n"
+             % tuple(float(x) for x in RELEASE[1:]))
     text += "    inline constexpr int numInputs = %d;\n" % inputs
     text += "    inline constexpr int numHidden = %d;\n" % hidden
     text += "    // Networks fitted from different seeds; a chord's score is the mean of their outputs.\n"
@@ -280,7 +294,9 @@ def fit_one(k):
     mixed_models = args.models if args.mixed_models is None else args.mixed_models
     share = args.mix_share if k >= args.models - mixed_models else 0.0
     mixed, on = mixes(d["notes"][fit], d["y"][fit], rng, share, args.mix_low, args.mix_high)
-    x = np.concatenate([d["x"][fit], features(mixed, args.treble_top)[:, :d["inputs"]]])
+    # A mix is one steady frame, so none of its tones is a release.
+    steady = np.ones((len(mixed), 12))
+    x = np.concatenate([d["x"][fit], features(mixed, steady, args.treble_top)[:, :d["inputs"]]])
     y = np.concatenate([d["y"][fit], d["y"][fit][on]])
     w = np.concatenate([d["w"][fit], d["w"][fit][on] * args.mix_weight])
     model = Model(d["inputs"], args.hidden, rng)
@@ -328,12 +344,12 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="networks fitted at once, each in a process")
     args = parser.parse_args()
 
-    info, notes = read_dump(args.dump)
+    info, keep, notes = read_dump(args.dump)
     labelled = info[:, 3] >= 0
-    info, notes = info[labelled], notes[labelled]
+    info, keep, notes = info[labelled], keep[labelled], notes[labelled]
     y = (info[:, 2].astype(np.int64) * NUM_QUALITIES + info[:, 3].astype(np.int64))
     inputs = 12 * args.channels
-    x = features(notes, args.treble_top)[:, :inputs]
+    x = features(notes, keep, args.treble_top)[:, :inputs]
     with open(args.dump + ".files", encoding="utf-8") as f:
         names = f.read().split()
     file = info[:, 0].astype(np.int64)

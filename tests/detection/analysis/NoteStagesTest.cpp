@@ -463,6 +463,75 @@ TEST (ChordDecoderTest, AFadingChordKeepsItsNameUntilANewOneIsStruck)
     EXPECT_NE (fadeFlat.back(), cMajor);
 }
 
+// A pad's change: the new chord's tones swell slowly while the last chord's ring out beside them, each
+// a semitone from one of the new ones (A major, C#3 E3 A3, into F minor, C3 F3 Ab3), over a bass
+// struck at once. At the new chord's middle the falling tones are the last chord's release and count
+// for nothing, so F minor is named where, heard as they are, the E and A still sounding make it
+// F maj7. A held seventh (B beside C, neither moving), a struck chord dying away (everything falls)
+// and a strum (everything rises) keep every tone and their names.
+TEST (ChordDecoderTest, TonesFallingBesideANewChordsRisingOnesAreItsRelease)
+{
+    const auto fMinor = 5 * ChordDecoder::numQualities + 1, fMajor7 = 5 * ChordDecoder::numQualities + 3;
+    const auto change = [] (int releaseFrames, std::array<float, 12>& keep)
+    {
+        ChordDecoder::Settings settings;
+        settings.releaseFrames = releaseFrames;
+        ChordDecoder decoder (settings);
+        NoteSalience::Notes notes{};
+        setHeights (notes, {45, 49, 52, 57}, 1.0f);
+        for (int frame = 0; frame < 10; ++frame)
+            decoder.process (notes);
+        int state = ChordDecoder::noChord;
+        setHeights (notes, {45}, 0.0f);
+        setHeights (notes, {41}, 1.0f);
+        for (int frame = 1; frame <= 5; ++frame)
+        {
+            setHeights (notes, {49, 52, 57}, std::pow (0.9f, (float) frame));
+            setHeights (notes, {48, 53, 56}, 0.08f * (float) frame);
+            state = decoder.process (notes).state;
+        }
+        keep = decoder.getTrebleKeep();
+        return state;
+    };
+    std::array<float, 12> keep{}, keepWithout{};
+    EXPECT_EQ (change (ChordDecoder::Settings{}.releaseFrames, keep), fMinor);
+    for (const auto pc : {1, 4, 9})
+        EXPECT_EQ (keep[(size_t) pc], ChordDecoder::Settings{}.releaseKeep) << pc;
+    for (const auto pc : {0, 5, 8})
+        EXPECT_EQ (keep[(size_t) pc], 1.0f) << pc;
+    // What the rule keeps from happening.
+    EXPECT_EQ (change (0, keepWithout), fMajor7);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<int> pitches;
+        float from, step; // each frame's height: from * step ^ frame, at most 1
+    };
+    const Case cases[] = {
+        {"held C maj7", {48, 52, 55, 59}, 1.0f, 1.0f},
+        {"C major dying away", {36, 48, 52, 55}, 1.0f, 0.93f},
+        {"C maj7 strummed", {36, 48, 52, 55, 59}, 0.1f, 1.5f},
+    };
+    for (const auto& c : cases)
+    {
+        ChordDecoder::Settings off;
+        off.releaseFrames = 0;
+        ChordDecoder decoder, without (off);
+        NoteSalience::Notes notes{};
+        for (int frame = 0; frame < 30; ++frame)
+        {
+            for (auto p : c.pitches)
+                notes[(size_t) (p - NoteSalience::lowestNote)] =
+                    std::min (1.0f, c.from * std::pow (c.step, (float) frame));
+            const auto state = decoder.process (notes).state;
+            ASSERT_EQ (state, without.process (notes).state) << c.name << " at frame " << frame;
+            for (const auto k : decoder.getTrebleKeep())
+                ASSERT_EQ (k, 1.0f) << c.name << " at frame " << frame;
+        }
+    }
+}
+
 // A chord whose partials hardly fall (brass, an organ) is read with the profiles of its timbre, so
 // the twelfths of its tones (the third's is the major seventh, the root's seventh partial the minor
 // one) name no seventh; a pure or a plucked chord keeps the usual profiles.
