@@ -86,9 +86,9 @@ public:
         /** Below this share of the running loudest frame's salience, a frame holds no chord. */
         float quietShare = 0.002f;
         /** How much of a note's rise over its recent level is added to it, and the share of that
-            level kept from one frame to the next (0.7: a time constant of about 130 ms). */
+            level kept from one frame to the next (0.6: a time constant of about 90 ms). */
         float riseWeight = 1.0f;
-        float riseKeep = 0.7f;
+        float riseKeep = 0.6f;
         /** Below this share of the notes' recent level the rise counts for nothing, and below
             fadingShare the frame is a sound dying away: every chord scores alike and the last
             one stays. */
@@ -104,7 +104,7 @@ public:
         int releaseFrames = 4;
         float releaseRise = 0.5f;
         float releaseFall = 0.3f;
-        float releaseShare = 0.2f;
+        float releaseShare = 0.15f;
         float releaseKeep = 0.0f;
     };
     static constexpr int maxReleaseFrames = 8;

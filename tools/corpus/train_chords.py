@@ -43,7 +43,7 @@ LEVEL_TOP = 4.0  # the bass's level against the treble is cut off here
 HOP_SECONDS = 2048 / 44100.0  # between the decoder's frames
 # The settings of ChordDecoder's release rule that the dump's treble weights were made with: frames,
 # rise, fall, share, keep. The header records them, and the decoder refuses weights made otherwise.
-RELEASE = (4, 0.5, 0.3, 0.2, 0.0)
+RELEASE = (4, 0.5, 0.3, 0.15, 0.0)
 
 
 def aside_from_fitting(name):
