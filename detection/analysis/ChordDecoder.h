@@ -27,10 +27,10 @@ namespace harvex
     tools/corpus/train_chords.py (ChordModelWeights.h) score the nine qualities from them, their
     outputs averaged: the same weights on every root. A chord's score is its log-odds against the
     frame's best, scaled; its bass is the chord tone sounding most in the bass chroma, the root
-    or another at a small cost (an inversion). "No chord" scores a constant. A Viterbi search over these scores, with a
-    cost for every change of chord, decides each frame a fixed number of frames after it arrives
-    (none by default: the best path's newest chord, which the change cost keeps from following a
-    single stray frame).
+    or another at a small cost (an inversion). "No chord" scores a constant. A Viterbi search over
+    these scores, with a cost for every change of chord, decides each frame a fixed number of
+    frames after it arrives (none by default: the best path's newest chord, which the change cost
+    keeps from following a single stray frame).
     A change costs little just after the notes' pitch classes have turned from those they held,
     much while they hold, and more the longer they fade without a new note.
 

@@ -40,7 +40,6 @@ NUM_QUALITIES = 9
 TREBLE_TOP, TREBLE_FADE, TREBLE_COMPRESSION = 72.0, 24.0, 0.7
 SPLIT = 60  # treble notes below and from middle C, each their own chroma as well
 LEVEL_TOP = 4.0  # the bass's level against the treble is cut off here
-HOP_SECONDS = 2048 / 44100.0  # between the decoder's frames
 # The settings of ChordDecoder's release rule that the dump's treble weights were made with: frames,
 # rise, fall, share, keep. The header records them, and the decoder refuses weights made otherwise.
 RELEASE = (4, 0.5, 0.3, 0.15, 0.0)
@@ -272,16 +271,6 @@ def mixes(notes, y, rng, share, low, high):
     return notes[on] + share[:, None] * notes[under], on
 
 
-def frames_since_onset(info, y):
-    """For each labelled frame (in the dump's order), how many frames of its chord came before it:
-    a chord starts where the file, the chord or an unlabelled gap says so."""
-    file, time = info[:, 0], info[:, 1]
-    start = np.ones(len(y), dtype=bool)
-    start[1:] = (file[1:] != file[:-1]) | (y[1:] != y[:-1]) | (time[1:] - time[:-1] > 1.5 * HOP_SECONDS)
-    index = np.arange(len(y))
-    return index - np.maximum.accumulate(np.where(start, index, 0))
-
-
 # What a worker process fits from: set before the workers start, so that they share it.
 DATA = {}
 
@@ -334,9 +323,6 @@ def main():
                         help="the least level of the chord under a mixed frame, against the chord's own")
     parser.add_argument("--mix-high", type=float, default=0.5, help="its greatest level")
     parser.add_argument("--mix-weight", type=float, default=0.5, help="how much a mixed frame counts")
-    parser.add_argument("--onset-frames", type=int, default=2,
-                        help="the first frames of each chord, which --onset-weight weighs")
-    parser.add_argument("--onset-weight", type=float, default=1.0, help="how much such a frame counts")
     parser.add_argument("--models", type=int, default=3, help="networks fitted from different seeds, averaged")
     parser.add_argument("--mixed-models", type=int, default=None,
                         help="how many of the networks (the last ones) are fitted with mixed frames too; "
@@ -365,9 +351,6 @@ def main():
     w *= np.where(info[:, 4] > 0, args.inverted_weight, 1.0)
     clean = np.array([n.startswith("clean-") for n in names])[file]
     w *= np.where(clean, args.clean_weight, 1.0)
-    # The first frames of a chord still hold much of the last one (the window reaches back 186 ms).
-    onset = frames_since_onset(info, y) < args.onset_frames
-    w *= np.where(onset, args.onset_weight, 1.0)
     w /= w.mean()
 
     DATA.update(args=args, notes=notes, x=x, y=y, w=w, inputs=inputs,
