@@ -348,6 +348,14 @@ namespace corpus
         return score;
     }
 
+    /** Which fifth of the development files the fitting holds aside: HARVEX_CORPUS_FOLD, 0 .. 4
+        (0 unless set), so that a change can be judged on every fifth in turn. */
+    inline std::uint32_t asideFold()
+    {
+        const auto fold = juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_FOLD", "0").getIntValue();
+        return (std::uint32_t) juce::jlimit (0, 4, fold);
+    }
+
     /** Whether train_chords.py holds the file aside from fitting, to stop on and to choose by: a
         fifth of the development files, by a hash of the name (FNV-1a) the script computes alike. */
     inline bool isHeldAsideFromFitting (const juce::String& name)
@@ -355,7 +363,7 @@ namespace corpus
         std::uint32_t hash = 2166136261u;
         for (const auto* c = name.toRawUTF8(); *c != 0; ++c)
             hash = (hash ^ (std::uint8_t) *c) * 16777619u;
-        return hash % 5 == 0;
+        return hash % 5 == asideFold();
     }
 
     /** Scores every file the corpus lists in the set ("dev", "held"; empty for both); perFile gets

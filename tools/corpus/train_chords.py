@@ -19,7 +19,7 @@ frame of one chord with a weaker frame of another chord added to its note salien
 with the first, as a chord sounds over the last one's release. Training is full of fixed seeds and
 runs the same every time; a fifth of the files, chosen by a hash of the name, is held aside to
 stop on (HARVEX_CORPUS_FILES=aside scores just those through the live pipeline, to choose settings
-by).
+by; HARVEX_CORPUS_FOLD=K, 0 to 4, picks the fifth in both, so that a change can be judged on each).
 
 Writes the C++ header of weights the decoder compiles in (detection/analysis/ChordModelWeights.h
 by default). Needs only numpy.
@@ -45,13 +45,22 @@ LEVEL_TOP = 4.0  # the bass's level against the treble is cut off here
 RELEASE = (4, 0.5, 0.3, 0.15, 0.0)
 
 
-def aside_from_fitting(name):
+def aside_fold():
+    """Which fifth is held aside: HARVEX_CORPUS_FOLD, 0 to 4 (0 unless set), as the benchmark reads it."""
+    try:
+        fold = int(os.environ.get("HARVEX_CORPUS_FOLD", "0"))
+    except ValueError:
+        fold = 0
+    return min(4, max(0, fold))
+
+
+def aside_from_fitting(name, fold=0):
     """A fifth of the files, by an FNV-1a hash of the name; the corpus benchmark's
     HARVEX_CORPUS_FILES=aside scores the same ones."""
     h = 2166136261
     for b in name.encode("utf-8"):
         h = ((h ^ b) * 16777619) & 0xFFFFFFFF
-    return h % 5 == 0
+    return h % 5 == fold
 
 
 INFO, KEEP = 5, 12  # a record's leading fields, then the treble's pitch-class weights
@@ -339,8 +348,9 @@ def main():
     with open(args.dump + ".files", encoding="utf-8") as f:
         names = f.read().split()
     file = info[:, 0].astype(np.int64)
-    aside = np.array([aside_from_fitting(n) for n in names])[file]
-    print("%d frames, %d held aside" % (len(y), int(aside.sum())))
+    fold = aside_fold()
+    aside = np.array([aside_from_fitting(n, fold) for n in names])[file]
+    print("%d frames, %d held aside (fold %d)" % (len(y), int(aside.sum()), fold))
 
     # Rare qualities count more, so that the common triads' frequency does not swallow their sevenths.
     quality = y % NUM_QUALITIES
