@@ -39,3 +39,32 @@ TEST (ChordCorpusTest, TheLiveLabelsNameTheHeldOutSliceOfTheCorpus)
     EXPECT_LT (all.cpuShare(), 0.01);
     EXPECT_LT (all.triadsNamedAsSevenths(), 0.15) << all.triadsNamedAsSevenths();
 }
+
+// The benchmark's held-aside files must be the ones tools/corpus/train_chords.py left out of fitting,
+// or settings chosen on them were chosen on fitted files. The folds listed are what the script gives
+// these names; each name is aside in exactly one fold, and an unusable fold counts as the first.
+TEST (ChordCorpusTest, TheFilesHeldAsideFromFittingAreTheFittingScriptsForEveryFold)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t fold;
+    };
+    const Case cases[] = {
+        {"g10002-organ-fluid", 0}, {"g10001-epiano-musescore", 1}, {"g10000-pad-timgm", 2},
+        {"abc-baymrebin-63", 2},   {"g012-pad-fluid", 3},          {"clean-maj-0-0-0", 4},
+    };
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("HARVEX_CORPUS_FOLD", {});
+    for (const auto* fold : {"0", "1", "2", "3", "4", "9", "x"})
+    {
+        ::setenv ("HARVEX_CORPUS_FOLD", fold, 1);
+        const auto expected = juce::String (fold) == "9" ? 4u : juce::String (fold) == "x" ? 0u : (std::uint32_t) std::atoi (fold);
+        EXPECT_EQ (corpus::asideFold(), expected) << fold;
+        for (const auto& c : cases)
+            EXPECT_EQ (corpus::isHeldAsideFromFitting (c.name), c.fold == expected) << c.name << " in fold " << fold;
+    }
+    if (previous.isEmpty())
+        ::unsetenv ("HARVEX_CORPUS_FOLD");
+    else
+        ::setenv ("HARVEX_CORPUS_FOLD", previous.toRawUTF8(), 1);
+}
