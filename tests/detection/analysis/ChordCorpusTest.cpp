@@ -42,7 +42,8 @@ TEST (ChordCorpusTest, TheLiveLabelsNameTheHeldOutSliceOfTheCorpus)
 
 // The benchmark's held-aside files must be the ones tools/corpus/train_chords.py left out of fitting,
 // or settings chosen on them were chosen on fitted files. The folds listed are what the script gives
-// these names; each name is aside in exactly one fold, and an unusable fold counts as the first.
+// these names; each name is aside in exactly one fold. A fold out of range counts as the nearest one,
+// and one that is no number as the first.
 TEST (ChordCorpusTest, TheFilesHeldAsideFromFittingAreTheFittingScriptsForEveryFold)
 {
     struct Case
@@ -58,7 +59,8 @@ TEST (ChordCorpusTest, TheFilesHeldAsideFromFittingAreTheFittingScriptsForEveryF
     for (const auto* fold : {"0", "1", "2", "3", "4", "9", "x"})
     {
         ::setenv ("HARVEX_CORPUS_FOLD", fold, 1);
-        const auto expected = juce::String (fold) == "9" ? 4u : juce::String (fold) == "x" ? 0u : (std::uint32_t) std::atoi (fold);
+        const juce::String given (fold);
+        const auto expected = given == "9" ? 4u : given == "x" ? 0u : (std::uint32_t) given.getIntValue();
         EXPECT_EQ (corpus::asideFold(), expected) << fold;
         for (const auto& c : cases)
             EXPECT_EQ (corpus::isHeldAsideFromFitting (c.name), c.fold == expected) << c.name << " in fold " << fold;
