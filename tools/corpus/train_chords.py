@@ -176,6 +176,17 @@ def softmax_loss(z, y, w):
     return loss, p * (w / len(y))[:, None]
 
 
+def frames_in(info, y):
+    """For each frame, how many frames of its chord came before it: a chord's frames are those of
+    its file in a row with its label."""
+    file, time = info[:, 0], info[:, 1]
+    since = np.zeros(len(y), dtype=np.int64)
+    for i in range(1, len(y)):
+        if file[i] == file[i - 1] and y[i] == y[i - 1] and time[i] - time[i - 1] < 0.1:
+            since[i] = since[i - 1] + 1
+    return since
+
+
 def ensemble_logits(models, x):
     return sum(m.logits(x)[0] for m in models) / len(models)
 
@@ -379,6 +390,12 @@ def main():
         print("net %d held aside: loss %.4f, frames right %.4f" % (k, loss, accuracy))
     loss, accuracy = evaluate(models, x[held], y[held], np.ones(len(held)))
     print("held aside, all %d: loss %.4f, frames right %.4f" % (len(models), loss, accuracy))
+    # Where in a chord its frames are named: a label at a short chord's midpoint is read from its
+    # fifth frame or so, and a slow attack is still half formed there.
+    right = ensemble_logits(models, x[held]).argmax(axis=1) == y[held]
+    since = np.minimum(frames_in(info, y)[held], 10)
+    print("held aside, frames right by frames since the chord's start (10: 10 or more): " +
+          "  ".join("%d: %.3f" % (k, right[since == k].mean()) for k in range(11) if (since == k).any()))
     write_header(os.path.normpath(args.out), models, inputs, len(y), args.treble_top)
     print("wrote " + os.path.normpath(args.out))
 
