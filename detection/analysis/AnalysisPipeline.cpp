@@ -42,6 +42,7 @@ AnalysisPipeline::AnalysisPipeline (HarvexAnalyserManager& m, AudioLabels& l, Au
     history.resize ((size_t) analysisSize, 0.0f);
     windowed.resize ((size_t) analysisSize);
     window = newestWeighted (analysisSize, windowFall);
+    fresh.reserve ((size_t) (2 * largeStep + analysisHop));
     shortWindowed.resize ((size_t) analysisSize / 2);
     shortWindow = newestWeighted (analysisSize / 2, shortWindowFall);
 }
@@ -113,6 +114,7 @@ void AnalysisPipeline::restart()
     reset (true, true);
     resampler.reset();
     cutter.reset();
+    fresh.clear();
     silenceRate.reset();
     noteSpectrum.reset();
     std::fill (history.begin(), history.end(), 0.0f);
@@ -174,18 +176,22 @@ bool AnalysisPipeline::processStep()
             labels.setAudioLabels (texts::labelNothing());
     }
 
-    for (const auto& frame : cutFrames)
+    // The analysis takes the resampled audio a hop at a time, more often than frames are cut.
+    fresh.insert (fresh.end(), resampled.begin(), resampled.end());
+    size_t used = 0;
+    for (; fresh.size() - used >= (size_t) analysisHop; used += (size_t) analysisHop)
     {
         if (silent)
         {
             // The window keeps the newest audio, so that a chord after the silence is heard whole.
-            slide (frame);
+            slide (fresh.data() + used);
         }
         else
         {
-            analyseHop (frame);
+            analyseHop (fresh.data() + used);
         }
     }
+    fresh.erase (fresh.begin(), fresh.begin() + (std::ptrdiff_t) used);
 
     return produced;
 }
@@ -220,20 +226,19 @@ bool AnalysisPipeline::isSilent()
     return silent;
 }
 
-void AnalysisPipeline::slide (const std::vector<float>& frame)
+void AnalysisPipeline::slide (const float* hop)
 {
-    // The window slides by one hop: the frame's second half is the audio that is new. A sample
-    // that is not a number (a broken file, a host's glitch) counts as silence, so that nothing
-    // downstream ever reads one.
-    std::move (history.begin() + FrameCutter::hopSize, history.end(), history.begin());
-    auto out = history.end() - FrameCutter::hopSize;
-    for (auto in = frame.end() - FrameCutter::hopSize; in != frame.end(); ++in, ++out)
-        *out = std::isfinite (*in) ? *in : 0.0f;
+    // The window slides by one hop. A sample that is not a number (a broken file, a host's
+    // glitch) counts as silence, so that nothing downstream ever reads one.
+    std::move (history.begin() + analysisHop, history.end(), history.begin());
+    auto out = history.end() - analysisHop;
+    for (int i = 0; i < analysisHop; ++i, ++out)
+        *out = std::isfinite (hop[i]) ? hop[i] : 0.0f;
 }
 
-void AnalysisPipeline::analyseHop (const std::vector<float>& frame)
+void AnalysisPipeline::analyseHop (const float* hop)
 {
-    slide (frame);
+    slide (hop);
 
     // The first hops of a sound after silence hold only its onset, at the window's faint end,
     // where an abrupt start spreads over every bin: they name nothing.
@@ -260,9 +265,9 @@ void AnalysisPipeline::follow (const ChordDecoder::Decision& decision)
     estimateMade = true;
     if (decision.state == decidedState && decision.bassInterval == decidedBass && currentChord != nullptr)
     {
-        // A chord is recorded once a second frame confirms it, so that the mixture of two chords
-        // in the window at a change does not go into the results.
-        if (! recorded)
+        // A chord is recorded once later hops confirm it, so that the mixture of two chords in
+        // the window at a change does not go into the results.
+        if (! recorded && ++confirmations >= confirmHops)
             record();
         return;
     }
@@ -286,6 +291,7 @@ void AnalysisPipeline::follow (const ChordDecoder::Decision& decision)
     chord->setOctaveAndInversion (3, inversion);
     currentChord = chord;
     recorded = false;
+    confirmations = 0;
 
     if (live)
         labels.showAudioChord (*currentChord);

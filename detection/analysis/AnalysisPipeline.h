@@ -23,8 +23,8 @@ namespace harvex
 /**
     Turns a stream of mono audio into chords. Samples go into a ring buffer (any thread, no lock);
     every step on the worker then resamples to 44.1 kHz, cuts 4096-sample frames every 2048
-    samples and measures silence at seven levels. While the step is not silent, each new hop
-    extends an 8192-sample analysis window, weighted towards its newest samples: its spectrum
+    samples and measures silence at seven levels. While the step is not silent, every 1024 new
+    samples extend an 8192-sample analysis window, weighted towards its newest samples: its spectrum
     (with that of the window's newest half above middle C), read on a semitone grid at the input's
     own tuning, is transcribed into note saliences, and the chord decoder names the chord, smoothed
     over the frames before it.
@@ -51,8 +51,13 @@ public:
         over the rest (see newestWeighted). */
     static constexpr int windowFall = 1536;
     static constexpr int shortWindowFall = 768;
+    /** New samples between two analyses: a label is at most this old, 23 ms. The silence is
+        still measured on the cut frames. */
+    static constexpr int analysisHop = 1024;
     /** Hops after silence that name nothing: until the new sound fills half the window. */
-    static constexpr int onsetHops = 2;
+    static constexpr int onsetHops = 4;
+    /** Further hops that must name a new chord before it is recorded. */
+    static constexpr int confirmHops = 2;
     /** The least index a file's silence level adapts to: music 35 dB into its decay still sounds. */
     static constexpr int leastFileSilenceIndex = 3;
 
@@ -120,8 +125,8 @@ public:
 
 private:
     void applyPendingRate();
-    void slide (const std::vector<float>& frame);
-    void analyseHop (const std::vector<float>& frame);
+    void slide (const float* hop);
+    void analyseHop (const float* hop);
     void follow (const ChordDecoder::Decision& decision);
     void record();
 
@@ -151,6 +156,8 @@ private:
 
     // Worker scratch, kept so that steps do not allocate once they have grown.
     std::vector<float> input, resampled, history, windowed, magnitudes, window;
+    // Resampled audio not yet in the analysis window: less than a hop between steps.
+    std::vector<float> fresh;
     std::vector<float> shortWindowed, shortMagnitudes, shortWindow;
     std::vector<std::vector<float>> cutFrames;
     NoteSpectrum::Notes semitones{};
@@ -165,6 +172,7 @@ private:
     bool estimateMade = false;
     int hopsSounding = 0;
     bool recorded = false;
+    int confirmations = 0;
     int soundingRun = 0, silentRun = 0;
     int decidedState = ChordDecoder::noChord, decidedBass = 0;
     ChordPtr currentChord, lastChord;

@@ -104,8 +104,9 @@ void ChordDecoder::findReleases (const NoteSalience::Notes& notes)
 bool ChordDecoder::score (const NoteSalience::Notes& notes)
 {
     // The pitch-class features the model was fitted on (tools/corpus/train_chords.py computes the
-    // same): the treble chroma, the bass chroma, the treble below and from middle C apart, and the
-    // bass's level against the treble.
+    // same): the treble chroma, the bass chroma, the treble below and from middle C apart, the
+    // bass's level against the treble, and the treble from C5 up, where a chord's partials and its
+    // melody lie.
     std::array<std::array<float, 12>, numChannels> chroma{};
     auto& treble = chroma[0];
     auto& bass = chroma[1];
@@ -125,12 +126,14 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
         treble[pc] += tw * x;
         bass[pc] += bassWeight * x;
         chroma[midi < 60 ? 2 : 3][pc] += tw * x;
+        if (midi >= 72)
+            chroma[5][pc] += tw * x;
     }
     for (size_t pc = 0; pc < 12; ++pc)
-        for (int c : {0, 2, 3})
+        for (int c : {0, 2, 3, 5})
             chroma[(size_t) c][pc] *= trebleKeep[pc];
 
-    loudest = std::max (loudest * 0.995f, total);
+    loudest = std::max (loudest * 0.9975f, total);
 
     // Compressed, so that a chord's weakest tone (a quiet third under a loud root and fifth)
     // still counts against the strongest.
@@ -151,6 +154,7 @@ bool ChordDecoder::score (const NoteSalience::Notes& notes)
     const auto norm = unit (treble);
     unit (chroma[2]);
     unit (chroma[3]);
+    unit (chroma[5]);
 
     if (norm <= 0.0f || total < settings.quietShare * loudest)
     {

@@ -66,12 +66,12 @@ public:
         float changeCost = 0.1f;
         float steadyCost = 0.5f;
         float changeNovelty = 0.15f;
-        int changeFrames = 3;
+        int changeFrames = 6;
         /** While the notes fall below their recent level with no turn, the steady cost grows by
             holdGrowth a frame, up to holdCost: a decay that loses its third or seventh first keeps
             its chord for seconds. A frame at or above its recent level (a new strike, a slow
             attack) brings it back to steadyCost. */
-        float holdGrowth = 0.05f;
+        float holdGrowth = 0.025f;
         float holdCost = 3.0f;
         /** The treble chroma takes notes fully up to this one (C5) and less and less over the
             fade above it, none from two octaves higher. The scorer was fitted to the features of
@@ -80,15 +80,15 @@ public:
         float trebleFade = 24.0f;
         /** The power each treble pitch class is raised to before it is scored. */
         float trebleCompression = 0.7f;
-        /** Frames a decision waits for the ones after it, 0 .. maxLag. Each costs 46 ms of delay,
+        /** Frames a decision waits for the ones after it, 0 .. maxLag. Each costs 23 ms of delay,
             and the change cost alone already keeps single stray frames from changing the chord. */
         int lag = 0;
         /** Below this share of the running loudest frame's salience, a frame holds no chord. */
         float quietShare = 0.002f;
         /** How much of a note's rise over its recent level is added to it, and the share of that
-            level kept from one frame to the next (0.6: a time constant of about 90 ms). */
+            level kept from one frame to the next (0.775: a time constant of about 90 ms). */
         float riseWeight = 1.0f;
-        float riseKeep = 0.6f;
+        float riseKeep = 0.775f;
         /** Below this share of the notes' recent level the rise counts for nothing, and below
             fadingShare the frame is a sound dying away: every chord scores alike and the last
             one stays. */
@@ -101,7 +101,7 @@ public:
             counts releaseKeep of itself in the treble. Tones without such a neighbour, steady
             sounds, decays (everything falls) and strikes (everything rises) are left as they are.
             0 frames turns it off. */
-        int releaseFrames = 4;
+        int releaseFrames = 8;
         float releaseRise = 0.5f;
         float releaseFall = 0.3f;
         float releaseShare = 0.15f;
@@ -148,8 +148,9 @@ private:
 
     Settings settings;
     NoteSalience::Notes recent{}, heard{};
-    // Pitch-class features: treble, bass, treble below middle C, treble from it, the bass's level.
-    static constexpr int numChannels = 5;
+    // Pitch-class features: treble, bass, treble below middle C, treble from it, the bass's level,
+    // treble from C5.
+    static constexpr int numChannels = 6;
     std::array<float, (size_t) numStates> scores{}, paths{};
     // For each of the last lag + 1 frames: each state's predecessor and its bass interval.
     std::array<std::array<short, (size_t) numStates>, (size_t) maxLag + 1> from{};

@@ -14,8 +14,9 @@ namespace
     // fits about as well, since notes of its own make up for the partials it gets wrong.
     constexpr int judgedNotes = 4;
 
-    // The share of its last misfit each set keeps a frame: about half a second.
-    constexpr double misfitKeep = 0.9;
+    // The share of its last misfit each set keeps a frame (one every 1024 samples): about half a
+    // second.
+    constexpr double misfitKeep = 0.9487;
 } // namespace
 
 NoteSalience::NoteSalience (std::vector<float> ratios, float bassRatio, int sweepCount)

@@ -62,8 +62,8 @@ void NoteSpectrum::followTuning (const std::vector<float>& magnitudes)
     if (! std::isfinite (norm) || norm <= 0.0)
         return;
 
-    // About two seconds at 21.5 frames a second.
-    constexpr double keep = 0.977;
+    // About two seconds at 43 frames a second.
+    constexpr double keep = 0.98843;
     tuningRe = keep * tuningRe + (1.0 - keep) * re / norm;
     tuningIm = keep * tuningIm + (1.0 - keep) * im / norm;
     tuning = (float) (std::atan2 (tuningIm, tuningRe) / (2.0 * M_PI));

@@ -175,7 +175,7 @@ namespace corpus
                     const NoteSalience::Notes& heard)
         {
             // The window's newest hop is what the decision is about: label the frame by its middle.
-            const auto t = time - 0.5 * FrameCutter::hopSize / Resampler::outputRate;
+            const auto t = time - 0.5 * AnalysisPipeline::analysisHop / Resampler::outputRate;
             float root = -1.0f, quality = -1.0f, inverted = 0.0f;
             for (const auto& chord : truth)
                 if (t >= chord.start && t < chord.end)

@@ -39,10 +39,11 @@ NUM_QUALITIES = 9
 # Must match ChordDecoder's features.
 TREBLE_TOP, TREBLE_FADE, TREBLE_COMPRESSION = 72.0, 24.0, 0.7
 SPLIT = 60  # treble notes below and from middle C, each their own chroma as well
+TOP_SPLIT = 72  # and those from C5 up
 LEVEL_TOP = 4.0  # the bass's level against the treble is cut off here
 # The settings of ChordDecoder's release rule that the dump's treble weights were made with: frames,
 # rise, fall, share, keep. The header records them, and the decoder refuses weights made otherwise.
-RELEASE = (4, 0.5, 0.3, 0.15, 0.0)
+RELEASE = (8, 0.5, 0.3, 0.15, 0.0)
 
 
 def aside_fold():
@@ -108,7 +109,9 @@ def features(notes, keep, treble_top=TREBLE_TOP):
     # The bass in the treble's units: how loud it is against the chord above it.
     level = np.minimum(np.power(bass, TREBLE_COMPRESSION) / np.maximum(treble_norm, 1e-30), LEVEL_TOP)
     bass = bass / np.maximum(bass.max(axis=1, keepdims=True), 1e-30)
-    return np.concatenate([treble, bass, low, high, level], axis=1)
+    # The treble from C5 up on its own: a chord's partials and its melody sound there.
+    top = unit(chroma(notes * treble_weight * (midi >= TOP_SPLIT)) * keep)
+    return np.concatenate([treble, bass, low, high, level, top], axis=1)
 
 
 def turning(channels):
@@ -325,9 +328,9 @@ def main():
     parser.add_argument("--hidden", type=int, default=64)
     parser.add_argument("--epochs", type=int, default=40)
     parser.add_argument("--decay", type=float, default=1e-4)
-    parser.add_argument("--channels", type=int, default=5,
+    parser.add_argument("--channels", type=int, default=6,
                         help="pitch-class channels used: treble, bass, treble below middle C, from it, "
-                             "the bass's level against the treble")
+                             "the bass's level against the treble, the treble from C5")
     parser.add_argument("--treble-top", type=float, default=TREBLE_TOP,
                         help="the note above which the treble fades out (ChordDecoder's trebleTop)")
     parser.add_argument("--balance", type=float, default=0.5,

@@ -68,7 +68,7 @@ TEST_F (AnalysisPipelineTest, EveryMajorAndMinorTriadIsDetectedWithItsRootAndQua
     }
 }
 
-TEST_F (AnalysisPipelineTest, AChordAfterSilenceIsNamedWithinThreeHopsOfItsOnset)
+TEST_F (AnalysisPipelineTest, AChordAfterSilenceIsNamedOnceHalfTheWindowSoundsIt)
 {
     AnalysisPipeline pipeline (manager, analyser, target, true);
     std::vector<float> audio;
@@ -76,12 +76,13 @@ TEST_F (AnalysisPipelineTest, AChordAfterSilenceIsNamedWithinThreeHopsOfItsOnset
     appendTones (audio, triadWithBass (0, false), 1.0, 44100.0);
     playLive (pipeline, audio);
 
-    // The first two hops that reach the onset name nothing; the next one, with half the window
+    // The first hops that reach the onset name nothing; the next one, with half the window
     // sounding, does. Steps of 1024 samples add at most one more.
     ASSERT_GT (firstChordAt, 0.0);
     const auto delay = firstChordAt - 1.0;
-    EXPECT_GE (delay, 2 * 2048 / 44100.0) << delay;
-    EXPECT_LE (delay, (3 * 2048 + 1024) / 44100.0) << delay;
+    constexpr auto hop = AnalysisPipeline::analysisHop;
+    EXPECT_GE (delay, AnalysisPipeline::onsetHops * hop / 44100.0) << delay;
+    EXPECT_LE (delay, ((AnalysisPipeline::onsetHops + 1) * hop + 1024) / 44100.0) << delay;
     EXPECT_EQ (chordLabel(), "C maj");
     EXPECT_EQ (notesLabel(), "C, E, G");
 }

@@ -438,13 +438,15 @@ TEST (ChordDecoderTest, AFadingChordKeepsItsNameUntilANewOneIsStruck)
         settings.holdGrowth = holdGrowth;
         ChordDecoder decoder (settings);
         NoteSalience::Notes notes{};
-        // 2.5 seconds of a piano-like decay: root and fifth lose 3 % a frame, the third 12 %, the
-        // F above it (a partial, a neighbour's smear) only 1 %.
-        for (int frame = 0; frame < 55; ++frame)
+        // 2.5 seconds of a piano-like decay, a frame every 1024 samples: root and fifth lose 3 %
+        // every 46 ms, the third 12 %, the F above it (a partial, a neighbour's smear) only 1 %.
+        const auto perFrame = (float) AnalysisPipeline::analysisHop / 2048.0f;
+        for (int frame = 0; frame < 110; ++frame)
         {
-            setHeights (notes, {48, 60, 67}, std::pow (0.97f, (float) frame));
-            setHeights (notes, {64}, std::pow (0.88f, (float) frame));
-            setHeights (notes, {65}, 0.15f * std::pow (0.99f, (float) frame));
+            const auto t = perFrame * (float) frame;
+            setHeights (notes, {48, 60, 67}, std::pow (0.97f, t));
+            setHeights (notes, {64}, std::pow (0.88f, t));
+            setHeights (notes, {65}, 0.15f * std::pow (0.99f, t));
             fade.push_back (decoder.process (notes).state);
         }
         notes = {};
