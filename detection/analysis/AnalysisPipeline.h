@@ -30,9 +30,8 @@ namespace harvex
     over the frames before it.
 
     Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows each
-    newly decided chord on them and, while recording, sends it into the detection results once a
-    second frame confirms it; its
-    silence level is set from outside. A file pipeline queues its chords for getResults, adapts its
+    newly decided chord on them and, while recording, sends it into the detection results once
+    confirmHops more frames confirm it; its silence level is set from outside. A file pipeline queues its chords for getResults, adapts its
     silence level to the file and keeps its own clock (the samples fed at the file's rate).
 
     Everything but addSamples, setSampleRate, setSilenceIndex, requestReset and getResults runs
