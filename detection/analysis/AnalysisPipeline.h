@@ -31,8 +31,9 @@ namespace harvex
 
     Both pipelines clear the audio labels once the audio goes silent. A live pipeline shows each
     newly decided chord on them and, while recording, sends it into the detection results once
-    confirmHops more frames confirm it; its silence level is set from outside. A file pipeline queues its chords for getResults, adapts its
-    silence level to the file and keeps its own clock (the samples fed at the file's rate).
+    confirmHops more frames confirm it; its silence level is set from outside. A file pipeline
+    queues its chords for getResults, adapts its silence level to the file and keeps its own clock
+    (the samples fed at the file's rate).
 
     Everything but addSamples, setSampleRate, setSilenceIndex, requestReset and getResults runs
     on one worker thread.

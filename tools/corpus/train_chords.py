@@ -394,7 +394,7 @@ def main():
     loss, accuracy = evaluate(models, x[held], y[held], np.ones(len(held)))
     print("held aside, all %d: loss %.4f, frames right %.4f" % (len(models), loss, accuracy))
     # Where in a chord its frames are named: a label at a short chord's midpoint is read from its
-    # fifth frame or so, and a slow attack is still half formed there.
+    # tenth frame or so, and a slow attack is still half formed there.
     right = ensemble_logits(models, x[held]).argmax(axis=1) == y[held]
     since = np.minimum(frames_in(info, y)[held], 10)
     print("held aside, frames right by frames since the chord's start (10: 10 or more): " +
