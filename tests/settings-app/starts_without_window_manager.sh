@@ -33,10 +33,12 @@ export DISPLAY=":$(head -n1 "$scratch/display")"
 "$program" >"$scratch/out" 2>&1 &
 program_pid=$!
 # The window JUCE shows first is replaced when it takes the native title bar: ask until the one that
-# stays answers, or the program ends.
+# stays answers, or the program ends. The wait is by the clock, within the test's 60 s: on a machine
+# busy with the other tests the program can take more than fifteen seconds to set its protocols.
 seen=no
 protocols=""
-for _ in $(seq 300); do
+deadline=$((SECONDS + 40))
+while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$program_pid" 2>/dev/null || break
     # The tree may change while it is listed, which fails the listing: that try is simply repeated.
     window="$({ xwininfo -root -tree 2>/dev/null || true; } | awk '/"HarvexSettings"/ { id = $1 } END { print id }')"
