@@ -305,8 +305,10 @@ void ScaleLockModel::publishHoldingKeys()
 
     for (int key = 0; key < HarvexKeyState::numNotes; ++key)
     {
-        const bool heldInZone =
-            keys.isKeyOn (key, HarvexKeyState::midiInputLayer) && keys.isKeyOn (key, HarvexKeyState::scaleLockLayer);
+        // The input layer stays on after a release while other keys sound the key's own pitch, so
+        // only a key still down (its trigger counted) holds a note.
+        const bool heldInZone = keys.isKeyOn (key, HarvexKeyState::midiInputLayer) && keys.getTriggerCount (key) > 0 &&
+                                keys.isKeyOn (key, HarvexKeyState::scaleLockLayer);
         if (! heldInZone || keys.isKeyOn (key, HarvexKeyState::mappedKeysLayer) || lockedKeyHolder->hasHeldItem (key))
             continue;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <thread>
@@ -158,6 +159,33 @@ TEST (TransformerHeldKeys, TheKeptItemTakesTheSingleNoteSettingsAndTheResetStops
     EXPECT_NE (std::find (out.begin(), out.end(), -64), out.end());
     EXPECT_FALSE (rig.transformer().hasHeldItem (62));
     EXPECT_TRUE (rig.run().empty());
+}
+
+// A released key's input layer stays on while two other keys sound its own pitch. The chord
+// changing then must not keep the key as held: its next press would stop the kept note instead
+// of the one it plays, and that one would hang.
+TEST (TransformerHeldKeys, AReleasedKeyWhosePitchOthersSoundIsNotKeptAsHeld)
+{
+    LockRig rig (3);
+    rig.chord ({60, 64, 67}, "C maj");
+    EXPECT_EQ (rig.press (64), Notes{67});
+    rig.chord ({67, 71, 74}, "G maj");
+    rig.run();
+    const auto second = rig.press (60);
+    ASSERT_NE (std::find (second.begin(), second.end(), 67), second.end());
+    ASSERT_EQ (rig.processor.getManager().getKeyState().getSoundingCount (67), 2);
+
+    const auto first = rig.press (67);
+    ASSERT_EQ (first.size(), 1u);
+    EXPECT_EQ (rig.release (67), Notes{-first.front()});
+
+    rig.chord ({65, 69, 72}, "F maj");
+    rig.run();
+    EXPECT_FALSE (rig.transformer().hasHeldItem (67));
+
+    const auto again = rig.press (67);
+    ASSERT_EQ (again.size(), 1u);
+    EXPECT_EQ (rig.release (67), Notes{-again.front()});
 }
 
 TEST (TransformerHeldKeys, ReleasingAKeptKeyAllocatesNothing)
