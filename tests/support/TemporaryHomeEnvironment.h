@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
 
 namespace harvex::test
 {
@@ -21,25 +19,20 @@ public:
     void SetUp() override
     {
         home = std::make_unique<TemporaryHome>();
-        if (const char* old = std::getenv ("TMPDIR"))
-            oldTemp = std::make_unique<std::string> (old);
-        const auto temp = home->folder.getChildFile ("tmp");
-        temp.createDirectory();
-        ::setenv ("TMPDIR", temp.getFullPathName().toRawUTF8(), 1);
+        const auto folder = home->folder.getChildFile ("tmp");
+        folder.createDirectory();
+        temp = std::make_unique<ScopedEnvironmentVariable> ("TMPDIR", folder.getFullPathName());
     }
 
     void TearDown() override
     {
-        if (oldTemp != nullptr)
-            ::setenv ("TMPDIR", oldTemp->c_str(), 1);
-        else
-            ::unsetenv ("TMPDIR");
+        temp.reset();
         home.reset();
     }
 
 private:
     std::unique_ptr<TemporaryHome> home;
-    std::unique_ptr<std::string> oldTemp;
+    std::unique_ptr<ScopedEnvironmentVariable> temp;
 };
 
 } // namespace harvex::test

@@ -6,9 +6,42 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace harvex::test
 {
+
+/** Sets an environment variable for its lifetime, and puts back what it was before (or unsets it). */
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* variableName, const juce::String& value) : name (variableName)
+    {
+        if (const char* v = std::getenv (name))
+        {
+            wasSet = true;
+            old = v;
+        }
+        ::setenv (name, value.toRawUTF8(), 1);
+    }
+
+    ~ScopedEnvironmentVariable()
+    {
+        if (wasSet)
+            ::setenv (name, old.c_str(), 1);
+        else
+            ::unsetenv (name);
+    }
+
+    ScopedEnvironmentVariable (const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator= (const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const char* name;
+    bool wasSet = false;
+    std::string old;
+};
 
 /** Points HOME and XDG_CONFIG_HOME at a fresh temporary folder for the test's lifetime. */
 class TemporaryHome
@@ -19,16 +52,15 @@ public:
                       .getChildFile ("harvex-home-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
-        remember ("HOME", oldHome);
-        remember ("XDG_CONFIG_HOME", oldConfigHome);
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        home = std::make_unique<ScopedEnvironmentVariable> ("HOME", folder.getFullPathName());
+        configHome = std::make_unique<ScopedEnvironmentVariable> (
+            "XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName());
     }
 
     ~TemporaryHome()
     {
-        restore ("HOME", oldHome);
-        restore ("XDG_CONFIG_HOME", oldConfigHome);
+        configHome.reset();
+        home.reset();
         folder.deleteRecursively();
     }
 
@@ -47,30 +79,7 @@ public:
     const juce::File folder;
 
 private:
-    struct Saved
-    {
-        bool wasSet = false;
-        std::string value;
-    };
-
-    static void remember (const char* name, Saved& saved)
-    {
-        if (const char* v = std::getenv (name))
-        {
-            saved.wasSet = true;
-            saved.value = v;
-        }
-    }
-
-    static void restore (const char* name, const Saved& saved)
-    {
-        if (saved.wasSet)
-            ::setenv (name, saved.value.c_str(), 1);
-        else
-            ::unsetenv (name);
-    }
-
-    Saved oldHome, oldConfigHome;
+    std::unique_ptr<ScopedEnvironmentVariable> home, configHome;
 };
 
 /** Collects the log lines written while it is installed. */
