@@ -533,7 +533,9 @@ TEST_F (SoundManagerTest, SoundSwitchedWhileItLoadsEndsWithTheLastChoice)
             juce::Thread::sleep (1); // now and then the loader gets into a load before it is switched
         state.audioState.playbackSoundId = 12;
     }
-    EXPECT_LT (m->getLoadProgress(), 1.0);
+    // The loader may well be done by now (a busy machine can hold this thread up for as long as a
+    // load takes), but only the message loop puts a load into the sampler.
+    EXPECT_TRUE (sounds (*m).empty());
 
     // The loader finishes first; the message thread then puts the sound into the sampler.
     for (int i = 0; i < 1000 && (m->getLoadProgress() < 1.0 || sounds (*m).empty()); ++i)
