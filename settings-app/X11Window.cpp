@@ -4,16 +4,36 @@
 
 #include "settings-app/X11Window.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace x11
 {
 
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
+    ::Display* openDisplay()
+    {
+        // A server that resets when its last client leaves refuses connections while it resets, and
+        // a short-lived client (xprop, a status bar's query) may be leaving just as the program
+        // starts: JUCE, a moment later, gets in, but would find no atoms. Ask again for a second.
+        const char* name = std::getenv ("DISPLAY");
+        for (int attempt = 0;; ++attempt)
+        {
+            if (auto* display = XOpenDisplay (nullptr))
+                return display;
+            if (name == nullptr || *name == 0 || attempt >= 40)
+                return nullptr;
+            std::this_thread::sleep_for (std::chrono::milliseconds (25));
+        }
+    }
+
     ::Display* getDisplay()
     {
         // Opened once and kept for the life of the process (see internWindowManagerAtoms).
-        static ::Display* const display = XOpenDisplay (nullptr);
+        static ::Display* const display = openDisplay();
         return display;
     }
 } // namespace
