@@ -54,8 +54,9 @@ void rightClickAt (Display* display, juce::Point<int> origin, int x, int y)
 }
 
 // Drops a file on the window at a point of the screen as a file manager does, through the XDND
-// protocol: the window asks this source for the file's address and gets it as text/uri-list.
-void dropFileOn (Display* display, ::Window target, juce::Point<int> at, const juce::File& file)
+// protocol: the window asks this source for the file's address and gets it as text/uri-list, and
+// the source serves it until the window says it has finished (or 10 s); whether it did.
+bool dropFileOn (Display* display, ::Window target, juce::Point<int> at, const juce::File& file)
 {
     const auto atom = [display] (const char* name) { return XInternAtom (display, name, False); };
     const auto source = XCreateSimpleWindow (display, DefaultRootWindow (display), -10, -10, 1, 1, 0, 0, 0);
@@ -79,8 +80,10 @@ void dropFileOn (Display* display, ::Window target, juce::Point<int> at, const j
         XSendEvent (display, target, False, NoEventMask, &e);
         XFlush (display);
     };
-    // Runs the plug-in's loop and answers its requests for the dragged data.
-    const auto serve = [&] (int milliseconds)
+    // Runs the plug-in's loop and answers its requests for the dragged data, until the target's
+    // XdndFinished when stopWhenFinished; whether that came.
+    const auto finished = atom ("XdndFinished");
+    const auto serve = [&] (int milliseconds, bool stopWhenFinished)
     {
         for (int i = 0; i < milliseconds / 10; ++i)
         {
@@ -89,6 +92,8 @@ void dropFileOn (Display* display, ::Window target, juce::Point<int> at, const j
             {
                 XEvent e;
                 XNextEvent (display, &e);
+                if (e.type == ClientMessage && e.xclient.message_type == finished && stopWhenFinished)
+                    return true;
                 if (e.type != SelectionRequest)
                     continue;
                 const auto& request = e.xselectionrequest;
@@ -106,15 +111,17 @@ void dropFileOn (Display* display, ::Window target, juce::Point<int> at, const j
                 XFlush (display);
             }
         }
+        return false;
     };
 
     send ("XdndEnter", 3L << 24, (long) uriList, None, None);
     send ("XdndPosition", 0, ((long) at.x << 16) | (long) at.y, CurrentTime, (long) atom ("XdndActionCopy"));
-    serve (500);
+    serve (500, false);
     send ("XdndDrop", 0, CurrentTime, 0, 0);
-    serve (800);
+    const auto done = serve (10000, true);
     XDestroyWindow (display, source);
     XSync (display, False);
+    return done;
 }
 
 // The plug-in's own window inside the host's: the deepest one that takes drops (XdndAware), as a
@@ -143,6 +150,15 @@ void dropFileOn (Display* display, ::Window target, juce::Point<int> at, const j
     if (properties != nullptr)
         XFree (properties);
     return found;
+}
+
+// The saved state's browser page; empty without one.
+juce::String savedBrowserTab (juce::AudioPluginInstance& plugin)
+{
+    const auto document = documentOf (saveState (plugin));
+    auto* state = document != nullptr ? document->getChildByName ("HarvexState") : nullptr;
+    auto* browser = state != nullptr ? state->getChildByName ("BrowserState") : nullptr;
+    return browser != nullptr ? browser->getStringAttribute ("selectedBrowserTab") : juce::String();
 }
 
 // The saved detection results: each item's MIDI notes.
@@ -265,6 +281,12 @@ TEST (PluginHostEditor, AMidiFileOfChordsDroppedOnTheEditorBecomesItsChords)
     const QuietSettings quiet;
     auto plugin = loadPrepared (instrumentBundle, 512);
     ASSERT_NE (plugin, nullptr);
+    // On the scales page: the drop turns the browser to the detect page as it asks, which shows
+    // that the question is up (the window hands its drop on through a message of its own).
+    const auto chunk = stateWith ({{{60, 64, 67}}}, R"(<BrowserState selectedBrowserTab="scales"/>)");
+    setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
+    const auto browserTab = [&plugin] { return savedBrowserTab (*plugin); };
+    ASSERT_EQ (browserTab(), "scales");
     const ClickingDisplay xServer;
     ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
     auto* display = xServer.get();
@@ -297,9 +319,12 @@ TEST (PluginHostEditor, AMidiFileOfChordsDroppedOnTheEditorBecomesItsChords)
     const auto target = dropTargetIn (display, hostWindow);
     ASSERT_NE (target, 0u);
     ASSERT_NE (target, hostWindow) << "the plug-in's window takes the drop, not the host's";
-    dropFileOn (display, target, origin + juce::Point<int> (500, 400), file);
+    ASSERT_TRUE (dropFileOn (display, target, origin + juce::Point<int> (500, 400), file))
+        << "the plug-in's window never finished the drop";
+    ASSERT_TRUE (runLoopUntil ([&] { return browserTab() == "detect"; })) << "the drop was never taken";
     EXPECT_TRUE (detectedItems (*plugin).empty()) << "nothing changes before the answer";
     fakeClickAt (display, origin, 694, 322, true); // YES
+    runLoopUntil ([&] { return ! detectedItems (*plugin).empty(); });
     EXPECT_EQ (detectedItems (*plugin), chords);
 
     editor.reset();
@@ -339,10 +364,7 @@ TEST (PluginHostEditor, ASavedChordSetIsShownInTheBrowserAtOnce)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
 
     EXPECT_TRUE (sets.isDirectory()) << "the set is written";
-    if (const auto document = documentOf (saveState (*plugin)))
-        if (auto* state = document->getChildByName ("HarvexState"))
-            if (auto* browser = state->getChildByName ("BrowserState"))
-                EXPECT_EQ (browser->getStringAttribute ("selectedBrowserTab"), "user");
+    EXPECT_EQ (savedBrowserTab (*plugin), "user");
     EXPECT_GT (changedPixels (selectorBefore, screenArea (display, origin, userSelector)), 40)
         << "the USER selector names the new set";
     EXPECT_GT (changedPixels (pageBefore, screenArea (display, origin, page)), 400)
