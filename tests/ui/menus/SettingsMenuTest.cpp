@@ -281,7 +281,10 @@ namespace
         EXPECT_FALSE (drawn->cut) << drawn->text;
         EXPECT_LE (drawn->box.getRight(), (float) row.pathField.getRight());
 
+        // The pointer is the display's, which tests beside this one move: put it away first.
         const auto whole = row.pathField.getText();
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
+            row.localPointToGlobal (juce::Point<int> (row.pathField.getX(), row.getHeight() + 40)).toFloat());
         EXPECT_TRUE (row.getTooltip().isEmpty()) << "away from the field";
         juce::Desktop::getInstance().getMainMouseSource().setScreenPosition (
             row.localPointToGlobal (row.pathField.getBounds().getCentre()).toFloat());
