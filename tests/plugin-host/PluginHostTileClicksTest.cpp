@@ -285,8 +285,7 @@ TEST (PluginHostEditor, AMidiFileOfChordsDroppedOnTheEditorBecomesItsChords)
     // that the question is up (the window hands its drop on through a message of its own).
     const auto chunk = stateWith ({{{60, 64, 67}}}, R"(<BrowserState selectedBrowserTab="scales"/>)");
     setPluginChunk (*plugin, chunk.getData(), chunk.getSize());
-    const auto browserTab = [&plugin] { return savedBrowserTab (*plugin); };
-    ASSERT_EQ (browserTab(), "scales");
+    ASSERT_EQ (savedBrowserTab (*plugin), "scales");
     const ClickingDisplay xServer;
     ASSERT_TRUE (xServer.hasXTest()) << "no X display with XTEST";
     auto* display = xServer.get();
@@ -321,7 +320,7 @@ TEST (PluginHostEditor, AMidiFileOfChordsDroppedOnTheEditorBecomesItsChords)
     ASSERT_NE (target, hostWindow) << "the plug-in's window takes the drop, not the host's";
     ASSERT_TRUE (dropFileOn (display, target, origin + juce::Point<int> (500, 400), file))
         << "the plug-in's window never finished the drop";
-    ASSERT_TRUE (runLoopUntil ([&] { return browserTab() == "detect"; })) << "the drop was never taken";
+    ASSERT_TRUE (runLoopUntil ([&] { return savedBrowserTab (*plugin) == "detect"; })) << "the drop was never taken";
     EXPECT_TRUE (detectedItems (*plugin).empty()) << "nothing changes before the answer";
     fakeClickAt (display, origin, 694, 322, true); // YES
     runLoopUntil ([&] { return ! detectedItems (*plugin).empty(); });
