@@ -77,18 +77,6 @@ Saved savedOf (juce::AudioPluginInstance& plugin)
     return saved;
 }
 
-template <typename Condition>
-bool waitFor (Condition&& condition, int attempts = 50)
-{
-    for (int i = 0; i < attempts; ++i)
-    {
-        if (condition())
-            return true;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
-    }
-    return condition();
-}
-
 void pressKeys (Display* display, std::initializer_list<KeySym> keys)
 {
     for (auto key : keys)
@@ -144,7 +132,7 @@ TEST (PluginHostEditor, AudioEffectDetectsTheTracksChordAndBuildsWithItAcrossARe
     }
     EXPECT_EQ (changedSamples, 0);
 
-    ASSERT_TRUE (waitFor ([&] { return ! savedOf (*plugin).detected.empty(); }));
+    ASSERT_TRUE (runLoopUntil ([&] { return ! savedOf (*plugin).detected.empty(); }));
     const auto detected = savedOf (*plugin).detected;
     ASSERT_EQ (detected.size(), 1u);
     std::set<int> pitchClasses;
@@ -154,7 +142,7 @@ TEST (PluginHostEditor, AudioEffectDetectsTheTracksChordAndBuildsWithItAcrossARe
 
     // A tile shows, and reads as the scale explorer's C major tile does, unlike its D minor one.
     EXPECT_GT (differingShare (face (detectTileFace), emptyRow), 0.2);
-    EXPECT_TRUE (waitFor ([&] { return differingShare (face (detectTileFace), face (majorTileFace)) < 0.03; }))
+    EXPECT_TRUE (runLoopUntil ([&] { return differingShare (face (detectTileFace), face (majorTileFace)) < 0.03; }))
         << differingShare (face (detectTileFace), face (majorTileFace));
     EXPECT_GT (differingShare (face (detectTileFace), face (minorTileFace)), 0.05);
 
@@ -196,13 +184,13 @@ TEST (PluginHostEditor, AudioEffectDetectsTheTracksChordAndBuildsWithItAcrossARe
     }
     XTestFakeButtonEvent (display, 1, False, 0);
     XSync (display, False);
-    EXPECT_TRUE (waitFor ([&] { return savedOf (*plugin).firstSlot == detected[0]; }));
+    EXPECT_TRUE (runLoopUntil ([&] { return savedOf (*plugin).firstSlot == detected[0]; }));
 
     // Ctrl+Z takes the drop back, Ctrl+Shift+Z brings it again.
     pressKeys (display, {XK_Control_L, XK_z});
-    EXPECT_TRUE (waitFor ([&] { return savedOf (*plugin).firstSlot.empty(); }, 20)) << "undone";
+    EXPECT_TRUE (runLoopUntil ([&] { return savedOf (*plugin).firstSlot.empty(); }, 2000)) << "undone";
     pressKeys (display, {XK_Control_L, XK_Shift_L, XK_z});
-    EXPECT_TRUE (waitFor ([&] { return savedOf (*plugin).firstSlot == detected[0]; }, 20)) << "redone";
+    EXPECT_TRUE (runLoopUntil ([&] { return savedOf (*plugin).firstSlot == detected[0]; }, 2000)) << "redone";
 
     // The pointer leaves the window, so that no tile shows its hover.
     XTestFakeMotionEvent (display, -1, 1900, 1060, 0);
@@ -227,13 +215,13 @@ TEST (PluginHostEditor, AudioEffectDetectsTheTracksChordAndBuildsWithItAcrossARe
     editor.reset (restored->createEditor());
     ASSERT_NE (editor, nullptr);
     origin = showUntilMapped (*editor, display);
-    EXPECT_TRUE (waitFor (
+    EXPECT_TRUE (runLoopUntil (
         [&]
         {
             return differingShare (face (detectTileFace), tileBefore) < 0.02 &&
                    differingShare (face (slotTileFace), slotBefore) < 0.02;
         },
-        30))
+        3000))
         << differingShare (face (detectTileFace), tileBefore) << " and "
         << differingShare (face (slotTileFace), slotBefore);
     writeScreenshot (screenImage (display, {origin.x, origin.y, 1000, 700}), "PluginHostEffectWalkthrough-restored");
