@@ -5,6 +5,7 @@
 
 #include "PointerClicks.h"
 #include "support/HostTransport.h"
+#include "support/RunLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -196,19 +196,7 @@ inline void fakeClickAt (Display* display, juce::Point<int> origin, int x, int y
     juce::MessageManager::getInstance()->runDispatchLoopUntil (800);
 }
 
-// Runs the message loop until done() holds or the time is up; whether it came. A loaded machine can
-// hold the plug-in's messages back for a second or more, so a test waits for what it can observe.
-inline bool runLoopUntil (const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-    return true;
-}
+using harvex::test::runLoopUntil;
 
 /** A connection to the X server for a test that clicks and reads the screen, closed when the test
     ends; null without a display. */

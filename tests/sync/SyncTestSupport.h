@@ -7,6 +7,7 @@
 #include "sync/SyncFrame.h"
 #include "sync/SyncMessage.h"
 #include "sync/SyncPortFiles.h"
+#include "support/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +22,7 @@ namespace harvex::test
 /** Runs the message loop until the condition holds or the time is up; returns the condition. */
 inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
-
-    return true;
+    return runLoopUntil (condition, timeoutMs, 5);
 }
 
 inline void pumpFor (int milliseconds)
