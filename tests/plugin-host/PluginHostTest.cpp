@@ -672,7 +672,9 @@ TEST_P (PluginHost, EditorOpensResizesAndClosesAHundredTimes)
     // own threads, whose allocator arenas a busy machine leaves grown: that run checks the
     // cycles' soundness, not the resident size.
     if (std::getenv ("HARVEX_FORCE_OPENGL") == nullptr)
+    {
         EXPECT_LT (growth, 2048) << growth << " kB more resident after 100 cycles";
+    }
 #endif
 
     // The last size the user gave is the one the next editor opens at.

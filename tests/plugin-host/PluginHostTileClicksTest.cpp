@@ -484,8 +484,12 @@ TEST (PluginHostEditor, ATilePressReleasesTheMappedChordStillHeld)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
     run (20);
     for (auto pitch : held)
+    {
         if (std::find (sounding.begin(), sounding.end(), pitch) != sounding.end())
+        {
             EXPECT_NE (pitch % 12, 7) << "the held chord's G still sounds under the press";
+        }
+    }
     EXPECT_NE (std::find_if (sounding.begin(), sounding.end(), [] (int p) { return p % 12 == 9; }), sounding.end())
         << "the tile's A minor sounds";
     XTestFakeButtonEvent (display, 1, False, 0);
